@@ -1,0 +1,11 @@
+# Native Linux build of the Windows-free logic, with AddressSanitizer and UBSan.
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -fsanitize=address,undefined -fno-omit-frame-pointer
+  -fno-sanitize-recover=undefined)
+add_link_options(-fsanitize=address,undefined)
+
+vantorel_portable(portable_sources ${VANTOREL_CORE_DIRS} ${VANTOREL_UI_DIRS})
+vantorel_portable(portable_test_sources tests/core tests/core/uninstall tests/tools tests/app tests/ui tests/ui/tools)
+add_executable(portable_tests ${portable_sources} ${portable_test_sources})
+target_include_directories(portable_tests PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
+target_link_libraries(portable_tests PRIVATE vantorel_pcre2 GTest::gtest GTest::gtest_main)
+add_test(NAME portable_tests COMMAND portable_tests)

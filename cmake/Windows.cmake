@@ -1,0 +1,78 @@
+enable_language(RC)
+find_package(ZLIB REQUIRED)
+
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00 WINVER=0x0A00)
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# One self-contained executable: no runtime DLL beside it.
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+set(VANTOREL_SYSTEM_LIBS
+  user32 gdi32 gdiplus comctl32 comdlg32 shell32 shlwapi ole32 oleaut32 uuid advapi32
+  rstrtmgr dwmapi uxtheme msimg32 version userenv ws2_32 psapi ntdll imm32 winmm)
+
+vantorel_glob(core_sources ${VANTOREL_CORE_DIRS})
+add_library(vantorel_core STATIC ${core_sources})
+target_include_directories(vantorel_core PUBLIC "${CMAKE_SOURCE_DIR}/src")
+target_link_libraries(vantorel_core PUBLIC vantorel_pcre2 ZLIB::ZLIB ${VANTOREL_SYSTEM_LIBS})
+
+vantorel_glob(ui_sources ${VANTOREL_UI_DIRS})
+list(FILTER ui_sources EXCLUDE REGEX "/src/app/Main\\.cpp$")
+add_library(vantorel_ui STATIC ${ui_sources})
+target_link_libraries(vantorel_ui PUBLIC vantorel_core)
+
+add_executable(Vantorel WIN32 src/app/Main.cpp assets/Vantorel.rc)
+target_link_libraries(Vantorel PRIVATE vantorel_ui)
+target_link_options(Vantorel PRIVATE -municode)
+set_target_properties(Vantorel PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+set_source_files_properties(assets/Vantorel.rc PROPERTIES OBJECT_DEPENDS
+  "${CMAKE_SOURCE_DIR}/assets/Vantorel.manifest")
+
+# ---- tests ----
+# Small programs the tests start as real processes (one folder each under tests/programs).
+file(GLOB program_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/programs/*")
+foreach(dir IN LISTS program_dirs)
+  if(IS_DIRECTORY "${dir}")
+    get_filename_component(name "${dir}" NAME)
+    file(GLOB program_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+    add_executable(${name} ${program_sources})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin/programs")
+    target_link_libraries(${name} PRIVATE ${VANTOREL_SYSTEM_LIBS})
+    target_link_options(${name} PRIVATE -municode)  # entry point wmain
+    list(APPEND VANTOREL_TEST_PROGRAMS ${name})
+  endif()
+endforeach()
+
+vantorel_glob(support_sources tests/support)
+add_library(vantorel_test_support STATIC ${support_sources})
+target_include_directories(vantorel_test_support PUBLIC "${CMAKE_SOURCE_DIR}/tests")
+target_link_libraries(vantorel_test_support PUBLIC vantorel_ui GTest::gtest GTest::gmock)
+
+set(VANTOREL_WINE_TEST "${CMAKE_SOURCE_DIR}/tests/harness/wine-test")
+foreach(set IN LISTS VANTOREL_TEST_SETS)
+  string(REPLACE "=" ";" parts "${set}")
+  string(REPLACE "," ";" parts "${parts}")
+  list(GET parts 0 name)
+  list(SUBLIST parts 1 -1 dirs)
+  vantorel_glob(test_sources ${dirs})
+  if(NOT test_sources)
+    continue()
+  endif()
+  add_executable(${name} ${test_sources} "${CMAKE_SOURCE_DIR}/tests/support/main/TestMain.cpp")
+  target_link_libraries(${name} PRIVATE vantorel_test_support)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+  if(VANTOREL_TEST_PROGRAMS)
+    add_dependencies(${name} ${VANTOREL_TEST_PROGRAMS})
+  endif()
+  vantorel_add_suites(${name} "${test_sources}" "${VANTOREL_WINE_TEST}" "${CMAKE_BINARY_DIR}" "bin/${name}.exe")
+endforeach()
+
+# Fixtures that tests build from sources kept in the repository (installers, packages).
+file(GLOB fixture_lists CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/fixtures/*.cmake")
+foreach(list_file IN LISTS fixture_lists)
+  include("${list_file}")
+endforeach()
+
+# The portable tests, built natively in a second build folder by scripts/test, join this run.
+if(VANTOREL_NATIVE_BUILD_DIR AND EXISTS "${VANTOREL_NATIVE_BUILD_DIR}/portable_tests")
+  add_test(NAME portable_tests COMMAND "${VANTOREL_NATIVE_BUILD_DIR}/portable_tests")
+endif()

@@ -1,0 +1,25 @@
+#pragma once
+// The application object: language and theme, the two error funnels, the main window and
+// the message loop of the UI thread.
+
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace Vantorel {
+
+class App {
+public:
+    // Runs the UI on the calling thread until the main window closes.
+    static void Run(const std::vector<std::wstring>& args);
+
+    static void Initialize();
+    static void OnFrameworkInitializationCompleted();
+
+    // An exception escaped a handler on the UI thread: logged and shown; the program goes on.
+    static void OnUiError(std::exception_ptr error) noexcept;
+    // A background task failed and nobody awaited it: logged only.
+    static void OnBackgroundError(std::exception_ptr error) noexcept;
+};
+
+}  // namespace Vantorel

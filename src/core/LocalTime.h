@@ -1,0 +1,10 @@
+#pragma once
+// The machine's local clock as a civil date and time.
+
+#include "core/Invariant.h"
+
+namespace Vantorel::Core::LocalTime {
+
+[[nodiscard]] Invariant::DateTime Now();
+
+}  // namespace Vantorel::Core::LocalTime

@@ -1,0 +1,124 @@
+#include "core/Native.h"
+
+#include "core/Handles.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <atomic>
+#include <string>
+
+namespace Vantorel::Core::Native {
+namespace {
+
+// Watches a delete operation: lets an item through only when the shell will recycle it,
+// and notes whether it arrived in the Recycle Bin.
+class RecycleOnlySink final : public IFileOperationProgressSink {
+public:
+    bool Refused = false;
+    bool Recycled = false;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (riid == IID_IUnknown || riid == IID_IFileOperationProgressSink) {
+            *out = static_cast<IFileOperationProgressSink*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override { return --refs_; }  // lives on the caller's stack
+
+    HRESULT STDMETHODCALLTYPE PreDeleteItem(DWORD flags, IShellItem*) override {
+        if (!(flags & TSF_DELETE_RECYCLE_IF_POSSIBLE)) {
+            Refused = true;
+            return E_ABORT;  // the shell would delete permanently
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE PostDeleteItem(DWORD, IShellItem*, HRESULT result, IShellItem* recycled) override {
+        if (SUCCEEDED(result) && recycled) Recycled = true;
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE StartOperations() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE FinishOperations(HRESULT) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PreRenameItem(DWORD, IShellItem*, LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PostRenameItem(DWORD, IShellItem*, LPCWSTR, HRESULT, IShellItem*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PreMoveItem(DWORD, IShellItem*, IShellItem*, LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PostMoveItem(DWORD, IShellItem*, IShellItem*, LPCWSTR, HRESULT, IShellItem*) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE PreCopyItem(DWORD, IShellItem*, IShellItem*, LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PostCopyItem(DWORD, IShellItem*, IShellItem*, LPCWSTR, HRESULT, IShellItem*) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE PreNewItem(DWORD, IShellItem*, LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PostNewItem(DWORD, IShellItem*, LPCWSTR, LPCWSTR, DWORD, HRESULT, IShellItem*) override {
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE UpdateProgress(UINT, UINT) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ResetTimer() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE PauseTimer() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ResumeTimer() override { return S_OK; }
+
+private:
+    std::atomic<ULONG> refs_{1};
+};
+
+bool IsLocalPath(std::wstring_view path) {
+    return path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+}
+
+}  // namespace
+
+bool RecycleSilently(std::wstring_view path) {
+    if (!IsLocalPath(path)) return false;
+    const std::wstring item(path);
+    if (::GetFileAttributesW(item.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+
+    // The shell's file operation needs COM on this thread; a thread that already has
+    // another apartment keeps it.
+    const HRESULT init = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    struct Uninit {
+        bool active;
+        ~Uninit() {
+            if (active) ::CoUninitialize();
+        }
+    } uninit{SUCCEEDED(init)};
+
+    ComPtr<IFileOperation> operation;
+    if (FAILED(::CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL, IID_IFileOperation, operation.put_void())))
+        return false;
+    if (FAILED(operation->SetOperationFlags(FOF_ALLOWUNDO | FOFX_RECYCLEONDELETE | FOF_NO_UI | FOF_NOERRORUI)))
+        return false;
+    ComPtr<IShellItem> shellItem;
+    if (FAILED(::SHCreateItemFromParsingName(item.c_str(), nullptr, IID_IShellItem, shellItem.put_void())))
+        return false;
+    RecycleOnlySink sink;
+    DWORD cookie = 0;
+    if (FAILED(operation->Advise(&sink, &cookie))) return false;
+    bool ok = SUCCEEDED(operation->DeleteItem(shellItem.get(), nullptr)) && SUCCEEDED(operation->PerformOperations());
+    BOOL aborted = FALSE;
+    if (FAILED(operation->GetAnyOperationsAborted(&aborted))) aborted = TRUE;
+    operation->Unadvise(cookie);
+    ok = ok && !aborted && !sink.Refused && sink.Recycled;
+    return ok && ::GetFileAttributesW(item.c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
+bool EnablePrivilege(const wchar_t* privilegeName) {
+    UniqueHandle token;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.put())) return false;
+    LUID luid{};
+    if (!::LookupPrivilegeValueW(nullptr, privilegeName, &luid)) return false;
+    TOKEN_PRIVILEGES request{};
+    request.PrivilegeCount = 1;
+    request.Privileges[0].Luid = luid;
+    request.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    if (!::AdjustTokenPrivileges(token.get(), FALSE, &request, 0, nullptr, nullptr)) return false;
+    return ::GetLastError() == ERROR_SUCCESS;  // ERROR_NOT_ALL_ASSIGNED: the account lacks it
+}
+
+}  // namespace Vantorel::Core::Native

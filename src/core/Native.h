@@ -1,0 +1,25 @@
+#pragma once
+// Windows operations built on the system's own functions. The functions themselves are
+// called directly wherever they are used (they are declared by the Windows headers); what
+// lives here is the little logic the program adds around them.
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <string_view>
+
+namespace Vantorel::Core::Native {
+
+static_assert(sizeof(PROCESSENTRY32W) == 568, "Process32FirstW fails unless dwSize is 568");
+
+// Sends a file or folder (with its contents, in one operation) to the Recycle Bin without
+// any dialog. True only when the item really went to the Recycle Bin: where Windows would
+// delete it permanently instead (no Recycle Bin on the drive, item too large for it), the
+// operation is stopped and nothing is deleted. Network paths are not touched.
+[[nodiscard]] bool RecycleSilently(std::wstring_view path);
+
+// Enables one privilege in the program's own token; false when the account does not hold
+// it or Windows does not know its name.
+[[nodiscard]] bool EnablePrivilege(const wchar_t* privilegeName);
+
+}  // namespace Vantorel::Core::Native

@@ -1,0 +1,59 @@
+#pragma once
+// System folders, the one normal form of a path used for every comparison, and small
+// path and size texts. Nothing here throws: bad input gives no result.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Vantorel::Core {
+
+struct UserProfile {
+    std::optional<std::wstring> Sid;  // none for the running account's profile when it is not listed
+    std::wstring Folder;
+};
+
+class PathUtil {
+public:
+    // System folders, read once on first use. Optional where Windows may not have one.
+    static const std::wstring& Windows();
+    static const std::wstring& ProgramFiles();
+    static const std::wstring& ProgramFilesX86();
+    static const std::wstring& CommonProgramFiles();
+    static const std::optional<std::wstring>& CommonProgramFilesX86();
+    static const std::wstring& ProgramData();
+    static const std::wstring& System32();
+
+    // Drive path in normal form: "D:\a\b", drive root "D:\"; nothing for anything else
+    // (UNC, relative, device paths, wildcards, control characters).
+    [[nodiscard]] static std::optional<std::wstring> Normalize(std::wstring_view path);
+    [[nodiscard]] static bool IsSameOrUnder(std::wstring_view path, std::wstring_view root) noexcept;
+    [[nodiscard]] static bool IsUnder(std::wstring_view path, std::wstring_view root) noexcept;
+    [[nodiscard]] static bool IsSameOrUnder(const std::optional<std::wstring>& path,
+                                            const std::optional<std::wstring>& root) noexcept;
+    [[nodiscard]] static bool IsUnder(const std::optional<std::wstring>& path,
+                                      const std::optional<std::wstring>& root) noexcept;
+
+    // The executable named by a command line, probing the file system for unquoted paths with blanks.
+    [[nodiscard]] static std::optional<std::wstring> ExtractExecutable(std::wstring_view command, bool is64);
+    // Letters and digits only, lower-cased: "Foo-Bar 2.0" → "foobar20".
+    [[nodiscard]] static std::wstring Key(std::wstring_view name);
+    // "1.5 MB"; empty for 0 or less.
+    [[nodiscard]] static std::wstring FormatSize(int64_t bytes);
+    // %NAME% references expanded (unknown ones stay as written).
+    [[nodiscard]] static std::wstring Expand(std::wstring_view path, bool is64);
+    // A service image path (\SystemRoot\..., \??\..., system32\...) in Win32 form.
+    [[nodiscard]] static std::wstring FromNtPath(std::wstring_view imagePath);
+    [[nodiscard]] static std::wstring MapSystem32(std::wstring_view path) { return std::wstring(path); }
+    [[nodiscard]] static std::vector<UserProfile> UserProfiles();
+
+    // Joins with one backslash ("C:\" + "x" → "C:\x").
+    [[nodiscard]] static std::wstring Combine(std::wstring_view folder, std::wstring_view name);
+    // True for an existing file (not a folder).
+    [[nodiscard]] static bool FileExists(std::wstring_view path);
+    [[nodiscard]] static bool FolderExists(std::wstring_view path);
+};
+
+}  // namespace Vantorel::Core

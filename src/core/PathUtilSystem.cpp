@@ -1,0 +1,190 @@
+// The parts of PathUtil that ask Windows: system folders, environment, file probes, profiles.
+#include "core/PathUtil.h"
+
+#include "core/Handles.h"
+#include "core/RegLoc.h"
+#include "core/Text.h"
+
+#include <shlobj.h>
+
+#include <algorithm>
+
+namespace Vantorel::Core {
+namespace {
+
+std::optional<std::wstring> Environment(const wchar_t* name) {
+    wchar_t buffer[32768];
+    const DWORD n = ::GetEnvironmentVariableW(name, buffer, static_cast<DWORD>(std::size(buffer)));
+    if (n == 0 || n >= std::size(buffer)) return std::nullopt;
+    std::wstring value(buffer, n);
+    if (Text::IsBlank(value)) return std::nullopt;
+    return value;
+}
+
+std::wstring KnownFolder(REFKNOWNFOLDERID id) {
+    wchar_t* path = nullptr;
+    std::wstring result;
+    if (SUCCEEDED(::SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) result = path;
+    ::CoTaskMemFree(path);
+    return result;
+}
+
+// Probing \\server\share would hand the administrator's credentials to that machine.
+bool IsNetworkPath(std::wstring_view path) {
+    if (path.size() >= 2 && (path[0] == L'\\' || path[0] == L'/') && (path[1] == L'\\' || path[1] == L'/')) {
+        // \\?\C:\... is a local long path; \\?\UNC\... and \\server\... are not.
+        if (path.size() >= 7 && (path.substr(0, 4) == L"\\\\?\\" || path.substr(0, 4) == L"\\\\.\\"))
+            return Text::IStartsWith(path.substr(4), L"UNC\\");
+        return true;
+    }
+    return false;
+}
+
+DWORD Attributes(std::wstring_view path) {
+    if (path.empty() || IsNetworkPath(path)) return INVALID_FILE_ATTRIBUTES;
+    return ::GetFileAttributesW(std::wstring(path).c_str());
+}
+
+}  // namespace
+
+const std::wstring& PathUtil::Windows() {
+    static const std::wstring value = KnownFolder(FOLDERID_Windows);
+    return value;
+}
+
+const std::wstring& PathUtil::ProgramFiles() {
+    static const std::wstring value = Environment(L"ProgramW6432").value_or(KnownFolder(FOLDERID_ProgramFiles));
+    return value;
+}
+
+const std::wstring& PathUtil::ProgramFilesX86() {
+    static const std::wstring value = Environment(L"ProgramFiles(x86)").value_or(KnownFolder(FOLDERID_ProgramFilesX86));
+    return value;
+}
+
+const std::wstring& PathUtil::CommonProgramFiles() {
+    static const std::wstring value =
+        Environment(L"CommonProgramW6432").value_or(KnownFolder(FOLDERID_ProgramFilesCommon));
+    return value;
+}
+
+const std::optional<std::wstring>& PathUtil::CommonProgramFilesX86() {
+    static const std::optional<std::wstring> value = Environment(L"CommonProgramFiles(x86)");
+    return value;
+}
+
+const std::wstring& PathUtil::ProgramData() {
+    static const std::wstring value = KnownFolder(FOLDERID_ProgramData);
+    return value;
+}
+
+const std::wstring& PathUtil::System32() {
+    static const std::wstring value = Combine(Windows(), L"System32");
+    return value;
+}
+
+bool PathUtil::FileExists(std::wstring_view path) {
+    const DWORD a = Attributes(path);
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool PathUtil::FolderExists(std::wstring_view path) {
+    const DWORD a = Attributes(path);
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring PathUtil::Expand(std::wstring_view path, bool) {
+    if (path.find(L'%') == std::wstring_view::npos) return std::wstring(path);
+    const std::wstring source(path);
+    std::wstring buffer(source.size() + 256, L'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const DWORD n = ::ExpandEnvironmentStringsW(source.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0) return source;
+        if (n <= buffer.size()) {
+            buffer.resize(n - 1);
+            return buffer;
+        }
+        buffer.assign(n, L'\0');
+    }
+    return source;
+}
+
+std::optional<std::wstring> PathUtil::ExtractExecutable(std::wstring_view command, bool is64) {
+    if (Text::IsBlank(command)) return std::nullopt;
+    std::wstring s = Expand(Text::Trim(command), is64);
+    if (!s.empty() && s.front() == L'"') {
+        const size_t close = s.find(L'"', 1);
+        if (close != std::wstring::npos && close >= 2) return s.substr(1, close - 1);
+        const size_t first = s.find_first_not_of(L'"');
+        if (first == std::wstring::npos) return std::wstring();
+        const size_t last = s.find_last_not_of(L'"');
+        return s.substr(first, last - first + 1);
+    }
+    const size_t comma = s.rfind(L',');
+    if (comma != std::wstring::npos && comma >= 3 && Text::ParseInt32(std::wstring_view(s).substr(comma + 1)))
+        s.resize(comma);
+    if (FileExists(s)) return s;
+
+    std::optional<std::wstring> best;
+    auto probe = [&](std::wstring_view prefix) {
+        if (FileExists(prefix)) {
+            best = std::wstring(prefix);
+        } else if (!Text::IEndsWith(prefix, L".exe")) {
+            std::wstring withExe = std::wstring(prefix) + L".exe";
+            if (FileExists(withExe)) best = std::move(withExe);
+        }
+    };
+    for (size_t space = s.find(L' '); space != std::wstring::npos; space = s.find(L' ', space + 1))
+        probe(std::wstring_view(s).substr(0, space));
+    probe(s);
+    if (best) return best;
+
+    const size_t exe = Text::IFind(s, L".exe");
+    if (exe != std::wstring::npos && exe > 0) return s.substr(0, exe + 4);
+    const size_t space = s.find(L' ');
+    if (space != std::wstring::npos && space > 0) return s.substr(0, space);
+    return s;
+}
+
+std::wstring PathUtil::FromNtPath(std::wstring_view imagePath) {
+    if (imagePath.empty()) return std::wstring(imagePath);
+    std::wstring_view t = Text::Trim(imagePath);
+    std::wstring result;
+    if (t.size() > 3 && t.substr(0, 4) == L"\\??\\") t.remove_prefix(4);
+    if (t.size() > 11 && Text::IStartsWith(t, L"\\SystemRoot\\"))
+        result = Combine(Windows(), t.substr(12));
+    else if (t.size() > 8 && (Text::IStartsWith(t, L"system32\\") || Text::IStartsWith(t, L"syswow64\\")))
+        result = Combine(Windows(), t);
+    else
+        result = std::wstring(t);
+    return Expand(result, true);
+}
+
+std::vector<UserProfile> PathUtil::UserProfiles() {
+    std::vector<UserProfile> profiles;
+    try {
+        const RegLoc list(RegHive::LocalMachine, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList");
+        for (const auto& sid : Reg::SubKeys(list)) {
+            if (sid.size() <= 8 || !(sid.starts_with(L"S-1-5-21-") || sid.starts_with(L"S-1-12-1-"))) continue;
+            auto key = list.Child(sid).Open(false);
+            if (!key) continue;
+            DWORD type = 0;
+            if (::RegQueryValueExW(key.get(), L"ProfileImagePath", nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS ||
+                (type != REG_SZ && type != REG_EXPAND_SZ))
+                continue;
+            auto raw = Reg::GetString(key.get(), L"ProfileImagePath");
+            if (!raw) continue;
+            auto folder = Normalize(Expand(*raw, true));
+            if (folder && FolderExists(*folder)) profiles.push_back({sid, *folder});
+        }
+    } catch (...) {
+    }
+    if (auto own = Normalize(KnownFolder(FOLDERID_Profile))) {
+        const bool listed = std::any_of(profiles.begin(), profiles.end(),
+                                        [&](const UserProfile& p) { return Text::IEquals(p.Folder, *own); });
+        if (!listed) profiles.push_back({std::nullopt, *own});
+    }
+    return profiles;
+}
+
+}  // namespace Vantorel::Core

@@ -1,0 +1,67 @@
+#pragma once
+// A registry key named by hive and path, always opened in the 64-bit view. Only HKLM and
+// HKU occur: the user's own hive is HKU\<SID> and the classes root HKLM\SOFTWARE\Classes,
+// so a key has one written form and two locations are equal exactly when they name one key.
+
+#include "core/Handles.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Vantorel::Core {
+
+enum class RegHive { LocalMachine, Users };
+
+class RegLoc {
+public:
+    RegLoc() = default;
+    // Leading and trailing backslashes are dropped.
+    RegLoc(RegHive hive, std::wstring_view path);
+
+    RegHive Hive = RegHive::LocalMachine;
+    std::wstring Path;  // empty = the hive root
+
+    [[nodiscard]] std::wstring HiveShort() const;
+    [[nodiscard]] std::wstring Display() const;  // "HKLM\SOFTWARE\Foo"
+    [[nodiscard]] std::wstring ToString() const { return Display(); }
+    [[nodiscard]] std::wstring Leaf() const;
+    [[nodiscard]] RegLoc Parent() const;
+    [[nodiscard]] RegLoc Child(std::wstring_view name) const;
+    // Nothing for the hive root itself, a missing key or no access.
+    [[nodiscard]] UniqueKey Open(bool writable = false) const;
+    [[nodiscard]] bool Exists() const;
+    [[nodiscard]] bool IsSameOrUnder(const RegLoc& root) const;
+    [[nodiscard]] HKEY HiveKey() const noexcept;
+
+    // "HKLM\x", "HKEY_USERS\S-1-...", "Computer\HKEY_LOCAL_MACHINE\...", "HKCR\.txt", "HKCU\Software";
+    // nothing for another root or when the current account's SID is unknown (HKCU).
+    [[nodiscard]] static std::optional<RegLoc> TryParse(std::wstring_view text);
+
+    friend bool operator==(const RegLoc& a, const RegLoc& b) noexcept;
+    [[nodiscard]] size_t Hash() const noexcept;
+};
+
+class Reg {
+public:
+    // The running account's SID, upper-cased; nothing when the identity cannot be read.
+    static const std::optional<std::wstring>& CurrentSid();
+    // SIDs of loaded user hives (local, domain and cloud accounts), then the current SID.
+    [[nodiscard]] static std::vector<std::wstring> LoadedUserSids();
+    [[nodiscard]] static std::vector<RegLoc> SoftwareRoots(bool includeUsers);
+    [[nodiscard]] static std::vector<std::wstring> SubKeys(const RegLoc& location);
+    [[nodiscard]] static std::vector<std::wstring> ValueNames(const RegLoc& location);
+    // Text of a string, multi-string (joined by LF) or number value, as written (no expansion).
+    [[nodiscard]] static std::optional<std::wstring> GetString(const RegLoc& location, std::wstring_view name);
+    // The same from an already open key.
+    [[nodiscard]] static std::optional<std::wstring> GetString(HKEY key, std::wstring_view name);
+};
+
+}  // namespace Vantorel::Core
+
+template <>
+struct std::hash<Vantorel::Core::RegLoc> {
+    size_t operator()(const Vantorel::Core::RegLoc& loc) const noexcept { return loc.Hash(); }
+};

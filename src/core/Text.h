@@ -1,0 +1,59 @@
+#pragma once
+// Text helpers shared by every part of the program. Text is UTF-16 inside (wchar_t on
+// Windows); UTF-8 appears only where a file format asks for it. Comparisons that ignore
+// case are ordinal after simple case mapping, never locale-dependent.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Vantorel::Core::Text {
+
+[[nodiscard]] std::wstring FromUtf8(std::string_view utf8);
+[[nodiscard]] std::string ToUtf8(std::wstring_view text);
+
+[[nodiscard]] std::wstring ToUpper(std::wstring_view text);
+[[nodiscard]] std::wstring ToLower(std::wstring_view text);
+[[nodiscard]] wchar_t ToUpper(wchar_t c) noexcept;
+
+[[nodiscard]] bool IEquals(std::wstring_view a, std::wstring_view b) noexcept;
+[[nodiscard]] bool IStartsWith(std::wstring_view text, std::wstring_view prefix) noexcept;
+[[nodiscard]] bool IEndsWith(std::wstring_view text, std::wstring_view suffix) noexcept;
+// Position of the first occurrence ignoring case, or npos.
+[[nodiscard]] size_t IFind(std::wstring_view text, std::wstring_view part, size_t from = 0) noexcept;
+[[nodiscard]] bool IContains(std::wstring_view text, std::wstring_view part) noexcept;
+// Negative, zero or positive like wcscmp, after simple upper-casing.
+[[nodiscard]] int ICompare(std::wstring_view a, std::wstring_view b) noexcept;
+[[nodiscard]] size_t IHash(std::wstring_view text) noexcept;
+
+// Hash and equality for unordered containers keyed case-insensitively.
+struct IHasher {
+    using is_transparent = void;
+    size_t operator()(std::wstring_view s) const noexcept { return IHash(s); }
+};
+struct IEqual {
+    using is_transparent = void;
+    bool operator()(std::wstring_view a, std::wstring_view b) const noexcept { return IEquals(a, b); }
+};
+struct ILess {
+    using is_transparent = void;
+    bool operator()(std::wstring_view a, std::wstring_view b) const noexcept { return ICompare(a, b) < 0; }
+};
+
+[[nodiscard]] bool IsWhiteSpace(wchar_t c) noexcept;
+[[nodiscard]] bool IsBlank(std::wstring_view text) noexcept;
+[[nodiscard]] std::wstring_view Trim(std::wstring_view text) noexcept;
+[[nodiscard]] std::wstring_view TrimStart(std::wstring_view text) noexcept;
+[[nodiscard]] std::wstring_view TrimEnd(std::wstring_view text) noexcept;
+
+// A 32-bit integer in invariant form: ASCII digits with an optional leading sign and
+// surrounding white space. Overflow and anything else give nothing.
+[[nodiscard]] std::optional<int32_t> ParseInt32(std::wstring_view text) noexcept;
+[[nodiscard]] std::optional<int64_t> ParseInt64(std::wstring_view text) noexcept;
+
+// Replaces every occurrence of `from` (exact case).
+[[nodiscard]] std::wstring ReplaceAll(std::wstring_view text, std::wstring_view from, std::wstring_view to);
+
+}  // namespace Vantorel::Core::Text

@@ -1,0 +1,206 @@
+#include "support/Fixtures.h"
+
+#include "core/Handles.h"
+#include "core/PathUtil.h"
+#include "core/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+
+namespace Vantorel::Test {
+
+using Core::RegHive;
+using Core::RegLoc;
+using Core::UniqueFileHandle;
+using Core::UniqueKey;
+
+std::wstring UniqueName(std::wstring_view prefix) {
+    static std::atomic<unsigned> counter{0};
+    wchar_t suffix[64];
+    swprintf(suffix, std::size(suffix), L"%lu_%lu_%u", ::GetCurrentProcessId(), ::GetTickCount(), ++counter);
+    return std::wstring(prefix) + L"_" + suffix;
+}
+
+// ---- registry ----
+
+static UniqueKey CreateKey(const RegLoc& key) {
+    UniqueKey handle;
+    const LONG rc = ::RegCreateKeyExW(key.HiveKey(), key.Path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
+                                      nullptr, handle.put(), nullptr);
+    if (rc != ERROR_SUCCESS) throw std::runtime_error("test could not create a registry key");
+    return handle;
+}
+
+void SetRegistryValue(const RegLoc& key, std::wstring_view name, DWORD type, const void* data, DWORD size) {
+    auto handle = CreateKey(key);
+    const std::wstring valueName(name);
+    if (::RegSetValueExW(handle.get(), valueName.c_str(), 0, type, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS)
+        throw std::runtime_error("test could not set a registry value");
+}
+
+void SetRegistryString(const RegLoc& key, std::wstring_view name, std::wstring_view value, DWORD type) {
+    const std::wstring text(value);
+    SetRegistryValue(key, name, type, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+}
+
+void DeleteRegistryTree(const RegLoc& key) {
+    if (key.Path.empty()) return;
+    UniqueKey parent;
+    const RegLoc up = key.Parent();
+    if (::RegOpenKeyExW(key.HiveKey(), up.Path.empty() ? nullptr : up.Path.c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
+                        parent.put()) != ERROR_SUCCESS)
+        return;
+    const std::wstring leaf = key.Leaf();
+    ::RegDeleteTreeW(parent.get(), leaf.c_str());
+    ::RegDeleteKeyExW(parent.get(), leaf.c_str(), KEY_WOW64_64KEY, 0);
+}
+
+TempKey::TempKey(RegHive hive, std::wstring_view parent)
+    : location_(RegLoc(hive, parent).Child(UniqueName(L"Key"))) {
+    CreateKey(location_);
+}
+
+TempKey::TempKey(const RegLoc& location) : location_(location) { CreateKey(location_); }
+
+TempKey::~TempKey() { DeleteRegistryTree(location_); }
+
+RegLoc TempKey::Create(std::wstring_view subkey) const {
+    const RegLoc key = subkey.empty() ? location_ : location_.Child(subkey);
+    CreateKey(key);
+    return key;
+}
+
+void TempKey::SetString(std::wstring_view subkey, std::wstring_view name, std::wstring_view value, DWORD type) const {
+    SetRegistryString(subkey.empty() ? location_ : location_.Child(subkey), name, value, type);
+}
+
+void TempKey::SetDword(std::wstring_view subkey, std::wstring_view name, DWORD value) const {
+    SetRaw(subkey, name, REG_DWORD, &value, sizeof(value));
+}
+
+void TempKey::SetRaw(std::wstring_view subkey, std::wstring_view name, DWORD type, const void* data, DWORD size) const {
+    SetRegistryValue(subkey.empty() ? location_ : location_.Child(subkey), name, type, data, size);
+}
+
+// ---- files ----
+
+static void MakeFolders(const std::wstring& folder) {
+    for (size_t i = 3; i <= folder.size(); ++i) {
+        if (i == folder.size() || folder[i] == L'\\') ::CreateDirectoryW(folder.substr(0, i).c_str(), nullptr);
+    }
+}
+
+void RemoveTree(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL | (attributes & FILE_ATTRIBUTE_DIRECTORY));
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        WIN32_FIND_DATAW data;
+        Core::UniqueFindHandle find(::FindFirstFileW((path + L"\\*").c_str(), &data));
+        if (find) {
+            do {
+                const std::wstring name = data.cFileName;
+                if (name != L"." && name != L"..") RemoveTree(path + L"\\" + name);
+            } while (::FindNextFileW(find.get(), &data));
+        }
+        ::RemoveDirectoryW(path.c_str());
+    } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        ::RemoveDirectoryW(path.c_str());
+    } else {
+        ::DeleteFileW(path.c_str());
+    }
+}
+
+TempFolder::TempFolder() : path_(L"C:\\VantorelTests\\" + UniqueName(L"Dir")) { MakeFolders(path_); }
+
+TempFolder::~TempFolder() { RemoveTree(path_); }
+
+std::wstring TempFolder::operator/(std::wstring_view relative) const { return Core::PathUtil::Combine(path_, relative); }
+
+std::wstring TempFolder::Write(std::wstring_view relative, std::string_view bytes) const {
+    const std::wstring file = *this / relative;
+    MakeFolders(file.substr(0, file.find_last_of(L'\\')));
+    WriteBytes(file, bytes);
+    return file;
+}
+
+std::wstring TempFolder::MakeFolder(std::wstring_view relative) const {
+    const std::wstring folder = *this / relative;
+    MakeFolders(folder);
+    return folder;
+}
+
+std::string ReadBytes(const std::wstring& file) {
+    UniqueFileHandle handle(::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle) return {};
+    std::string out;
+    char buffer[65536];
+    DWORD read = 0;
+    while (::ReadFile(handle.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) out.append(buffer, read);
+    return out;
+}
+
+void WriteBytes(const std::wstring& file, std::string_view bytes) {
+    UniqueFileHandle handle(
+        ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle) throw std::runtime_error("test could not write a file");
+    DWORD written = 0;
+    ::WriteFile(handle.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::wstring TestBinFolder() {
+    wchar_t buffer[MAX_PATH];
+    const DWORD n = ::GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+    std::wstring path(buffer, n);
+    return path.substr(0, path.find_last_of(L'\\'));
+}
+
+std::wstring ProgramPath(std::wstring_view name) {
+    return TestBinFolder() + L"\\programs\\" + std::wstring(name) + L".exe";
+}
+
+// ---- tool recorder ----
+
+ToolRecorder::ToolRecorder(std::wstring_view toolName, std::wstring folder) {
+    if (folder.empty()) folder = Core::PathUtil::System32();
+    tool_ = Core::PathUtil::Combine(folder, std::wstring(toolName) + L".exe");
+    if (Exists(tool_)) {
+        backup_ = tool_ + L".vantorel-original";
+        ::MoveFileExW(tool_.c_str(), backup_.c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+    if (!::CopyFileW(ProgramPath(L"recorder").c_str(), tool_.c_str(), FALSE))
+        throw std::runtime_error("test could not place the recorder");
+    ::DeleteFileW((tool_ + L".calls").c_str());
+    ::DeleteFileW((tool_ + L".answer").c_str());
+}
+
+ToolRecorder::~ToolRecorder() {
+    ::DeleteFileW(tool_.c_str());
+    ::DeleteFileW((tool_ + L".calls").c_str());
+    ::DeleteFileW((tool_ + L".answer").c_str());
+    if (!backup_.empty()) ::MoveFileExW(backup_.c_str(), tool_.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+void ToolRecorder::Answer(int exitCode, std::string_view output) const {
+    WriteBytes(tool_ + L".answer", std::to_string(exitCode) + "\n" + std::string(output));
+}
+
+std::vector<std::wstring> ToolRecorder::Calls() const {
+    const std::wstring text = Core::Text::FromUtf8(ReadBytes(tool_ + L".calls"));
+    std::vector<std::wstring> calls;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos) end = text.size();
+        calls.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return calls;
+}
+
+}  // namespace Vantorel::Test

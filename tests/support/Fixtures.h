@@ -1,0 +1,90 @@
+#pragma once
+// Fixtures for tests that run against the real Windows (Wine) registry, file system and
+// processes of a throw-away prefix. Everything a fixture creates is removed when it ends.
+
+#include "core/RegLoc.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Vantorel::Test {
+
+// A unique text for names of keys, folders and services of one test.
+[[nodiscard]] std::wstring UniqueName(std::wstring_view prefix);
+
+// A registry key under a unique name, deleted with its subtree at the end.
+class TempKey {
+public:
+    explicit TempKey(Core::RegHive hive = Core::RegHive::LocalMachine,
+                     std::wstring_view parent = L"SOFTWARE\\VantorelTests");
+    // Takes over an existing location: created if missing, deleted at the end.
+    explicit TempKey(const Core::RegLoc& location);
+    ~TempKey();
+    TempKey(const TempKey&) = delete;
+    TempKey& operator=(const TempKey&) = delete;
+
+    [[nodiscard]] const Core::RegLoc& Loc() const { return location_; }
+    // Creates a subkey (and its parents); relative to this key.
+    Core::RegLoc Create(std::wstring_view subkey = {}) const;
+    void SetString(std::wstring_view subkey, std::wstring_view name, std::wstring_view value, DWORD type = REG_SZ) const;
+    void SetDword(std::wstring_view subkey, std::wstring_view name, DWORD value) const;
+    void SetRaw(std::wstring_view subkey, std::wstring_view name, DWORD type, const void* data, DWORD size) const;
+
+private:
+    Core::RegLoc location_;
+};
+
+// Writes a value anywhere (creating the key).
+void SetRegistryValue(const Core::RegLoc& key, std::wstring_view name, DWORD type, const void* data, DWORD size);
+void SetRegistryString(const Core::RegLoc& key, std::wstring_view name, std::wstring_view value, DWORD type = REG_SZ);
+void DeleteRegistryTree(const Core::RegLoc& key);
+
+// A folder under C:\VantorelTests with a unique name, deleted with its contents at the end.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    [[nodiscard]] const std::wstring& Path() const { return path_; }
+    [[nodiscard]] std::wstring operator/(std::wstring_view relative) const;
+    // Writes a file (creating folders on the way) and returns its full path.
+    std::wstring Write(std::wstring_view relative, std::string_view bytes = "x") const;
+    std::wstring MakeFolder(std::wstring_view relative) const;
+
+private:
+    std::wstring path_;
+};
+
+[[nodiscard]] std::string ReadBytes(const std::wstring& file);
+void WriteBytes(const std::wstring& file, std::string_view bytes);
+[[nodiscard]] bool Exists(const std::wstring& path);
+void RemoveTree(const std::wstring& path);
+
+// The folder of the running test executable and the helper programs built beside it.
+[[nodiscard]] std::wstring TestBinFolder();
+[[nodiscard]] std::wstring ProgramPath(std::wstring_view name);  // bin\programs\<name>.exe
+
+// Puts the recorder program in place of a Windows tool inside the test prefix (by default in
+// System32, where the product looks for it). Every start of the tool appends its command line
+// to a calls file; the tool prints the configured output and exits with the configured code.
+class ToolRecorder {
+public:
+    explicit ToolRecorder(std::wstring_view toolName, std::wstring folder = {});
+    ~ToolRecorder();
+    ToolRecorder(const ToolRecorder&) = delete;
+    ToolRecorder& operator=(const ToolRecorder&) = delete;
+
+    void Answer(int exitCode, std::string_view output = {}) const;
+    // The command-line arguments of each start, in order (the program name left out).
+    [[nodiscard]] std::vector<std::wstring> Calls() const;
+    [[nodiscard]] const std::wstring& ToolPath() const { return tool_; }
+
+private:
+    std::wstring tool_, backup_;
+};
+
+}  // namespace Vantorel::Test
