@@ -59,6 +59,7 @@ foreach(set IN LISTS VANTOREL_TEST_SETS)
   endif()
   add_executable(${name} ${test_sources} "${CMAKE_SOURCE_DIR}/tests/support/main/TestMain.cpp")
   target_link_libraries(${name} PRIVATE vantorel_test_support)
+  add_dependencies(${name} Vantorel)  # tests start the real program
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
   if(VANTOREL_TEST_PROGRAMS)
     add_dependencies(${name} ${VANTOREL_TEST_PROGRAMS})

@@ -71,14 +71,6 @@ bool PathUtil::IsUnder(std::wstring_view path, std::wstring_view root) noexcept 
     return !path.empty() && !root.empty() && root.size() < path.size() && IsSameOrUnder(path, root);
 }
 
-bool PathUtil::IsSameOrUnder(const std::optional<std::wstring>& path, const std::optional<std::wstring>& root) noexcept {
-    return path && root && IsSameOrUnder(std::wstring_view(*path), std::wstring_view(*root));
-}
-
-bool PathUtil::IsUnder(const std::optional<std::wstring>& path, const std::optional<std::wstring>& root) noexcept {
-    return path && root && IsUnder(std::wstring_view(*path), std::wstring_view(*root));
-}
-
 std::wstring PathUtil::Key(std::wstring_view name) {
     std::wstring out;
     out.reserve(name.size());

@@ -31,10 +31,6 @@ public:
     [[nodiscard]] static std::optional<std::wstring> Normalize(std::wstring_view path);
     [[nodiscard]] static bool IsSameOrUnder(std::wstring_view path, std::wstring_view root) noexcept;
     [[nodiscard]] static bool IsUnder(std::wstring_view path, std::wstring_view root) noexcept;
-    [[nodiscard]] static bool IsSameOrUnder(const std::optional<std::wstring>& path,
-                                            const std::optional<std::wstring>& root) noexcept;
-    [[nodiscard]] static bool IsUnder(const std::optional<std::wstring>& path,
-                                      const std::optional<std::wstring>& root) noexcept;
 
     // The executable named by a command line, probing the file system for unquoted paths with blanks.
     [[nodiscard]] static std::optional<std::wstring> ExtractExecutable(std::wstring_view command, bool is64);

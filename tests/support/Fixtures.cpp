@@ -9,7 +9,7 @@
 #include <atomic>
 #include <stdexcept>
 
-namespace Vantorel::Test {
+namespace Vantorel::Fixture {
 
 using Core::RegHive;
 using Core::RegLoc;
@@ -203,4 +203,4 @@ std::vector<std::wstring> ToolRecorder::Calls() const {
     return calls;
 }
 
-}  // namespace Vantorel::Test
+}  // namespace Vantorel::Fixture

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Vantorel::Test {
+namespace Vantorel::Fixture {
 
 // A unique text for names of keys, folders and services of one test.
 [[nodiscard]] std::wstring UniqueName(std::wstring_view prefix);
@@ -87,4 +87,4 @@ private:
     std::wstring tool_, backup_;
 };
 
-}  // namespace Vantorel::Test
+}  // namespace Vantorel::Fixture
