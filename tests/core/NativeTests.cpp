@@ -22,7 +22,9 @@ TEST(NativeRecycle, NeverDeletesWithoutRecycling) {
     dir.Write(L"tree\\sub\\b.txt", "b");
     const bool recycled = Native::RecycleSilently(folder);
     EXPECT_EQ(Fixture::Exists(folder), !recycled);
-    if (!recycled) EXPECT_EQ(Fixture::ReadBytes(folder + L"\\sub\\b.txt"), "b");
+    if (!recycled) {
+        EXPECT_EQ(Fixture::ReadBytes(folder + L"\\sub\\b.txt"), "b");
+    }
 }
 
 TEST(NativePrivilege, KnownAndUnknownNames) {

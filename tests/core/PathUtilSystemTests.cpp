@@ -17,7 +17,9 @@ TEST(PathUtilSystem, SystemFoldersComeFromWindows) {
     EXPECT_TRUE(PathUtil::FolderExists(PathUtil::ProgramFiles()));
     EXPECT_TRUE(PathUtil::FolderExists(PathUtil::ProgramData()));
     wchar_t w6432[MAX_PATH];
-    if (::GetEnvironmentVariableW(L"ProgramW6432", w6432, MAX_PATH)) EXPECT_EQ(PathUtil::ProgramFiles(), w6432);
+    if (::GetEnvironmentVariableW(L"ProgramW6432", w6432, MAX_PATH)) {
+        EXPECT_EQ(PathUtil::ProgramFiles(), w6432);
+    }
 }
 
 TEST(PathUtilSystem, ExtractExecutableProbesTheDisk) {
