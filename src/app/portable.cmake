@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  Format.cpp
+  L.cpp)

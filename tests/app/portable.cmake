@@ -1,0 +1,5 @@
+list(APPEND PORTABLE
+  FormatTests.cpp
+  TextTableLookupTests.cpp
+  TextTableSourceScanTests.cpp
+  TextTableStructureTests.cpp)
