@@ -29,15 +29,18 @@ std::wstring KnownFolder(REFKNOWNFOLDERID id) {
     return result;
 }
 
-// Probing \\server\share would hand the administrator's credentials to that machine.
+// Probing \\server\share would hand the administrator's credentials to that machine, and so
+// would the device spellings of a share (\\?\UNC\..., \??\UNC\..., \\?\GLOBALROOT\Device\Mup\...).
+// Of the device spellings only those of a drive path (\\?\C:\..., \??\C:\...) are probed.
 bool IsNetworkPath(std::wstring_view path) {
-    if (path.size() >= 2 && (path[0] == L'\\' || path[0] == L'/') && (path[1] == L'\\' || path[1] == L'/')) {
-        // \\?\C:\... is a local long path; \\?\UNC\... and \\server\... are not.
-        if (path.size() >= 7 && (path.substr(0, 4) == L"\\\\?\\" || path.substr(0, 4) == L"\\\\.\\"))
-            return Text::IStartsWith(path.substr(4), L"UNC\\");
-        return true;
+    auto separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+    if (path.size() >= 4 && separator(path[0]) && (separator(path[1]) || path[1] == L'?') &&
+        (path[2] == L'?' || path[2] == L'.') && separator(path[3])) {
+        const std::wstring_view rest = path.substr(4);
+        const bool letter = !rest.empty() && ((rest[0] >= L'A' && rest[0] <= L'Z') || (rest[0] >= L'a' && rest[0] <= L'z'));
+        return !(letter && rest.size() >= 2 && rest[1] == L':');
     }
-    return false;
+    return path.size() >= 2 && separator(path[0]) && separator(path[1]);
 }
 
 DWORD Attributes(std::wstring_view path) {

@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  SafetyFolderRules.cpp
+  SafetyKeyRules.cpp)

@@ -1,0 +1,220 @@
+// Windows Installer product codes in their written forms, and the Installer's own records of
+// installed products, which complete the inventory and list products without an uninstall entry.
+#include "core/uninstall/ProgramInventory.h"
+
+#include "core/uninstall/UninstallValues.h"
+
+#include <array>
+#include <unordered_set>
+
+namespace Vantorel::Core {
+namespace {
+
+constexpr std::wstring_view kUserData = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData";
+constexpr std::wstring_view kUserData32 = L"SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData";
+constexpr std::wstring_view kMachineProducts = L"SOFTWARE\\Classes\\Installer\\Products";
+constexpr std::wstring_view kUserProducts = L"\\Software\\Microsoft\\Installer\\Products";
+constexpr std::wstring_view kLocalSystem = L"S-1-5-18";
+
+// Packing reverses the digits inside each of these groups; doing it twice gives the code back.
+constexpr std::array<size_t, 11> kGroups{8, 4, 4, 2, 2, 2, 2, 2, 2, 2, 2};
+
+std::wstring SwapGroups(std::wstring_view digits) {
+    std::wstring out;
+    out.reserve(digits.size());
+    size_t at = 0;
+    for (size_t length : kGroups) {
+        for (size_t i = length; i > 0; --i) out.push_back(digits[at + i - 1]);
+        at += length;
+    }
+    return out;
+}
+
+bool IsBlank(const std::optional<std::wstring>& text) { return !text || Text::IsBlank(*text); }
+
+std::wstring Trimmed(const std::wstring& text) { return std::wstring(Text::Trim(text)); }
+
+std::wstring UninstallCommandFor(const std::wstring& code) { return L"msiexec.exe /X" + code; }
+
+using SeenSet = std::unordered_set<std::wstring, Text::IHasher, Text::IEqual>;
+
+// One product of an Installer "UserData" root.
+void ReadUserDataProduct(ProgramList& list, const ProgramInventory::ProductIndex& index, SeenSet& seen,
+                         const RegLoc& products, const std::wstring& sid, const std::wstring& packed) {
+    const auto code = ProgramInventory::UnpackGuid(packed);
+    if (!code) return;
+    const RegLoc productKey = products.Child(packed);
+    const auto properties = productKey.Child(L"InstallProperties").Open(false);
+    if (!properties) return;
+    const std::wstring local = ProgramInventory::S(properties.get(), L"LocalPackage").value_or(L"");
+    const bool missing = !Text::IsBlank(local) && !ProgramInventory::SafeFileExists(local);
+
+    if (const auto known = index.find(packed); known != index.end()) {
+        for (ProgramEntry* entry : known->second) {
+            if (entry->LocalPackage.empty() && !local.empty()) {
+                entry->LocalPackage = local;
+                entry->MsiPackageMissing = missing;
+            }
+            if (!entry->IsMsi) {
+                entry->IsMsi = true;
+                entry->ProductCode = *code;
+            }
+        }
+        return;
+    }
+    if (!seen.insert(packed).second) return;
+    if (IsBlank(ProgramInventory::S(properties.get(), L"DisplayName"))) return;
+    const bool machine = Text::IEquals(sid, kLocalSystem);
+    auto entry = ProgramInventory::FromKey(properties.get(), productKey, *code,
+                                           machine ? ProgramScope::Machine64 : ProgramScope::User,
+                                           machine ? std::wstring_view() : std::wstring_view(sid));
+    if (!entry) return;
+    entry->IsMsi = true;
+    entry->ProductCode = *code;
+    entry->IsOrphanMsi = true;
+    entry->LocalPackage = local;
+    entry->MsiPackageMissing = missing;
+    if (entry->UninstallString.empty()) entry->UninstallString = UninstallCommandFor(*code);
+    list.push_back(std::move(entry));
+}
+
+// One product registration (Classes\Installer\Products or a user's Installer\Products).
+void ReadRegisteredProduct(ProgramList& list, const ProgramInventory::ProductIndex& index, SeenSet& seen,
+                           const RegLoc& root, ProgramScope scope, const std::wstring& sid,
+                           const std::wstring& packed) {
+    if (index.contains(packed) || !seen.insert(packed).second) return;
+    const auto code = ProgramInventory::UnpackGuid(packed);
+    if (!code) return;
+    const RegLoc productKey = root.Child(packed);
+    const auto key = productKey.Open(false);
+    if (!key) return;
+    const auto name = ProgramInventory::S(key.get(), L"ProductName");
+    if (IsBlank(name)) return;
+    auto entry = std::make_shared<ProgramEntry>();
+    entry->Location = productKey;
+    entry->KeyName = *code;
+    entry->Scope = scope;
+    entry->UserSid = sid;
+    entry->DisplayName = Trimmed(*name);
+    entry->Publisher = L"Windows Installer";
+    entry->UninstallString = UninstallCommandFor(*code);
+    entry->IsMsi = true;
+    entry->ProductCode = *code;
+    entry->IsOrphanMsi = true;
+    entry->MsiPackageMissing = true;
+    list.push_back(std::move(entry));
+}
+
+}  // namespace
+
+const Regex& ProgramInventory::GuidInBraces() {
+    static const Regex pattern(
+        L"\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}", false);
+    return pattern;
+}
+
+const Regex& ProgramInventory::BareGuid() {
+    static const Regex pattern(L"^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$", false);
+    return pattern;
+}
+
+const Regex& ProgramInventory::PackedHex() {
+    static const Regex pattern(L"^[0-9A-Fa-f]{32}$", false);
+    return pattern;
+}
+
+std::optional<std::wstring> ProgramInventory::PackGuid(std::wstring_view code) {
+    if (code.empty()) return std::nullopt;
+    while (!code.empty() && (code.front() == L'{' || code.front() == L'}')) code.remove_prefix(1);
+    while (!code.empty() && (code.back() == L'{' || code.back() == L'}')) code.remove_suffix(1);
+    const std::wstring digits = Text::ToUpper(Text::ReplaceAll(code, L"-", L""));
+    if (!PackedHex().IsMatch(digits)) return std::nullopt;
+    return SwapGroups(digits);
+}
+
+std::optional<std::wstring> ProgramInventory::UnpackGuid(std::wstring_view packed) {
+    if (Text::IsBlank(packed)) return std::nullopt;
+    const std::wstring digits = Text::ToUpper(Text::Trim(packed));
+    if (!PackedHex().IsMatch(digits)) return std::nullopt;
+    const std::wstring d = SwapGroups(digits);
+    return L"{" + d.substr(0, 8) + L"-" + d.substr(8, 4) + L"-" + d.substr(12, 4) + L"-" + d.substr(16, 4) + L"-" +
+           d.substr(20, 12) + L"}";
+}
+
+std::optional<ProgramInventory::MsiCode> ProgramInventory::TryParseMsiCode(std::wstring_view text) {
+    if (Text::IsBlank(text)) return std::nullopt;
+    const std::wstring_view t = Text::Trim(text);
+    std::optional<std::wstring> code;
+    if (auto match = GuidInBraces().Match(t); match && match->Position == 0 && match->Length == t.size()) {
+        code = Text::ToUpper(t);
+    } else if (BareGuid().IsMatch(t)) {
+        code = L"{" + Text::ToUpper(t) + L"}";
+    } else if (PackedHex().IsMatch(t)) {
+        code = UnpackGuid(t);
+        if (!code) return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    auto packed = PackGuid(*code);
+    if (!packed) return std::nullopt;
+    return MsiCode{std::move(*code), std::move(*packed)};
+}
+
+ProgramInventory::MsiMetadata ProgramInventory::LookupMsiMetadata(std::wstring_view text) {
+    const auto parsed = TryParseMsiCode(text);
+    if (!parsed) return {};
+    const RegLoc userData(RegHive::LocalMachine, kUserData);
+    for (const auto& sid : Reg::SubKeys(userData)) {
+        const auto properties = userData.Child(sid).Child(L"Products").Child(parsed->Packed).Child(L"InstallProperties").Open(false);
+        if (!properties) continue;
+        auto name = S(properties.get(), L"DisplayName");
+        if (IsBlank(name)) continue;
+        return {std::move(name), S(properties.get(), L"Publisher"), S(properties.get(), L"InstallLocation"),
+                S(properties.get(), L"LocalPackage")};
+    }
+    const auto machineName =
+        Reg::GetString(RegLoc(RegHive::LocalMachine, kMachineProducts).Child(parsed->Packed), L"ProductName");
+    if (!IsBlank(machineName)) return {Trimmed(*machineName), std::nullopt, std::nullopt, std::nullopt};
+    for (const auto& sid : Reg::LoadedUserSids()) {
+        const auto userName =
+            Reg::GetString(RegLoc(RegHive::Users, sid + std::wstring(kUserProducts)).Child(parsed->Packed), L"ProductName");
+        if (!IsBlank(userName)) return {Trimmed(*userName), std::nullopt, std::nullopt, std::nullopt};
+    }
+    return {};
+}
+
+void ProgramInventory::ScanOrphanMsiRecords(ProgramList& list, const ProductIndex& index) {
+    SeenSet seen;
+    for (std::wstring_view rootPath : {kUserData, kUserData32}) {
+        const RegLoc root(RegHive::LocalMachine, rootPath);
+        for (const auto& sid : Reg::SubKeys(root)) {
+            const RegLoc products = root.Child(sid).Child(L"Products");
+            for (const auto& packed : Reg::SubKeys(products)) {
+                try {
+                    ReadUserDataProduct(list, index, seen, products, sid, packed);
+                } catch (...) {
+                    // One broken product record never stops the scan.
+                }
+            }
+        }
+    }
+    struct Root {
+        RegLoc Location;
+        ProgramScope Scope;
+        std::wstring Sid;
+    };
+    std::vector<Root> roots{{RegLoc(RegHive::LocalMachine, kMachineProducts), ProgramScope::Machine64, {}}};
+    for (const auto& sid : Reg::LoadedUserSids())
+        roots.push_back({RegLoc(RegHive::Users, sid + std::wstring(kUserProducts)), ProgramScope::User, sid});
+    for (const auto& root : roots) {
+        for (const auto& packed : Reg::SubKeys(root.Location)) {
+            try {
+                ReadRegisteredProduct(list, index, seen, root.Location, root.Scope, root.Sid, packed);
+            } catch (...) {
+                // One broken product record never stops the scan.
+            }
+        }
+    }
+}
+
+}  // namespace Vantorel::Core

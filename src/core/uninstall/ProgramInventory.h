@@ -1,0 +1,70 @@
+#pragma once
+// The one list of installed programs: every uninstall registration of the machine (both
+// views) and of every loaded user hive, completed with Windows Installer records and with the
+// Installer products that no uninstall entry lists. Bad registry data never stops the list:
+// a value that cannot be read soundly counts as missing, a key that cannot be read is skipped.
+
+#include "core/Regex.h"
+#include "core/RegLoc.h"
+#include "core/Text.h"
+#include "core/uninstall/ProgramEntry.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Vantorel::Core {
+
+class ProgramInventory {
+public:
+    // Filters system components and entries without an uninstall command unless showSystem,
+    // updates unless showUpdates; duplicates removed; sorted by name. May take seconds.
+    [[nodiscard]] static ProgramList Load(bool showSystem, bool showUpdates);
+    // Appends the entries of one uninstall root.
+    static void Read(ProgramList& list, const RegLoc& root, ProgramScope scope, std::wstring_view sid);
+    // One entry from an open uninstall (or Installer "InstallProperties") key; null without a display name.
+    [[nodiscard]] static std::shared_ptr<ProgramEntry> FromKey(HKEY key, const RegLoc& location,
+                                                               std::wstring_view keyName, ProgramScope scope,
+                                                               std::wstring_view sid);
+    // A value as the inventory reads it: not expanded, trimmed of blanks and of the NULs some
+    // installers store, cut at an embedded NUL; numbers as decimal text. Nothing when missing,
+    // binary, or longer than any path or name can be.
+    [[nodiscard]] static std::optional<std::wstring> S(HKEY key, std::wstring_view valueName);
+
+    // ---- Windows Installer product codes and records ----
+    struct MsiCode {
+        std::wstring Code;    // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"
+        std::wstring Packed;  // the 32 digits Windows Installer names its keys with
+    };
+    struct MsiMetadata {
+        std::optional<std::wstring> Name, Publisher, InstallLocation, LocalPackage;
+    };
+    // Packed code (upper case) to the entries that carry it, in list order.
+    using ProductIndex = std::unordered_map<std::wstring, std::vector<ProgramEntry*>, Text::IHasher, Text::IEqual>;
+
+    [[nodiscard]] static std::optional<std::wstring> PackGuid(std::wstring_view code);
+    [[nodiscard]] static std::optional<std::wstring> UnpackGuid(std::wstring_view packed);
+    // A braced, bare or packed code typed by a person.
+    [[nodiscard]] static std::optional<MsiCode> TryParseMsiCode(std::wstring_view text);
+    [[nodiscard]] static MsiMetadata LookupMsiMetadata(std::wstring_view text);
+    // Completes the Installer fields of indexed entries and appends the products that have
+    // Installer records but no uninstall entry.
+    static void ScanOrphanMsiRecords(ProgramList& list, const ProductIndex& index);
+
+    // ---- install folders ----
+    // Normalised, existing folders that the safety guard lets go; in practice none or one.
+    [[nodiscard]] static std::vector<std::wstring> InstallDirs(const ProgramEntry& entry);
+    [[nodiscard]] static bool IsCacheFolder(std::wstring_view path);
+    // Never probes network paths; false on any error.
+    [[nodiscard]] static bool SafeFileExists(std::wstring_view path);
+    // The parent folder ("C:\" for "C:\x"); nothing for a root or a bare name.
+    [[nodiscard]] static std::optional<std::wstring> SafeDirName(std::wstring_view path);
+
+    static const Regex& GuidInBraces();
+    static const Regex& BareGuid();
+    static const Regex& PackedHex();
+};
+
+}  // namespace Vantorel::Core
