@@ -96,6 +96,50 @@ std::string ToUtf8(std::wstring_view text) {
     return out;
 }
 
+std::wstring FromUtf16Le(std::string_view bytes) {
+    std::wstring out;
+    out.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        char32_t unit = static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if constexpr (sizeof(wchar_t) != 2) {
+            if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
+                const char32_t low = static_cast<unsigned char>(bytes[i + 2]) | static_cast<unsigned char>(bytes[i + 3]) << 8;
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    out.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
+                    i += 2;
+                    continue;
+                }
+            }
+            if (unit >= 0xD800 && unit <= 0xDFFF) unit = kReplacement;
+        }
+        out.push_back(static_cast<wchar_t>(unit));
+    }
+    return out;
+}
+
+std::string ToUtf16Le(std::wstring_view text) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    auto put = [&out](char32_t unit) {
+        out.push_back(static_cast<char>(unit & 0xFF));
+        out.push_back(static_cast<char>(unit >> 8));
+    };
+    for (wchar_t c : text) {
+        char32_t cp = static_cast<char32_t>(c);
+        if constexpr (sizeof(wchar_t) != 2) {
+            if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = kReplacement;
+            if (cp >= 0x10000) {
+                cp -= 0x10000;
+                put(0xD800 + (cp >> 10));
+                put(0xDC00 + (cp & 0x3FF));
+                continue;
+            }
+        }
+        put(cp);
+    }
+    return out;
+}
+
 wchar_t ToUpper(wchar_t c) noexcept {
     if (c < 0x80) return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c;
     if (c >= 0xD800 && c <= 0xDFFF) return c;

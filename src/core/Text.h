@@ -13,6 +13,11 @@ namespace Vantorel::Core::Text {
 
 [[nodiscard]] std::wstring FromUtf8(std::string_view utf8);
 [[nodiscard]] std::string ToUtf8(std::wstring_view text);
+// UTF-16 little-endian bytes, the form of Windows' own files and registry texts. An odd last
+// byte is dropped. Where wchar_t has 32 bits, surrogate pairs are joined and split, and a
+// lone surrogate becomes U+FFFD.
+[[nodiscard]] std::wstring FromUtf16Le(std::string_view bytes);
+[[nodiscard]] std::string ToUtf16Le(std::wstring_view text);
 
 [[nodiscard]] std::wstring ToUpper(std::wstring_view text);
 [[nodiscard]] std::wstring ToLower(std::wstring_view text);

@@ -1,0 +1,99 @@
+#pragma once
+// The program's one door to other processes: snapshots, image paths, ending processes, waiting
+// for a process tree, running console tools hidden with their output captured, and opening
+// things for the user. Every Windows tool started in the background goes through Run.
+
+#include "core/Handles.h"
+#include "core/Invariant.h"
+#include "core/ProcInfo.h"
+#include "core/ProcessTree.h"
+#include "core/RegLoc.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Vantorel::Core {
+
+class Processes {
+public:
+    struct RunResult {
+        std::wstring Output;    // every stdout and stderr line with CR LF, or why the run failed
+        int32_t ExitCode = -1;  // -1 after a time-out or a failure before the exit code was read
+        bool TimedOut = false;  // the time-out passed and the whole process tree was killed
+    };
+
+    // Polls one process tree for a wait; the blocking WaitForTree and an asynchronous wait on
+    // the UI thread both call Poll between their pauses.
+    class TreeWatch {
+    public:
+        explicit TreeWatch(uint32_t pid);
+        // Takes a snapshot: the progress text while a member other than a console host runs,
+        // nothing once the tree is gone.
+        [[nodiscard]] std::optional<std::wstring> Poll();
+        // Takes a snapshot: the members that run now.
+        [[nodiscard]] std::vector<ProcInfo> Alive();
+
+    private:
+        ProcessTree tree_;
+        // Handles of every process the tree asked about: while they are open, Windows gives
+        // none of their ids to a new process.
+        std::unordered_map<uint32_t, std::pair<UniqueHandle, std::optional<uint64_t>>> pinned_;
+        std::chrono::steady_clock::time_point start_;
+    };
+
+    static constexpr std::chrono::milliseconds TreePollInterval{700};
+
+    // "System", "smss.exe", "svchost.exe", ...: never ended; the name may lack ".exe".
+    [[nodiscard]] static bool IsCritical(std::wstring_view name);
+    [[nodiscard]] static std::vector<ProcInfo> Snapshot(bool withPaths);
+    [[nodiscard]] static std::optional<std::wstring> ImagePath(uint32_t pid);
+    // Never a pid of 4 or below, never the program itself. No wait for the end.
+    static bool Kill(uint32_t pid);
+    // Ends every non-critical process whose program file lies under one of the roots that the
+    // safety guard accepts, or whose path holds one of the fragments; "name (pid)" per process
+    // ended. Pauses 400 ms after ending any.
+    static std::vector<std::wstring> KillUnder(const std::vector<std::wstring>& roots,
+                                               const std::vector<std::wstring>& fragments);
+    // Blocks until the process and all its descendants have ended, polling every 700 ms, or
+    // until the token is stopped (then it returns at once, normally). `progress` gets the
+    // running names and the seconds waited. A worker calls it; WaitForTreeAsync wraps it.
+    static void WaitForTree(uint32_t pid, std::stop_token token,
+                            const std::function<void(const std::wstring&)>& progress = {});
+
+    // Runs a console tool hidden, in the system folder, with both output streams captured.
+    // timeoutMs < 0 waits without limit. Never throws.
+    [[nodiscard]] static RunResult Run(const std::wstring& file, std::wstring_view arguments, int32_t timeoutMs,
+                                       bool utf8);
+    // After the tool has ended, its output is read at most this much longer: a descendant that
+    // keeps the pipe open must not hold the caller.
+    static constexpr std::chrono::milliseconds OutputDrainLimit{2000};
+
+    [[nodiscard]] static const std::wstring& PowerShellExe();
+    // Windows PowerShell with the script encoded, UTF-8 output, no progress records, and going
+    // on after non-terminating errors.
+    [[nodiscard]] static RunResult PowerShell(std::wstring_view script, int32_t timeoutMs);
+    [[nodiscard]] static std::wstring PowerShellArguments(std::wstring_view script);
+
+    // Opens a program, document, folder or address through the shell; the process handle when
+    // the start gives one. Documents, folders and addresses open with the desktop user's
+    // normal rights where the desktop shell is there to do it, so that no browser or viewer
+    // runs as administrator; programs (the Windows tools) start elevated like this program.
+    static UniqueHandle OpenShell(const std::wstring& file, std::wstring_view arguments = {});
+    [[nodiscard]] static bool OpensAsDesktopUser(std::wstring_view file);
+    // Explorer at a folder, or at a file's folder with the file selected; nothing for a path
+    // that does not exist.
+    static void ShowInExplorer(const std::wstring& path);
+    [[nodiscard]] static std::optional<std::wstring> ExplorerArguments(const std::wstring& path);
+    // The registry editor opened at the key (through its "LastKey" value).
+    static UniqueHandle OpenRegedit(const RegLoc& key);
+    [[nodiscard]] static std::wstring RegeditLastKey(const RegLoc& key);
+};
+
+}  // namespace Vantorel::Core

@@ -1,0 +1,111 @@
+#include "core/ServiceTools.h"
+
+#include "core/Safety.h"
+#include "core/Text.h"
+#include "core/Unlocker.h"
+#include "core/WinError.h"
+
+#include <thread>
+
+namespace Vantorel::Core {
+namespace {
+
+constexpr auto kPollPause = std::chrono::milliseconds(250);
+
+// Polls the service until it reports SERVICE_STOPPED, pausing after each poll that did not.
+bool AwaitStopped(SC_HANDLE service, int polls) {
+    for (int i = 0; i < polls; ++i) {
+        SERVICE_STATUS status{};
+        if (::QueryServiceStatus(service, &status) && status.dwCurrentState == SERVICE_STOPPED) return true;
+        std::this_thread::sleep_for(kPollPause);
+    }
+    return false;
+}
+
+// ERROR_FILE_NOT_FOUND when the key is not there; any other code means it is there (perhaps
+// shut to us by its access list).
+LONG KeyState(const RegLoc& key) {
+    UniqueKey handle;
+    return ::RegOpenKeyExW(key.HiveKey(), key.Path.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, handle.put());
+}
+
+LONG DeleteTree(const RegLoc& key) {
+    UniqueKey parent;
+    const RegLoc up = key.Parent();
+    LONG rc = ::RegOpenKeyExW(key.HiveKey(), up.Path.c_str(), 0, KEY_READ | KEY_WRITE | KEY_WOW64_64KEY, parent.put());
+    if (rc != ERROR_SUCCESS) return rc;
+    const std::wstring leaf = key.Leaf();
+    rc = ::RegDeleteTreeW(parent.get(), leaf.c_str());
+    return rc == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : rc;
+}
+
+struct ManagerOutcome {
+    bool Deleted = false;                // deleted, or marked for deletion
+    std::optional<std::wstring> Error;  // why the manager did not delete it
+};
+
+ManagerOutcome RemoveThroughManager(const std::wstring& name) {
+    UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+    if (!manager) return {false, ErrorMessage(::GetLastError())};
+    UniqueServiceHandle service(::OpenServiceW(manager.get(), name.c_str(), SERVICE_ALL_ACCESS));
+    if (!service) return {false, ErrorMessage(::GetLastError())};
+    SERVICE_STATUS status{};
+    ::ControlService(service.get(), SERVICE_CONTROL_STOP, &status);
+    (void)AwaitStopped(service.get(), 20);
+    ::ChangeServiceConfigW(service.get(), SERVICE_NO_CHANGE, SERVICE_DISABLED, SERVICE_NO_CHANGE, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (::DeleteService(service.get())) return {true, std::nullopt};
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_SERVICE_MARKED_FOR_DELETE) return {true, std::nullopt};
+    return {false, ErrorMessage(error)};
+}
+
+}  // namespace
+
+bool ServiceTools::Stop(std::wstring_view serviceName) {
+    UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+    if (!manager) return false;
+    const std::wstring name(serviceName);
+    UniqueServiceHandle service(::OpenServiceW(manager.get(), name.c_str(), SERVICE_ALL_ACCESS));
+    if (!service) return false;
+    SERVICE_STATUS status{};
+    // Not looked at: a service that is already stopped or refuses the stop is simply polled.
+    ::ControlService(service.get(), SERVICE_CONTROL_STOP, &status);
+    return AwaitStopped(service.get(), 40);
+}
+
+std::optional<std::wstring> ServiceTools::Remove(std::wstring_view serviceName, const RegLoc& serviceKey) {
+    try {
+        if (Safety::IsCriticalService(serviceName)) return L"critical Windows service";
+        const ManagerOutcome manager = RemoveThroughManager(std::wstring(serviceName));
+        const LONG keyState = KeyState(serviceKey);
+        if (keyState == ERROR_FILE_NOT_FOUND) return manager.Deleted ? std::nullopt : manager.Error;
+
+        // Even where the deletion is only pending, the service must not start again.
+        {
+            UniqueKey key;
+            if (::RegOpenKeyExW(serviceKey.HiveKey(), serviceKey.Path.c_str(), 0, KEY_SET_VALUE | KEY_WOW64_64KEY,
+                                key.put()) == ERROR_SUCCESS) {
+                const DWORD disabled = SERVICE_DISABLED;
+                ::RegSetValueExW(key.get(), L"Start", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&disabled),
+                                 sizeof(disabled));
+            }
+        }
+        // The manager removes the key itself once the last handle to the service is closed.
+        if (manager.Deleted) return std::nullopt;
+
+        // The manager could not open or delete it: remove its key, which is what Windows reads
+        // the service from at the next start.
+        LONG rc = DeleteTree(serviceKey);
+        if (rc != ERROR_SUCCESS) {
+            Unlocker::TakeRegistryOwnership(serviceKey);
+            rc = DeleteTree(serviceKey);
+        }
+        if (rc == ERROR_SUCCESS) return std::nullopt;
+        return manager.Error ? manager.Error : ErrorMessage(static_cast<DWORD>(rc));
+    } catch (const std::exception& e) {
+        return L"Service removal failed: " + Text::FromUtf8(e.what());
+    }
+}
+
+}  // namespace Vantorel::Core

@@ -1,0 +1,22 @@
+#pragma once
+// Stopping Windows services, and removing a leftover service completely: through the service
+// control manager first, then by deleting its registry key.
+
+#include "core/RegLoc.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Vantorel::Core {
+
+class ServiceTools {
+public:
+    // True when the service is stopped within about 10 seconds (40 polls of 250 ms).
+    [[nodiscard]] static bool Stop(std::wstring_view serviceName);
+    // Nothing when the service is gone or will be gone at the next restart; else why not.
+    // serviceKey is HKLM\SYSTEM\CurrentControlSet\Services\<name>, already saved by the caller.
+    [[nodiscard]] static std::optional<std::wstring> Remove(std::wstring_view serviceName, const RegLoc& serviceKey);
+};
+
+}  // namespace Vantorel::Core

@@ -1,0 +1,6 @@
+list(APPEND PORTABLE
+  Base64.cpp
+  BackupInfo.cpp
+  OutputLines.cpp
+  ProcessTree.cpp
+  RegFile.cpp)

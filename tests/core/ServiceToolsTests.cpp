@@ -1,0 +1,143 @@
+#include "core/ServiceTools.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace Vantorel::Core {
+namespace {
+
+RegLoc ServiceKey(const std::wstring& name) {
+    return RegLoc(RegHive::LocalMachine, L"SYSTEM\\CurrentControlSet\\Services\\" + name);
+}
+
+// A real service of the test prefix, running the test service program.
+class TestService {
+public:
+    explicit TestService(bool ignoreStop) : name_(Fixture::UniqueName(L"VantorelTestSvc")) {
+        UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+        const std::wstring binary = L"\"" + Fixture::ProgramPath(L"testservice") + L"\"" + (ignoreStop ? L" --ignore-stop" : L"");
+        UniqueServiceHandle service(::CreateServiceW(manager.get(), name_.c_str(), name_.c_str(), SERVICE_ALL_ACCESS,
+                                                     SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE,
+                                                     binary.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
+        if (!service) throw std::runtime_error("test could not create a service");
+    }
+    ~TestService() {
+        UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+        UniqueServiceHandle service(::OpenServiceW(manager.get(), name_.c_str(), SERVICE_ALL_ACCESS));
+        if (service) {
+            SERVICE_STATUS status{};
+            ::ControlService(service.get(), SERVICE_CONTROL_STOP, &status);
+            ::DeleteService(service.get());
+        }
+        Fixture::DeleteRegistryTree(ServiceKey(name_));
+    }
+    [[nodiscard]] const std::wstring& Name() const { return name_; }
+
+    void StartAndAwaitRunning() const { ASSERT_TRUE(AwaitState(true, SERVICE_RUNNING)); }
+    [[nodiscard]] DWORD State() const {
+        UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+        UniqueServiceHandle service(::OpenServiceW(manager.get(), name_.c_str(), SERVICE_QUERY_STATUS));
+        SERVICE_STATUS status{};
+        return service && ::QueryServiceStatus(service.get(), &status) ? status.dwCurrentState : 0;
+    }
+    [[nodiscard]] bool Registered() const {
+        UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+        UniqueServiceHandle service(::OpenServiceW(manager.get(), name_.c_str(), SERVICE_QUERY_STATUS));
+        return static_cast<bool>(service);
+    }
+
+private:
+    bool AwaitState(bool start, DWORD state) const {
+        UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+        UniqueServiceHandle service(::OpenServiceW(manager.get(), name_.c_str(), SERVICE_ALL_ACCESS));
+        if (!service || (start && !::StartServiceW(service.get(), 0, nullptr))) return false;
+        for (int i = 0; i < 100; ++i) {
+            if (State() == state) return true;
+            ::Sleep(100);
+        }
+        return false;
+    }
+    std::wstring name_;
+};
+
+std::optional<DWORD> StartValue(const RegLoc& key) {
+    auto text = Reg::GetString(key, L"Start");
+    if (!text) return std::nullopt;
+    return static_cast<DWORD>(std::stoul(*text));
+}
+
+bool Opens(const RegLoc& key) { return static_cast<bool>(key.Open()); }
+
+TEST(ServiceToolsStop, StopsARunningServiceAndRefusesAMissingOne) {
+    TestService service(false);
+    service.StartAndAwaitRunning();
+    EXPECT_TRUE(ServiceTools::Stop(service.Name()));
+    EXPECT_EQ(service.State(), static_cast<DWORD>(SERVICE_STOPPED));
+    EXPECT_TRUE(ServiceTools::Stop(service.Name()));  // already stopped
+    EXPECT_FALSE(ServiceTools::Stop(Fixture::UniqueName(L"NoSuchService")));
+}
+
+TEST(ServiceToolsStopIgnored, ServiceThatIgnoresTheStopIsReportedAfterItsPolls) {
+    TestService service(true);
+    service.StartAndAwaitRunning();
+    EXPECT_FALSE(ServiceTools::Stop(service.Name()));
+    EXPECT_EQ(service.State(), static_cast<DWORD>(SERVICE_RUNNING));
+}
+
+TEST(ServiceToolsRemove, StopsDisablesAndDeletesARunningService) {
+    TestService service(false);
+    service.StartAndAwaitRunning();
+    EXPECT_EQ(ServiceTools::Remove(service.Name(), ServiceKey(service.Name())), std::nullopt);
+    EXPECT_FALSE(service.Registered());
+    EXPECT_FALSE(ServiceKey(service.Name()).Exists());
+}
+
+TEST(ServiceToolsRemove, ServiceMarkedForDeletionCountsAsRemoved) {
+    TestService service(false);
+    const RegLoc key = ServiceKey(service.Name());
+    // While someone holds the service open, Windows only marks it for deletion.
+    UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+    UniqueServiceHandle holder(::OpenServiceW(manager.get(), service.Name().c_str(), SERVICE_QUERY_STATUS));
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(ServiceTools::Remove(service.Name(), key), std::nullopt);
+    ASSERT_TRUE(key.Exists());
+    EXPECT_EQ(StartValue(key), 4u);
+    EXPECT_EQ(ServiceTools::Remove(service.Name(), key), std::nullopt);  // error 1072
+}
+
+TEST(ServiceToolsRemove, RefusesCriticalServicesWithoutTouchingThem) {
+    EXPECT_EQ(ServiceTools::Remove(L"windefend", ServiceKey(L"WinDefend")), L"critical Windows service");
+}
+
+TEST(ServiceToolsRemove, MissingServiceIsAFailure) {
+    const std::wstring name = Fixture::UniqueName(L"NoSuchService");
+    const auto error = ServiceTools::Remove(name, ServiceKey(name));
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(error->empty());
+}
+
+TEST(ServiceToolsRemove, KeyOfAServiceTheManagerDoesNotKnowIsDeleted) {
+    const std::wstring name = Fixture::UniqueName(L"VantorelKeyOnly");
+    Fixture::TempKey key(ServiceKey(name));
+    key.SetString(L"", L"ImagePath", L"C:\\Vendor\\svc.exe");
+    key.SetDword(L"", L"Start", 2);
+    EXPECT_EQ(ServiceTools::Remove(name, key.Loc()), std::nullopt);
+    EXPECT_FALSE(Opens(key.Loc()));
+    EXPECT_FALSE(ServiceTools::Remove(name, key.Loc()) == std::nullopt);  // nothing left to remove
+}
+
+TEST(ServiceToolsRemove, ProtectedKeyIsDeletedAfterTheOwnershipReset) {
+    const std::wstring name = Fixture::UniqueName(L"VantorelLocked");
+    Fixture::TempKey key(ServiceKey(name));
+    key.SetString(L"Parameters", L"Dll", L"C:\\Vendor\\svc.dll");
+    Fixture::ShutKey(key.Loc().Child(L"Parameters"));
+    Fixture::ShutKey(key.Loc());
+    ASSERT_FALSE(Opens(key.Loc()));
+    EXPECT_EQ(ServiceTools::Remove(name, key.Loc()), std::nullopt);
+    UniqueKey probe;
+    EXPECT_EQ(::RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.Loc().Path.c_str(), 0, KEY_WOW64_64KEY, probe.put()),
+              ERROR_FILE_NOT_FOUND);
+}
+
+}  // namespace
+}  // namespace Vantorel::Core
