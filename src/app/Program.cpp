@@ -5,6 +5,7 @@
 #include "core/ExceptionText.h"
 #include "core/Handles.h"
 #include "core/Invariant.h"
+#include "core/SafeMode.h"
 #include "core/Settings.h"
 #include "core/WinError.h"
 
@@ -28,9 +29,6 @@ std::wstring OsVersionText() {
            Integer(info.dwBuildNumber) + L"." + Integer(revision);
 }
 
-// Restores nothing until the Safe Mode scheduler exists.
-bool NoSafeModeMarker() { return false; }
-
 }  // namespace
 
 Program::Hooks Program::Hooks::Real() {
@@ -39,8 +37,8 @@ Program::Hooks Program::Hooks::Real() {
         [](const std::wstring& text, const std::wstring& caption, unsigned type) {
             ::MessageBoxW(nullptr, text.c_str(), caption.c_str(), type);
         },
-        NoSafeModeMarker,
-        [] { return ::GetSystemMetrics(SM_CLEANBOOT) != 0; },
+        Core::SafeMode::RestoreNormalBootIfOurs,
+        Core::SafeMode::IsSafeModeBoot,
         [](const std::vector<std::wstring>& args) { App::Run(args); },
     };
 }

@@ -4,6 +4,8 @@
 #include "core/PathUtil.h"
 #include "core/Text.h"
 
+#include <aclapi.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -55,6 +57,15 @@ void DeleteRegistryTree(const RegLoc& key) {
     const std::wstring leaf = key.Leaf();
     ::RegDeleteTreeW(parent.get(), leaf.c_str());
     ::RegDeleteKeyExW(parent.get(), leaf.c_str(), KEY_WOW64_64KEY, 0);
+}
+
+void ShutKey(const RegLoc& key) {
+    ACL empty{};
+    if (!::InitializeAcl(&empty, sizeof(empty), ACL_REVISION)) throw std::runtime_error("test could not build an ACL");
+    std::wstring name = (key.Hive == RegHive::LocalMachine ? L"MACHINE\\" : L"USERS\\") + key.Path;
+    if (::SetNamedSecurityInfoW(name.data(), SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                nullptr, nullptr, &empty, nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("test could not shut a registry key");
 }
 
 TempKey::TempKey(RegHive hive, std::wstring_view parent)
@@ -166,9 +177,16 @@ std::wstring ProgramPath(std::wstring_view name) {
 
 // ---- tool recorder ----
 
+// Wine runs its own built-in program for a system folder tool whatever file lies there (its
+// shutdown.exe can end every process of the prefix) unless told to load the file on disk.
+static RegLoc WineOverrides() {
+    return RegLoc(RegHive::Users, Core::Reg::CurrentSid().value_or(L".DEFAULT") + L"\\Software\\Wine\\DllOverrides");
+}
+
 ToolRecorder::ToolRecorder(std::wstring_view toolName, std::wstring folder) {
     if (folder.empty()) folder = Core::PathUtil::System32();
     tool_ = Core::PathUtil::Combine(folder, std::wstring(toolName) + L".exe");
+    SetRegistryString(WineOverrides(), std::wstring(toolName) + L".exe", L"native");
     if (Exists(tool_)) {
         backup_ = tool_ + L".vantorel-original";
         ::MoveFileExW(tool_.c_str(), backup_.c_str(), MOVEFILE_REPLACE_EXISTING);
@@ -180,6 +198,10 @@ ToolRecorder::ToolRecorder(std::wstring_view toolName, std::wstring folder) {
 }
 
 ToolRecorder::~ToolRecorder() {
+    if (auto key = WineOverrides().Open(true)) {
+        const std::wstring name = tool_.substr(tool_.find_last_of(L'\\') + 1);
+        ::RegDeleteValueW(key.get(), name.c_str());
+    }
     ::DeleteFileW(tool_.c_str());
     ::DeleteFileW((tool_ + L".calls").c_str());
     ::DeleteFileW((tool_ + L".answer").c_str());

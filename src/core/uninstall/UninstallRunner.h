@@ -1,0 +1,61 @@
+#pragma once
+// Runs an installed program's own uninstaller as its registration describes it, and waits
+// until the uninstaller and every process it started have ended; removes a broken
+// registration alone after backing it up.
+
+#include "core/uninstall/ProgramEntry.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+
+namespace Vantorel::Core {
+
+enum class RunStatus : int32_t { Finished = 0, NotFound = 1, StartFailed = 2, Cancelled = 3, TimedOut = 4 };
+
+// The outcome of one uninstaller run.
+struct RunResult {
+    std::optional<std::wstring> Command;  // "\"exe\" args" as started; none when no uninstaller was found
+    std::optional<std::wstring> Error;    // for NotFound, StartFailed and TimedOut
+    RunStatus Status = RunStatus::Finished;
+    int32_t ExitCode = 0;  // the uninstaller's own code when it had exited, else 0
+};
+
+struct UninstallCommand {
+    std::wstring Executable;  // always a full path
+    std::wstring Arguments;
+};
+
+class UninstallRunner {
+public:
+    // The wizard's limit for a silent uninstaller; in normal mode only the user ends the wait.
+    static constexpr int32_t SilentTimeoutSeconds = 300;
+    // How much of an uninstaller is searched for its maker's name.
+    static constexpr size_t MaxProbeBytes = 4u << 20;
+
+    // Nothing when no uninstaller can be found. A bare name is looked up in the system folder
+    // only: left to Windows' search, a file planted in the current or the program's folder
+    // would run as administrator.
+    [[nodiscard]] static std::optional<UninstallCommand> BuildCommand(const ProgramEntry& entry, bool quiet);
+    [[nodiscard]] static std::wstring ArgsAfter(std::wstring_view command, std::wstring_view executable);
+    // "/S" for NSIS, "/VERYSILENT /SUPPRESSMSGBOXES /NORESTART" for Inno Setup, else empty.
+    [[nodiscard]] static std::wstring GuessSilentSwitch(const std::wstring& executablePath);
+    [[nodiscard]] static std::wstring SafeDir(const std::wstring& executable);
+
+    // Starts the uninstaller with its own window and blocks until its whole process tree has
+    // ended, `token` is stopped (Cancelled) or, in quiet mode with timeoutSeconds > 0, the time
+    // is up (TimedOut); in both of those cases the uninstaller is left running. A worker task
+    // runs it; `progress` is called on that worker. Never throws.
+    [[nodiscard]] static RunResult Run(const ProgramEntry& entry, bool quiet, std::stop_token token,
+                                       const std::function<void(const std::wstring&)>& progress,
+                                       int32_t timeoutSeconds);
+
+    // Removes the registration key with its subtree after saving it in a backup. Nothing on
+    // success (also when the key was already gone), else why it is still there.
+    [[nodiscard]] static std::optional<std::wstring> RemoveEntry(const ProgramEntry& entry);
+};
+
+}  // namespace Vantorel::Core

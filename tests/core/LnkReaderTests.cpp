@@ -1,0 +1,163 @@
+#include "core/LnkReader.h"
+
+#include "core/Handles.h"
+#include "core/LnkBytes.h"
+#include "core/PathUtil.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+namespace Vantorel::Core {
+namespace {
+
+using Fixture::LnkBytes;
+using Fixture::TempFolder;
+
+struct LinkSpec {
+    std::wstring Target;  // a file path; empty for a shell namespace item
+    std::wstring RelativePath;
+    std::wstring WorkingDir;
+    std::wstring Arguments;
+    std::wstring IconPath;
+    int IconIndex = 0;
+};
+
+// A shortcut written by the shell's own IShellLink, as Windows programs create them.
+void SaveShellLink(const std::wstring& file, const LinkSpec& spec) {
+    ComApartment apartment(COINIT_APARTMENTTHREADED);
+    ComPtr<IShellLinkW> link;
+    ASSERT_TRUE(SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                             link.put_void())));
+    if (spec.Target.empty()) {
+        PIDLIST_ABSOLUTE pidl = nullptr;
+        ASSERT_TRUE(SUCCEEDED(::SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &pidl)));
+        link->SetIDList(pidl);
+        ::CoTaskMemFree(pidl);
+    } else {
+        ASSERT_TRUE(SUCCEEDED(link->SetPath(spec.Target.c_str())));
+    }
+    if (!spec.RelativePath.empty()) link->SetRelativePath(spec.RelativePath.c_str(), 0);
+    if (!spec.WorkingDir.empty()) link->SetWorkingDirectory(spec.WorkingDir.c_str());
+    if (!spec.Arguments.empty()) link->SetArguments(spec.Arguments.c_str());
+    if (!spec.IconPath.empty()) link->SetIconLocation(spec.IconPath.c_str(), spec.IconIndex);
+    ComPtr<IPersistFile> persist;
+    ASSERT_TRUE(SUCCEEDED(link->QueryInterface(IID_IPersistFile, persist.put_void())));
+    ASSERT_TRUE(SUCCEEDED(persist->Save(file.c_str(), TRUE)));
+}
+
+LnkBytes::Bytes FileBytes(const std::wstring& file) {
+    const std::string text = Fixture::ReadBytes(file);
+    return LnkBytes::Bytes(text.begin(), text.end());
+}
+
+void WriteFileBytes(const std::wstring& file, const LnkBytes::Bytes& bytes) {
+    Fixture::WriteBytes(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// Wine's shell writes the relative path string but leaves its flag out; Windows sets it.
+void MarkRelativePath(LnkBytes::Bytes& bytes) { bytes[20] |= 0x08; }
+
+// Puts extra data blocks in front of the terminal block that ends a shell-written file.
+void InsertBeforeTerminal(LnkBytes::Bytes& bytes, const LnkBytes::Bytes& blocks) {
+    ASSERT_GE(bytes.size(), 4u);
+    ASSERT_EQ(LnkBytes::Bytes(bytes.end() - 4, bytes.end()), LnkBytes::Bytes(4, 0));
+    bytes.insert(bytes.end() - 4, blocks.begin(), blocks.end());
+}
+
+class LnkReaderShell : public testing::Test {
+protected:
+    LnkReaderShell() {
+        app_ = folder_.Write(L"App\\app.exe", "MZ");
+        folder_.MakeFolder(L"Links");
+        lnk_ = folder_ / L"Links\\App.lnk";
+    }
+    LinkSpec Spec() const { return {app_, L"", folder_ / L"App", L"--start \"x y\"", folder_ / L"App\\app.ico", 2}; }
+
+    TempFolder folder_;
+    std::wstring app_, lnk_;
+};
+
+TEST_F(LnkReaderShell, TargetWorkingFolderArgumentsAndIconInOrder) {
+    SaveShellLink(lnk_, Spec());
+    EXPECT_EQ(LnkReader::Paths(lnk_),
+              (std::vector<std::wstring>{app_, folder_ / L"App", L"--start \"x y\"", folder_ / L"App\\app.ico"}));
+}
+
+TEST_F(LnkReaderShell, RelativePathIsResolvedAgainstTheShortcutsFolder) {
+    LinkSpec spec = Spec();
+    spec.RelativePath = L"..\\App\\app.exe";
+    SaveShellLink(lnk_, spec);
+    LnkBytes::Bytes bytes = FileBytes(lnk_);
+    MarkRelativePath(bytes);
+    WriteFileBytes(lnk_, bytes);
+    EXPECT_EQ(LnkReader::Paths(lnk_), (std::vector<std::wstring>{app_, app_, folder_ / L"App", L"--start \"x y\"",
+                                                                  folder_ / L"App\\app.ico"}));
+}
+
+TEST_F(LnkReaderShell, NamespaceTargetGivesOnlyItsStrings) {
+    SaveShellLink(lnk_, {L"", L"", L"C:\\Work", L"/open", L"", 0});
+    EXPECT_EQ(LnkReader::Paths(lnk_), (std::vector<std::wstring>{L"C:\\Work", L"/open"}));
+}
+
+TEST_F(LnkReaderShell, EnvironmentBlocksAreExpanded) {
+    SaveShellLink(lnk_, {app_, L"", L"", L"", L"", 0});
+    LnkBytes::Bytes bytes = FileBytes(lnk_);
+    LnkBytes::Bytes blocks;
+    LnkBytes::AddEnvironmentBlock(blocks, 0xA0000001, "%ProgramFiles%\\Old\\old.exe", u"%ProgramFiles%\\App\\app.exe");
+    LnkBytes::AddEnvironmentBlock(blocks, 0xA0000007, "%SystemRoot%\\app.ico", u"");
+    InsertBeforeTerminal(bytes, blocks);
+    WriteFileBytes(lnk_, bytes);
+    EXPECT_EQ(LnkReader::Paths(lnk_),
+              (std::vector<std::wstring>{app_, PathUtil::ProgramFiles() + L"\\App\\app.exe", PathUtil::Windows() + L"\\app.ico"}));
+}
+
+TEST_F(LnkReaderShell, TruncatedShortcutGivesOnlyWhatItHolds) {
+    SaveShellLink(lnk_, Spec());
+    const LnkBytes::Bytes full = FileBytes(lnk_);
+    const auto all = LnkReader::Paths(lnk_);
+    ASSERT_EQ(all.size(), 4u);
+    const std::wstring cut = folder_ / L"Links\\Cut.lnk";
+    for (size_t length = 0; length < full.size(); ++length) {
+        WriteFileBytes(cut, LnkBytes::Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(length)));
+        const auto paths = LnkReader::Paths(cut);
+        if (length < 76) {
+            EXPECT_TRUE(paths.empty()) << length;
+        }
+        ASSERT_LE(paths.size(), all.size()) << length;
+        for (size_t i = 0; i < paths.size(); ++i) {
+            // The target path may be cut short; every other candidate is whole or absent.
+            if (i == 0) {
+                EXPECT_TRUE(all[0].starts_with(paths[0])) << length;
+            } else {
+                EXPECT_EQ(paths[i], all[i]) << length;
+            }
+        }
+    }
+}
+
+TEST_F(LnkReaderShell, WhatIsNotAReadableLocalShortcutGivesNothing) {
+    SaveShellLink(lnk_, Spec());
+    LnkBytes::Bytes bytes = FileBytes(lnk_);
+    bytes[0] = 0x4D;
+    WriteFileBytes(folder_ / L"Links\\Header.lnk", bytes);
+    EXPECT_TRUE(LnkReader::Paths(folder_ / L"Links\\Header.lnk").empty());
+
+    // A valid shortcut padded past the size cap is not read at all.
+    bytes = FileBytes(lnk_);
+    bytes.resize(LnkReader::MaxFileBytes + 1, 0);
+    WriteFileBytes(folder_ / L"Links\\Huge.lnk", bytes);
+    EXPECT_TRUE(LnkReader::Paths(folder_ / L"Links\\Huge.lnk").empty());
+    bytes.resize(LnkReader::MaxFileBytes);
+    WriteFileBytes(folder_ / L"Links\\Largest.lnk", bytes);
+    EXPECT_EQ(LnkReader::Paths(folder_ / L"Links\\Largest.lnk").size(), 4u);
+
+    EXPECT_TRUE(LnkReader::Paths(folder_ / L"Links\\Missing.lnk").empty());
+    EXPECT_TRUE(LnkReader::Paths(folder_ / L"Links").empty());
+    EXPECT_TRUE(LnkReader::Paths(L"\\\\vantorel-no-such-host\\share\\App.lnk").empty());
+    EXPECT_TRUE(LnkReader::Paths(L"").empty());
+}
+
+}  // namespace
+}  // namespace Vantorel::Core

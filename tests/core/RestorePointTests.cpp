@@ -1,0 +1,151 @@
+#include "core/RestorePoint.h"
+
+#include "core/PathUtil.h"
+#include "core/Processes.h"
+#include "core/RegLoc.h"
+#include "core/Text.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace Vantorel::Core {
+namespace {
+
+using Fixture::ToolRecorder;
+
+const RegLoc kFrequency(RegHive::LocalMachine, RestorePoint::FrequencyKey);
+
+std::string DecodeBase64(std::wstring_view text) {
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    uint32_t bits = 0;
+    int count = 0;
+    for (wchar_t c : text) {
+        if (c == L'=') break;
+        const size_t v = alphabet.find(static_cast<char>(c));
+        if (c > 127 || v == std::string::npos) throw std::runtime_error("not Base64");
+        bits = bits << 6 | static_cast<uint32_t>(v);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out.push_back(static_cast<char>((bits >> count) & 0xFF));
+        }
+    }
+    return out;
+}
+
+// The script PowerShell was given: the text after -EncodedCommand, decoded.
+std::wstring ReceivedScript(const std::wstring& arguments) {
+    const std::wstring flag = L"-EncodedCommand ";
+    const size_t at = arguments.find(flag);
+    if (at == std::wstring::npos) return {};
+    return Text::FromUtf16Le(DecodeBase64(std::wstring_view(arguments).substr(at + flag.size())));
+}
+
+// The title as the script itself will decode it: the Base64 literal inside the script.
+std::wstring TitleInsideScript(const std::wstring& script) {
+    const std::wstring open = L"FromBase64String('";
+    const size_t start = script.find(open);
+    if (start == std::wstring::npos) return {};
+    const size_t end = script.find(L'\'', start + open.size());
+    return Text::FromUtf16Le(DecodeBase64(script.substr(start + open.size(), end - start - open.size())));
+}
+
+std::optional<DWORD> Frequency() {
+    auto key = kFrequency.Open(false);
+    DWORD type = 0, value = 0, size = sizeof(value);
+    if (!key || ::RegQueryValueExW(key.get(), RestorePoint::FrequencyValue, nullptr, &type,
+                                   reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return value;
+}
+
+class RestorePointTest : public testing::Test {
+protected:
+    void SetUp() override { DeleteFrequency(); }
+    void TearDown() override { DeleteFrequency(); }
+    static void DeleteFrequency() {
+        if (auto key = kFrequency.Open(true)) ::RegDeleteValueW(key.get(), RestorePoint::FrequencyValue);
+    }
+    ToolRecorder powershell_{L"powershell", PathUtil::System32() + L"\\WindowsPowerShell\\v1.0"};
+};
+
+TEST_F(RestorePointTest, HostileTitlesArriveAsDataOnly) {
+    const std::wstring titles[] = {
+        L"O'Brien Tools",
+        L"Evil\u2019 ; Remove-Item C:\\ -Recurse; \u2018",
+        L"$(Stop-Computer) and `whoami` ; 'x'",
+        L"\"double\" ''two'' @(1) #comment\r\nnext line",
+        L"\u0110\u1EA1i Vi\u1EC7t \U0001F600",
+    };
+    for (const auto& title : titles) {
+        powershell_.Answer(0, "OK\r\n");
+        EXPECT_EQ(RestorePoint::Create(title), std::nullopt) << Text::ToUtf8(title);
+        const auto calls = powershell_.Calls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), Processes::PowerShellArguments(RestorePoint::Script(title)));
+        const std::wstring script = ReceivedScript(calls.back());
+        ASSERT_NE(script.find(L"Checkpoint-Computer -Description ('Vantorel: ' + $t) -RestorePointType "
+                              L"APPLICATION_UNINSTALL -ErrorAction Stop; 'OK'"),
+                  std::wstring::npos)
+            << Text::ToUtf8(script);
+        EXPECT_EQ(TitleInsideScript(script), title);
+        // No piece of the title is part of the script's text.
+        for (const wchar_t* piece : {L"Brien", L"Remove-Item", L"\u2019", L"\u2018", L"Stop-Computer", L"`", L"whoami",
+                                     L"double", L"#comment", L"\u0110"})
+            EXPECT_EQ(script.find(piece), std::wstring::npos) << Text::ToUtf8(piece);
+    }
+}
+
+TEST_F(RestorePointTest, LongTitleIsCutWithoutSplittingACharacter) {
+    EXPECT_EQ(RestorePoint::Title(std::wstring(300, L'a')), std::wstring(200, L'a'));
+    EXPECT_EQ(RestorePoint::Title(L""), L"Vantorel");
+    EXPECT_EQ(RestorePoint::Title(L"  "), L"Vantorel");
+    const std::wstring pairAtTheCut = std::wstring(199, L'a') + L"\U0001F600" + L"b";
+    EXPECT_EQ(RestorePoint::Title(pairAtTheCut), sizeof(wchar_t) == 2 ? std::wstring(199, L'a') : pairAtTheCut.substr(0, 200));
+    EXPECT_EQ(TitleInsideScript(RestorePoint::Script(std::wstring(300, L'\''))), std::wstring(200, L'\''));
+}
+
+TEST_F(RestorePointTest, SuccessNeedsOkAndExitCodeZero) {
+    struct Case {
+        int Exit;
+        const char* Output;
+        std::optional<std::wstring> Error;
+    };
+    const Case cases[] = {
+        {0, "OK\r\n", std::nullopt},
+        {1, "OK\r\n", L"OK"},
+        {0, "", L"exit code 0"},
+        {0, "WARNING: done\r\n", L"WARNING: done"},
+        {1, "Checkpoint-Computer : System Restore is disabled.\r\n", L"Checkpoint-Computer : System Restore is disabled."},
+        {-1, "", L"exit code -1"},
+    };
+    for (const auto& c : cases) {
+        powershell_.Answer(c.Exit, c.Output);
+        EXPECT_EQ(RestorePoint::Create(L"App"), c.Error) << c.Output;
+    }
+}
+
+TEST_F(RestorePointTest, FrequencyLimitIsPutBackAsItWas) {
+    // Absent before: absent after.
+    powershell_.Answer(0, "OK");
+    EXPECT_EQ(RestorePoint::Create(L"App"), std::nullopt);
+    EXPECT_FALSE(Frequency());
+
+    Fixture::SetRegistryValue(kFrequency, RestorePoint::FrequencyValue, REG_DWORD, "\x3C\0\0\0", 4);
+    powershell_.Answer(1, "failed");
+    EXPECT_TRUE(RestorePoint::Create(L"App"));
+    EXPECT_EQ(Frequency(), 60u);
+}
+
+TEST(RestorePointWithoutPowerShell, MissingToolIsAFailure) {
+    const std::wstring exe = Processes::PowerShellExe();
+    const std::wstring aside = exe + L".aside";
+    ::MoveFileExW(exe.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING);
+    const auto error = RestorePoint::Create(L"App");
+    ::MoveFileExW(aside.c_str(), exe.c_str(), MOVEFILE_REPLACE_EXISTING);
+    EXPECT_TRUE(error);
+}
+
+}  // namespace
+}  // namespace Vantorel::Core

@@ -1,0 +1,130 @@
+// The runner with real processes: a test uninstaller that hands over to a child and a
+// grandchild, one that never ends, one that records how it was started, and ones that cannot start.
+#include "core/uninstall/UninstallRunner.h"
+
+#include "core/AppLog.h"
+#include "core/Processes.h"
+#include "core/Text.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace Vantorel::Core {
+namespace {
+
+using Fixture::ProgramPath;
+using Fixture::TempFolder;
+using namespace std::chrono_literals;
+
+ProgramEntry Entry(std::wstring uninstall, std::wstring quiet = {}) {
+    ProgramEntry entry;
+    entry.DisplayName = L"Test App";
+    entry.UninstallString = std::move(uninstall);
+    entry.QuietUninstallString = std::move(quiet);
+    return entry;
+}
+
+std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
+
+std::vector<uint32_t> RunningTestUninstallers() {
+    std::vector<uint32_t> pids;
+    for (const auto& p : Processes::Snapshot(false))
+        if (Text::IEquals(p.Name, L"test-uninstaller.exe")) pids.push_back(p.Pid);
+    return pids;
+}
+
+void KillTestUninstallers() {
+    for (uint32_t pid : RunningTestUninstallers()) Processes::Kill(pid);
+}
+
+class UninstallRunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        subscription_ = AppLog::Line().Subscribe([this](const std::wstring& line) { log_.push_back(line.substr(21)); });
+    }
+    void TearDown() override { KillTestUninstallers(); }
+    std::vector<std::wstring> log_;
+    Subscription subscription_;
+};
+
+TEST_F(UninstallRunTest, WaitCoversChildAndGrandchildAfterTheUninstallerExits) {
+    TempFolder folder;
+    const ProgramEntry entry = Entry(Quoted(ProgramPath(L"test-uninstaller")) + L" tree " + Quoted(folder.Path()));
+    std::vector<std::wstring> progress;
+    const RunResult result = UninstallRunner::Run(entry, false, {}, [&](const std::wstring& text) { progress.push_back(text); }, 0);
+    EXPECT_EQ(result.Status, RunStatus::Finished);
+    EXPECT_EQ(result.ExitCode, 7);  // the first process's code
+    EXPECT_FALSE(result.Error);
+    EXPECT_EQ(result.Command, Quoted(ProgramPath(L"test-uninstaller")) + L" tree " + Quoted(folder.Path()));
+    // The grandchild works for three seconds after its grandparent is gone; the wait saw it out.
+    EXPECT_TRUE(Fixture::Exists(folder / L"grandchild.done"));
+    ASSERT_FALSE(progress.empty());
+    EXPECT_NE(progress.back().find(L"test-uninstaller.exe"), std::wstring::npos) << Text::ToUtf8(progress.back());
+    EXPECT_EQ(log_, (std::vector<std::wstring>{L"Run uninstaller for Test App: " + *result.Command,
+                                                L"Uninstaller finished for Test App (exit 7)"}));
+}
+
+TEST_F(UninstallRunTest, QuietCommandRunsExactlyAsRegistered) {
+    TempFolder folder;
+    const std::wstring record = folder / L"args.txt";
+    const ProgramEntry entry = Entry(Quoted(ProgramPath(L"test-uninstaller")) + L" forever",
+                                     Quoted(ProgramPath(L"test-uninstaller")) + L" record " + Quoted(record) + L" /S  /x");
+    const RunResult result = UninstallRunner::Run(entry, true, {}, {}, 300);
+    EXPECT_EQ(result.Status, RunStatus::Finished);
+    EXPECT_EQ(result.ExitCode, 0);
+    const std::string text = Fixture::ReadBytes(record);
+    const std::wstring line(reinterpret_cast<const wchar_t*>(text.data()), text.size() / sizeof(wchar_t));
+    EXPECT_EQ(line, Quoted(ProgramPath(L"test-uninstaller")) + L" record " + Quoted(record) + L" /S  /x");
+}
+
+TEST_F(UninstallRunTest, SilentTimeOutLeavesTheUninstallerRunning) {
+    const ProgramEntry entry = Entry(Quoted(ProgramPath(L"test-uninstaller")) + L" forever");
+    const auto start = std::chrono::steady_clock::now();
+    const RunResult result = UninstallRunner::Run(entry, true, {}, {}, 2);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_EQ(result.Status, RunStatus::TimedOut);
+    EXPECT_EQ(result.Error, L"timed out after 2s");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(RunningTestUninstallers().size(), 1u);
+    EXPECT_EQ(log_.back(), L"Uninstaller timed out for Test App (2s)");
+}
+
+TEST_F(UninstallRunTest, NormalModeHasNoTimeOutOnlyTheUsersCancel) {
+    const ProgramEntry entry = Entry(Quoted(ProgramPath(L"test-uninstaller")) + L" forever");
+    std::stop_source cancel;
+    std::jthread user([&] {
+        std::this_thread::sleep_for(3s);  // past the time-out that normal mode ignores
+        cancel.request_stop();
+    });
+    const RunResult result = UninstallRunner::Run(entry, false, cancel.get_token(), {}, 1);
+    user.join();
+    EXPECT_EQ(result.Status, RunStatus::Cancelled);
+    EXPECT_FALSE(result.Error);
+    EXPECT_EQ(RunningTestUninstallers().size(), 1u);
+    EXPECT_EQ(log_.size(), 1u);  // only the start line
+}
+
+TEST_F(UninstallRunTest, MissingUninstallerStartsAndLogsNothing) {
+    TempFolder folder;
+    const RunResult result = UninstallRunner::Run(Entry(Quoted(folder / L"gone\\uninst.exe")), true, {}, {}, 300);
+    EXPECT_EQ(result.Status, RunStatus::NotFound);
+    EXPECT_EQ(result.Error, L"uninstaller not found");
+    EXPECT_FALSE(result.Command);
+    EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(UninstallRunTest, FileThatCannotStartIsAStartFailure) {
+    TempFolder folder;
+    const std::wstring broken = folder.Write(L"broken.exe", "not a program at all");
+    const RunResult result = UninstallRunner::Run(Entry(Quoted(broken)), false, {}, {}, 0);
+    EXPECT_EQ(result.Status, RunStatus::StartFailed);
+    ASSERT_TRUE(result.Error);
+    EXPECT_FALSE(result.Error->empty());
+    EXPECT_EQ(result.Command, Quoted(broken) + L" ");
+}
+
+}  // namespace
+}  // namespace Vantorel::Core

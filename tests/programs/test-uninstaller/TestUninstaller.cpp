@@ -1,0 +1,62 @@
+// Stands in for a program's uninstaller in the runner's tests.
+//   tree <folder>        starts "child", exits at once with code 7
+//   child <folder>       starts "grandchild", works for a second and a half, exits
+//   grandchild <folder>  works for three seconds, then writes <folder>\grandchild.done
+//   forever              never ends
+//   record <file> ...    writes its whole command line to <file> (UTF-16), exits with code 0
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+void StartSelf(const std::wstring& arguments) {
+    wchar_t self[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring line = L"\"" + std::wstring(self) + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    if (::CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+        ::CloseHandle(info.hThread);
+        ::CloseHandle(info.hProcess);
+    }
+}
+
+void WriteText(const std::wstring& file, const std::wstring& text) {
+    HANDLE h = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    ::WriteFile(h, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &written, nullptr);
+    ::CloseHandle(h);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const std::wstring mode = argc > 1 ? argv[1] : L"";
+    const std::wstring folder = argc > 2 ? argv[2] : L"";
+    if (mode == L"tree") {
+        StartSelf(L"child \"" + folder + L"\"");
+        return 7;
+    }
+    if (mode == L"child") {
+        StartSelf(L"grandchild \"" + folder + L"\"");
+        ::Sleep(1500);
+        return 0;
+    }
+    if (mode == L"grandchild") {
+        ::Sleep(3000);
+        WriteText(folder + L"\\grandchild.done", L"done");
+        return 0;
+    }
+    if (mode == L"forever") {
+        ::Sleep(INFINITE);
+        return 0;
+    }
+    if (mode == L"record") {
+        WriteText(folder, ::GetCommandLineW());
+        return 0;
+    }
+    return 1;
+}
