@@ -21,24 +21,6 @@ struct Literal {
     int line;
 };
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 bool IsIdentifierChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
@@ -110,8 +92,8 @@ private:
             case 'r': text.push_back('\r'); break;
             case '0': text.push_back('\0'); break;
             case '\\': case '"': case '\'': case '?': text.push_back(e); break;
-            case 'u': if (!ReadHex(4, cp)) return false; AppendUtf8(text, cp); break;
-            case 'U': if (!ReadHex(8, cp)) return false; AppendUtf8(text, cp); break;
+            case 'u': if (!ReadHex(4, cp)) return false; Core::Text::AppendUtf8(text, cp); break;
+            case 'U': if (!ReadHex(8, cp)) return false; Core::Text::AppendUtf8(text, cp); break;
             default: return false;
             }
         }

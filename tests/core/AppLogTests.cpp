@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <aclapi.h>
-
 #include <thread>
 #include <vector>
 
@@ -97,10 +95,8 @@ TEST(AppDataFolder, CreatedSoThatOnlyAdministratorsWrite) {
 TEST(AppDataFolder, FolderOpenToEveryoneIsRepaired) {
     Fixture::RemoveTree(AppPaths::Data());
     ASSERT_TRUE(::CreateDirectoryW(AppPaths::Data().c_str(), nullptr));
-    // Give Everyone full control, as a planted folder would have.
-    ASSERT_EQ(::SetNamedSecurityInfoW(const_cast<wchar_t*>(AppPaths::Data().c_str()), SE_FILE_OBJECT,
-                                      DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr, nullptr),
-              static_cast<DWORD>(ERROR_SUCCESS));
+    // Owned by Users, Everyone may do everything: as a planted folder would be.
+    ASSERT_EQ(Fixture::SetSecurity(AppPaths::Data(), L"O:BUD:P(A;OICI;FA;;;WD)"), static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_FALSE(AppPaths::IsTrustedItem(AppPaths::Data()));
     EXPECT_EQ(AppPaths::EnsureSecureFolder(AppPaths::Data()), std::nullopt);
     EXPECT_TRUE(AppPaths::IsTrustedItem(AppPaths::Data()));

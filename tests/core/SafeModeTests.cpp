@@ -8,8 +8,6 @@
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
-#include <aclapi.h>
-#include <sddl.h>
 
 namespace Vantorel::Core {
 namespace {
@@ -121,21 +119,8 @@ TEST_F(SafeModeTest, FailedRestoreKeepsTheMarkerForTheNextStart) {
 TEST_F(SafeModeTest, MarkerThatUsersCouldWriteIsNotTrusted) {
     PlaceMarker();
     // Everyone may write it: a standard user could have planted it.
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"O:BUD:P(A;;FA;;;WD)", SDDL_REVISION_1,
-                                                                       &descriptor, nullptr));
-    UniqueLocal owner(descriptor);
-    BOOL present = FALSE, defaulted = FALSE;
-    PACL dacl = nullptr;
-    PSID ownerSid = nullptr;
-    ::GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted);
-    ::GetSecurityDescriptorOwner(descriptor, &ownerSid, &defaulted);
-    std::wstring path = SafeMode::MarkerPath();
-    ASSERT_EQ(::SetNamedSecurityInfoW(path.data(), SE_FILE_OBJECT,
-                                      OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION |
-                                          PROTECTED_DACL_SECURITY_INFORMATION,
-                                      ownerSid, nullptr, dacl, nullptr),
-              static_cast<DWORD>(ERROR_SUCCESS));
+    const std::wstring path = SafeMode::MarkerPath();
+    ASSERT_EQ(Fixture::SetSecurity(path, L"O:BUD:P(A;;FA;;;WD)"), static_cast<DWORD>(ERROR_SUCCESS));
     ASSERT_FALSE(AppPaths::IsTrustedItem(path));
 
     bcdedit_.Answer(0);

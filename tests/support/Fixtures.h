@@ -65,6 +65,9 @@ private:
 [[nodiscard]] std::string ReadBytes(const std::wstring& file);
 void WriteBytes(const std::wstring& file, std::string_view bytes);
 [[nodiscard]] bool Exists(const std::wstring& path);
+// Puts a security descriptor (SDDL: owner and protected access list) on a file or folder, as a
+// planted item would carry it; the Windows error code, 0 on success.
+DWORD SetSecurity(const std::wstring& path, const wchar_t* sddl);
 void RemoveTree(const std::wstring& path);
 
 // The folder of the running test executable and the helper programs built beside it.
