@@ -1,4 +1,10 @@
 enable_language(RC)
+# zlib's static library, not its import library: the latter would make every executable need
+# zlib1.dll beside it. A cache from before this choice is searched again.
+set(ZLIB_USE_STATIC_LIBS ON)
+if(ZLIB_LIBRARY_RELEASE MATCHES "\\.dll\\.a$")
+  unset(ZLIB_LIBRARY_RELEASE CACHE)
+endif()
 find_package(ZLIB REQUIRED)
 
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00 WINVER=0x0A00)
@@ -25,7 +31,7 @@ target_link_libraries(Vantorel PRIVATE vantorel_ui)
 target_link_options(Vantorel PRIVATE -municode)
 set_target_properties(Vantorel PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 set_source_files_properties(assets/Vantorel.rc PROPERTIES OBJECT_DEPENDS
-  "${CMAKE_SOURCE_DIR}/assets/Vantorel.manifest")
+  "${CMAKE_SOURCE_DIR}/assets/Vantorel.manifest;${CMAKE_SOURCE_DIR}/assets/Assets.rc;${CMAKE_SOURCE_DIR}/assets/app.ico;${CMAKE_SOURCE_DIR}/assets/logo.png")
 
 # ---- tests ----
 # Small programs the tests start as real processes (one folder each under tests/programs).
@@ -77,3 +83,5 @@ endforeach()
 if(VANTOREL_NATIVE_BUILD_DIR AND EXISTS "${VANTOREL_NATIVE_BUILD_DIR}/portable_tests")
   add_test(NAME portable_tests COMMAND "${VANTOREL_NATIVE_BUILD_DIR}/portable_tests")
 endif()
+add_test(NAME lint_coroutines COMMAND "${CMAKE_SOURCE_DIR}/tests/harness/lint-coroutines" "${CMAKE_SOURCE_DIR}/src")
+include(cmake/Bench.cmake)

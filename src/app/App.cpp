@@ -4,6 +4,7 @@
 #include "core/AppLog.h"
 #include "core/ExceptionText.h"
 #include "core/Handles.h"
+#include "ui/Dispatcher.h"
 
 #include <commctrl.h>
 #include <gdiplus.h>
@@ -49,6 +50,7 @@ void App::Run(const std::vector<std::wstring>&) {
         }
     } gdiplus{gdiplusToken};
 
+    Ui::Dispatcher::Init();  // this thread becomes the UI thread
     Initialize();
     OnFrameworkInitializationCompleted();
     RunMessageLoop();
@@ -56,7 +58,15 @@ void App::Run(const std::vector<std::wstring>&) {
 
 void App::Initialize() {}
 
-void App::OnFrameworkInitializationCompleted() { MainWindowPlaceholder::Open(); }
+void App::OnFrameworkInitializationCompleted() {
+    HookErrorFunnels();
+    MainWindowPlaceholder::Open();
+}
+
+void App::HookErrorFunnels() {
+    Ui::Dispatcher::OnUiError = &App::OnUiError;
+    Ui::Dispatcher::OnBackgroundError = &App::OnBackgroundError;
+}
 
 void App::OnUiError(std::exception_ptr error) noexcept {
     const std::wstring text = Core::ExceptionText(error);

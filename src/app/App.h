@@ -15,6 +15,8 @@ public:
 
     static void Initialize();
     static void OnFrameworkInitializationCompleted();
+    // Routes the UI dispatcher's two error funnels to OnUiError and OnBackgroundError.
+    static void HookErrorFunnels();
 
     // An exception escaped a handler on the UI thread: logged and shown; the program goes on.
     static void OnUiError(std::exception_ptr error) noexcept;

@@ -15,10 +15,21 @@ LONG WINAPI OnCrash(EXCEPTION_POINTERS* info) {
     ::ExitProcess(3);
 }
 
+// Windows (and Wine) swallow an access violation inside a window procedure: the test then
+// hangs in an endless WM_PAINT instead of crashing. Name every first-chance one.
+LONG WINAPI OnFirstChance(EXCEPTION_POINTERS* info) {
+    if (info->ExceptionRecord->ExceptionCode == EXCEPTION_ACCESS_VIOLATION) {
+        std::fprintf(stderr, "first-chance access violation at %p\n", info->ExceptionRecord->ExceptionAddress);
+        std::fflush(stderr);
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     ::SetUnhandledExceptionFilter(OnCrash);
+    ::AddVectoredExceptionHandler(1, OnFirstChance);
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,5 @@
+list(APPEND PORTABLE
+  GridDefs.cpp
+  Node.cpp
+  Panels.cpp
+  Visuals.cpp)

@@ -1,0 +1,4 @@
+list(APPEND PORTABLE
+  ButtonLook.cpp
+  Icons.cpp
+  SvgPath.cpp)

@@ -1,0 +1,37 @@
+#include "support/Pump.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace Vantorel::Fixture {
+namespace {
+
+void DispatchAll() {
+    MSG message{};
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
+}  // namespace
+
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        DispatchAll();
+        if (done()) return true;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        // Short slices: the condition may be set by another thread without any message.
+        const DWORD slice = static_cast<DWORD>(std::min<long long>(left.count(), 5));
+        ::MsgWaitForMultipleObjectsEx(0, nullptr, slice, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+}
+
+void PumpFor(std::chrono::milliseconds time) { (void)PumpUntil([] { return false; }, time); }
+
+void PumpPending() { DispatchAll(); }
+
+}  // namespace Vantorel::Fixture

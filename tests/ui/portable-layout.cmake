@@ -1,0 +1,4 @@
+list(APPEND PORTABLE
+  GridDefsTests.cpp
+  LayoutTests.cpp
+  NodePaintTests.cpp)

@@ -1,0 +1,5 @@
+list(APPEND PORTABLE
+  ButtonLookTests.cpp
+  ColorTests.cpp
+  IconsTests.cpp
+  SvgPathTests.cpp)
