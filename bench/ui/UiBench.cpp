@@ -31,7 +31,6 @@
 using namespace Vantorel;
 using namespace Vantorel::Ui;
 
-extern bool g_spy; extern int g_counts[0x10000]; extern double g_times[0x10000];
 namespace {
 
 constexpr int Rounds = 5;
@@ -240,11 +239,6 @@ void RunOnce(bool withControls, Times& t, Page* described) {
     window->Create(options);
     ::SetWindowPos(window->Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
     window->Content().SetRoot(std::move(page.root));
-    if (withControls) { g_spy = true; std::fill(g_counts, g_counts + 0x10000, 0); std::fill(g_times, g_times + 0x10000, 0.0); }
-    auto s0 = Clock::now();
-    ::ShowWindow(window->Hwnd(), SW_SHOWNORMAL);
-    auto s1 = Clock::now();
-    if (withControls) { g_spy = false; std::printf("  show %.1f:", Ms(s1 - s0)); for (int m = 0; m < 0x10000; ++m) if (g_counts[m]) std::printf(" %x=%d/%.1f", m, g_counts[m], g_times[m]); std::printf("\n"); }
     window->Show();
     Pump();
     ::UpdateWindow(window->Hwnd());

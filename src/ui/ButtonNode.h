@@ -37,6 +37,9 @@ public:
     void Click();
     [[nodiscard]] bool Clickable() const override { return false; }
 
+    // Drawn with our own fonts: the window's font is never used, so none is sent.
+    void OnScaleChanged() override { OnThemeChanged(); }
+
 protected:
     SizeF MeasureCore(SizeF avail, LayoutCtx& ctx) override;
     HWND CreateHwnd(HWND parent, UINT id) override;

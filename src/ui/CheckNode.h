@@ -34,6 +34,9 @@ public:
     // Clicks as the user would (BM_CLICK); without a window, cycles the state itself.
     void Click();
 
+    // Drawn with our own fonts: the window's font is never used, so none is sent.
+    void OnScaleChanged() override { OnThemeChanged(); }
+
 protected:
     SizeF MeasureCore(SizeF avail, LayoutCtx& ctx) override;
     HWND CreateHwnd(HWND parent, UINT id) override;

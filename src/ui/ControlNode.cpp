@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <stdexcept>
 
 #include "core/Handles.h"
@@ -14,7 +13,6 @@
 #include "ui/Surface.h"
 #include "ui/Visuals.h"
 
-bool g_spy = false; int g_counts[0x10000]; double g_times[0x10000];
 namespace Vantorel::Ui {
 namespace {
 
@@ -84,15 +82,12 @@ LRESULT CALLBACK ControlNode::SubclassProc(HWND window, UINT message, WPARAM wPa
     // A window without a frame or scroll bars has nothing to paint outside its client area,
     // and Wine's default non-client painting costs most of a millisecond per window.
     if (message == WM_NCPAINT && !self->HasFrame()) return 0;
-    auto t0 = std::chrono::steady_clock::now();
-    LRESULT r = GuardedCall(
+    return GuardedCall(
         [&] {
             self->NoteKeyboard(message);
             return self->WndProc(message, wParam, lParam);
         },
         LRESULT{0});
-    if (g_spy && message < 0x10000) { g_counts[message]++; g_times[message] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); }
-    return r;
 }
 
 void ControlNode::NoteKeyboard(UINT message) {

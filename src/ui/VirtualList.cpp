@@ -55,7 +55,7 @@ void VirtualList::OnScaleChanged() {
 void VirtualList::OnThemeChanged() {
     if (!Hwnd()) return;
     ListView_SetBkColor(Hwnd(), ToColorRef(AppTheme::Get(background)));
-    if (!getenv("NOTHEME")) ::SetWindowTheme(Hwnd(), AppTheme::IsDark() ? L"DarkMode_Explorer" : L"Explorer", nullptr);
+    ::SetWindowTheme(Hwnd(), AppTheme::IsDark() ? L"DarkMode_Explorer" : L"Explorer", nullptr);
     ::InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 

@@ -402,7 +402,9 @@ TEST_F(KitWindows, DpiChangeRescalesTheTreeAndItsWindows) {
     button->ha = Align::Start;
     button->margin = Thick(10);
     auto* b = button.get();
-    auto window = Open(Kit::V(0, std::move(button)));
+    auto edit = std::make_unique<EditNode>(L"Path");
+    auto* e = edit.get();
+    auto window = Open(Kit::V(0, std::move(button), std::move(edit)));
     const float before = window->Scale();
     RECT suggested{};
     ::GetWindowRect(window->Hwnd(), &suggested);
@@ -416,7 +418,7 @@ TEST_F(KitWindows, DpiChangeRescalesTheTreeAndItsWindows) {
     const RECT r = ChildRect(b->Hwnd());
     EXPECT_EQ(r.left, std::lround(10 * before * 1.5f));
     EXPECT_EQ(r.bottom - r.top, std::lround(34 * before * 1.5f));
-    EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageW(b->Hwnd(), WM_GETFONT, 0, 0)), Fonts::Control(before * 1.5f));
+    EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageW(e->Hwnd(), WM_GETFONT, 0, 0)), Fonts::Get(e->style, before * 1.5f));
 }
 
 TEST_F(KitWindows, ThemeSwitchRecoloursNativeControlsWithoutRebuilding) {
