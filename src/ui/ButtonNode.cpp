@@ -69,35 +69,12 @@ bool ButtonNode::OnCommand(UINT code) {
     return true;
 }
 
-bool ButtonNode::OnNotify(NMHDR& header, LRESULT& result) {
-    if (header.code != NM_CUSTOMDRAW) return false;
-    auto& cd = reinterpret_cast<NMCUSTOMDRAW&>(header);
-    if (cd.dwDrawStage == CDDS_PREPAINT) {
-        Draw(cd.hdc, cd.uItemState);
-        result = CDRF_SKIPDEFAULT;
-    } else {
-        result = CDRF_DODEFAULT;
-    }
-    return true;
-}
-
 LRESULT ButtonNode::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_ERASEBKGND: return 1;  // the custom draw paints every pixel
-        case WM_MOUSEMOVE:
-        case WM_MOUSELEAVE: TrackHover(message); break;
-        case WM_SETCURSOR:
-            if (LOWORD(lParam) == HTCLIENT) {
-                ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
-                return TRUE;
-            }
-            break;
-        case WM_SETFOCUS:
-            if (Surface* s = GetSurface()) s->ScrollIntoView(*this);
-            break;
-        default: break;
+    if (message == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+        return TRUE;
     }
-    return DefProc(message, wParam, lParam);
+    return CustomDrawnButton::WndProc(message, wParam, lParam);
 }
 
 void ButtonNode::Draw(HDC dc, UINT itemState) {

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "ui/ButtonLook.h"
-#include "ui/ControlNode.h"
+#include "ui/CustomDrawnButton.h"
 
 namespace Vantorel::Ui {
 
-class ButtonNode : public ControlNode {
+class ButtonNode : public CustomDrawnButton {
 public:
     static constexpr float IconSize = 14, Gap = 7, Radius = 8;
     static constexpr float TextPadding = 14, IconOnlyPadding = 9;
@@ -37,18 +37,14 @@ public:
     void Click();
     [[nodiscard]] bool Clickable() const override { return false; }
 
-    // Drawn with our own fonts: the window's font is never used, so none is sent.
-    void OnScaleChanged() override { OnThemeChanged(); }
-
 protected:
     SizeF MeasureCore(SizeF avail, LayoutCtx& ctx) override;
     HWND CreateHwnd(HWND parent, UINT id) override;
     bool OnCommand(UINT code) override;
-    bool OnNotify(NMHDR& header, LRESULT& result) override;
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void Draw(HDC dc, UINT itemState);
+    void Draw(HDC dc, UINT itemState) override;
     [[nodiscard]] std::wstring AccessibleName() const;
     void Run();
 

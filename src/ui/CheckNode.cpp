@@ -81,31 +81,6 @@ bool CheckNode::OnCommand(UINT code) {
     return true;
 }
 
-bool CheckNode::OnNotify(NMHDR& header, LRESULT& result) {
-    if (header.code != NM_CUSTOMDRAW) return false;
-    auto& cd = reinterpret_cast<NMCUSTOMDRAW&>(header);
-    if (cd.dwDrawStage == CDDS_PREPAINT) {
-        Draw(cd.hdc, cd.uItemState);
-        result = CDRF_SKIPDEFAULT;
-    } else {
-        result = CDRF_DODEFAULT;
-    }
-    return true;
-}
-
-LRESULT CheckNode::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_ERASEBKGND: return 1;  // the custom draw paints every pixel
-        case WM_MOUSEMOVE:
-        case WM_MOUSELEAVE: TrackHover(message); break;
-        case WM_SETFOCUS:
-            if (Surface* s = GetSurface()) s->ScrollIntoView(*this);
-            break;
-        default: break;
-    }
-    return DefProc(message, wParam, lParam);
-}
-
 void CheckNode::Draw(HDC dc, UINT itemState) {
     const LRESULT pushed = ::SendMessageW(Hwnd(), BM_GETSTATE, 0, 0) & BST_PUSHED;
     const bool hot = hover || (itemState & CDIS_HOT) != 0;

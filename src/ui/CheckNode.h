@@ -5,13 +5,13 @@
 #include <functional>
 #include <string>
 
-#include "ui/ControlNode.h"
+#include "ui/CustomDrawnButton.h"
 
 namespace Vantorel::Ui {
 
 enum class CheckState : unsigned char { Unchecked, Checked, Indeterminate };
 
-class CheckNode : public ControlNode {
+class CheckNode : public CustomDrawnButton {
 public:
     static constexpr float BoxSize = 18, Gap = 8, Radius = 4;
     static constexpr TextStyle Font{13, 400, false};
@@ -34,18 +34,13 @@ public:
     // Clicks as the user would (BM_CLICK); without a window, cycles the state itself.
     void Click();
 
-    // Drawn with our own fonts: the window's font is never used, so none is sent.
-    void OnScaleChanged() override { OnThemeChanged(); }
-
 protected:
     SizeF MeasureCore(SizeF avail, LayoutCtx& ctx) override;
     HWND CreateHwnd(HWND parent, UINT id) override;
     bool OnCommand(UINT code) override;
-    bool OnNotify(NMHDR& header, LRESULT& result) override;
-    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void Draw(HDC dc, UINT itemState);
+    void Draw(HDC dc, UINT itemState) override;
     [[nodiscard]] CheckState Next() const;
 
     std::wstring text_;
