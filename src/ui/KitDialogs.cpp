@@ -25,15 +25,15 @@ protected:
     void OnDestroyed() override { answer.Set(result); }
 };
 
-NodePtr BuildContent(const AskSpec& spec, AskDialog& dialog, ButtonNode*& focus) {
+NodePtr BuildContent(const AskSpec& request, AskDialog& dialog, ButtonNode*& focus) {
     auto tile = std::make_unique<Box>();
     tile->width = tile->height = 40;
     tile->radius = 20;
     tile->va = Align::Start;
-    tile->fill = Ink::V(WithAlpha(spec.colour, 38));
-    tile->Add(std::make_unique<IconNode>(spec.icon, 20.0f, Ink::V(WithAlpha(spec.colour, 255))));
+    tile->fill = Ink::V(WithAlpha(request.colour, 38));
+    tile->Add(std::make_unique<IconNode>(request.icon, 20.0f, Ink::V(WithAlpha(request.colour, 255))));
 
-    auto texts = V(6, Text(spec.title, 15, 600, Key::Text, true), Text(spec.message, 13, 400, Key::Text, true));
+    auto texts = V(6, Text(request.title, 15, 600, Key::Text, true), Text(request.message, 13, 400, Key::Text, true));
     texts->margin = {14, 0, 0, 0};
 
     auto buttons = std::make_unique<Wrap>();
@@ -43,9 +43,9 @@ NodePtr BuildContent(const AskSpec& spec, AskDialog& dialog, ButtonNode*& focus)
     ButtonNode* first = nullptr;
     ButtonNode* accent = nullptr;
     ButtonNode* safe = nullptr;
-    for (size_t i = 0; i < spec.buttons.size(); ++i) {
+    for (size_t i = 0; i < request.buttons.size(); ++i) {
         const int index = static_cast<int>(i);
-        auto button = Btn(spec.buttons[i].c_str(), {}, spec.ClassOf(index),
+        auto button = Btn(request.buttons[i].c_str(), {}, request.ClassOf(index),
                           [weak, index] {
                               if (auto w = std::static_pointer_cast<AskDialog>(weak.lock())) w->Answer(index);
                           },
@@ -54,8 +54,8 @@ NodePtr BuildContent(const AskSpec& spec, AskDialog& dialog, ButtonNode*& focus)
         button->id = L"AskButton" + std::to_wstring(i);
         ButtonNode* raw = buttons->Add(std::move(button));
         if (!first) first = raw;
-        if (spec.ClassOf(index) == BtnClass::Accent && !accent) accent = raw;
-        if (index != spec.dangerIndex && !safe) safe = raw;
+        if (request.ClassOf(index) == BtnClass::Accent && !accent) accent = raw;
+        if (index != request.dangerIndex && !safe) safe = raw;
     }
     // The focus starts on the accent button, else on the first one that is not "danger",
     // so Enter never confirms a destructive choice by itself.
@@ -71,16 +71,16 @@ NodePtr BuildContent(const AskSpec& spec, AskDialog& dialog, ButtonNode*& focus)
 
 Task<int> Ask(HWND owner, std::wstring title, std::wstring message, std::vector<std::wstring> buttons,
               std::wstring icon, std::optional<Rgba> colour, int accentIndex, int dangerIndex) {
-    const AskSpec spec(owner, std::move(title), std::move(message), std::move(buttons), std::move(icon),
+    const AskSpec request(owner, std::move(title), std::move(message), std::move(buttons), std::move(icon),
                        colour.value_or(Colors::Accent), accentIndex, dangerIndex);
     if (AnswerHook) {
-        if (const std::optional<int> answer = AnswerHook(spec)) co_return *answer;
+        if (const std::optional<int> answer = AnswerHook(request)) co_return *answer;
     }
     Signal<int> answer;
     {
         auto dialog = std::make_shared<AskDialog>();
         Window::Options options;
-        options.title = spec.title;
+        options.title = request.title;
         options.width = 480;
         options.height = 160;
         options.resizable = false;
@@ -89,7 +89,7 @@ Task<int> Ask(HWND owner, std::wstring title, std::wstring message, std::vector<
         options.modal = owner != nullptr;
         dialog->Create(options);
         ButtonNode* focus = nullptr;
-        dialog->Content().SetRoot(BuildContent(spec, *dialog, focus));
+        dialog->Content().SetRoot(BuildContent(request, *dialog, focus));
         dialog->SizeToContent();
         dialog->CenterOver(owner);
         dialog->initialFocus = focus;

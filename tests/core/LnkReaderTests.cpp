@@ -25,23 +25,23 @@ struct LinkSpec {
 };
 
 // A shortcut written by the shell's own IShellLink, as Windows programs create them.
-void SaveShellLink(const std::wstring& file, const LinkSpec& spec) {
+void SaveShellLink(const std::wstring& file, const LinkSpec& wanted) {
     ComApartment apartment(COINIT_APARTMENTTHREADED);
     ComPtr<IShellLinkW> link;
     ASSERT_TRUE(SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                              link.put_void())));
-    if (spec.Target.empty()) {
+    if (wanted.Target.empty()) {
         PIDLIST_ABSOLUTE pidl = nullptr;
         ASSERT_TRUE(SUCCEEDED(::SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &pidl)));
         link->SetIDList(pidl);
         ::CoTaskMemFree(pidl);
     } else {
-        ASSERT_TRUE(SUCCEEDED(link->SetPath(spec.Target.c_str())));
+        ASSERT_TRUE(SUCCEEDED(link->SetPath(wanted.Target.c_str())));
     }
-    if (!spec.RelativePath.empty()) link->SetRelativePath(spec.RelativePath.c_str(), 0);
-    if (!spec.WorkingDir.empty()) link->SetWorkingDirectory(spec.WorkingDir.c_str());
-    if (!spec.Arguments.empty()) link->SetArguments(spec.Arguments.c_str());
-    if (!spec.IconPath.empty()) link->SetIconLocation(spec.IconPath.c_str(), spec.IconIndex);
+    if (!wanted.RelativePath.empty()) link->SetRelativePath(wanted.RelativePath.c_str(), 0);
+    if (!wanted.WorkingDir.empty()) link->SetWorkingDirectory(wanted.WorkingDir.c_str());
+    if (!wanted.Arguments.empty()) link->SetArguments(wanted.Arguments.c_str());
+    if (!wanted.IconPath.empty()) link->SetIconLocation(wanted.IconPath.c_str(), wanted.IconIndex);
     ComPtr<IPersistFile> persist;
     ASSERT_TRUE(SUCCEEDED(link->QueryInterface(IID_IPersistFile, persist.put_void())));
     ASSERT_TRUE(SUCCEEDED(persist->Save(file.c_str(), TRUE)));
@@ -73,22 +73,22 @@ protected:
         folder_.MakeFolder(L"Links");
         lnk_ = folder_ / L"Links\\App.lnk";
     }
-    LinkSpec Spec() const { return {app_, L"", folder_ / L"App", L"--start \"x y\"", folder_ / L"App\\app.ico", 2}; }
+    LinkSpec Wanted() const { return {app_, L"", folder_ / L"App", L"--start \"x y\"", folder_ / L"App\\app.ico", 2}; }
 
     TempFolder folder_;
     std::wstring app_, lnk_;
 };
 
 TEST_F(LnkReaderShell, TargetWorkingFolderArgumentsAndIconInOrder) {
-    SaveShellLink(lnk_, Spec());
+    SaveShellLink(lnk_, Wanted());
     EXPECT_EQ(LnkReader::Paths(lnk_),
               (std::vector<std::wstring>{app_, folder_ / L"App", L"--start \"x y\"", folder_ / L"App\\app.ico"}));
 }
 
 TEST_F(LnkReaderShell, RelativePathIsResolvedAgainstTheShortcutsFolder) {
-    LinkSpec spec = Spec();
-    spec.RelativePath = L"..\\App\\app.exe";
-    SaveShellLink(lnk_, spec);
+    LinkSpec wanted = Wanted();
+    wanted.RelativePath = L"..\\App\\app.exe";
+    SaveShellLink(lnk_, wanted);
     LnkBytes::Bytes bytes = FileBytes(lnk_);
     MarkRelativePath(bytes);
     WriteFileBytes(lnk_, bytes);
@@ -114,7 +114,7 @@ TEST_F(LnkReaderShell, EnvironmentBlocksAreExpanded) {
 }
 
 TEST_F(LnkReaderShell, TruncatedShortcutGivesOnlyWhatItHolds) {
-    SaveShellLink(lnk_, Spec());
+    SaveShellLink(lnk_, Wanted());
     const LnkBytes::Bytes full = FileBytes(lnk_);
     const auto all = LnkReader::Paths(lnk_);
     ASSERT_EQ(all.size(), 4u);
@@ -138,7 +138,7 @@ TEST_F(LnkReaderShell, TruncatedShortcutGivesOnlyWhatItHolds) {
 }
 
 TEST_F(LnkReaderShell, WhatIsNotAReadableLocalShortcutGivesNothing) {
-    SaveShellLink(lnk_, Spec());
+    SaveShellLink(lnk_, Wanted());
     LnkBytes::Bytes bytes = FileBytes(lnk_);
     bytes[0] = 0x4D;
     WriteFileBytes(folder_ / L"Links\\Header.lnk", bytes);

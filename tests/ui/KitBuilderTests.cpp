@@ -234,8 +234,8 @@ class KitDialogsHook : public Fixture::KitFixture {
 protected:
     std::vector<Kit::AskSpec> asked;
     void AnswerWith(std::optional<int> answer) {
-        Kit::AnswerHook = [this, answer](const Kit::AskSpec& spec) {
-            asked.push_back(spec);
+        Kit::AnswerHook = [this, answer](const Kit::AskSpec& request) {
+            asked.push_back(request);
             return answer;
         };
     }
