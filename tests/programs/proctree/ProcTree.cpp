@@ -4,6 +4,9 @@
 // --children is above 0 (sharing its standard handles), sleeps, and exits with --exit.
 //   --sleep 0,5000      milliseconds per generation; the last number holds for the rest
 //   --touch <file>      creates the file (an opened document's handler)
+#include "core/AdminElevation.h"
+#include "core/Text.h"
+
 #include <windows.h>
 
 #include <cstdlib>
@@ -12,16 +15,11 @@
 
 namespace {
 
-std::string ToUtf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
+using Vantorel::Core::AdminElevation;
+namespace Text = Vantorel::Core::Text;
 
 void WriteLine(DWORD which, const std::wstring& text) {
-    const std::string line = ToUtf8(text) + "\r\n";
+    const std::string line = Text::ToUtf8(text) + "\r\n";
     DWORD written = 0;
     ::WriteFile(::GetStdHandle(which), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
@@ -38,24 +36,6 @@ std::wstring Replace(std::wstring text, const std::wstring& from, const std::wst
     for (size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
-}
-
-// One argument as the C runtime reads it back.
-std::wstring Quote(const std::wstring& arg) {
-    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
-    std::wstring out = L"\"";
-    size_t slashes = 0;
-    for (wchar_t c : arg) {
-        if (c == L'\\') {
-            ++slashes;
-            continue;
-        }
-        out.append(c == L'"' ? slashes * 2 + 1 : slashes, L'\\');
-        slashes = 0;
-        out.push_back(c);
-    }
-    out.append(slashes * 2, L'\\');
-    return out + L"\"";
 }
 
 }  // namespace
@@ -92,10 +72,10 @@ int wmain(int argc, wchar_t** argv) {
     if (children > 0) {
         wchar_t self[MAX_PATH];
         const DWORD n = ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-        std::wstring commandLine = Quote(std::wstring(self, n));
+        std::wstring commandLine = AdminElevation::Quote(std::wstring(self, n));
         for (size_t i = 0; i + 1 < args.size(); i += 2) {
             if (args[i] == L"--children" || args[i] == L"--generation") continue;
-            commandLine += L" " + Quote(args[i]) + L" " + Quote(args[i + 1]);
+            commandLine += L" " + AdminElevation::Quote(args[i]) + L" " + AdminElevation::Quote(args[i + 1]);
         }
         commandLine += L" --children " + std::to_wstring(children - 1) + L" --generation " + std::to_wstring(generation + 1);
         STARTUPINFOW startup{};

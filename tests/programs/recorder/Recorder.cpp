@@ -1,20 +1,14 @@
 // Stands in for a Windows tool that Wine lacks (bcdedit, shutdown, powershell) inside a test
 // prefix. Appends its arguments as one UTF-8 line to "<own path>.calls", then prints what
 // "<own path>.answer" holds after its first line and exits with the code on that first line.
+#include "core/Text.h"
+
 #include <windows.h>
 
 #include <cstdlib>
 #include <string>
 
 namespace {
-
-std::string ToUtf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
 
 // The raw command line after the program's own name, as the tool would see it.
 std::wstring Arguments() {
@@ -50,7 +44,7 @@ int wmain() {
 
     HANDLE calls = ::CreateFileW((own + L".calls").c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr);
     if (calls != INVALID_HANDLE_VALUE) {
-        const std::string line = ToUtf8(Arguments()) + "\n";
+        const std::string line = Vantorel::Core::Text::ToUtf8(Arguments()) + "\n";
         DWORD written = 0;
         ::WriteFile(calls, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
         ::CloseHandle(calls);
