@@ -4,7 +4,7 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter -fsanitize=address,undef
 add_link_options(-fsanitize=address,undefined)
 
 vantorel_portable(portable_sources ${VANTOREL_CORE_DIRS} ${VANTOREL_UI_DIRS})
-vantorel_portable(portable_test_sources tests/core tests/core/uninstall tests/tools tests/app tests/ui tests/ui/tools)
+vantorel_portable(portable_test_sources tests/core tests/tools tests/app tests/ui)
 add_executable(portable_tests ${portable_sources} ${portable_test_sources})
 target_include_directories(portable_tests PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
 target_link_libraries(portable_tests PRIVATE vantorel_pcre2 GTest::gtest GTest::gtest_main)

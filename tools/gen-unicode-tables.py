@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/core/UnicodeTables.inc: the simple (one-to-one) case mappings and the letter and
+"""Writes src/core/support/UnicodeTables.inc: the simple (one-to-one) case mappings and the letter and
 decimal-digit classes of the Basic Multilingual Plane, from Python's Unicode database.
 Text in the program is UTF-16; characters outside the BMP have no case that matters for
 path, registry or name comparison, so the table stops at U+FFFF."""

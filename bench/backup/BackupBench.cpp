@@ -5,10 +5,10 @@
 // It runs in a throw-away prefix, so it leaves its keys behind.
 #include "core/BackupSession.h"
 #include "core/Handles.h"
-#include "core/Invariant.h"
+#include "core/support/Invariant.h"
 #include "core/PathUtil.h"
 #include "core/Processes.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,9 +4,9 @@
 // running account's and a second one loaded from a hive file). Last line: ratio=<inventory/bare>.
 // It runs in a throw-away prefix, so it leaves its registrations behind.
 #include "core/Handles.h"
-#include "core/Invariant.h"
+#include "core/support/Invariant.h"
 #include "core/RegLoc.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 #include "core/uninstall/ProgramInventory.h"
 #include "support/UserHive.h"
 

@@ -17,16 +17,16 @@
 #include <vector>
 
 #include "core/Settings.h"
-#include "ui/AppTheme.h"
-#include "ui/CheckNode.h"
-#include "ui/ComboNode.h"
-#include "ui/Dispatcher.h"
-#include "ui/EditNode.h"
-#include "ui/Kit.h"
-#include "ui/KitGallery.h"
-#include "ui/Surface.h"
-#include "ui/VirtualList.h"
-#include "ui/Window.h"
+#include "ui/graphics/AppTheme.h"
+#include "ui/controls/CheckNode.h"
+#include "ui/controls/ComboNode.h"
+#include "ui/runtime/Dispatcher.h"
+#include "ui/controls/EditNode.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/KitGallery.h"
+#include "ui/layout/Surface.h"
+#include "ui/controls/VirtualList.h"
+#include "ui/windows/Window.h"
 
 using namespace Vantorel;
 using namespace Vantorel::Ui;

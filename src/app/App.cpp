@@ -2,9 +2,9 @@
 
 #include "app/MainWindowPlaceholder.h"
 #include "core/AppLog.h"
-#include "core/ExceptionText.h"
+#include "core/support/ExceptionText.h"
 #include "core/Handles.h"
-#include "ui/Dispatcher.h"
+#include "ui/runtime/Dispatcher.h"
 
 #include <commctrl.h>
 #include <gdiplus.h>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "core/Invariant.h"
+#include "core/support/Invariant.h"
 
 namespace Vantorel {
 namespace FormatDetail {

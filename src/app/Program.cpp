@@ -2,9 +2,9 @@
 
 #include "app/App.h"
 #include "core/AppLog.h"
-#include "core/ExceptionText.h"
+#include "core/support/ExceptionText.h"
 #include "core/Handles.h"
-#include "core/Invariant.h"
+#include "core/support/Invariant.h"
 #include "core/SafeMode.h"
 #include "core/Settings.h"
 #include "core/WinError.h"

@@ -2,7 +2,7 @@
 
 #include "core/AppPaths.h"
 #include "core/Handles.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 #include "core/WinError.h"
 
 #include <shellapi.h>

@@ -4,7 +4,7 @@
 #include "core/Handles.h"
 #include "core/LocalTime.h"
 #include "core/PathUtil.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 
 #include <mutex>
 

@@ -2,8 +2,8 @@
 // The activity log: one UTF-8 file per month in the data folder's "Logs", one entry per
 // Write, each written through at once. Never throws and never reports its own failures.
 
-#include "core/Event.h"
-#include "core/Invariant.h"
+#include "core/support/Event.h"
+#include "core/support/Invariant.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 // One backup folder as the Backups & log page lists it, read from its info.txt.
 
-#include "core/Invariant.h"
+#include "core/support/Invariant.h"
 
 #include <cstdint>
 #include <optional>

@@ -6,7 +6,7 @@
 #include "core/Native.h"
 #include "core/PathUtil.h"
 #include "core/RegFile.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 #include "core/WinError.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // before changing it, commit at the end.
 
 #include "core/Handles.h"
-#include "core/Invariant.h"
+#include "core/support/Invariant.h"
 #include "core/RegLoc.h"
 
 #include <optional>

@@ -6,7 +6,7 @@
 #include "core/LocalFile.h"
 #include "core/PathUtil.h"
 #include "core/Processes.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "core/LocalFile.h"
 #include "core/PathUtil.h"
 #include "core/RegLoc.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 #include "core/uninstall/ProgramEntry.h"
 #include "core/uninstall/ProgramInventory.h"
 

@@ -2,7 +2,7 @@
 // run against every truncation of its fixtures under AddressSanitizer.
 #include "core/LnkReader.h"
 
-#include "core/Text.h"
+#include "core/support/Text.h"
 
 namespace Vantorel::Core {
 namespace {

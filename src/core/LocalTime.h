@@ -1,7 +1,7 @@
 #pragma once
 // The machine's local clock as a civil date and time.
 
-#include "core/Invariant.h"
+#include "core/support/Invariant.h"
 
 namespace Vantorel::Core::LocalTime {
 

@@ -1,6 +1,6 @@
 #include "core/OutputLines.h"
 
-#include "core/Text.h"
+#include "core/support/Text.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 // The parts of PathUtil that are pure text rules (built on every platform).
 #include "core/PathUtil.h"
 
-#include "core/Invariant.h"
-#include "core/Text.h"
-#include "core/Unicode.h"
+#include "core/support/Invariant.h"
+#include "core/support/Text.h"
+#include "core/support/Unicode.h"
 
 namespace Vantorel::Core {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "core/Handles.h"
 #include "core/RegLoc.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 
 #include <shlobj.h>
 

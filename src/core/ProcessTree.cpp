@@ -1,7 +1,7 @@
 #include "core/ProcessTree.h"
 
-#include "core/Invariant.h"
-#include "core/Text.h"
+#include "core/support/Invariant.h"
+#include "core/support/Text.h"
 
 #include <unordered_set>
 

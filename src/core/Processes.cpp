@@ -1,9 +1,9 @@
 #include "core/Processes.h"
 
-#include "core/Cancel.h"
+#include "core/support/Cancel.h"
 #include "core/PathUtil.h"
 #include "core/Safety.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 
 #include <tlhelp32.h>
 

@@ -4,7 +4,7 @@
 // things for the user. Every Windows tool started in the background goes through Run.
 
 #include "core/Handles.h"
-#include "core/Invariant.h"
+#include "core/support/Invariant.h"
 #include "core/ProcInfo.h"
 #include "core/ProcessTree.h"
 #include "core/RegLoc.h"

@@ -1,10 +1,10 @@
 // Running console tools hidden with their output captured.
 #include "core/Processes.h"
 
-#include "core/Base64.h"
+#include "core/support/Base64.h"
 #include "core/OutputLines.h"
 #include "core/PathUtil.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 #include "core/WinError.h"
 
 #include <algorithm>

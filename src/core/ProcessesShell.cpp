@@ -2,7 +2,7 @@
 #include "core/Processes.h"
 
 #include "core/PathUtil.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 
 #include <exdisp.h>
 #include <oleauto.h>

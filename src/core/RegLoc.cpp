@@ -1,6 +1,6 @@
 #include "core/RegLoc.h"
 
-#include "core/Text.h"
+#include "core/support/Text.h"
 
 namespace Vantorel::Core {
 

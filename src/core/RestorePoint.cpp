@@ -1,11 +1,11 @@
 #include "core/RestorePoint.h"
 
 #include "core/AppLog.h"
-#include "core/Base64.h"
+#include "core/support/Base64.h"
 #include "core/Handles.h"
-#include "core/Invariant.h"
+#include "core/support/Invariant.h"
 #include "core/Processes.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 
 namespace Vantorel::Core {
 namespace {

@@ -3,11 +3,11 @@
 #include "core/AppLog.h"
 #include "core/AppPaths.h"
 #include "core/Handles.h"
-#include "core/Invariant.h"
+#include "core/support/Invariant.h"
 #include "core/PathUtil.h"
 #include "core/Processes.h"
 #include "core/RegLoc.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 #include "core/WinError.h"
 
 #include <cstdlib>

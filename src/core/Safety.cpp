@@ -5,7 +5,7 @@
 #include "core/AppPaths.h"
 #include "core/PathUtil.h"
 #include "core/SafetyRules.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 
 #include <shlobj.h>
 

@@ -3,7 +3,7 @@
 #include "core/SafetyRules.h"
 
 #include "core/PathUtil.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,7 +1,7 @@
 // The registry half of the safety rules: key tables judged on machine-relative key texts.
 #include "core/SafetyRules.h"
 
-#include "core/Text.h"
+#include "core/support/Text.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include "core/Safety.h"
 
 #include "core/SafetyRules.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 
 #include <algorithm>
 #include <cstring>

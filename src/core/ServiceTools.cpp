@@ -1,7 +1,7 @@
 #include "core/ServiceTools.h"
 
 #include "core/Safety.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 #include "core/Unlocker.h"
 #include "core/WinError.h"
 

@@ -1,7 +1,7 @@
 // The settings file's text: what a line means and what Save writes (built on every platform).
 #include "core/Settings.h"
 
-#include "core/Text.h"
+#include "core/support/Text.h"
 
 namespace Vantorel::Core {
 

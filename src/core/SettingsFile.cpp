@@ -3,7 +3,7 @@
 #include "core/Handles.h"
 #include "core/PathUtil.h"
 #include "core/Settings.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 
 namespace Vantorel::Core {
 namespace {

@@ -1,8 +1,8 @@
 #include "core/WinError.h"
 
 #include "core/Handles.h"
-#include "core/Invariant.h"
-#include "core/Text.h"
+#include "core/support/Invariant.h"
+#include "core/support/Text.h"
 
 namespace Vantorel::Core {
 

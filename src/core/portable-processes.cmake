@@ -1,5 +1,4 @@
 list(APPEND PORTABLE
-  Base64.cpp
   BackupInfo.cpp
   OutputLines.cpp
   ProcessTree.cpp

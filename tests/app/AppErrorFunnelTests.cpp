@@ -1,10 +1,10 @@
 #include "app/App.h"
 #include "core/AppLog.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 #include "support/Fixtures.h"
 #include "support/Pump.h"
-#include "ui/Dispatcher.h"
-#include "ui/Worker.h"
+#include "ui/runtime/Dispatcher.h"
+#include "ui/runtime/Worker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "app/Format.h"
 #include "app/TextTableEntries.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "app/Program.h"
 #include "core/AppLog.h"
 #include "core/Handles.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/Text.h"
+#include "core/support/Text.h"
 #include "app/TextTableEntries.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "core/AppLog.h"
 #include "core/AppPaths.h"
 #include "core/LocalTime.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>

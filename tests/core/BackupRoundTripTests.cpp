@@ -4,7 +4,7 @@
 #include "core/BackupStore.h"
 #include "core/PathUtil.h"
 #include "core/Processes.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>

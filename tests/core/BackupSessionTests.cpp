@@ -3,7 +3,7 @@
 #include "core/BackupStore.h"
 #include "core/PathUtil.h"
 #include "core/RegFile.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 #include "core/Unlocker.h"
 #include "support/Fixtures.h"
 

@@ -2,7 +2,7 @@
 #include "core/BackupSession.h"
 #include "core/BackupStore.h"
 #include "core/PathUtil.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "core/OutputLines.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "core/Base64.h"
+#include "core/support/Base64.h"
 #include "core/PathUtil.h"
 #include "core/Processes.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 #include "core/WinError.h"
 #include "support/Fixtures.h"
 

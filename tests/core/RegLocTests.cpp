@@ -1,5 +1,5 @@
 #include "core/RegLoc.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 #include "support/Fixtures.h"
 
 #include <algorithm>

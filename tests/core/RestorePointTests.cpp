@@ -3,7 +3,7 @@
 #include "core/PathUtil.h"
 #include "core/Processes.h"
 #include "core/RegLoc.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "core/AppPaths.h"
 #include "core/PathUtil.h"
 #include "core/Safety.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>

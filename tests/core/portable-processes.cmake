@@ -1,5 +1,4 @@
 list(APPEND PORTABLE
-  Base64Tests.cpp
   BackupInfoTests.cpp
   OutputLinesTests.cpp
   ProcessTreeTests.cpp

@@ -1,7 +1,3 @@
 list(APPEND PORTABLE
-  EventTests.cpp
-  InvariantTests.cpp
   PathUtilRulesTests.cpp
-  RegexTests.cpp
-  SettingsTextTests.cpp
-  TextTests.cpp)
+  SettingsTextTests.cpp)

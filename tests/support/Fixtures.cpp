@@ -2,7 +2,7 @@
 
 #include "core/Handles.h"
 #include "core/PathUtil.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 
 #include <aclapi.h>
 #include <sddl.h>

@@ -3,7 +3,7 @@
 // queue, timers and every posted resume run inside it. The test thread must have called
 // Ui::Dispatcher::Init (it is then the UI thread).
 
-#include "ui/Task.h"
+#include "ui/runtime/Task.h"
 
 #include <chrono>
 #include <functional>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Color.h"
+#include "ui/graphics/Color.h"
 
 namespace Vantorel::Fixture {
 

@@ -1,6 +1,6 @@
 #include "core/uninstall/InstallDate.h"
 
-#include "core/Text.h"
+#include "core/support/Text.h"
 
 #include <array>
 #include <vector>

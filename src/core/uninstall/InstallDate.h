@@ -2,7 +2,7 @@
 // The install date texts that uninstall registrations carry: "yyyyMMdd" as Windows Installer
 // writes it, or a free date text as other installers write it, read culture-invariantly.
 
-#include "core/Invariant.h"
+#include "core/support/Invariant.h"
 
 #include <optional>
 #include <string_view>

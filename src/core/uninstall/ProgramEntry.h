@@ -3,7 +3,7 @@
 // the inventory, then shared read-only by the pages; only Icon is set later, on the UI thread.
 
 #include "core/Handles.h"
-#include "core/Invariant.h"
+#include "core/support/Invariant.h"
 #include "core/RegLoc.h"
 
 #include <cstdint>

@@ -4,9 +4,9 @@
 // Installer products that no uninstall entry lists. Bad registry data never stops the list:
 // a value that cannot be read soundly counts as missing, a key that cannot be read is skipped.
 
-#include "core/Regex.h"
+#include "core/support/Regex.h"
 #include "core/RegLoc.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 #include "core/uninstall/ProgramEntry.h"
 
 #include <optional>

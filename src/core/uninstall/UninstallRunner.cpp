@@ -2,13 +2,13 @@
 
 #include "core/AppLog.h"
 #include "core/BackupSession.h"
-#include "core/Cancel.h"
+#include "core/support/Cancel.h"
 #include "core/Handles.h"
-#include "core/Invariant.h"
+#include "core/support/Invariant.h"
 #include "core/LocalFile.h"
 #include "core/PathUtil.h"
 #include "core/Processes.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 #include "core/WinError.h"
 
 #include <shellapi.h>

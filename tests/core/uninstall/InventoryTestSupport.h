@@ -2,7 +2,7 @@
 // Small helpers shared by the inventory tests.
 
 #include "core/PathUtil.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 #include "core/uninstall/ProgramInventory.h"
 #include "support/Fixtures.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/AppLog.h"
 #include "core/Processes.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>

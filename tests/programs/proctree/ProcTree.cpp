@@ -5,7 +5,7 @@
 //   --sleep 0,5000      milliseconds per generation; the last number holds for the rest
 //   --touch <file>      creates the file (an opened document's handler)
 #include "core/AdminElevation.h"
-#include "core/Text.h"
+#include "core/support/Text.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Stands in for a Windows tool that Wine lacks (bcdedit, shutdown, powershell) inside a test
 // prefix. Appends its arguments as one UTF-8 line to "<own path>.calls", then prints what
 // "<own path>.answer" holds after its first line and exits with the code on that first line.
-#include "core/Text.h"
+#include "core/support/Text.h"
 
 #include <windows.h>
 

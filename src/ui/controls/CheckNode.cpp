@@ -1,0 +1,115 @@
+#include "ui/controls/CheckNode.h"
+
+#include <commctrl.h>
+
+#include "ui/graphics/GdiPainter.h"
+#include "ui/layout/Surface.h"
+
+namespace Vantorel::Ui {
+namespace {
+
+WPARAM ToButtonState(CheckState s) {
+    return s == CheckState::Checked ? BST_CHECKED : s == CheckState::Indeterminate ? BST_INDETERMINATE : BST_UNCHECKED;
+}
+
+CheckState FromButtonState(LRESULT s) {
+    if (s & BST_INDETERMINATE) return CheckState::Indeterminate;
+    return (s & BST_CHECKED) ? CheckState::Checked : CheckState::Unchecked;
+}
+
+}  // namespace
+
+CheckNode::CheckNode(std::wstring text, bool threeState) : text_(std::move(text)), threeState_(threeState) {}
+
+void CheckNode::SetText(std::wstring text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    if (Hwnd()) ::SetWindowTextW(Hwnd(), text_.c_str());
+    InvalidateLayout();
+}
+
+void CheckNode::SetState(CheckState state) {
+    if (state == CheckState::Indeterminate && !threeState_) state = CheckState::Unchecked;
+    if (state == state_) return;
+    state_ = state;
+    if (Hwnd()) {
+        ::SendMessageW(Hwnd(), BM_SETCHECK, ToButtonState(state_), 0);
+        ::InvalidateRect(Hwnd(), nullptr, FALSE);
+    }
+}
+
+CheckState CheckNode::Next() const {
+    switch (state_) {
+        case CheckState::Unchecked: return CheckState::Checked;
+        case CheckState::Checked: return threeState_ ? CheckState::Indeterminate : CheckState::Unchecked;
+        case CheckState::Indeterminate: return CheckState::Unchecked;
+    }
+    return CheckState::Unchecked;
+}
+
+void CheckNode::Click() {
+    if (Hwnd()) {
+        ::SendMessageW(Hwnd(), BM_CLICK, 0, 0);
+    } else if (IsEnabled()) {
+        state_ = Next();
+        if (auto changed = onChanged) changed(state_);
+    }
+}
+
+SizeF CheckNode::MeasureCore(SizeF avail, LayoutCtx& ctx) {
+    float w = BoxSize, h = BoxSize + 6;
+    if (!text_.empty()) {
+        const SizeF t = ctx.measurer.Measure(text_, Font, std::max(0.0f, avail.w - BoxSize - Gap), false);
+        w += Gap + t.w;
+        h = std::max(h, t.h + 4);
+    }
+    return {w, h};
+}
+
+HWND CheckNode::CreateHwnd(HWND parent, UINT id) {
+    HWND w = MakeWindow(WC_BUTTONW, text_.c_str(), WS_CHILD | WS_TABSTOP | (threeState_ ? BS_AUTO3STATE : BS_AUTOCHECKBOX), parent, id);
+    if (w) ::SendMessageW(w, BM_SETCHECK, ToButtonState(state_), 0);
+    return w;
+}
+
+bool CheckNode::OnCommand(UINT code) {
+    if (code != BN_CLICKED) return false;
+    state_ = FromButtonState(::SendMessageW(Hwnd(), BM_GETCHECK, 0, 0));
+    if (!threeState_ && state_ == CheckState::Indeterminate) state_ = CheckState::Unchecked;
+    ::InvalidateRect(Hwnd(), nullptr, FALSE);
+    if (auto changed = onChanged) changed(state_);
+    return true;
+}
+
+void CheckNode::Draw(HDC dc, UINT itemState) {
+    const LRESULT pushed = ::SendMessageW(Hwnd(), BM_GETSTATE, 0, 0) & BST_PUSHED;
+    const bool hot = hover || (itemState & CDIS_HOT) != 0;
+    const bool focusRing = (itemState & CDIS_FOCUS) != 0 && ShowFocusCue();
+    PaintBuffered(dc, [&](GdiPainter& p) {
+        if (!IsEnabled()) p.opacity = 0.5f;
+        const RectF b = Bounds();
+        const RectF box{b.x, b.y + (b.h - BoxSize) / 2, BoxSize, BoxSize};
+        const bool on = state_ != CheckState::Unchecked;
+        if (on) {
+            const Rgba fill = pushed ? Colors::AccentPressed : hot ? Colors::AccentHover : Colors::Accent;
+            p.Round(box, Radius, fill);
+            if (state_ == CheckState::Checked) {
+                p.Icon(TickPath, {box.x + 2, box.y + 2, BoxSize - 4, BoxSize - 4}, Colors::White);
+            } else {
+                p.Round({box.x + 4, box.y + BoxSize / 2 - 1, BoxSize - 8, 2}, 1, Colors::White);
+            }
+        } else {
+            const Palette& pal = p.Colors();
+            const Rgba fill = pushed ? pal.SurfaceSelected : hot ? pal.SurfaceHover : pal.Input;
+            p.Round(box, Radius, fill, Blend(pal.Border, pal.Text, 0.35), 1);
+        }
+        if (focusRing) p.Round(box.Inflate(Thick(2)), Radius + 2, {}, p.Resolve(Ink::K(Key::Text)), 1.5f);
+        if (!text_.empty()) {
+            const float x = box.Right() + Gap;
+            p.Text(text_, {x, b.y, std::max(0.0f, b.Right() - x), b.h}, Font, p.Resolve(Ink::K(Key::Text)),
+                   Backdrop(p.Colors()));
+        }
+    });
+}
+
+}  // namespace Vantorel::Ui

@@ -1,0 +1,244 @@
+#include "ui/controls/ControlNode.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/Handles.h"
+#include "ui/graphics/AppTheme.h"
+#include "ui/runtime/Dispatcher.h"
+#include "ui/graphics/Fonts.h"
+#include "ui/graphics/GdiPainter.h"
+#include "ui/layout/Surface.h"
+#include "ui/layout/Visuals.h"
+
+namespace Vantorel::Ui {
+namespace {
+
+// A property, not GWLP_USERDATA: the control classes and nested surfaces use that slot.
+constexpr const wchar_t* NodeProperty = L"Vantorel.Node";
+constexpr UINT_PTR SubclassId = 0x56544e;
+
+}  // namespace
+
+ControlNode::~ControlNode() { Unrealize(); }
+
+ControlNode* ControlNode::FromHwnd(HWND window) {
+    return window ? static_cast<ControlNode*>(::GetPropW(window, NodeProperty)) : nullptr;
+}
+
+void ControlNode::Realize(Surface& surface) {
+    if (hwnd_) return;
+    surface_ = &surface;
+    id_ = surface.Register(*this);
+    initialShown_ = IsEffectivelyVisible() && !Bounds().Empty();
+    initial_ = initialShown_ ? surface.ToClient(WindowRect()) : RECT{0, 0, 0, 0};
+    HWND window = CreateHwnd(surface.Hwnd(), id_);
+    if (!window) {
+        surface.Unregister(*this);
+        surface_ = nullptr;
+        throw std::runtime_error("A control window could not be created.");
+    }
+    hwnd_ = window;
+    ::SetPropW(window, NodeProperty, this);
+    ::SetWindowSubclass(window, &ControlNode::SubclassProc, SubclassId, reinterpret_cast<DWORD_PTR>(this));
+    if (!enabled_) ::EnableWindow(window, FALSE);
+    placed_ = initialShown_ ? initial_ : RECT{0, 0, -1, -1};
+    shown_ = initialShown_;
+    OnScaleChanged();
+}
+
+HWND ControlNode::MakeWindow(const wchar_t* windowClass, const wchar_t* text, DWORD style, HWND parent, UINT id,
+                             DWORD exStyle) {
+    return ::CreateWindowExW(exStyle, windowClass, text, style | (initialShown_ ? WS_VISIBLE : 0u), initial_.left,
+                             initial_.top, initial_.right - initial_.left, initial_.bottom - initial_.top, parent,
+                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+}
+
+void ControlNode::Unrealize() noexcept {
+    if (HWND window = hwnd_) {
+        Detach();
+        ::DestroyWindow(window);
+    }
+    if (surface_) surface_->Unregister(*this);
+    surface_ = nullptr;
+}
+
+void ControlNode::Detach() noexcept {
+    if (!hwnd_) return;
+    ::RemoveWindowSubclass(hwnd_, &ControlNode::SubclassProc, SubclassId);
+    ::RemovePropW(hwnd_, NodeProperty);
+    hwnd_ = nullptr;
+}
+
+LRESULT CALLBACK ControlNode::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                           DWORD_PTR data) {
+    auto* self = reinterpret_cast<ControlNode*>(data);
+    if (message == WM_NCDESTROY) {
+        self->Detach();
+        return ::DefSubclassProc(window, message, wParam, lParam);
+    }
+    // A window without a frame or scroll bars has nothing to paint outside its client area,
+    // and Wine's default non-client painting costs most of a millisecond per window.
+    if (message == WM_NCPAINT && !self->HasFrame()) return 0;
+    return GuardedCall(
+        [&] {
+            self->NoteKeyboard(message);
+            return self->WndProc(message, wParam, lParam);
+        },
+        LRESULT{0});
+}
+
+void ControlNode::NoteKeyboard(UINT message) {
+    auto down = [](int vk) { return (::GetKeyState(vk) & 0x8000) != 0; };
+    switch (message) {
+        case WM_SETFOCUS:
+            keyboardFocus_ = down(VK_TAB) || down(VK_LEFT) || down(VK_RIGHT) || down(VK_UP) || down(VK_DOWN);
+            break;
+        case WM_KILLFOCUS: keyboardFocus_ = false; break;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (!keyboardFocus_) {
+                keyboardFocus_ = true;
+                ::InvalidateRect(hwnd_, nullptr, FALSE);
+                Invalidate();
+            }
+            break;
+        default: break;
+    }
+}
+
+bool ControlNode::ShowFocusCue() const {
+    return hwnd_ && keyboardFocus_ && ::GetFocus() == hwnd_ &&
+           (::SendMessageW(hwnd_, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0;
+}
+
+LRESULT ControlNode::WndProc(UINT message, WPARAM wParam, LPARAM lParam) { return DefProc(message, wParam, lParam); }
+
+bool ControlNode::HasFrame() const {
+    const LONG_PTR style = ::GetWindowLongPtrW(hwnd_, GWL_STYLE), ex = ::GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
+    return (style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_VSCROLL | WS_HSCROLL)) != 0 ||
+           (ex & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME)) != 0;
+}
+
+LRESULT ControlNode::DefProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::DefSubclassProc(hwnd_, message, wParam, lParam);
+}
+
+float ControlNode::Scale() const { return surface_ ? surface_->Scale() : 1.0f; }
+
+void ControlNode::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (hwnd_) ::EnableWindow(hwnd_, enabled ? TRUE : FALSE);
+    Invalidate();
+}
+
+void ControlNode::Focus() {
+    if (hwnd_) ::SetFocus(hwnd_);
+}
+
+bool ControlNode::HasFocus() const { return hwnd_ && ::GetFocus() == hwnd_; }
+
+void ControlNode::OnScaleChanged() {
+    if (!hwnd_) return;
+    ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Fonts::Control(Scale())), FALSE);
+    ::InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void ControlNode::OnThemeChanged() {
+    if (hwnd_) ::InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void ControlNode::TrackHover(UINT message) {
+    if (message == WM_MOUSEMOVE) {
+        if (!tracking_) {
+            TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, hwnd_, 0};
+            tracking_ = ::TrackMouseEvent(&tme) != FALSE;
+        }
+        if (!hover) {
+            hover = true;
+            ::InvalidateRect(hwnd_, nullptr, FALSE);
+            Invalidate();
+        }
+    } else if (message == WM_MOUSELEAVE) {
+        tracking_ = false;
+        if (hover) {
+            hover = false;
+            ::InvalidateRect(hwnd_, nullptr, FALSE);
+            Invalidate();
+        }
+    }
+}
+
+namespace {
+
+// One paint buffer for every control of the UI thread, grown as needed: controls repaint
+// often (hover, theme switches), and a new DIB per paint costs more than the paint.
+struct PaintBuffer {
+    Core::UniqueDc dc{::CreateCompatibleDC(nullptr)};
+    Core::UniqueBitmap bitmap;
+    SIZE size{0, 0};
+    bool Fit(LONG w, LONG h) {
+        if (bitmap && size.cx >= w && size.cy >= h) return true;
+        BITMAPINFO info{};
+        const LONG bw = std::max(w, size.cx), bh = std::max(h, size.cy);
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), bw, -bh, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        bitmap.reset(::CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        size = {bw, bh};
+        return dc && bitmap;
+    }
+};
+
+}  // namespace
+
+bool ControlNode::SolidBackdrop(Rgba& colour) const {
+    // The nearest filled box behind the window: when it is opaque and the window lies clear
+    // of its rounded corners and border, what shows behind is one colour.
+    const Palette& palette = AppTheme::Current();
+    for (const Node* n = Parent(); n; n = n->Parent()) {
+        const Ink fill = n->Fill();
+        if (fill.IsNone()) continue;
+        if (palette.Resolve(fill).a != 255 || n->opacity < 1) return false;
+        float inset = 0;
+        if (const auto* box = dynamic_cast<const Box*>(n)) inset = std::max(box->radius, box->borderWidth);
+        const RectF safe = n->Bounds().Deflate(Thick(inset));
+        const RectF mine = WindowRect();
+        if (mine.x < safe.x || mine.y < safe.y || mine.Right() > safe.Right() || mine.Bottom() > safe.Bottom()) return false;
+        break;
+    }
+    colour = Backdrop(palette);
+    return true;
+}
+
+void ControlNode::PaintBuffered(HDC dc, const std::function<void(GdiPainter&)>& draw) {
+    if (!hwnd_ || !surface_) return;
+    RECT rc{};
+    ::GetClientRect(hwnd_, &rc);
+    if (rc.right <= 0 || rc.bottom <= 0) return;
+    // Where the window sits in the surface's client area.
+    POINT at{0, 0};
+    ::MapWindowPoints(hwnd_, surface_->Hwnd(), &at, 1);
+    const RECT childPx{at.x, at.y, at.x + rc.right, at.y + rc.bottom};
+
+    static thread_local PaintBuffer buffer;
+    if (!buffer.Fit(rc.right, rc.bottom)) return;
+    HDC memory = buffer.dc.get();
+    Core::SelectedObject selected(memory, buffer.bitmap.get());
+    Rgba solid;
+    if (SolidBackdrop(solid)) {
+        ::SetDCBrushColor(memory, ToColorRef(solid));
+        ::FillRect(memory, &rc, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
+    } else {
+        surface_->PaintBackdrop(memory, childPx);
+    }
+    {
+        GdiPainter painter(memory, AppTheme::Current(), Scale(), {-childPx.left, -childPx.top - surface_->ScrollPx()});
+        draw(painter);
+    }
+    ::BitBlt(dc, 0, 0, rc.right, rc.bottom, memory, 0, 0, SRCCOPY);
+}
+
+}  // namespace Vantorel::Ui

@@ -1,0 +1,100 @@
+#pragma once
+// A node that is a child window: buttons, check boxes, edits, combos, lists, scroll hosts.
+// The node owns the state (text, tick, enabled) and pushes it into the HWND when there is
+// one, so page code may set state before the page is realized and tests read it without
+// windows. The surface routes WM_COMMAND, WM_NOTIFY, WM_DRAWITEM, WM_MEASUREITEM and
+// WM_CTLCOLOR* of the HWND back here through a window property.
+
+#include <windows.h>
+
+#include <functional>
+
+#include "ui/layout/Node.h"
+
+namespace Vantorel::Ui {
+
+class ControlNode : public Node {
+public:
+    ~ControlNode() override;
+
+    [[nodiscard]] HWND Hwnd() const { return hwnd_; }
+    [[nodiscard]] Surface* GetSurface() const { return surface_; }
+    [[nodiscard]] bool IsWindow() const override { return true; }
+    // Creates the window in the surface. A window node's subtree (a scroll host's content)
+    // is realized by its own surface.
+    void Realize(Surface& surface) override;
+    // Destroys the window; the node keeps its state and can be realized again.
+    virtual void Unrealize() noexcept;
+
+    [[nodiscard]] bool IsEnabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    void Focus();
+    [[nodiscard]] bool HasFocus() const;
+
+    // The rectangle of the HWND in the surface's content DIPs (the node's bounds unless the
+    // node paints a frame around its window).
+    [[nodiscard]] virtual RectF WindowRect() const { return Bounds(); }
+    // A new scale: fonts, item heights. The default sets the control font.
+    virtual void OnScaleChanged();
+    // A light/dark switch: colours held by the native control. The default repaints.
+    virtual void OnThemeChanged();
+
+    // Routed from the surface; each returns true when it handled the message.
+    virtual bool OnCommand(UINT code) { return false; }
+    virtual bool OnNotify(NMHDR& header, LRESULT& result) { return false; }
+    virtual bool OnDrawItem(DRAWITEMSTRUCT& item) { return false; }
+    virtual bool OnMeasureItem(MEASUREITEMSTRUCT& item) { return false; }
+    virtual HBRUSH OnCtlColor(HDC dc, UINT message) { return nullptr; }
+
+    [[nodiscard]] static ControlNode* FromHwnd(HWND window);
+    // The dialog-control id the surface gave this node (WM_MEASUREITEM names only that).
+    [[nodiscard]] UINT ControlId() const { return id_; }
+
+protected:
+    ControlNode() = default;
+    // Creates the window as a child of `parent` with the given id, through MakeWindow.
+    virtual HWND CreateHwnd(HWND parent, UINT id) = 0;
+    // CreateWindowExW at the place the layout already gave the node (moving a child window
+    // costs about a millisecond under Wine), shown when the node is.
+    HWND MakeWindow(const wchar_t* windowClass, const wchar_t* text, DWORD style, HWND parent, UINT id, DWORD exStyle = 0);
+    [[nodiscard]] RECT InitialRect() const { return initial_; }
+    [[nodiscard]] bool InitiallyShown() const { return initialShown_; }
+    // The subclass procedure of the HWND; the default passes everything on.
+    virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT DefProc(UINT message, WPARAM wParam, LPARAM lParam);
+    [[nodiscard]] float Scale() const;
+    // A border, an edge or scroll bars: something outside the client area to paint.
+    [[nodiscard]] virtual bool HasFrame() const;
+    // Mouse-over tracking for painted windows: sets `hover` and repaints on change.
+    void TrackHover(UINT message);
+    // Whether a focus rectangle belongs on the window now: it has the focus, the focus came
+    // (or the user went on) by keyboard, and the window's UI state does not hide focus cues.
+    // Wine keeps no UI state, so the keyboard rule alone keeps a mouse user's screen clean.
+    [[nodiscard]] bool ShowFocusCue() const;
+    // Paints the node's look into a buffer of the HWND's size and copies it to `dc`:
+    // what lies behind first (from the surface), then `draw` with a painter whose DIPs are
+    // the surface's content coordinates.
+    void PaintBuffered(HDC dc, const std::function<void(class GdiPainter&)>& draw);
+    // True (with the colour) when one opaque colour lies behind the whole window.
+    [[nodiscard]] bool SolidBackdrop(Rgba& colour) const;
+    friend class Surface;
+
+private:
+    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                         DWORD_PTR data);
+    void Detach() noexcept;
+    void NoteKeyboard(UINT message);
+
+    HWND hwnd_ = nullptr;
+    Surface* surface_ = nullptr;
+    UINT id_ = 0;
+    bool enabled_ = true;
+    bool tracking_ = false;
+    bool keyboardFocus_ = false;
+    RECT placed_{0, 0, -1, -1};  // where the surface last put the window (client pixels)
+    bool shown_ = false;
+    RECT initial_{0, 0, 0, 0};  // where Realize creates it
+    bool initialShown_ = false;
+};
+
+}  // namespace Vantorel::Ui

@@ -1,0 +1,315 @@
+#include "ui/controls/VirtualList.h"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Handles.h"
+#include "core/support/Text.h"
+#include "ui/graphics/AppTheme.h"
+#include "ui/graphics/GdiPainter.h"
+
+namespace Vantorel::Ui {
+namespace {
+
+// Signed client coordinates of a mouse message (windowsx.h would clash with core/Handles.h).
+inline int XOf(LPARAM l) { return static_cast<short>(LOWORD(l)); }
+inline int YOf(LPARAM l) { return static_cast<short>(HIWORD(l)); }
+}  // namespace
+
+Rgba VirtualList::RowBackground(const Palette& palette, Key background, RowState state) {
+    if (state.selected) return palette.SurfaceSelected;
+    if (state.hot) return palette.SurfaceHover;
+    return palette.Get(background);
+}
+
+SizeF VirtualList::MeasureCore(SizeF, LayoutCtx&) { return {100, rowHeight * 3}; }
+
+HWND VirtualList::CreateHwnd(HWND parent, UINT id) {
+    HWND w = MakeWindow(WC_LISTVIEWW, L"", WS_CHILD | WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED |
+                                   LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS, parent, id);
+    if (!w) return nullptr;
+    ListView_SetExtendedListViewStyle(w, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = 100;
+    ListView_InsertColumn(w, 0, &column);
+    ListView_SetItemCountEx(w, count_, LVSICF_NOINVALIDATEALL);
+    return w;
+}
+
+void VirtualList::OnScaleChanged() {
+    if (!Hwnd()) return;
+    // No WM_SETFONT: the rows are painted here with our fonts, and an owner-drawn ListView
+    // takes its row height from its small image list.
+    const int height = std::max(1, static_cast<int>(std::lround(rowHeight * Scale())));
+    HIMAGELIST images = ImageList_Create(1, height, ILC_COLOR32, 1, 0);
+    if (HIMAGELIST old = ListView_SetImageList(Hwnd(), images, LVSIL_SMALL)) ImageList_Destroy(old);
+    // Created at its final size, the list saw its first WM_SIZE before the subclass did.
+    FitColumn();
+    OnThemeChanged();
+}
+
+void VirtualList::OnThemeChanged() {
+    if (!Hwnd()) return;
+    ListView_SetBkColor(Hwnd(), ToColorRef(AppTheme::Get(background)));
+    ::SetWindowTheme(Hwnd(), AppTheme::IsDark() ? L"DarkMode_Explorer" : L"Explorer", nullptr);
+    ::InvalidateRect(Hwnd(), nullptr, TRUE);
+}
+
+void VirtualList::FitColumn() {
+    RECT rc{};
+    ::GetClientRect(Hwnd(), &rc);
+    ListView_SetColumnWidth(Hwnd(), 0, std::max<LONG>(1, rc.right));
+}
+
+void VirtualList::SetCount(int count) {
+    count_ = std::max(0, count);
+    hot_ = std::min(hot_, count_ - 1);
+    if (!Hwnd()) return;
+    ListView_SetItemCountEx(Hwnd(), count_, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    ::InvalidateRect(Hwnd(), nullptr, FALSE);
+}
+
+std::vector<int> VirtualList::Selected() const {
+    std::vector<int> rows;
+    if (!Hwnd()) return rows;
+    for (int i = ListView_GetNextItem(Hwnd(), -1, LVNI_SELECTED); i >= 0; i = ListView_GetNextItem(Hwnd(), i, LVNI_SELECTED))
+        rows.push_back(i);
+    return rows;
+}
+
+int VirtualList::Focused() const { return Hwnd() ? ListView_GetNextItem(Hwnd(), -1, LVNI_FOCUSED) : -1; }
+
+void VirtualList::SetSelection(const std::vector<int>& rows, int focused) {
+    if (!Hwnd()) return;
+    ListView_SetItemState(Hwnd(), -1, 0, LVIS_SELECTED);
+    for (int row : rows) {
+        if (row >= 0 && row < count_) ListView_SetItemState(Hwnd(), row, LVIS_SELECTED, LVIS_SELECTED);
+    }
+    if (focused >= 0 && focused < count_) {
+        ListView_SetItemState(Hwnd(), focused, LVIS_FOCUSED, LVIS_FOCUSED);
+        ListView_EnsureVisible(Hwnd(), focused, FALSE);
+    }
+}
+
+void VirtualList::RedrawRows(int first, int last) {
+    if (Hwnd() && count_ > 0) ListView_RedrawItems(Hwnd(), std::max(0, first), std::min(last, count_ - 1));
+}
+
+void VirtualList::EnsureVisible(int row) {
+    if (Hwnd() && row >= 0 && row < count_) ListView_EnsureVisible(Hwnd(), row, FALSE);
+}
+
+int VirtualList::RowAt(POINT client) const {
+    LVHITTESTINFO hit{};
+    hit.pt = client;
+    const int row = ListView_HitTest(Hwnd(), &hit);
+    return (row >= 0 && row < count_) ? row : -1;
+}
+
+void VirtualList::SetHot(int row) {
+    if (row == hot_) return;
+    const int old = hot_;
+    hot_ = row;
+    if (old >= 0) RedrawRows(old, old);
+    if (row >= 0) RedrawRows(row, row);
+}
+
+void VirtualList::ToggleSelected() {
+    if (!onToggleCheck) return;
+    auto toggle = onToggleCheck;
+    const std::vector<int> rows = Selected();
+    for (int row : rows) toggle(row);
+    for (int row : rows) RedrawRows(row, row);
+}
+
+bool VirtualList::OnDrawItem(DRAWITEMSTRUCT& item) {
+    const int row = static_cast<int>(item.itemID);
+    if (row < 0 || row >= count_) return true;
+    const RECT& rc = item.rcItem;
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    if (w <= 0 || h <= 0) return true;
+    // A row buffer (a 32-bit DIB, as the surfaces paint into): the row appears whole,
+    // without flicker. Kept between rows; rebuilt when the rows get wider or taller.
+    if (!rowDc_) rowDc_.reset(::CreateCompatibleDC(item.hDC));
+    if (!rowBuffer_ || rowBufferSize_.cx < w || rowBufferSize_.cy < h) {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        rowBuffer_.reset(::CreateDIBSection(item.hDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        rowBufferSize_ = {w, h};
+    }
+    if (!rowDc_ || !rowBuffer_) return true;
+    HDC memory = rowDc_.get();
+    Core::SelectedObject selected(memory, rowBuffer_.get());
+    const RowState state{(item.itemState & ODS_SELECTED) != 0, (item.itemState & ODS_FOCUS) != 0 && ::GetFocus() == Hwnd(),
+                         row == hot_};
+    const Palette& pal = AppTheme::Current();
+    const Rgba bg = RowBackground(pal, background, state);
+    {
+        GdiPainter p(memory, pal, Scale());
+        const RectF rect{0, 0, static_cast<float>(w) / Scale(), static_cast<float>(h) / Scale()};
+        p.Fill(rect, bg);
+        if (paintRow) {
+            paintRow(p, row, state, rect);
+        } else if (rowText) {
+            p.Text(rowText(row), {rect.x + 10, rect.y, std::max(0.0f, rect.w - 20), rect.h}, TextStyle{}, pal.Text, bg);
+        }
+        if (state.focused) p.Round(rect, 4, {}, WithAlpha(Colors::Accent, 160), 1);
+    }
+    ::BitBlt(item.hDC, rc.left, rc.top, w, h, memory, 0, 0, SRCCOPY);
+    return true;
+}
+
+bool VirtualList::OnNotify(NMHDR& header, LRESULT& result) {
+    switch (header.code) {
+        case LVN_GETDISPINFOW: {
+            auto& info = reinterpret_cast<NMLVDISPINFOW&>(header);
+            if ((info.item.mask & LVIF_TEXT) && info.item.pszText && info.item.cchTextMax > 0) {
+                textBuffer_ = rowText && info.item.iItem >= 0 && info.item.iItem < count_ ? rowText(info.item.iItem) : L"";
+                wcsncpy_s(info.item.pszText, static_cast<size_t>(info.item.cchTextMax), textBuffer_.c_str(), _TRUNCATE);
+            }
+            result = 0;
+            return true;
+        }
+        case LVN_ODFINDITEMW: {
+            // Type-ahead: the next row whose text starts with what was typed.
+            auto& find = reinterpret_cast<NMLVFINDITEMW&>(header);
+            result = -1;
+            if (!rowText || !(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.lvfi.psz || count_ == 0) return true;
+            const std::wstring_view typed = find.lvfi.psz;
+            const int start = std::clamp(find.iStart, 0, count_ - 1);
+            for (int k = 0; k < count_; ++k) {
+                const int row = (start + k) % count_;
+                if (Core::Text::IStartsWith(rowText(row), typed)) {
+                    result = row;
+                    break;
+                }
+            }
+            return true;
+        }
+        case LVN_ITEMCHANGED: {
+            const auto& change = reinterpret_cast<NMLISTVIEW&>(header);
+            if ((change.uChanged & LVIF_STATE) && ((change.uNewState ^ change.uOldState) & LVIS_SELECTED)) {
+                if (auto changed = onSelectionChanged) changed();
+            }
+            result = 0;
+            return true;
+        }
+        case LVN_ODSTATECHANGED: {
+            // Owner-data lists report a range selection (Shift+click) only here.
+            const auto& change = reinterpret_cast<NMLVODSTATECHANGE&>(header);
+            if ((change.uNewState ^ change.uOldState) & LVIS_SELECTED) {
+                if (auto changed = onSelectionChanged) changed();
+            }
+            result = 0;
+            return true;
+        }
+        case NM_DBLCLK: {
+            const auto& activate = reinterpret_cast<NMITEMACTIVATE&>(header);
+            if (activate.iItem >= 0 && activate.iItem < count_ && onActivate) {
+                auto handler = onActivate;
+                handler(activate.iItem);
+            }
+            result = 0;
+            return true;
+        }
+        default: return false;
+    }
+}
+
+LRESULT VirtualList::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_SIZE: {
+            const LRESULT r = DefProc(message, wParam, lParam);
+            FitColumn();
+            return r;
+        }
+        case WM_MOUSEMOVE:
+            if (!tracking_) {
+                TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, Hwnd(), 0};
+                tracking_ = ::TrackMouseEvent(&tme) != FALSE;
+            }
+            SetHot(RowAt({XOf(lParam), YOf(lParam)}));
+            break;
+        case WM_MOUSELEAVE:
+            tracking_ = false;
+            SetHot(-1);
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (checkColumn > 0 && XOf(lParam) < std::lround(checkColumn * Scale())) {
+                const int row = RowAt({XOf(lParam), YOf(lParam)});
+                if (row >= 0) {
+                    ::SetFocus(Hwnd());
+                    if (auto toggle = onToggleCheck) toggle(row);
+                    RedrawRows(row, row);
+                    return 0;  // ticks without selecting
+                }
+            }
+            break;
+        case WM_GETDLGCODE:
+            // Keep Enter, Esc and Space from the dialog manager: they act on the list.
+            if (lParam) {
+                const auto* msg = reinterpret_cast<const MSG*>(lParam);
+                if (msg->message == WM_KEYDOWN &&
+                    (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE || msg->wParam == VK_SPACE))
+                    return DLGC_WANTMESSAGE | DefProc(message, wParam, lParam);
+            }
+            break;
+        case WM_CHAR:
+            if (wParam == L' ' || wParam == L'\r' || wParam == 0x1B) return 0;  // handled on key down
+            break;
+        case WM_KEYDOWN: {
+            const bool ctrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+            if (wParam == VK_SPACE && !ctrl) {
+                ToggleSelected();
+                return 0;
+            }
+            if (wParam == 'A' && ctrl) {
+                ListView_SetItemState(Hwnd(), -1, LVIS_SELECTED, LVIS_SELECTED);
+                return 0;
+            }
+            if (wParam == VK_RETURN && onActivate) {
+                const int row = Focused();
+                if (row >= 0) {
+                    auto handler = onActivate;
+                    handler(row);
+                }
+                return 0;
+            }
+            if (onKey) {
+                auto handler = onKey;
+                if (handler(static_cast<UINT>(wParam), ctrl)) return 0;
+            }
+            break;
+        }
+        case WM_CONTEXTMENU:
+            if (onContextMenu) {
+                POINT screen{XOf(lParam), YOf(lParam)};
+                int row = -1;
+                if (screen.x == -1 && screen.y == -1) {  // the menu key: at the focused row
+                    row = Focused();
+                    RECT r{};
+                    if (row >= 0 && ListView_GetItemRect(Hwnd(), row, &r, LVIR_BOUNDS)) screen = {r.left + 8, r.bottom};
+                    else screen = {0, 0};
+                    ::ClientToScreen(Hwnd(), &screen);
+                } else {
+                    POINT client = screen;
+                    ::ScreenToClient(Hwnd(), &client);
+                    row = RowAt(client);
+                }
+                auto handler = onContextMenu;
+                handler(row, screen);
+                return 0;
+            }
+            break;
+        default: break;
+    }
+    return DefProc(message, wParam, lParam);
+}
+
+}  // namespace Vantorel::Ui

@@ -1,0 +1,79 @@
+#pragma once
+// A big list: an owner-data ListView (virtual rows, selection, keyboard, accessibility)
+// whose rows are painted by the page's row painter on a per-row buffer. The list keeps no
+// row data: the page's model answers by index at paint time (ticks included).
+// A click in the check column ticks without selecting; Space ticks the selected rows;
+// Ctrl+A selects all; Enter and double-click activate; other keys go to onKey.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Handles.h"
+#include "ui/controls/ControlNode.h"
+#include "ui/graphics/Painter.h"
+
+namespace Vantorel::Ui {
+
+struct RowState {
+    bool selected = false, focused = false, hot = false;
+};
+
+class VirtualList : public ControlNode {
+public:
+    VirtualList() = default;
+
+    float rowHeight = 36;
+    float checkColumn = 0;  // DIPs from the left edge that tick instead of select; 0: none
+    Key background = Key::Surface;
+
+    // Paints row `row` into `rect` (DIPs, the row's own coordinates) over the row's
+    // background (RowBackground), already filled.
+    std::function<void(Painter&, int row, RowState, const RectF& rect)> paintRow;
+    // The row's text for screen readers and type-ahead.
+    std::function<std::wstring(int row)> rowText;
+    std::function<void(int row)> onToggleCheck;
+    std::function<void(int row)> onActivate;
+    std::function<void()> onSelectionChanged;
+    // Keys the list does not use itself (Delete, Esc, ...): true when handled.
+    std::function<bool(UINT vk, bool ctrl)> onKey;
+    // Right click or the menu key; row -1 when not on a row; a screen point in pixels.
+    std::function<void(int row, POINT screen)> onContextMenu;
+
+    [[nodiscard]] int Count() const { return count_; }
+    // Keeps the scroll position and the selection of rows that still exist.
+    void SetCount(int count);
+    [[nodiscard]] std::vector<int> Selected() const;
+    [[nodiscard]] int Focused() const;
+    void SetSelection(const std::vector<int>& rows, int focused = -1);
+    void RedrawRows(int first, int last);
+    void EnsureVisible(int row);
+    // The background of a row in a state (the default painter and custom ones share it).
+    [[nodiscard]] static Rgba RowBackground(const Palette& palette, Key background, RowState state);
+
+    void OnScaleChanged() override;
+    void OnThemeChanged() override;
+
+protected:
+    SizeF MeasureCore(SizeF avail, LayoutCtx& ctx) override;
+    HWND CreateHwnd(HWND parent, UINT id) override;
+    bool OnNotify(NMHDR& header, LRESULT& result) override;
+    bool OnDrawItem(DRAWITEMSTRUCT& item) override;
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    [[nodiscard]] int RowAt(POINT client) const;
+    void SetHot(int row);
+    void ToggleSelected();
+    void FitColumn();
+
+    int count_ = 0;
+    int hot_ = -1;
+    bool tracking_ = false;
+    std::wstring textBuffer_;
+    Core::UniqueDc rowDc_;
+    Core::UniqueBitmap rowBuffer_;
+    SIZE rowBufferSize_{0, 0};
+};
+
+}  // namespace Vantorel::Ui

@@ -1,0 +1,21 @@
+#pragma once
+// GDI fonts by pixel size and weight, created once and kept for the life of the process
+// (a handful: every size the pages use at one or two scales).
+
+#include <windows.h>
+
+#include "ui/graphics/TextMeasure.h"
+
+namespace Vantorel::Ui {
+
+class Fonts {
+public:
+    // "Segoe UI" (semi-bold weights from "Segoe UI Semibold"), or "Consolas" for mono;
+    // height -round(size × scale) pixels. UI thread only; never null.
+    [[nodiscard]] static HFONT Get(const TextStyle& style, float scale);
+    // The font of native controls: 13 DIPs, normal weight.
+    [[nodiscard]] static HFONT Control(float scale) { return Get(TextStyle{}, scale); }
+    [[nodiscard]] static int PixelHeight(float size, float scale);
+};
+
+}  // namespace Vantorel::Ui

@@ -1,0 +1,82 @@
+#include "ui/graphics/Sprites.h"
+
+#include <list>
+#include <unordered_map>
+
+#include "core/Handles.h"
+
+namespace Vantorel::Ui {
+namespace {
+
+struct Sprite {
+    Core::UniqueBitmap bitmap;
+    std::list<std::wstring>::iterator age;
+};
+
+// A bounded cache: decorations vary with colours, scale and size, but a screen shows few.
+constexpr size_t Capacity = 1024;
+
+struct Cache {
+    std::unordered_map<std::wstring, Sprite> entries;
+    std::list<std::wstring> ages;  // most recent first
+    Core::UniqueDc dc{::CreateCompatibleDC(nullptr)};
+};
+
+Cache& TheCache() {
+    static Cache& cache = *new Cache;
+    return cache;
+}
+
+Core::UniqueBitmap Render(int w, int h, const Sprites::Draw& draw) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    Core::UniqueBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap) return bitmap;
+    // Drawn straight into the DIB's memory as premultiplied ARGB: transparent where nothing
+    // is drawn, which AlphaBlend then honours.
+    {
+        Gdiplus::Bitmap target(w, h, w * 4, PixelFormat32bppPARGB, static_cast<BYTE*>(bits));
+        Gdiplus::Graphics g(&target);
+        g.Clear(Gdiplus::Color(0, 0, 0, 0));
+        g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+        g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+        draw(g);
+        g.Flush(Gdiplus::FlushIntentionSync);
+    }
+    return bitmap;
+}
+
+}  // namespace
+
+void Sprites::Blit(HDC dc, int x, int y, int w, int h, const std::wstring& key, const Draw& draw) {
+    if (w <= 0 || h <= 0) return;
+    Cache& cache = TheCache();
+    std::wstring full = std::to_wstring(w) + L"x" + std::to_wstring(h) + L"|" + key;
+    auto it = cache.entries.find(full);
+    if (it == cache.entries.end()) {
+        Core::UniqueBitmap bitmap = Render(w, h, draw);
+        if (!bitmap) return;
+        if (cache.entries.size() >= Capacity) {
+            cache.entries.erase(cache.ages.back());
+            cache.ages.pop_back();
+        }
+        cache.ages.push_front(full);
+        it = cache.entries.emplace(std::move(full), Sprite{std::move(bitmap), cache.ages.begin()}).first;
+    } else if (it->second.age != cache.ages.begin()) {
+        cache.ages.splice(cache.ages.begin(), cache.ages, it->second.age);
+    }
+    Core::SelectedObject selected(cache.dc.get(), it->second.bitmap.get());
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ::AlphaBlend(dc, x, y, w, h, cache.dc.get(), 0, 0, w, h, blend);
+}
+
+void Sprites::Clear() {
+    Cache& cache = TheCache();
+    cache.entries.clear();
+    cache.ages.clear();
+}
+
+size_t Sprites::Count() { return TheCache().entries.size(); }
+
+}  // namespace Vantorel::Ui

@@ -1,0 +1,87 @@
+#include "ui/layout/GridDefs.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace Vantorel::Ui::GridDefs {
+namespace {
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+std::wstring_view Trim(std::wstring_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+[[noreturn]] void Fail(std::wstring_view entry) {
+    std::string narrow;
+    for (wchar_t c : entry) narrow += c < 128 ? static_cast<char>(c) : '?';
+    throw std::invalid_argument("Invalid grid track definition: \"" + narrow + "\".");
+}
+
+// Digits with at most one decimal point; the culture never matters here.
+bool ParseNumber(std::wstring_view s, float& out) {
+    if (s.empty()) return false;
+    double value = 0, scale = 0;
+    bool digits = false;
+    for (wchar_t c : s) {
+        if (c >= L'0' && c <= L'9') {
+            digits = true;
+            if (scale == 0) value = value * 10 + (c - L'0');
+            else {
+                value += (c - L'0') * scale;
+                scale /= 10;
+            }
+        } else if (c == L'.' && scale == 0) {
+            scale = 0.1;
+        } else {
+            return false;
+        }
+    }
+    if (!digits) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
+bool IsAuto(std::wstring_view s) {
+    static constexpr std::wstring_view word = L"auto";
+    if (s.size() != word.size()) return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const wchar_t c = (s[i] >= L'A' && s[i] <= L'Z') ? static_cast<wchar_t>(s[i] + 32) : s[i];
+        if (c != word[i]) return false;
+    }
+    return true;
+}
+
+TrackDef ParseEntry(std::wstring_view raw) {
+    const std::wstring_view entry = Trim(raw);
+    if (IsAuto(entry)) return {TrackKind::Auto, 0};
+    if (!entry.empty() && entry.back() == L'*') {
+        const std::wstring_view factor = Trim(entry.substr(0, entry.size() - 1));
+        if (factor.empty()) return {TrackKind::Star, 1};
+        float value = 0;
+        if (!ParseNumber(factor, value)) Fail(raw);
+        return {TrackKind::Star, value};
+    }
+    float value = 0;
+    if (!ParseNumber(entry, value)) Fail(raw);
+    return {TrackKind::Fixed, value};
+}
+
+}  // namespace
+
+std::vector<TrackDef> Parse(std::wstring_view text) {
+    std::vector<TrackDef> tracks;
+    if (Trim(text).empty()) return tracks;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(L',', start);
+        tracks.push_back(ParseEntry(text.substr(start, comma == std::wstring_view::npos ? text.npos : comma - start)));
+        if (comma == std::wstring_view::npos) break;
+        start = comma + 1;
+    }
+    return tracks;
+}
+
+}  // namespace Vantorel::Ui::GridDefs

@@ -1,0 +1,65 @@
+#include "core/support/Text.h"
+#include "core/support/Unicode.h"
+
+#include <gtest/gtest.h>
+
+namespace Vantorel::Core {
+namespace {
+
+TEST(Text, Utf8RoundTripKeepsEveryPlane) {
+    const std::wstring text = L"Vantorel \u0111\u01B0\u1EDDng \u00E9 \u4E2D";
+    EXPECT_EQ(Text::FromUtf8(Text::ToUtf8(text)), text);
+    EXPECT_EQ(Text::ToUtf8(L"\u1EE1"), "\xE1\xBB\xA1");
+    EXPECT_EQ(Text::FromUtf8("\xF0\x9F\x98\x80").size(), sizeof(wchar_t) == 2 ? 2u : 1u);
+}
+
+TEST(Text, MalformedUtf8BecomesReplacementCharacters) {
+    EXPECT_EQ(Text::FromUtf8("a\xC3"), L"a\uFFFD");          // cut short
+    EXPECT_EQ(Text::FromUtf8("\xC0\xAF"), L"\uFFFD\uFFFD");  // overlong
+    EXPECT_EQ(Text::FromUtf8("\xED\xA0\x80x").back(), L'x'); // encoded surrogate
+    EXPECT_EQ(Text::FromUtf8("\xFF"), L"\uFFFD");
+}
+
+TEST(Text, CaseInsensitiveComparisonFoldsBeyondAscii) {
+    EXPECT_TRUE(Text::IEquals(L"C:\\PROGRAM FILES", L"c:\\program files"));
+    EXPECT_TRUE(Text::IEquals(L"\u0110\u01AF\u1EDC", L"\u0111\u01B0\u1EDD"));  // Vietnamese capitals
+    EXPECT_TRUE(Text::IEquals(L"\u00C9T\u00C9", L"\u00E9t\u00E9"));
+    EXPECT_FALSE(Text::IEquals(L"abc", L"abd"));
+    EXPECT_TRUE(Text::IStartsWith(L"SOFTWARE\\Foo", L"software"));
+    EXPECT_TRUE(Text::IEndsWith(L"x_CLASSES", L"_Classes"));
+    EXPECT_EQ(Text::IFind(L"Setup.EXE /S", L".exe"), 5u);
+    EXPECT_EQ(Text::IHash(L"\u0110i"), Text::IHash(L"\u0111I"));
+    EXPECT_LT(Text::ICompare(L"apple", L"Banana"), 0);
+}
+
+TEST(Text, ParseInt32FollowsTheInvariantForm) {
+    struct Case {
+        const wchar_t* text;
+        std::optional<int32_t> value;
+    } cases[] = {
+        {L"0", 0},         {L" 2 ", 2},          {L"+7", 7},     {L"-1", -1},      {L"2147483647", 2147483647},
+        {L"2147483648", {}}, {L"-2147483648", INT32_MIN}, {L"", {}}, {L"1.0", {}}, {L"0x1", {}},
+        {L"-", {}},        {L"\u0661", {}},  // Arabic-Indic digit one is not accepted
+    };
+    for (const auto& c : cases) EXPECT_EQ(Text::ParseInt32(c.text), c.value) << c.text;
+}
+
+TEST(Text, TrimUsesUnicodeWhiteSpace) {
+    EXPECT_EQ(Text::Trim(L"\u00A0\t x \r\n"), L"x");
+    EXPECT_TRUE(Text::IsBlank(L" \u3000"));
+    EXPECT_FALSE(Text::IsBlank(L" a"));
+}
+
+TEST(Text, UnicodeClassesCoverLettersAndDigits) {
+    EXPECT_TRUE(Unicode::IsLetter(U'\u1EDD'));
+    EXPECT_TRUE(Unicode::IsLetter(U'\u4E2D'));
+    EXPECT_TRUE(Unicode::IsLetter(U'\u02B0'));  // modifier letter
+    EXPECT_FALSE(Unicode::IsLetter(U'-'));
+    EXPECT_TRUE(Unicode::IsDecimalDigit(U'\u0663'));
+    EXPECT_FALSE(Unicode::IsDecimalDigit(U'\u00B2'));  // superscript two is not a decimal digit
+    EXPECT_EQ(Unicode::SimpleUpper(U'\u00FF'), U'\u0178');
+    EXPECT_EQ(Unicode::SimpleLower(U'\u0130'), U'i');
+}
+
+}  // namespace
+}  // namespace Vantorel::Core
