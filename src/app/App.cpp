@@ -1,10 +1,13 @@
 #include "app/App.h"
 
+#include "app/ErrorBox.h"
+
 #include "app/MainWindowPlaceholder.h"
 #include "core/AppLog.h"
 #include "core/support/ExceptionText.h"
 #include "core/Handles.h"
 #include "ui/runtime/Dispatcher.h"
+#include "ui/windows/MessageLoop.h"
 
 #include <commctrl.h>
 #include <gdiplus.h>
@@ -19,16 +22,6 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* info) {
     Core::AppLog::Write(std::wstring(L"Fatal error: ") + text);
     ::MessageBoxW(nullptr, text, L"Vantorel — Fatal Error", MB_ICONERROR);
     ::ExitProcess(1);
-}
-
-void RunMessageLoop() {
-    MSG message{};
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-        if (root && ::IsDialogMessageW(root, &message)) continue;
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
 }
 
 }  // namespace
@@ -53,14 +46,14 @@ void App::Run(const std::vector<std::wstring>&) {
     Ui::Dispatcher::Init();  // this thread becomes the UI thread
     Initialize();
     OnFrameworkInitializationCompleted();
-    RunMessageLoop();
+    Ui::RunMessageLoop();
 }
 
 void App::Initialize() {}
 
 void App::OnFrameworkInitializationCompleted() {
     HookErrorFunnels();
-    MainWindowPlaceholder::Open();
+    ErrorBox::SetOwner(MainWindowPlaceholder::Open());
 }
 
 void App::HookErrorFunnels() {
@@ -71,7 +64,7 @@ void App::HookErrorFunnels() {
 void App::OnUiError(std::exception_ptr error) noexcept {
     const std::wstring text = Core::ExceptionText(error);
     Core::AppLog::Write(L"UI error: " + text);
-    ::MessageBoxW(nullptr, text.c_str(), L"Vantorel — Error", MB_ICONERROR);
+    ErrorBox::Show(text);
 }
 
 void App::OnBackgroundError(std::exception_ptr error) noexcept {

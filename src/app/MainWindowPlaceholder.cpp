@@ -25,7 +25,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-void Open() {
+HWND Open() {
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
@@ -47,6 +47,7 @@ void Open() {
     if (!window) throw std::runtime_error("The main window could not be created.");
     ::ShowWindow(window, SW_SHOWNORMAL);
     ::UpdateWindow(window);
+    return window;
 }
 
 }  // namespace Vantorel::MainWindowPlaceholder

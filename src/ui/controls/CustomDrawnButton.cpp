@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include "ui/layout/Surface.h"
 
 namespace Vantorel::Ui {
 
@@ -24,7 +23,7 @@ LRESULT CustomDrawnButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEMOVE:
         case WM_MOUSELEAVE: TrackHover(message); break;
         case WM_SETFOCUS:
-            if (Surface* s = GetSurface()) s->ScrollIntoView(*this);
+            if (ControlHost* host = HostWindow()) host->ScrollIntoView(*this);
             break;
         default: break;
     }

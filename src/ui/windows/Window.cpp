@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "ui/graphics/AppTheme.h"
 #include "ui/controls/ControlNode.h"
 #include "ui/runtime/Dispatcher.h"
 #include "ui/controls/PopupMenu.h"
-#include "ui/layout/Surface.h"
+#include "ui/hosts/Surface.h"
 
 namespace Vantorel::Ui {
 namespace {
@@ -109,7 +110,6 @@ void Window::Create(const Options& options) {
     AppTheme::ApplyTitleBar(hwnd_);
     AppTheme::ApplyWindowIcon(hwnd_);
     CenterOver(options.owner);
-    if (options.modal && options.owner) modal_ = ModalScope(options.owner);
 }
 
 void Window::CenterOver(HWND owner) {
@@ -139,13 +139,24 @@ void Window::SizeToContent() {
 
 void Window::Show() {
     if (!hwnd_) return;
+    // Only now: a window that fails while it is being built never leaves its owner disabled.
+    if (options_.modal && options_.owner && !modal_.Owner()) modal_ = ModalScope(options_.owner);
+    // Focus rectangles appear once the keyboard is used (Tab), as in Windows' own dialogs.
+    // Said while the window is hidden: every control that repaints for it does so once,
+    // in the first paint, instead of painting twice.
+    ::SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
     ::ShowWindow(hwnd_, SW_SHOWNORMAL);
     ::SetForegroundWindow(hwnd_);
     HWND focus = initialFocus && initialFocus->Hwnd() ? initialFocus->Hwnd() : ::GetNextDlgTabItem(hwnd_, nullptr, FALSE);
     if (focus) ::SetFocus(focus);
-    // Focus rectangles appear once the keyboard is used (Tab), as in Windows' own dialogs.
-    ::SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
     ::UpdateWindow(hwnd_);
+}
+
+Task<> Window::WaitClosed() {
+    if (!hwnd_) co_return;
+    Signal<> closed;
+    waiting_.push_back(closed);
+    co_await closed;
 }
 
 void Window::Close() {
@@ -243,12 +254,15 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             break;
-        case WM_DESTROY:
+        case WM_DESTROY: {
             open_ = false;
             modal_.Release();
+            closing_.request_stop();
             OnDestroyed();
             Closed.Raise();
+            for (auto& waiting : std::exchange(waiting_, {})) waiting.Set();
             return 0;
+        }
         default: break;
     }
     return ::DefWindowProcW(hwnd_, message, wParam, lParam);

@@ -1,24 +1,35 @@
 #pragma once
 // The base of every top-level window: one content Surface filling the client area, a
 // minimum size, one scale per window (per-monitor DPI, re-scaled on WM_DPICHANGED), a close
-// veto (canClose), optional modality to an owner (ModalScope, no nested loop), the themed
-// title bar and the window icon. Shared-owned: an open window keeps itself alive until
-// its HWND is gone, so a dialog outlives the code that opened it.
+// veto (canClose) that Esc and the close box both go through, optional modality to an
+// owner (ModalScope from Show to the end, no nested loop), the themed title bar and the
+// window icon. Shared-owned: an open window keeps itself alive until its HWND is gone, so a
+// dialog outlives the code that opened it.
+//
+// Awaiting a window (the wizard, a dialog):
+//   auto wizard = std::make_shared<Wizard>(); wizard->Create(options); ...
+//   wizard->Show();
+//   co_await Worker([&] { Engine::Run(wizard->StopToken()); });  // stops when it closes
+//   co_await wizard->WaitClosed();
 
 #include <windows.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <vector>
 
 #include "core/support/Event.h"
+#include "ui/runtime/Signal.h"
+#include "ui/runtime/Task.h"
 #include "ui/windows/ModalScope.h"
-#include "ui/layout/Node.h"
 
 namespace Vantorel::Ui {
 
 class ControlNode;
+class Surface;
 
 class Window : public std::enable_shared_from_this<Window> {
 public:
@@ -39,21 +50,27 @@ public:
 
     // Creates the window hidden, centred over its owner (or on the work area).
     void Create(const Options& options);
-    // Shows and activates it and puts the focus on `initialFocus` or the first tab stop.
+    // Shows and activates it (disabling the owner from now on when modal) and puts the
+    // focus on `initialFocus` or the first tab stop.
     void Show();
 
     [[nodiscard]] bool IsOpen() const { return open_; }
+    // Stops when the window is destroyed: work started for the window ends with it.
+    [[nodiscard]] std::stop_token StopToken() const noexcept { return closing_.get_token(); }
+    // Finishes when the window has been destroyed (at once when it already was). Any
+    // number of coroutines may wait.
+    [[nodiscard]] Task<> WaitClosed();
     [[nodiscard]] HWND Hwnd() const { return hwnd_; }
     [[nodiscard]] Surface& Content() const { return *content_; }
     [[nodiscard]] float Scale() const { return scale_; }
 
-    // Asked before a close by the user or by Close(); false keeps the window open.
+    // Asked before a close by the close box, Esc or Close(); false keeps the window open.
     std::function<bool()> canClose;
     // Raised once, when the window is destroyed.
     Core::Event<> Closed;
     ControlNode* initialFocus = nullptr;
 
-    // As the close box: canClose may refuse.
+    // As the close box and Esc: canClose may refuse.
     void Close();
     // Closes without asking.
     void Destroy();
@@ -68,8 +85,8 @@ public:
 
 protected:
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    // Esc in the window (IDCANCEL from IsDialogMessage).
-    virtual void OnCancel() {}
+    // Esc in the window (IDCANCEL from the dialog manager): closes through canClose.
+    virtual void OnCancel() { Close(); }
     virtual void OnDestroyed() {}
 
 private:
@@ -85,6 +102,8 @@ private:
     ModalScope modal_;
     std::shared_ptr<Window> self_;  // alive while the HWND is
     bool open_ = false;
+    std::stop_source closing_;
+    std::vector<Signal<>> waiting_;  // WaitClosed callers
     HWND savedFocus_ = nullptr;
     DWORD style_ = 0, exStyle_ = 0;
 };

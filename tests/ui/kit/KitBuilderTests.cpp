@@ -142,7 +142,7 @@ TEST_F(KitBuilders, PageHeaderHasTileTextsAndRightSide) {
     EXPECT_EQ(header->columns, GridDefs::Parse(L"Auto,*,Auto"));
     EXPECT_EQ(header->margin, (Thick{0, 0, 0, 14}));
     ASSERT_EQ(header->Children().size(), 3u);
-    auto& tile = dynamic_cast<Box&>(*header->Children()[0]);
+    auto& tile = dynamic_cast<BoxNode&>(*header->Children()[0]);
     EXPECT_EQ(tile.width, 40);
     EXPECT_EQ(tile.height, 40);
     EXPECT_EQ(tile.radius, 10);
@@ -150,7 +150,7 @@ TEST_F(KitBuilders, PageHeaderHasTileTextsAndRightSide) {
     auto& icon = dynamic_cast<IconNode&>(*tile.Children().at(0));
     EXPECT_EQ(icon.width, 20);
     EXPECT_EQ(icon.GetInk(), Ink::V(Colors::Accent));
-    auto& texts = dynamic_cast<Stack&>(*header->Children()[1]);
+    auto& texts = dynamic_cast<StackNode&>(*header->Children()[1]);
     EXPECT_EQ(texts.col, 1);
     EXPECT_EQ(texts.spacing, 2);
     EXPECT_EQ(texts.margin, (Thick{12, 0, 12, 0}));
