@@ -222,11 +222,18 @@ ToolRecorder::~ToolRecorder() {
     ::DeleteFileW(tool_.c_str());
     ::DeleteFileW((tool_ + L".calls").c_str());
     ::DeleteFileW((tool_ + L".answer").c_str());
+    for (const auto& file : callAnswers_) ::DeleteFileW(file.c_str());
     if (!backup_.empty()) ::MoveFileExW(backup_.c_str(), tool_.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
 void ToolRecorder::Answer(int exitCode, std::string_view output) const {
     WriteBytes(tool_ + L".answer", std::to_string(exitCode) + "\n" + std::string(output));
+}
+
+void ToolRecorder::AnswerCall(size_t call, int exitCode, std::string_view output) {
+    const std::wstring file = tool_ + L".answer." + std::to_wstring(call);
+    WriteBytes(file, std::to_string(exitCode) + "\n" + std::string(output));
+    callAnswers_.push_back(file);
 }
 
 std::vector<std::wstring> ToolRecorder::Calls() const {

@@ -85,12 +85,15 @@ public:
     ToolRecorder& operator=(const ToolRecorder&) = delete;
 
     void Answer(int exitCode, std::string_view output = {}) const;
+    // The answer of the n-th start only (counted from 1); the others keep Answer's.
+    void AnswerCall(size_t call, int exitCode, std::string_view output = {});
     // The command-line arguments of each start, in order (the program name left out).
     [[nodiscard]] std::vector<std::wstring> Calls() const;
     [[nodiscard]] const std::wstring& ToolPath() const { return tool_; }
 
 private:
     std::wstring tool_, backup_;
+    std::vector<std::wstring> callAnswers_;
 };
 
 }  // namespace Vantorel::Fixture
