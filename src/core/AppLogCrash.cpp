@@ -33,6 +33,12 @@ struct StackText {
         buffer[digits] = L'\0';
         Add(buffer);
     }
+    // "yyyy-MM", the start of both the file name and the entry's time stamp.
+    void AddYearAndMonth(const SYSTEMTIME& time) {
+        AddNumber(time.wYear, 4);
+        Add(L"-");
+        AddNumber(time.wMonth, 2);
+    }
 };
 
 }  // namespace
@@ -56,14 +62,10 @@ bool AppLog::WriteCrashEntry(const wchar_t* text) noexcept {
     StackText<kFolderChars + 16> file;
     file.Add(crashFolder);
     file.Add(L"\\");
-    file.AddNumber(now.wYear, 4);
-    file.Add(L"-");
-    file.AddNumber(now.wMonth, 2);
+    file.AddYearAndMonth(now);
     file.Add(L".log");
     StackText<kTextChars> entry;
-    entry.AddNumber(now.wYear, 4);
-    entry.Add(L"-");
-    entry.AddNumber(now.wMonth, 2);
+    entry.AddYearAndMonth(now);
     entry.Add(L"-");
     entry.AddNumber(now.wDay, 2);
     entry.Add(L" ");

@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <aclapi.h>
-#include <sddl.h>
-
 #include <thread>
 
 namespace Vantorel::Core {
@@ -199,23 +196,6 @@ private:
     RegLoc at_;
 };
 
-DWORD SetKeySecurity(const RegLoc& key, const wchar_t* sddl) {
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr))
-        return ::GetLastError();
-    UniqueLocal holder(descriptor);
-    BOOL present = FALSE, defaulted = FALSE;
-    PACL dacl = nullptr;
-    PSID owner = nullptr;
-    ::GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted);
-    ::GetSecurityDescriptorOwner(descriptor, &owner, &defaulted);
-    std::wstring name = L"MACHINE\\" + key.Path;
-    return ::SetNamedSecurityInfoW(name.data(), SE_REGISTRY_KEY,
-                                   OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION |
-                                       PROTECTED_DACL_SECURITY_INFORMATION,
-                                   owner, nullptr, dacl, nullptr);
-}
-
 TEST(SafetyCheckKey, LinkWhoseTargetShutsUsOutCannotBeChecked) {
     const TempKey vendor;
     const RegLoc target = vendor.Create(L"Target");
@@ -223,7 +203,7 @@ TEST(SafetyCheckKey, LinkWhoseTargetShutsUsOutCannotBeChecked) {
     const RegistryLink made(link, L"\\Registry\\Machine\\" + target.Path);
     ASSERT_EQ(Safety::CheckKey(link), std::nullopt);
     // Owned by SYSTEM with an empty access list: an administrator cannot open it at all.
-    ASSERT_EQ(SetKeySecurity(target, L"O:SYD:P"), static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_EQ(Fixture::SetKeySecurity(target, L"O:SYD:P"), static_cast<DWORD>(ERROR_SUCCESS));
     UniqueKey probe;
     ASSERT_EQ(::RegOpenKeyExW(HKEY_LOCAL_MACHINE, link.Path.c_str(), 0, MAXIMUM_ALLOWED | KEY_WOW64_64KEY, probe.put()),
               ERROR_ACCESS_DENIED);
