@@ -68,7 +68,7 @@ private:
         if (IsGone(error)) return;
         if (error != ERROR_SUCCESS) return Record(path, error, error == ERROR_ACCESS_DENIED);
         UnlockerSystem::EntryInfo info;
-        error = system_.Query(entry.get(), info);
+        error = system_.Attributes(entry.get(), info.Attributes);
         if (error != ERROR_SUCCESS) return Record(path, error, error == ERROR_ACCESS_DENIED);
 
         if (info.Attributes & FILE_ATTRIBUTE_REPARSE_POINT) return RemoveLink(entry, path, mayDelete);
@@ -89,6 +89,8 @@ private:
             if (error != ERROR_SUCCESS && !IsGone(error)) Record(path, error, error == ERROR_ACCESS_DENIED);
             return;
         }
+        if ((!listedFolder || !mayDelete) && system_.Query(entry.get(), info) != ERROR_SUCCESS)
+            return Record(path, ERROR_FILE_INVALID, false);  // its identity, to recognise it when opened again
         if (!listedFolder) {
             // A file that became a folder since it was listed: open it again with the right to list.
             error = system_.Open(parent, name, FILE_READ_ATTRIBUTES | FILE_LIST_DIRECTORY | (mayDelete ? DELETE : 0), entry);

@@ -110,6 +110,13 @@ DWORD RealUnlockerSystem::Query(HANDLE entry, EntryInfo& info) {
     return ERROR_SUCCESS;
 }
 
+DWORD RealUnlockerSystem::Attributes(HANDLE entry, DWORD& attributes) {
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!::GetFileInformationByHandleEx(entry, FileAttributeTagInfo, &tag, sizeof tag)) return ::GetLastError();
+    attributes = tag.FileAttributes;
+    return ERROR_SUCCESS;
+}
+
 DWORD RealUnlockerSystem::SetAttributes(HANDLE entry, DWORD attributes) {
     FILE_BASIC_INFO basic{};  // zero times: left as they are
     basic.FileAttributes = attributes;

@@ -42,6 +42,8 @@ public:
     // `parent`, or a full extended-length path when parent is null. Win32 error code.
     virtual DWORD Open(HANDLE parent, std::wstring_view name, ACCESS_MASK access, UniqueFileHandle& entry) = 0;
     virtual DWORD Query(HANDLE entry, EntryInfo& info) = 0;
+    // The attributes alone: cheaper than Query, for the walk's look at every entry.
+    virtual DWORD Attributes(HANDLE entry, DWORD& attributes) = 0;
     virtual DWORD SetAttributes(HANDLE entry, DWORD attributes) = 0;
     // Deletes the entry the handle names (for a link: the link); done when the handle closes.
     virtual DWORD Remove(HANDLE entry) = 0;
@@ -81,6 +83,7 @@ public:
 
     DWORD Open(HANDLE parent, std::wstring_view name, ACCESS_MASK access, UniqueFileHandle& entry) override;
     DWORD Query(HANDLE entry, EntryInfo& info) override;
+    DWORD Attributes(HANDLE entry, DWORD& attributes) override;
     DWORD SetAttributes(HANDLE entry, DWORD attributes) override;
     DWORD Remove(HANDLE entry) override;
     DWORD List(HANDLE folder, std::vector<ListedEntry>& entries) override;

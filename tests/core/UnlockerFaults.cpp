@@ -55,6 +55,13 @@ DWORD FaultySystem::Query(HANDLE entry, EntryInfo& info) {
     return error;
 }
 
+DWORD FaultySystem::Attributes(HANDLE entry, DWORD& attributes) {
+    const DWORD error = RealUnlockerSystem::Attributes(entry, attributes);
+    if (const Fault* fault = Active(entry); fault && fault->ShowsLink && error == ERROR_SUCCESS)
+        attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    return error;
+}
+
 DWORD FaultySystem::Remove(HANDLE entry) {
     if (const Fault* fault = Active(entry)) {
         if (fault->ShowsLink) {

@@ -46,6 +46,7 @@ public:
 
     DWORD Open(HANDLE parent, std::wstring_view name, ACCESS_MASK access, UniqueFileHandle& entry) override;
     DWORD Query(HANDLE entry, EntryInfo& info) override;
+    DWORD Attributes(HANDLE entry, DWORD& attributes) override;
     DWORD Remove(HANDLE entry) override;
     DWORD SetSecurity(HANDLE entry, SECURITY_INFORMATION what, PSID owner, PACL dacl) override;
     std::optional<std::wstring> RepointRisk(const std::wstring& longPath) override;
