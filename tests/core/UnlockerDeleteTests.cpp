@@ -13,6 +13,7 @@ namespace {
 
 using Fixture::TempFolder;
 using Testing::FaultySystem;
+using Testing::Rungs;
 
 // A proctree process that keeps files open without delete sharing until it is ended.
 class HeldFiles {
@@ -77,14 +78,6 @@ size_t PendingIndex(const std::wstring& path) {
     for (size_t i = 0; i < lines.size(); ++i)
         if (Text::IEndsWith(lines[i], path.substr(2))) return i;  // "\??\C:\..." for "C:\..."
     return std::wstring::npos;
-}
-
-DeleteOptions Options(bool ownership, bool lockers, bool schedule) {
-    DeleteOptions options;
-    options.TakeOwnership = ownership;
-    options.CloseLockers = lockers;
-    options.ScheduleAtReboot = schedule;
-    return options;
 }
 
 TEST(UnlockerPaths, ExtendedFormsRoundTrip) {
@@ -172,7 +165,7 @@ TEST(UnlockerDelete, LinkIsNeverFollowed) {
     // Wine opens a host link's target even when asked for the link itself; the engine sees the
     // handle disagree with the listing and leaves the link alone rather than delete the target.
     const std::wstring fixture = Fixture::TestBinFolder().substr(0, 3) + L"fixtures\\reparse";
-    const auto result = Unlocker::Delete(fixture + L"\\link", Options(true, false, false));
+    const auto result = Unlocker::Delete(fixture + L"\\link", Rungs(true, false, false));
     EXPECT_TRUE(Fixture::Exists(fixture + L"\\target\\file.txt"));
     if (result.Status == DeleteStatus::Failed) {
         EXPECT_NE(result.Message.value_or(L"").find(L"could not be opened as a link"), std::wstring::npos);
@@ -192,14 +185,14 @@ TEST(UnlockerDelete, HeldFilesAreQueuedForTheRestartInOrder) {
 
     FaultySystem safe;
     safe.Risk = std::optional<std::wstring>();  // nobody without administrator rights could re-point these
-    const auto one = Unlocker::Delete(files.front(), Options(true, false, true), safe);
+    const auto one = Unlocker::Delete(files.front(), Rungs(true, false, true), safe);
     EXPECT_EQ(one.Status, DeleteStatus::ScheduledReboot);
     EXPECT_EQ(one.QueuedCount, 1);
     EXPECT_EQ(one.Message, L"The process cannot access the file '" + Unlocker::Long(files.front()) +
                                L"' because it is being used by another process.");
     EXPECT_NE(PendingIndex(files.front()), std::wstring::npos);
 
-    const auto tree = Unlocker::Delete(folder, Options(true, false, true), safe);
+    const auto tree = Unlocker::Delete(folder, Rungs(true, false, true), safe);
     EXPECT_EQ(tree.Status, DeleteStatus::ScheduledReboot);
     EXPECT_EQ(tree.QueuedCount, 4);
     const size_t folderAt = PendingIndex(folder);
@@ -208,7 +201,7 @@ TEST(UnlockerDelete, HeldFilesAreQueuedForTheRestartInOrder) {
 
     // Wine gives every folder to the signed-in user, who could swap it for a link before the
     // restart: nothing is queued then.
-    const auto refused = Unlocker::Delete(files[1], Options(true, false, true));
+    const auto refused = Unlocker::Delete(files[1], Rungs(true, false, true));
     EXPECT_EQ(refused.Status, DeleteStatus::Failed);
     EXPECT_EQ(refused.QueuedCount, 0);
     EXPECT_NE(refused.Message.value_or(L"").find(L"not queued for the restart"), std::wstring::npos);
@@ -228,7 +221,7 @@ TEST(UnlockerDelete, LockerReportedByTheRestartManagerIsClosed) {
             EXPECT_EQ(batch, std::vector<std::wstring>{file});
             return std::vector{FaultySystem::Record(holder.Pid, L"Proc Tree", RmUnknownApp, {}, reported)};
         };
-        const auto result = Unlocker::Delete(file, Options(true, true, false), system);
+        const auto result = Unlocker::Delete(file, Rungs(true, true, false), system);
         if (sameStart) {
             EXPECT_EQ(result.Status, DeleteStatus::Deleted);
             EXPECT_EQ(result.Message, L"unlocked");

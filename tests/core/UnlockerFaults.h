@@ -72,4 +72,13 @@ private:
     std::vector<std::wstring> currentBatch_;
 };
 
+// Options with the three rungs of the ladder switched as given.
+[[nodiscard]] inline DeleteOptions Rungs(bool ownership, bool lockers, bool schedule) {
+    DeleteOptions options;
+    options.TakeOwnership = ownership;
+    options.CloseLockers = lockers;
+    options.ScheduleAtReboot = schedule;
+    return options;
+}
+
 }  // namespace Vantorel::Core::Testing

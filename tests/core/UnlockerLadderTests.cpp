@@ -15,6 +15,7 @@ namespace {
 
 using Fixture::TempFolder;
 using Testing::FaultySystem;
+using Testing::Rungs;
 using Until = FaultySystem::Until;
 
 bool Contains(const std::vector<std::wstring>& list, std::wstring_view item) {
@@ -36,14 +37,6 @@ struct LadderCase {
     int32_t QueuedCount = 0;
     int ShellRestarts = 0;
 };
-
-DeleteOptions Rungs(bool ownership, bool lockers, bool schedule) {
-    DeleteOptions options;
-    options.TakeOwnership = ownership;
-    options.CloseLockers = lockers;
-    options.ScheduleAtReboot = schedule;
-    return options;
-}
 
 TEST(UnlockerLadder, RungsFollowTheFailureClasses) {
     const DWORD denied = ERROR_ACCESS_DENIED, busy = ERROR_SHARING_VIOLATION;
