@@ -12,6 +12,7 @@ namespace Vantorel::Core {
 namespace {
 
 using namespace InventoryTest;
+using Fixture::ToolRecorder;
 
 // A folder put where a vendor would put it, removed with its contents at the end.
 class PlantedFolder {
@@ -134,6 +135,19 @@ TEST(BundlewareDetect, InstalledProgramsJoinTheirFamilysHit) {
     EXPECT_FALSE(HitOf(hits, L"iobit")->Selected);
     EXPECT_FALSE(HitOf(hits, L"coccoc")->Selected);
     EXPECT_TRUE(HitOf(hits, L"optimizers")->Selected);
+}
+
+// The address goes to the shell only when it is a plain https page.
+TEST(BundlewareRemovalTool, NothingButAWebPageIsOpened) {
+    const ToolRecorder calculator(L"calc");
+    BundleSignature signature(L"test", L"Test", BundleCategory::Antivirus, L"^Test$");
+    EXPECT_FALSE(Bundleware::OpenRemovalTool(signature));
+    const std::wstring addresses[] = {calculator.ToolPath(), L"file:///" + calculator.ToolPath(), L"http://example.com"};
+    for (const auto& address : addresses) {
+        signature.RemovalToolUrl = address;
+        EXPECT_FALSE(Bundleware::OpenRemovalTool(signature)) << Text::ToUtf8(address);
+    }
+    EXPECT_TRUE(calculator.Calls().empty());
 }
 
 }  // namespace
