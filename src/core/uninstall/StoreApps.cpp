@@ -36,18 +36,6 @@ std::wstring_view WithoutTrailingCr(std::wstring_view line) {
     return line;
 }
 
-void AppendCodePoint(std::wstring& out, char32_t c) {
-    if constexpr (sizeof(wchar_t) == 2) {
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out.push_back(static_cast<wchar_t>(0xD800 + (c >> 10)));
-            out.push_back(static_cast<wchar_t>(0xDC00 + (c & 0x3FF)));
-            return;
-        }
-    }
-    out.push_back(static_cast<wchar_t>(c));
-}
-
 // A numeric reference's code point ("#38", "#x26"); nothing for what is not a character.
 std::optional<char32_t> NumericEntity(std::wstring_view body) {
     if (body.size() < 2 || body.front() != L'#') return std::nullopt;
@@ -92,7 +80,7 @@ std::wstring HtmlDecode(std::wstring_view text) {
             const std::wstring_view body = text.substr(i + 1, semicolon - i - 1);
             const auto c = body.starts_with(L'#') ? NumericEntity(body) : NamedEntity(body);
             if (c) {
-                AppendCodePoint(out, *c);
+                Text::AppendCodePoint(out, *c);
                 i = semicolon + 1;
                 continue;
             }
