@@ -4,6 +4,8 @@
 // --children is above 0 (sharing its standard handles), sleeps, and exits with --exit.
 //   --sleep 0,5000      milliseconds per generation; the last number holds for the rest
 //   --touch <file>      creates the file (an opened document's handler)
+//   --hold <file>       opens (or creates) the file without delete sharing and keeps it open
+//                       until the process ends; done before the id goes to --pidfile
 #include "core/AdminElevation.h"
 #include "core/support/Text.h"
 
@@ -60,6 +62,12 @@ int wmain(int argc, wchar_t** argv) {
                 start = end + 1;
             }
         }
+    }
+    std::vector<HANDLE> held;  // closed by the process's end
+    for (size_t i = 0; i + 1 < args.size(); i += 2) {
+        if (args[i] == L"--hold")
+            held.push_back(::CreateFileW(args[i + 1].c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                         OPEN_ALWAYS, 0, nullptr));
     }
     if (!pidFile.empty()) Append(pidFile, std::to_string(::GetCurrentProcessId()) + "\n");
     const std::wstring g = std::to_wstring(generation);
