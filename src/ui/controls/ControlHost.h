@@ -28,6 +28,8 @@ public:
     virtual void PaintBackdrop(HDC dc, const RECT& childPx) = 0;
     // Scrolls the least needed to show the node (a scrollable host; others do nothing).
     virtual void ScrollIntoView(const Node& node) = 0;
+    // A mouse message of a child window that has a tooltip, for the host's tooltips.
+    virtual void RelayToTooltips(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
 };
 
 }  // namespace Vantorel::Ui

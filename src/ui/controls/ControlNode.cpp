@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <stdexcept>
 
 #include "ui/controls/PopupMenu.h"
@@ -16,16 +17,40 @@
 namespace Vantorel::Ui {
 namespace {
 
-// A property, not GWLP_USERDATA: the control classes and nested surfaces use that slot.
-constexpr const wchar_t* NodeProperty = L"Vantorel.Node";
-constexpr UINT_PTR SubclassId = 0x56544e;
+// Which node a control window belongs to, and the procedure its class gave it; UI thread
+// only. Not SetWindowSubclass and window properties: under Wine each of those is a round trip
+// to the wine server, about a tenth of a millisecond for every message a control gets.
+struct Hooked {
+    ControlNode* node;  // null once the node let go while another hook sits above ours
+    WNDPROC original;
+};
+
+std::unordered_map<HWND, Hooked>& Hooks() {
+    static auto& hooks = *new std::unordered_map<HWND, Hooked>;  // never destroyed: windows die after statics
+    return hooks;
+}
+
+bool IsMouseMessage(UINT message) {
+    switch (message) {
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP: return true;
+        default: return false;
+    }
+}
 
 }  // namespace
 
 ControlNode::~ControlNode() { Unrealize(); }
 
 ControlNode* ControlNode::FromHwnd(HWND window) {
-    return window ? static_cast<ControlNode*>(::GetPropW(window, NodeProperty)) : nullptr;
+    auto& hooks = Hooks();
+    auto it = window ? hooks.find(window) : hooks.end();
+    return it == hooks.end() ? nullptr : it->second.node;
 }
 
 void ControlNode::Realize(NodeHost& nodeHost) {
@@ -43,8 +68,9 @@ void ControlNode::Realize(NodeHost& nodeHost) {
         throw std::runtime_error("A control window could not be created.");
     }
     hwnd_ = window;
-    ::SetPropW(window, NodeProperty, this);
-    ::SetWindowSubclass(window, &ControlNode::SubclassProc, SubclassId, reinterpret_cast<DWORD_PTR>(this));
+    original_ = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlNode::HookProc)));
+    Hooks()[window] = Hooked{this, original_};
     if (!enabled_) ::EnableWindow(window, FALSE);
     placed = initialShown_ ? initial_ : RECT{0, 0, -1, -1};
     shown = initialShown_;
@@ -69,18 +95,30 @@ void ControlNode::Unrealize() noexcept {
 
 void ControlNode::Detach() noexcept {
     if (!hwnd_) return;
-    ::RemoveWindowSubclass(hwnd_, &ControlNode::SubclassProc, SubclassId);
-    ::RemovePropW(hwnd_, NodeProperty);
+    auto& hooks = Hooks();
+    if (auto it = hooks.find(hwnd_); it != hooks.end()) {
+        if (::GetWindowLongPtrW(hwnd_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&ControlNode::HookProc)) {
+            ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second.original));
+            hooks.erase(it);
+        } else {
+            it->second.node = nullptr;  // a hook above ours still calls us: pass everything on
+        }
+    }
     hwnd_ = nullptr;
 }
 
-LRESULT CALLBACK ControlNode::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                           DWORD_PTR data) {
-    auto* self = reinterpret_cast<ControlNode*>(data);
+LRESULT CALLBACK ControlNode::HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto& hooks = Hooks();
+    auto it = hooks.find(window);
+    if (it == hooks.end()) return ::DefWindowProcW(window, message, wParam, lParam);
+    const WNDPROC original = it->second.original;
+    ControlNode* self = it->second.node;
     if (message == WM_NCDESTROY) {
-        self->Detach();
-        return ::DefSubclassProc(window, message, wParam, lParam);
+        if (self) self->Detach();
+        else hooks.erase(it);
+        return ::CallWindowProcW(original, window, message, wParam, lParam);
     }
+    if (!self) return ::CallWindowProcW(original, window, message, wParam, lParam);
     // A window without a frame or scroll bars has nothing to paint outside its client area,
     // and Wine's default non-client painting costs most of a millisecond per window.
     if (message == WM_NCPAINT && !self->HasFrame()) return 0;
@@ -94,6 +132,9 @@ LRESULT CALLBACK ControlNode::SubclassProc(HWND window, UINT message, WPARAM wPa
             if (message == WM_GETOBJECT) {
                 if (auto answer = AnswerAccessible(window, wParam, lParam, self->Accessible())) return *answer;
             }
+            // Tooltips learn of the pointer from here rather than by subclassing the window.
+            if (IsMouseMessage(message) && !self->tooltip.empty() && self->hostWindow_)
+                self->hostWindow_->RelayToTooltips(window, message, wParam, lParam);
             self->NoteKeyboard(message);
             return self->WndProc(message, wParam, lParam);
         },
@@ -133,7 +174,7 @@ bool ControlNode::HasFrame() const {
 }
 
 LRESULT ControlNode::DefProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    return ::DefSubclassProc(hwnd_, message, wParam, lParam);
+    return ::CallWindowProcW(original_, hwnd_, message, wParam, lParam);
 }
 
 float ControlNode::Scale() const { return hostWindow_ ? hostWindow_->Scale() : 1.0f; }

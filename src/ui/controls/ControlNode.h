@@ -3,7 +3,7 @@
 // The node owns the state (text, tick, enabled) and pushes it into the HWND when there is
 // one, so page code may set state before the page is realized and tests read it without
 // windows. The host routes WM_COMMAND, WM_NOTIFY, WM_DRAWITEM, WM_MEASUREITEM and
-// WM_CTLCOLOR* of the HWND back here through a window property.
+// WM_CTLCOLOR* of the HWND back here (FromHwnd).
 
 #include <windows.h>
 
@@ -50,6 +50,7 @@ public:
     virtual bool OnMeasureItem(MEASUREITEMSTRUCT& item) { return false; }
     virtual HBRUSH OnCtlColor(HDC dc, UINT message) { return nullptr; }
 
+    // The node of a control window (UI thread).
     [[nodiscard]] static ControlNode* FromHwnd(HWND window);
     // The dialog-control id the host gave this node (WM_MEASUREITEM names only that).
     [[nodiscard]] UINT ControlId() const { return id_; }
@@ -67,7 +68,7 @@ protected:
     HWND MakeWindow(const wchar_t* windowClass, const wchar_t* text, DWORD style, HWND parent, UINT id, DWORD exStyle = 0);
     [[nodiscard]] RECT InitialRect() const { return initial_; }
     [[nodiscard]] bool InitiallyShown() const { return initialShown_; }
-    // The subclass procedure of the HWND; the default passes everything on.
+    // The node's procedure in front of the window class's; the default passes everything on.
     virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT DefProc(UINT message, WPARAM wParam, LPARAM lParam);
     [[nodiscard]] float Scale() const;
@@ -92,12 +93,12 @@ protected:
     [[nodiscard]] bool SolidBackdrop(Rgba& colour) const;
 
 private:
-    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                         DWORD_PTR data);
+    static LRESULT CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Detach() noexcept;
     void NoteKeyboard(UINT message);
 
     HWND hwnd_ = nullptr;
+    WNDPROC original_ = nullptr;  // the class's procedure, behind HookProc
     ControlHost* hostWindow_ = nullptr;
     UINT id_ = 0;
     bool enabled_ = true;

@@ -86,6 +86,7 @@ public:
     [[nodiscard]] int ScrollPx() const override { return scrollPx_; }
     void PaintBackdrop(HDC dc, const RECT& childPx) override;
     void ScrollIntoView(const Node& node) override;
+    void RelayToTooltips(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // Every control whose window lives in this surface, in tree order (not those of
     // nested surfaces).

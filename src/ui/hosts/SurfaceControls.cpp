@@ -106,6 +106,10 @@ void Surface::RefreshTooltips() {
     tooltips_->Set(std::move(tools));
 }
 
+void Surface::RelayToTooltips(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (tooltips_) tooltips_->Relay(window, message, wParam, lParam);
+}
+
 bool Surface::RouteToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
         case WM_COMMAND: {

@@ -43,6 +43,8 @@ void Surface::UpdateHover(POINT client) {
 }
 
 bool Surface::OnPointer(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= WM_MOUSEFIRST && message <= WM_MBUTTONUP)
+        RelayToTooltips(hwnd_, message, wParam, lParam);  // the painted nodes' tooltips
     switch (message) {
         case WM_MOUSEMOVE: UpdateHover(PointOf(lParam)); return true;
         case WM_MOUSELEAVE:

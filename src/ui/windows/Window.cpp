@@ -10,6 +10,7 @@
 #include "ui/runtime/Dispatcher.h"
 #include "ui/controls/PopupMenu.h"
 #include "ui/hosts/Surface.h"
+#include "ui/windows/FileDrop.h"
 
 namespace Vantorel::Ui {
 namespace {
@@ -109,6 +110,7 @@ void Window::Create(const Options& options) {
     ::MoveWindow(content_->Hwnd(), 0, 0, rc.right, rc.bottom, FALSE);
     AppTheme::ApplyTitleBar(hwnd_);
     AppTheme::ApplyWindowIcon(hwnd_);
+    if (onDrop_) FileDrop::Accept(hwnd_, true);
     CenterOver(options.owner);
 }
 
@@ -150,6 +152,11 @@ void Window::Show() {
     HWND focus = initialFocus && initialFocus->Hwnd() ? initialFocus->Hwnd() : ::GetNextDlgTabItem(hwnd_, nullptr, FALSE);
     if (focus) ::SetFocus(focus);
     ::UpdateWindow(hwnd_);
+}
+
+void Window::AcceptDroppedFiles(std::function<void(std::vector<std::wstring>)> onDrop) {
+    onDrop_ = std::move(onDrop);
+    FileDrop::Accept(hwnd_, static_cast<bool>(onDrop_));
 }
 
 Task<> Window::WaitClosed() {
@@ -240,6 +247,11 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
             if (item->CtlType == ODT_MENU) return PopupMenu::Measure(*item) ? TRUE : FALSE;
             break;
+        }
+        case WM_DROPFILES: {
+            std::vector<std::wstring> paths = FileDrop::Take(reinterpret_cast<HDROP>(wParam));
+            if (auto handler = onDrop_; handler && !paths.empty()) handler(std::move(paths));  // a copy: it may close us
+            return 0;
         }
         case WM_ACTIVATE:
             // The focus comes back to where it was when the user returns to the window.

@@ -78,6 +78,10 @@ public:
     void SizeToContent();
     void CenterOver(HWND owner);
 
+    // Files dropped from Explorer anywhere on the window (also while the program runs
+    // elevated): their full paths, in the drop's order. Null stops taking drops.
+    void AcceptDroppedFiles(std::function<void(std::vector<std::wstring> paths)> onDrop);
+
     // A scale for every window instead of the monitor's (tests, "--scale 1.5").
     static inline std::optional<float> ScaleOverride;
     // The scale a window on `reference`'s monitor gets (null: the system DPI).
@@ -104,6 +108,7 @@ private:
     bool open_ = false;
     std::stop_source closing_;
     std::vector<Signal<>> waiting_;  // WaitClosed callers
+    std::function<void(std::vector<std::wstring>)> onDrop_;
     HWND savedFocus_ = nullptr;
     DWORD style_ = 0, exStyle_ = 0;
 };

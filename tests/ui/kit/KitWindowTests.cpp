@@ -387,6 +387,51 @@ TEST_F(KitWindows, PaintedNodesTakeHoverClicksAndTooltips) {
     EXPECT_STREQ(name, L"Delete");
 }
 
+TEST_F(KitWindows, TooltipsShowForPaintedNodesAndButtonsFromRelayedPointerMessages) {
+    auto tile = std::make_unique<BoxNode>();
+    tile->width = 160;
+    tile->height = 60;
+    tile->ha = Align::Start;
+    tile->fill = Ink::K(Key::Surface);
+    tile->tooltip = L"Painted tip";
+    auto* t = tile.get();
+    auto icon = Kit::Btn(nullptr, L"M1,1H23V23H1Z", BtnClass::Default, nullptr, 40);
+    icon->tooltip = L"Button tip";
+    icon->ha = Align::Start;
+    auto* b = icon.get();
+    auto window = Open(Kit::V(20, std::move(tile), std::move(icon)));
+    Surface& s = window->Content();
+    HWND tip = nullptr;
+    for (HWND w = ::FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); w && !tip;
+         w = ::FindWindowExW(nullptr, w, TOOLTIPS_CLASSW, nullptr)) {
+        TTTOOLINFOW info{};
+        info.cbSize = sizeof(info);
+        if (::SendMessageW(w, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&info)) && info.hwnd == s.Hwnd()) tip = w;
+    }
+    ASSERT_NE(tip, nullptr);
+    ::SendMessageW(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 10);
+    auto shows = [&](HWND over, POINT client, const wchar_t* text) {
+        POINT screen = client;
+        ::ClientToScreen(over, &screen);
+        ::SetCursorPos(screen.x, screen.y);
+        ::SendMessageW(over, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+        const bool shown = PumpUntil([&] { return ::IsWindowVisible(tip) != FALSE; }, std::chrono::seconds(3));
+        wchar_t seen[64] = {};
+        TTTOOLINFOW info{};
+        info.cbSize = sizeof(info);
+        info.lpszText = seen;
+        ::SendMessageW(tip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+        ::SendMessageW(tip, TTM_POP, 0, 0);
+        return shown && std::wstring(seen) == text;
+    };
+    const RECT tileRect = s.ToClient(t->Bounds());
+    EXPECT_TRUE(shows(s.Hwnd(), {(tileRect.left + tileRect.right) / 2, (tileRect.top + tileRect.bottom) / 2}, L"Painted tip"));
+    EXPECT_TRUE(shows(b->Hwnd(), {10, 10}, L"Button tip"));
+    // Neither window is subclassed for it: their procedures are the program's own.
+    EXPECT_EQ(::GetPropW(s.Hwnd(), L"CC32SubclassInfo"), nullptr);
+    EXPECT_EQ(::GetPropW(b->Hwnd(), L"CC32SubclassInfo"), nullptr);
+}
+
 TEST_F(KitWindows, DpiChangeRescalesTheTreeAndItsWindows) {
     auto button = Kit::Btn(L"Scan", L"", BtnClass::Default, nullptr, 34);
     button->ha = Align::Start;

@@ -4,14 +4,13 @@
 #include <shlobj.h>
 
 #include "ui/kit/KitFixture.h"
-#include "ui/windows/DropTarget.h"
 
 namespace Vantorel::Ui {
 namespace {
 
 using Fixture::PumpUntil;
 
-class WindowDropTarget : public Fixture::KitWindowFixture {};
+class WindowFileDrop : public Fixture::KitWindowFixture {};
 
 // The memory Explorer hands over for a drop of these paths.
 HGLOBAL DropOf(const std::vector<std::wstring>& paths) {
@@ -30,22 +29,21 @@ HGLOBAL DropOf(const std::vector<std::wstring>& paths) {
     return memory;
 }
 
-TEST_F(WindowDropTarget, DroppedFilesReachTheHandlerInTheirOrder) {
+TEST_F(WindowFileDrop, DroppedFilesReachTheHandlerInTheirOrder) {
     auto window = Open(Kit::V(0, Kit::Text(L"Drop here", 13, 400, Key::Text, false)));
     std::vector<std::wstring> received;
     int drops = 0;
-    {
-        DropTarget target(window->Hwnd(), [&](std::vector<std::wstring> paths) {
-            received = std::move(paths);
-            ++drops;
-        });
-        EXPECT_NE(::GetWindowLongPtrW(window->Hwnd(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
-        const std::vector<std::wstring> paths{L"C:\\windows\\win.ini", L"C:\\users\\Public\\Ünïcode file.txt"};
-        ::PostMessageW(window->Hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(paths)), 0);
-        ASSERT_TRUE(PumpUntil([&] { return drops == 1; }));
-        EXPECT_EQ(received, paths);
-    }
-    // The target is gone: the window takes no more drops.
+    window->AcceptDroppedFiles([&](std::vector<std::wstring> paths) {
+        received = std::move(paths);
+        ++drops;
+    });
+    EXPECT_NE(::GetWindowLongPtrW(window->Hwnd(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+    const std::vector<std::wstring> paths{L"C:\\windows\\win.ini", L"C:\\users\\Public\\Ünïcode file.txt"};
+    ::PostMessageW(window->Hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(paths)), 0);
+    ASSERT_TRUE(PumpUntil([&] { return drops == 1; }));
+    EXPECT_EQ(received, paths);
+
+    window->AcceptDroppedFiles(nullptr);
     EXPECT_EQ(::GetWindowLongPtrW(window->Hwnd(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
     EXPECT_TRUE(UiErrors().empty());
 }
