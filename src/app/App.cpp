@@ -1,10 +1,13 @@
 #include "app/App.h"
 
 #include "app/ErrorBox.h"
-#include "app/MainWindowPlaceholder.h"
+#include "app/L.h"
+#include "app/shell/MainWindow.h"
 #include "core/AppLog.h"
 #include "core/support/ExceptionText.h"
 #include "core/Handles.h"
+#include "core/Settings.h"
+#include "ui/graphics/AppTheme.h"
 #include "ui/runtime/Dispatcher.h"
 #include "ui/windows/MessageLoop.h"
 
@@ -24,6 +27,11 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* info) {
     Core::AppLog::WriteCrashEntry(entry);
     ::MessageBoxW(nullptr, entry + kPrefix, L"Vantorel — Fatal Error", MB_ICONERROR);
     ::ExitProcess(1);
+}
+
+Ui::Task<> OpenMainWindow(std::shared_ptr<MainWindow> window) {
+    co_await window->Open();
+    App::Started().Raise(window->Hwnd());
 }
 
 }  // namespace
@@ -52,11 +60,24 @@ void App::Run(const std::vector<std::wstring>&) {
     Ui::RunMessageLoop();
 }
 
-void App::Initialize() {}
+void App::Initialize() {
+    L::Vi = Core::Settings::IsVietnamese.load();
+    Ui::AppTheme::Install();
+}
 
 void App::OnFrameworkInitializationCompleted() {
     HookErrorFunnels();
-    ErrorBox::SetOwner(MainWindowPlaceholder::Open());
+    static std::shared_ptr<MainWindow> window;
+    static Core::Subscription endsTheProgram;
+    window = MainWindow::Make();
+    endsTheProgram = window->Closed.Subscribe([] { ::PostQuitMessage(0); });
+    ErrorBox::SetOwner(window->Hwnd());
+    Ui::Fire(OpenMainWindow(window));
+}
+
+Core::Event<HWND>& App::Started() {
+    static Core::Event<HWND> started;
+    return started;
 }
 
 void App::HookErrorFunnels() {

@@ -81,6 +81,12 @@ void SidebarEntryNode::OnPointerLeave() {
 void SidebarEntryNode::OnPointerDown(PointF, PointerButton, int) { Activate(); }
 
 bool SidebarEntryNode::OnKey(UINT vk, bool, bool) {
+    if (vk == VK_UP || vk == VK_DOWN) {
+        // The entries share a surface of their own (the side bar's list), so its tab order is theirs.
+        if (HWND self = Hwnd())
+            if (HWND next = ::GetNextDlgTabItem(::GetParent(self), self, vk == VK_UP)) ::SetFocus(next);
+        return true;
+    }
     if (vk != VK_RETURN && vk != VK_SPACE) return false;
     Activate();
     return true;

@@ -2,8 +2,8 @@
 // One entry of a sidebar (the main window's page list): an icon and a label in a rounded
 // box, SurfaceSelected with the icon in Accent while selected, SurfaceHover under the
 // pointer otherwise. A focusable control of its own: Tab reaches it, Enter and Space
-// activate it, so does a press of any pointer button. Screen readers hear a page tab with
-// its label and whether it is selected.
+// activate it, so does a press of any pointer button; the arrow keys move to the entry
+// above or below. Screen readers hear a page tab with its label and whether it is selected.
 //
 //   auto entry = std::make_unique<SidebarEntryNode>(GridIcon, L::T(L"Programs"));
 //   entry->onActivate = [this] { Navigate(0); };

@@ -82,12 +82,16 @@ std::shared_ptr<Gdiplus::Bitmap> LoadLogo() {
 
 void AppTheme::Install() { BuildBrushes(State(), IsDark()); }
 
+void AppTheme::SaveSettings() {
+    if (SettingsFile.empty()) Core::Settings::Save();
+    else Core::Settings::SaveTo(SettingsFile);
+}
+
 bool AppTheme::IsDark() noexcept { return Core::Settings::IsDark.load(); }
 
 void AppTheme::SetDark(bool dark) {
     Core::Settings::IsDark = dark;
-    if (SettingsFile.empty()) Core::Settings::Save();
-    else Core::Settings::SaveTo(SettingsFile);
+    SaveSettings();
     ThemeState& state = State();
     BuildBrushes(state, dark);
     state.changed.Raise();

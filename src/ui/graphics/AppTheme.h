@@ -88,7 +88,9 @@ public:
     // A 24×24 path icon (Icons::Get) filled with `colour`, scaled into `box`.
     static void Icon(Gdiplus::Graphics& graphics, std::wstring_view path, const Gdiplus::RectF& box, Rgba colour);
 
-    // Where SetDark saves; empty: Settings::FilePath() beside the executable. Tests point it
+    // Saves the settings file where SetDark saves it (the language switch saves there too).
+    static void SaveSettings();
+    // Where SetDark and SaveSettings save; empty: Settings::FilePath() beside the executable. Tests point it
     // into a folder of their own.
     static inline std::wstring SettingsFile;
 };

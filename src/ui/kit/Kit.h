@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ui/graphics/ButtonLook.h"
+#include "ui/graphics/CommonIcons.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/graphics/Color.h"
 #include "ui/kit/LogoNode.h"
@@ -25,10 +26,8 @@
 namespace Vantorel::Ui::Kit {
 
 // The dialogs' icons (24×24 paths).
-inline constexpr const wchar_t* InfoIcon =
-    L"M11,9H13V7H11M12,20C7.59,20 4,16.41 4,12C4,7.59 7.59,4 12,4C16.41,4 20,7.59 20,12C20,16.41 16.41,20 12,20M12,2A10,"
-    L"10 0 0,0 2,12A10,10 0 0,0 12,22A10,10 0 0,0 22,12A10,10 0 0,0 12,2M11,17H13V11H11V17Z";
-inline constexpr const wchar_t* WarningIcon = L"M13,14H11V10H13M13,18H11V16H13M1,21H23L12,2L1,21Z";
+inline constexpr const wchar_t* InfoIcon = CommonIcons::Info;
+inline constexpr const wchar_t* WarningIcon = CommonIcons::Warning;
 
 // A text block, vertically centred, in the colour of a palette key. wrap: word breaks;
 // otherwise one line ending in an ellipsis where it no longer fits.

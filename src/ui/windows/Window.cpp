@@ -131,6 +131,11 @@ void Window::CenterOver(HWND owner) {
     ::SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Window::SetMinClientSize(float width, float height) {
+    options_.minWidth = width;
+    options_.minHeight = height;
+}
+
 void Window::SizeToContent() {
     if (!hwnd_) return;
     RECT rc{};

@@ -77,6 +77,8 @@ public:
     // Sets the client height to what the content needs at the client width.
     void SizeToContent();
     void CenterOver(HWND owner);
+    // The smallest client size the user can drag the window to, in DIPs.
+    void SetMinClientSize(float width, float height);
 
     // Files dropped from Explorer anywhere on the window (also while the program runs
     // elevated): their full paths, in the drop's order. Null stops taking drops.
