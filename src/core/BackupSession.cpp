@@ -180,15 +180,6 @@ bool IsForbiddenInFileName(wchar_t c) {
            c == L'\\' || c == L'/';
 }
 
-// A title is outside text (a program's display name): a line break in it would add lines of
-// its own to info.txt.
-std::wstring OneLine(std::wstring_view text) {
-    std::wstring out(text);
-    for (auto& c : out)
-        if (c == L'\r' || c == L'\n') c = L' ';
-    return out;
-}
-
 [[noreturn]] void Fail(const std::wstring& text) { throw std::runtime_error(Text::ToUtf8(text)); }
 
 }  // namespace
@@ -326,7 +317,7 @@ std::wstring BackupSession::FolderName(const Invariant::DateTime& now, const std
 
 std::wstring BackupSession::InfoHeader(const std::optional<std::wstring>& title, const Invariant::DateTime& now,
                                        std::wstring_view machine) {
-    return L"Title=" + OneLine(title.value_or(L"")) + L"\r\nDate=" + Invariant::Format(now, L"yyyy-MM-dd HH:mm:ss") +
+    return L"Title=" + Text::OneLine(title.value_or(L"")) + L"\r\nDate=" + Invariant::Format(now, L"yyyy-MM-dd HH:mm:ss") +
            L"\r\nMachine=" + std::wstring(machine) + L"\r\n\r\n";
 }
 

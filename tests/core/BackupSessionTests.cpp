@@ -126,7 +126,7 @@ TEST(BackupSessionFiles, FolderNamesAreCutCleanedAndNeverShared) {
     EXPECT_EQ(BackupSession::FolderName(t, L"  Vendor Inc.. "), L"20250304-050607 Vendor Inc");
     EXPECT_EQ(BackupSession::FolderName(t, L"::"), L"20250304-050607");
     EXPECT_EQ(BackupSession::InfoHeader(std::nullopt, t, L"PC"), L"Title=\r\nDate=2025-03-04 05:06:07\r\nMachine=PC\r\n\r\n");
-    EXPECT_EQ(BackupSession::InfoHeader(L"a\r\n- b", t, L"PC").substr(0, 15), L"Title=a  - b\r\nD");
+    EXPECT_EQ(BackupSession::InfoHeader(L"a\r\n- b\u202E", t, L"PC").substr(0, 27), L"Title=a\\r\\n- b\\u202E\r\nDate=");
 
     // Two backups of one title within the same second keep separate folders.
     BackupSession first(L"Same"), second(L"Same");

@@ -182,7 +182,7 @@ RunResult UninstallRunner::Run(const ProgramEntry& entry, bool quiet, std::stop_
             return result;
         }
         result.Command = L"\"" + command->Executable + L"\" " + command->Arguments;
-        AppLog::Write(L"Run uninstaller for " + entry.DisplayName + L": " + *result.Command);
+        AppLog::Write(L"Run uninstaller for " + Text::OneLine(entry.DisplayName) + L": " + Text::OneLine(*result.Command));
 
         Started started = Start(*command);
         if (!started.Process) {
@@ -206,7 +206,7 @@ RunResult UninstallRunner::Run(const ProgramEntry& entry, bool quiet, std::stop_
         if (expired.stop_requested()) {
             result.Status = RunStatus::TimedOut;
             result.Error = L"timed out after " + Integer(timeoutSeconds) + L"s";
-            AppLog::Write(L"Uninstaller timed out for " + entry.DisplayName + L" (" + Integer(timeoutSeconds) + L"s)");
+            AppLog::Write(L"Uninstaller timed out for " + Text::OneLine(entry.DisplayName) + L" (" + Integer(timeoutSeconds) + L"s)");
             return result;
         }
         DWORD code = 0;
@@ -214,7 +214,7 @@ RunResult UninstallRunner::Run(const ProgramEntry& entry, bool quiet, std::stop_
             ::GetExitCodeProcess(started.Process.get(), &code))
             result.ExitCode = static_cast<int32_t>(code);
         result.Status = RunStatus::Finished;
-        AppLog::Write(L"Uninstaller finished for " + entry.DisplayName + L" (exit " + Integer(result.ExitCode) + L")");
+        AppLog::Write(L"Uninstaller finished for " + Text::OneLine(entry.DisplayName) + L" (exit " + Integer(result.ExitCode) + L")");
         return result;
     } catch (const std::exception& e) {
         result.Status = RunStatus::StartFailed;
@@ -225,7 +225,8 @@ RunResult UninstallRunner::Run(const ProgramEntry& entry, bool quiet, std::stop_
 
 std::optional<std::wstring> UninstallRunner::RemoveEntry(const ProgramEntry& entry) {
     const RegLoc& key = entry.Location;
-    const std::wstring name = key.HiveShort() + L"\\" + key.Path;
+    // A key name may hold any character but the backslash, line breaks included.
+    const std::wstring name = Text::OneLine(key.HiveShort() + L"\\" + key.Path);
     try {
         if (key.Path.empty() || key.Parent().Path.empty()) return L"Refused: " + name + L" is not an uninstall entry.";
         BackupSession backup(L"Entry " + entry.DisplayName);
