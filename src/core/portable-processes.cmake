@@ -2,4 +2,5 @@ list(APPEND PORTABLE
   BackupInfo.cpp
   OutputLines.cpp
   ProcessTree.cpp
-  RegFile.cpp)
+  RegFile.cpp
+  RegFileParse.cpp)

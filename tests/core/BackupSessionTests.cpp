@@ -98,6 +98,21 @@ TEST(BackupSessionExport, UnreadableSubkeyIsReportedSoThatNothingIsDeleted) {
     Fixture::RemoveTree(session.Folder());
 }
 
+TEST(BackupSessionExport, KeyNamesWithLineBreaksStayOnTheCommentLine) {
+    TempKey root;
+    root.SetDword(L"plain", L"v", 1);
+    root.SetDword(L"two\r\n[HKEY_LOCAL_MACHINE forged]", L"v", 2);
+    BackupSession session(L"Odd names");
+    EXPECT_FALSE(session.SaveKey(root.Loc()));  // the odd key cannot be written, so nothing may be deleted
+    const std::wstring comment = L"; could not read " + Text::OneLine(root.Loc().Display() + L"\\two\r\n[HKEY_LOCAL_MACHINE forged]") + L": ";
+    EXPECT_NE(session.Reg().find(comment), std::wstring::npos) << Text::ToUtf8(session.Reg());
+    // What the session writes is always what a restore accepts.
+    RegFile::Document document;
+    EXPECT_EQ(RegFile::Parse("\xFF\xFE" + Text::ToUtf16Le(session.Reg()), document), std::nullopt);
+    for (const auto& key : document.Keys) EXPECT_EQ(key.Path.find(L"forged"), std::wstring::npos);
+    Fixture::RemoveTree(session.Folder());
+}
+
 TEST(BackupSessionFiles, InfoTextAndFolderName) {
     const auto before = BackupStore::List().size();
     BackupSession session(L"Entry a:b/c?d <x> | \"y\"*");

@@ -2,4 +2,5 @@ list(APPEND PORTABLE
   BackupInfoTests.cpp
   OutputLinesTests.cpp
   ProcessTreeTests.cpp
+  RegFileParseTests.cpp
   RegFileTests.cpp)
