@@ -83,5 +83,16 @@ endforeach()
 if(VANTOREL_NATIVE_BUILD_DIR AND EXISTS "${VANTOREL_NATIVE_BUILD_DIR}/portable_tests")
   add_test(NAME portable_tests COMMAND "${VANTOREL_NATIVE_BUILD_DIR}/portable_tests")
 endif()
+# A short run of every fuzz target, built natively with clang by scripts/build: the checked-in
+# corpus (seeds and every input that once broke a target) replayed, then a few seconds of new
+# inputs, so that a regression shows in every test run.
+if(VANTOREL_FUZZ_BUILD_DIR)
+  file(GLOB fuzz_targets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/fuzz/*.cpp")
+  foreach(source IN LISTS fuzz_targets)
+    get_filename_component(name "${source}" NAME_WE)
+    add_test(NAME fuzz.${name} COMMAND "${CMAKE_SOURCE_DIR}/tests/harness/fuzz-run" "${VANTOREL_FUZZ_BUILD_DIR}" ${name} 5
+      "${CMAKE_BINARY_DIR}/fuzz-artifacts")
+  endforeach()
+endif()
 add_test(NAME lint_coroutines COMMAND "${CMAKE_SOURCE_DIR}/tests/harness/lint-coroutines" "${CMAKE_SOURCE_DIR}/src")
 include(cmake/Bench.cmake)
