@@ -59,10 +59,10 @@ struct Document {
 [[nodiscard]] std::optional<std::wstring> Parse(std::string_view fileBytes, Document& out);
 
 // Whether a value read from the registry is what importing `expected` stores. Windows
-// completes a text value (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) stored without its terminator
-// when the two bytes after the data in the writer's buffer happen to be zero ("the caller forgot
-// to count the NUL"), and reg.exe's buffers often are: such a value may come back with one
-// NUL more.
+// completes a text value (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) of even length stored without
+// its terminator when the two bytes after the data in the writer's buffer happen to be zero
+// ("the caller forgot to count the NUL"), and reg.exe's buffers often are: such a value may come
+// back with that one NUL more, and with no other difference.
 [[nodiscard]] bool ImportedAs(const Value& expected, uint32_t type, std::string_view data) noexcept;
 
 // What the registry holds after importing the document: each key once (in the order of first

@@ -222,8 +222,10 @@ bool ImportedAs(const Value& expected, uint32_t type, std::string_view data) noe
     constexpr uint32_t kExpandSz = 2, kMultiSz = 7;
     if (type != expected.Type) return false;
     if (data == expected.Data) return true;
+    const std::string_view saved = expected.Data;
     const bool text = type == kSz || type == kExpandSz || type == kMultiSz;
-    return text && data.size() == expected.Data.size() + 2 && data.starts_with(expected.Data) &&
+    const bool unterminated = saved.size() >= 2 && saved.size() % 2 == 0 && !saved.ends_with(std::string_view("\0\0", 2));
+    return text && unterminated && data.size() == saved.size() + 2 && data.starts_with(saved) &&
            data.ends_with(std::string_view("\0\0", 2));
 }
 

@@ -132,12 +132,15 @@ TEST(RegFileParse, ATextStoredWithoutTerminatorMayComeBackWithOne) {
     const RegFile::Value bare{L"v", kSz, ji}, binary{L"v", kBinary, ji};
     EXPECT_TRUE(RegFile::ImportedAs(bare, kSz, ji));
     EXPECT_TRUE(RegFile::ImportedAs(bare, kSz, ji + nul));
-    EXPECT_FALSE(RegFile::ImportedAs(bare, kSz, ji + nul + nul));
     EXPECT_FALSE(RegFile::ImportedAs(bare, kSz, ji + "x\0"));
     EXPECT_FALSE(RegFile::ImportedAs(bare, kExpandSz, ji));
     EXPECT_FALSE(RegFile::ImportedAs(bare, kSz, Text::ToUtf16Le(L"j")));
     EXPECT_TRUE(RegFile::ImportedAs({L"v", kMultiSz, ji}, kMultiSz, ji + nul));
     EXPECT_FALSE(RegFile::ImportedAs(binary, kBinary, ji + nul));  // only texts are completed
+    // Only a text that lacks its terminator gets one, and only one with an even length.
+    EXPECT_FALSE(RegFile::ImportedAs({L"v", kSz, ji + nul}, kSz, ji + nul + nul));
+    EXPECT_FALSE(RegFile::ImportedAs({L"v", kSz, "j\0i"}, kSz, std::string("j\0i\0\0", 5)));
+    EXPECT_FALSE(RegFile::ImportedAs({L"v", kSz, ""}, kSz, nul));
 }
 
 TEST(RegFileParse, FinalStateKeepsTheLastLineOfEachValue) {
