@@ -9,6 +9,8 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
+}  // namespace
+
 void AppendCodePoint(std::wstring& out, char32_t cp) {
     if constexpr (sizeof(wchar_t) == 2) {
         if (cp >= 0x10000) {
@@ -20,6 +22,8 @@ void AppendCodePoint(std::wstring& out, char32_t cp) {
     }
     out.push_back(static_cast<wchar_t>(cp));
 }
+
+namespace {
 
 // Characters that can end a line, or make a line show text in another order than it holds.
 bool BreaksOneLine(char32_t c) {
