@@ -359,6 +359,27 @@ TEST(ProcessesShell, ExplorerSelectsFilesAndOpensFolders) {
     EXPECT_EQ(explorers(), before);
 }
 
+// A document of a type registered for the test, whose handler leaves "<document>.opened".
+class MarkingDocument {
+public:
+    explicit MarkingDocument(const TempFolder& folder)
+        : extension_(L"." + Fixture::UniqueName(L"vtdoc")),
+          type_(RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Classes\\" + extension_)),
+          handler_(RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Classes\\VantorelTests" + extension_)) {
+        Fixture::SetRegistryString(type_.Loc(), L"", L"VantorelTests" + extension_);
+        Fixture::SetRegistryString(handler_.Loc().Child(L"shell\\open\\command"), L"",
+                                   L"\"" + ProgramPath(L"proctree") + L"\" --touch \"%1.opened\"");
+        path_ = folder.Write(L"notes" + extension_, "text");
+    }
+    [[nodiscard]] const std::wstring& Path() const { return path_; }
+    [[nodiscard]] bool Opened() const { return Fixture::Exists(path_ + L".opened"); }
+
+private:
+    std::wstring extension_;
+    Fixture::TempKey type_, handler_;
+    std::wstring path_;
+};
+
 TEST(ProcessesShell, OpensProgramsAndDocumentsThroughTheShell) {
     TempFolder folder;
     const std::wstring marker = folder / L"program.ran";
@@ -368,30 +389,17 @@ TEST(ProcessesShell, OpensProgramsAndDocumentsThroughTheShell) {
     EXPECT_EQ(::WaitForSingleObject(program.Process.get(), 10000), WAIT_OBJECT_0);
     EXPECT_TRUE(Fixture::Exists(marker));
 
-    // A document type whose handler records the file it was asked to open.
-    const std::wstring extension = L"." + Fixture::UniqueName(L"vtdoc");
-    Fixture::TempKey type(RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Classes\\" + extension));
-    Fixture::TempKey handler(RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Classes\\VantorelTests" + extension));
-    Fixture::SetRegistryString(type.Loc(), L"", L"VantorelTests" + extension);
-    Fixture::SetRegistryString(handler.Loc().Child(L"shell\\open\\command"), L"",
-                            L"\"" + ProgramPath(L"proctree") + L"\" --touch \"%1.opened\"");
-    const std::wstring document = folder.Write(L"notes" + extension, "text");
-    const auto opened = Processes::OpenShell(document);
+    const MarkingDocument document(folder);
+    const auto opened = Processes::OpenShell(document.Path());
     EXPECT_EQ(opened.Error, std::nullopt);
-    for (int i = 0; i < 100 && !Fixture::Exists(document + L".opened"); ++i) ::Sleep(100);
-    EXPECT_TRUE(Fixture::Exists(document + L".opened"));
+    for (int i = 0; i < 100 && !document.Opened(); ++i) ::Sleep(100);
+    EXPECT_TRUE(document.Opened());
 }
 
 TEST(ProcessesShell, DocumentsAndAddressesOpenOnlyAsTheDesktopUser) {
     TempFolder folder;
-    // A document type whose handler leaves a mark: an elevated start would run it.
-    const std::wstring extension = L"." + Fixture::UniqueName(L"vtdoc");
-    Fixture::TempKey type(RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Classes\\" + extension));
-    Fixture::TempKey handler(RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Classes\\VantorelTests" + extension));
-    Fixture::SetRegistryString(type.Loc(), L"", L"VantorelTests" + extension);
-    Fixture::SetRegistryString(handler.Loc().Child(L"shell\\open\\command"), L"",
-                               L"\"" + ProgramPath(L"proctree") + L"\" --touch \"%1.opened\"");
-    const std::wstring document = folder.Write(L"notes" + extension, "text");
+    const MarkingDocument marking(folder);  // an elevated start would run its handler
+    const std::wstring& document = marking.Path();
     const std::wstring program = ProgramPath(L"proctree"), ran = folder / L"program.ran";
 
     for (const bool desktopOpens : {false, true}) {
@@ -426,7 +434,7 @@ TEST(ProcessesShell, DocumentsAndAddressesOpenOnlyAsTheDesktopUser) {
             }
         }
     }
-    EXPECT_FALSE(Fixture::Exists(document + L".opened"));
+    EXPECT_FALSE(marking.Opened());
 }
 
 TEST(ProcessesShell, BareProgramNamesAreNeverLookedUp) {
