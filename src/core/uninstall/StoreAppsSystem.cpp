@@ -41,7 +41,8 @@ std::vector<StoreApp> StoreApps::Load(bool allUsers) {
 std::optional<std::wstring> StoreApps::Remove(const StoreApp& app, bool allUsers) {
     const auto result = Processes::PowerShell(RemoveScript(app.PackageFullName, allUsers), RemoveTimeoutMs);
     auto error = RemoveOutcome(result.Output, result.ExitCode, result.TimedOut);
-    AppLog::Write(L"Remove-AppxPackage " + app.PackageFullName + L": " + ScriptOutcome::LogText(result.Output, error));
+    AppLog::Write(L"Remove-AppxPackage " + Text::OneLine(app.PackageFullName) + L": " +
+                  ScriptOutcome::LogText(result.Output, error));
     return error;
 }
 
