@@ -42,7 +42,8 @@ std::optional<std::wstring> ScriptOutcome::Judge(const Check& check, std::wstrin
 
 std::wstring ScriptOutcome::LogText(std::wstring_view output, const std::optional<std::wstring>& error) {
     const std::wstring_view said = Text::Trim(output);
-    return error && said.empty() ? *error : std::wstring(said);
+    // A tool's output is outside text: one log line each, so that none can pose as another.
+    return Text::OneLine(error && said.empty() ? std::wstring_view(*error) : said);
 }
 
 }  // namespace Vantorel::Core

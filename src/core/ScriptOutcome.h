@@ -28,7 +28,8 @@ public:
     // that does not count), after the time-out when there was one.
     [[nodiscard]] static std::optional<std::wstring> Judge(const Check& check, std::wstring_view output, int32_t exitCode,
                                                            bool timedOut);
-    // For the activity log: PowerShell's own words, or the failure when it said nothing.
+    // For the activity log: PowerShell's own words, or the failure when it said nothing, kept
+    // on one line (Text::OneLine).
     [[nodiscard]] static std::wstring LogText(std::wstring_view output, const std::optional<std::wstring>& error);
 };
 

@@ -53,6 +53,10 @@ TEST(ScriptOutcome, StatementAndLogText) {
     EXPECT_EQ(ScriptOutcome::LogText(L"  said\r\n", std::nullopt), L"said");
     EXPECT_EQ(ScriptOutcome::LogText(L"  said\r\n", L"failed"), L"said");
     EXPECT_EQ(ScriptOutcome::LogText(L" \r\n", L"failed"), L"failed");
+    // Several lines of output, or of failure, stay one log line.
+    EXPECT_EQ(ScriptOutcome::LogText(L"error\r\n2026-01-01 00:00:00  Removed\r\n", std::nullopt),
+              L"error\\r\\n2026-01-01 00:00:00  Removed");
+    EXPECT_EQ(ScriptOutcome::LogText(L"", L"did not finish\r\nWorking..."), L"did not finish\\r\\nWorking...");
 }
 
 }  // namespace
