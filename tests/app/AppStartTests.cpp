@@ -77,15 +77,20 @@ TEST(AppStart, TheSavedLanguageAndThemeShapeTheFirstWindow) {
             main = ::FindWindowW(nullptr, L"Vantorel 1.0.0.0 (x64)");
         }
         ASSERT_NE(main, nullptr);
-        std::this_thread::sleep_for(500ms);  // its first paint
+        // Its first paint comes when the machine gets to it: look until the colours show.
+        int matching = 0;
+        for (int i = 0; i < 300 && matching != 100; ++i) {
+            std::this_thread::sleep_for(100ms);
+            RECT client{};
+            ::GetClientRect(main, &client);
+            POINT corner{client.right - 40, client.bottom - 70};
+            ::ClientToScreen(main, &corner);
+            Fixture::ScreenPixels shot({corner.x, corner.y, corner.x + 10, corner.y + 10});
+            matching = shot.CountNear({0, 0, 10, 10}, c.background, 3).first;
+        }
+        EXPECT_EQ(matching, 100) << "the page host's background";
         EXPECT_TRUE(HasChildWithText(main, c.programsLabel));
         EXPECT_TRUE(HasChildWithText(main, c.languageButton));
-        RECT client{};
-        ::GetClientRect(main, &client);
-        POINT corner{client.right - 40, client.bottom - 70};
-        ::ClientToScreen(main, &corner);
-        Fixture::ScreenPixels shot({corner.x, corner.y, corner.x + 10, corner.y + 10});
-        EXPECT_EQ(shot.CountNear({0, 0, 10, 10}, c.background, 3).first, 100);
 
         ::PostMessageW(main, WM_CLOSE, 0, 0);
         ASSERT_EQ(::WaitForSingleObject(process.get(), 30000), WAIT_OBJECT_0);
