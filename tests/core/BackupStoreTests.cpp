@@ -15,6 +15,8 @@ const BackupInfo* Find(const std::vector<BackupInfo>& list, const std::wstring& 
         if (Text::IEquals(info.Folder, folder)) return &info;
     return nullptr;
 }
+// A pointer into the list: a list made in the call itself would be gone before it is used.
+const BackupInfo* Find(std::vector<BackupInfo>&& list, const std::wstring& folder) = delete;
 
 TEST(BackupStoreList, ReadsTitlesCountsAndDatesNewestFirst) {
     Fixture::TempKey key;

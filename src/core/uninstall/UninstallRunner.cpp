@@ -166,8 +166,10 @@ std::optional<UninstallCommand> UninstallRunner::BuildCommand(const ProgramEntry
         if (!normal || !PathUtil::FileExists(*normal)) return std::nullopt;
         command.Executable = std::move(*normal);
     }
-    if (quiet && !useQuiet)
-        command.Arguments = std::wstring(Text::Trim(command.Arguments + L" " + GuessSilentSwitch(command.Executable)));
+    if (quiet && !useQuiet) {
+        const std::wstring withSwitch = command.Arguments + L" " + GuessSilentSwitch(command.Executable);
+        command.Arguments = std::wstring(Text::Trim(withSwitch));
+    }
     return command;
 }
 
