@@ -125,8 +125,8 @@ TEST_F(InventoryOrphanMsi, ProductsListedFromTheirRecords) {
 }
 
 TEST_F(InventoryOrphanMsi, AGoneCachedPackageMeansNoUninstaller) {
-    const auto listed = ProgramInventory::Load(false, false);
-    const ProgramEntry* before = One(listed, kMachineCode);
+    const auto first = ProgramInventory::Load(false, false);
+    const ProgramEntry* before = One(first, kMachineCode);
     ASSERT_NE(before, nullptr);
     const std::wstring package = before->LocalPackage;
     ASSERT_TRUE(::DeleteFileW(package.c_str()));
