@@ -62,9 +62,27 @@ LONG WINAPI OnFirstChance(EXCEPTION_POINTERS* info) {
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
+// Tells the test harness which process ids are test programs (a test may start a copy of its
+// own program): it fails a suite on the heap warnings of these processes only, not on those of
+// Wine's own services.
+void RecordProcessId() {
+    wchar_t file[MAX_PATH];
+    const DWORD length = ::GetEnvironmentVariableW(L"VANTOREL_TEST_PID_FILE", file, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return;
+    HANDLE handle = ::CreateFileW(file, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return;
+    char line[16];
+    const int size = std::snprintf(line, sizeof line, "%04lx\n", static_cast<unsigned long>(::GetCurrentProcessId()));
+    DWORD written = 0;
+    ::WriteFile(handle, line, static_cast<DWORD>(size), &written, nullptr);
+    ::CloseHandle(handle);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    RecordProcessId();
     ::SetUnhandledExceptionFilter(OnCrash);
     ::AddVectoredExceptionHandler(1, OnFirstChance);
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
