@@ -1,9 +1,10 @@
 // Random registry trees saved, deleted and put back with Windows' own `reg import` must come
-// back byte for byte.
+// back byte for byte (but for the terminator Windows may add to a text stored without one).
 #include "core/BackupSession.h"
 #include "core/BackupStore.h"
 #include "core/PathUtil.h"
 #include "core/Processes.h"
+#include "core/RegFile.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 
@@ -127,18 +128,6 @@ private:
     std::mt19937 random_;
 };
 
-// RegSetValueEx counts a terminator the caller "forgot" when a text's last character is not
-// NUL and the one after the data in the caller's memory is (Windows does it, and Wine copies
-// it): reg import may therefore add one to a text value saved without it, depending on its
-// own buffers. That one added terminator is the only difference a restore may show.
-std::string WithTerminatorAsImported(const Value& saved, const Value& restored) {
-    const bool text = saved.Type == REG_SZ || saved.Type == REG_EXPAND_SZ || saved.Type == REG_MULTI_SZ;
-    const bool unterminated = saved.Data.size() >= 2 && saved.Data.size() % 2 == 0 &&
-                              (saved.Data[saved.Data.size() - 2] != '\0' || saved.Data.back() != '\0');
-    if (text && unterminated && restored.Data == saved.Data + std::string(2, '\0')) return restored.Data;
-    return saved.Data;
-}
-
 class BackupRoundTrip : public testing::TestWithParam<unsigned> {};
 
 TEST_P(BackupRoundTrip, RandomTreeComesBackByteForByte) {
@@ -173,9 +162,9 @@ TEST_P(BackupRoundTrip, RandomTreeComesBackByteForByte) {
             const auto v = it->second.find(name);
             ASSERT_NE(v, it->second.end()) << "seed " << seed << ": value " << Text::ToUtf8(name) << " in "
                                            << Text::ToUtf8(path) << " missing";
-            EXPECT_EQ(v->second.Type, value.Type) << Text::ToUtf8(path) << " : " << Text::ToUtf8(name);
-            EXPECT_EQ(v->second.Data, WithTerminatorAsImported(value, v->second))
-                << Text::ToUtf8(path) << " : " << Text::ToUtf8(name);
+            EXPECT_TRUE(RegFile::ImportedAs({name, value.Type, value.Data}, v->second.Type, v->second.Data))
+                << Text::ToUtf8(path) << " : " << Text::ToUtf8(name) << " type " << v->second.Type << ", "
+                << v->second.Data.size() << " bytes";
         }
         EXPECT_EQ(it->second.size(), values.size()) << Text::ToUtf8(path);
     }
