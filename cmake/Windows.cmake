@@ -14,7 +14,7 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 
 set(VANTOREL_SYSTEM_LIBS
   user32 gdi32 gdiplus comctl32 comdlg32 shell32 shlwapi ole32 oleaut32 uuid advapi32
-  rstrtmgr dwmapi uxtheme msimg32 version userenv ws2_32 bcrypt psapi ntdll imm32 winmm)
+  rstrtmgr dwmapi uxtheme msimg32 version userenv ws2_32 bcrypt psapi ntdll imm32 winmm oleacc)
 
 vantorel_glob(core_sources ${VANTOREL_CORE_DIRS})
 add_library(vantorel_core STATIC ${core_sources})

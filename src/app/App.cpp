@@ -1,10 +1,15 @@
 #include "app/App.h"
 
-#include "app/MainWindowPlaceholder.h"
+#include "app/ErrorBox.h"
+#include "app/L.h"
+#include "app/shell/MainWindow.h"
 #include "core/AppLog.h"
 #include "core/support/ExceptionText.h"
 #include "core/Handles.h"
+#include "core/Settings.h"
+#include "ui/graphics/AppTheme.h"
 #include "ui/runtime/Dispatcher.h"
+#include "ui/windows/MessageLoop.h"
 
 #include <commctrl.h>
 #include <gdiplus.h>
@@ -24,14 +29,9 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* info) {
     ::ExitProcess(1);
 }
 
-void RunMessageLoop() {
-    MSG message{};
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-        if (root && ::IsDialogMessageW(root, &message)) continue;
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
+Ui::Task<> OpenMainWindow(std::shared_ptr<MainWindow> window) {
+    co_await window->Open();
+    App::Started().Raise(window->Hwnd());
 }
 
 }  // namespace
@@ -57,14 +57,27 @@ void App::Run(const std::vector<std::wstring>&) {
     Ui::Dispatcher::Init();  // this thread becomes the UI thread
     Initialize();
     OnFrameworkInitializationCompleted();
-    RunMessageLoop();
+    Ui::RunMessageLoop();
 }
 
-void App::Initialize() {}
+void App::Initialize() {
+    L::Vi = Core::Settings::IsVietnamese.load();
+    Ui::AppTheme::Install();
+}
 
 void App::OnFrameworkInitializationCompleted() {
     HookErrorFunnels();
-    MainWindowPlaceholder::Open();
+    static std::shared_ptr<MainWindow> window;
+    static Core::Subscription endsTheProgram;
+    window = MainWindow::Make();
+    endsTheProgram = window->Closed.Subscribe([] { ::PostQuitMessage(0); });
+    ErrorBox::SetOwner(window->Hwnd());
+    Ui::Fire(OpenMainWindow(window));
+}
+
+Core::Event<HWND>& App::Started() {
+    static Core::Event<HWND> started;
+    return started;
 }
 
 void App::HookErrorFunnels() {
@@ -75,7 +88,7 @@ void App::HookErrorFunnels() {
 void App::OnUiError(std::exception_ptr error) noexcept {
     const std::wstring text = Core::ExceptionText(error);
     Core::AppLog::Write(L"UI error: " + text);
-    ::MessageBoxW(nullptr, text.c_str(), L"Vantorel — Error", MB_ICONERROR);
+    ErrorBox::Show(text);
 }
 
 void App::OnBackgroundError(std::exception_ptr error) noexcept {

@@ -2,9 +2,13 @@
 // The application object: language and theme, the two error funnels, the main window and
 // the message loop of the UI thread.
 
+#include <windows.h>
+
 #include <exception>
 #include <string>
 #include <vector>
+
+#include "core/support/Event.h"
 
 namespace Vantorel {
 
@@ -22,6 +26,10 @@ public:
     static void OnUiError(std::exception_ptr error) noexcept;
     // A background task failed and nobody awaited it: logged only.
     static void OnBackgroundError(std::exception_ptr error) noexcept;
+
+    // Raised once on the UI thread when the main window is open and the program list's first
+    // load has ended (the start benchmark times this); with the main window.
+    static Core::Event<HWND>& Started();
 };
 
 }  // namespace Vantorel

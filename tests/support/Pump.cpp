@@ -2,17 +2,17 @@
 
 #include <windows.h>
 
+#include "ui/windows/MessageLoop.h"
+
 #include <algorithm>
 
 namespace Vantorel::Fixture {
 namespace {
 
+// The program's own loop step: window keys, the dialog manager, then dispatch.
 void DispatchAll() {
     MSG message{};
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) Ui::ProcessMessage(message);
 }
 
 }  // namespace

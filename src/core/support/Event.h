@@ -2,6 +2,8 @@
 // A multicast event that any thread may raise: handlers run on the raising thread, outside
 // the lock, so a handler may subscribe or unsubscribe without deadlock.
 
+#include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,6 +36,21 @@ private:
     std::function<void()> cancel_;
 };
 
+// Where an exception thrown by an event handler goes: the engine that raised the event must
+// not fail for a listener, but the failure must not vanish either. The UI installs its
+// error funnels here when it starts; until then (and in engine-only programs) it is dropped.
+class EventErrors {
+public:
+    using Sink = void (*)(std::exception_ptr) noexcept;
+    static void SetSink(Sink sink) noexcept { sink_.store(sink); }
+    static void Report(std::exception_ptr error) noexcept {
+        if (Sink sink = sink_.load()) sink(std::move(error));
+    }
+
+private:
+    static inline std::atomic<Sink> sink_{nullptr};
+};
+
 template <class... Args>
 class Event {
 public:
@@ -53,8 +70,8 @@ public:
         });
     }
 
-    // Calls every handler; one that throws does not keep the others from running, and the
-    // exception goes no further (callers of Raise are engines that must not fail for a listener).
+    // Calls every handler; one that throws does not keep the others from running, and its
+    // exception goes to EventErrors, not to the caller (engines must not fail for a listener).
     void Raise(const Args&... args) const noexcept {
         std::vector<std::shared_ptr<Handler>> handlers;
         {
@@ -65,6 +82,7 @@ public:
             try {
                 (*h)(args...);
             } catch (...) {
+                EventErrors::Report(std::current_exception());
             }
         }
     }

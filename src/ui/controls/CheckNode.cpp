@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include "ui/graphics/GdiPainter.h"
-#include "ui/layout/Surface.h"
 
 namespace Vantorel::Ui {
 namespace {

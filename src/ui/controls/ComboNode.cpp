@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/controls/PaintScope.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/graphics/Fonts.h"
 #include "ui/graphics/GdiPainter.h"
-#include "ui/layout/Surface.h"
 
 namespace Vantorel::Ui {
 
@@ -94,7 +94,7 @@ void ComboNode::OnScaleChanged() {
 
 bool ComboNode::OnMeasureItem(MEASUREITEMSTRUCT& item) {
     // Arrives while the window is being created: no HWND yet, the surface knows the scale.
-    const float scale = GetSurface() ? GetSurface()->Scale() : 1.0f;
+    const float scale = HostWindow() ? HostWindow()->Scale() : 1.0f;
     if (item.itemID == static_cast<UINT>(-1))
         item.itemHeight = static_cast<UINT>(std::max(1L, std::lround(DefaultHeight * scale) - fieldFrame));
     else
@@ -162,14 +162,8 @@ void ComboNode::PaintClosed(HDC dc) {
 LRESULT ComboNode::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT: {
-            PAINTSTRUCT ps{};
-            HDC dc = ::BeginPaint(Hwnd(), &ps);
-            struct End {
-                HWND w;
-                PAINTSTRUCT* p;
-                ~End() { ::EndPaint(w, p); }
-            } end{Hwnd(), &ps};
-            PaintClosed(dc);
+            const PaintScope paint(Hwnd());
+            PaintClosed(paint.Dc());
             return 0;
         }
         case WM_ERASEBKGND: return 1;
@@ -177,7 +171,7 @@ LRESULT ComboNode::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSELEAVE: TrackHover(message); break;
         case WM_CTLCOLORLISTBOX: return reinterpret_cast<LRESULT>(OnCtlColor(reinterpret_cast<HDC>(wParam), message));
         case WM_SETFOCUS:
-            if (Surface* s = GetSurface()) s->ScrollIntoView(*this);
+            if (ControlHost* host = HostWindow()) host->ScrollIntoView(*this);
             break;
         default: break;
     }

@@ -3,49 +3,77 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <stdexcept>
 
-#include "core/Handles.h"
+#include "ui/controls/PopupMenu.h"
 #include "ui/graphics/AppTheme.h"
-#include "ui/runtime/Dispatcher.h"
+#include "ui/graphics/BackBuffer.h"
 #include "ui/graphics/Fonts.h"
 #include "ui/graphics/GdiPainter.h"
-#include "ui/layout/Surface.h"
 #include "ui/layout/Visuals.h"
+#include "ui/runtime/Dispatcher.h"
 
 namespace Vantorel::Ui {
 namespace {
 
-// A property, not GWLP_USERDATA: the control classes and nested surfaces use that slot.
-constexpr const wchar_t* NodeProperty = L"Vantorel.Node";
-constexpr UINT_PTR SubclassId = 0x56544e;
+// Which node a control window belongs to, and the procedure its class gave it; UI thread
+// only. Not SetWindowSubclass and window properties: under Wine each of those is a round trip
+// to the wine server, about a tenth of a millisecond for every message a control gets.
+struct Hooked {
+    ControlNode* node;  // null once the node let go while another hook sits above ours
+    WNDPROC original;
+};
+
+std::unordered_map<HWND, Hooked>& Hooks() {
+    static auto& hooks = *new std::unordered_map<HWND, Hooked>;  // never destroyed: windows die after statics
+    return hooks;
+}
+
+bool IsMouseMessage(UINT message) {
+    switch (message) {
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP: return true;
+        default: return false;
+    }
+}
 
 }  // namespace
 
 ControlNode::~ControlNode() { Unrealize(); }
 
 ControlNode* ControlNode::FromHwnd(HWND window) {
-    return window ? static_cast<ControlNode*>(::GetPropW(window, NodeProperty)) : nullptr;
+    auto& hooks = Hooks();
+    auto it = window ? hooks.find(window) : hooks.end();
+    return it == hooks.end() ? nullptr : it->second.node;
 }
 
-void ControlNode::Realize(Surface& surface) {
+void ControlNode::Realize(NodeHost& nodeHost) {
     if (hwnd_) return;
-    surface_ = &surface;
-    id_ = surface.Register(*this);
+    auto* host = dynamic_cast<ControlHost*>(&nodeHost);
+    if (!host) throw std::logic_error("A control node can only be shown in a window that hosts controls.");
+    hostWindow_ = host;
+    id_ = host->Register(*this);
     initialShown_ = IsEffectivelyVisible() && !Bounds().Empty();
-    initial_ = initialShown_ ? surface.ToClient(WindowRect()) : RECT{0, 0, 0, 0};
-    HWND window = CreateHwnd(surface.Hwnd(), id_);
+    initial_ = initialShown_ ? host->ToClient(WindowRect()) : RECT{0, 0, 0, 0};
+    HWND window = CreateHwnd(host->Hwnd(), id_);
     if (!window) {
-        surface.Unregister(*this);
-        surface_ = nullptr;
+        host->Unregister(*this);
+        hostWindow_ = nullptr;
         throw std::runtime_error("A control window could not be created.");
     }
     hwnd_ = window;
-    ::SetPropW(window, NodeProperty, this);
-    ::SetWindowSubclass(window, &ControlNode::SubclassProc, SubclassId, reinterpret_cast<DWORD_PTR>(this));
+    original_ = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlNode::HookProc)));
+    Hooks()[window] = Hooked{this, original_};
     if (!enabled_) ::EnableWindow(window, FALSE);
-    placed_ = initialShown_ ? initial_ : RECT{0, 0, -1, -1};
-    shown_ = initialShown_;
+    placed = initialShown_ ? initial_ : RECT{0, 0, -1, -1};
+    shown = initialShown_;
     OnScaleChanged();
 }
 
@@ -61,29 +89,52 @@ void ControlNode::Unrealize() noexcept {
         Detach();
         ::DestroyWindow(window);
     }
-    if (surface_) surface_->Unregister(*this);
-    surface_ = nullptr;
+    if (hostWindow_) hostWindow_->Unregister(*this);
+    hostWindow_ = nullptr;
 }
 
 void ControlNode::Detach() noexcept {
     if (!hwnd_) return;
-    ::RemoveWindowSubclass(hwnd_, &ControlNode::SubclassProc, SubclassId);
-    ::RemovePropW(hwnd_, NodeProperty);
+    auto& hooks = Hooks();
+    if (auto it = hooks.find(hwnd_); it != hooks.end()) {
+        if (::GetWindowLongPtrW(hwnd_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&ControlNode::HookProc)) {
+            ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second.original));
+            hooks.erase(it);
+        } else {
+            it->second.node = nullptr;  // a hook above ours still calls us: pass everything on
+        }
+    }
     hwnd_ = nullptr;
 }
 
-LRESULT CALLBACK ControlNode::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                           DWORD_PTR data) {
-    auto* self = reinterpret_cast<ControlNode*>(data);
+LRESULT CALLBACK ControlNode::HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto& hooks = Hooks();
+    auto it = hooks.find(window);
+    if (it == hooks.end()) return ::DefWindowProcW(window, message, wParam, lParam);
+    const WNDPROC original = it->second.original;
+    ControlNode* self = it->second.node;
     if (message == WM_NCDESTROY) {
-        self->Detach();
-        return ::DefSubclassProc(window, message, wParam, lParam);
+        if (self) self->Detach();
+        else hooks.erase(it);
+        return ::CallWindowProcW(original, window, message, wParam, lParam);
     }
+    if (!self) return ::CallWindowProcW(original, window, message, wParam, lParam);
     // A window without a frame or scroll bars has nothing to paint outside its client area,
     // and Wine's default non-client painting costs most of a millisecond per window.
     if (message == WM_NCPAINT && !self->HasFrame()) return 0;
+    // A context menu opened on a control (a list's) sends its owner-drawn items here.
+    if (message == WM_MEASUREITEM && reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->CtlType == ODT_MENU)
+        return GuardedCall([&] { return PopupMenu::Measure(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)); }, false) ? TRUE : FALSE;
+    if (message == WM_DRAWITEM && reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->CtlType == ODT_MENU)
+        return GuardedCall([&] { return PopupMenu::Draw(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam)); }, false) ? TRUE : FALSE;
     return GuardedCall(
         [&] {
+            if (message == WM_GETOBJECT) {
+                if (auto answer = AnswerAccessible(window, wParam, lParam, self->Accessible())) return *answer;
+            }
+            // Tooltips learn of the pointer from here rather than by subclassing the window.
+            if (IsMouseMessage(message) && !self->tooltip.empty() && self->hostWindow_)
+                self->hostWindow_->RelayToTooltips(window, message, wParam, lParam);
             self->NoteKeyboard(message);
             return self->WndProc(message, wParam, lParam);
         },
@@ -123,10 +174,10 @@ bool ControlNode::HasFrame() const {
 }
 
 LRESULT ControlNode::DefProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    return ::DefSubclassProc(hwnd_, message, wParam, lParam);
+    return ::CallWindowProcW(original_, hwnd_, message, wParam, lParam);
 }
 
-float ControlNode::Scale() const { return surface_ ? surface_->Scale() : 1.0f; }
+float ControlNode::Scale() const { return hostWindow_ ? hostWindow_->Scale() : 1.0f; }
 
 void ControlNode::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
@@ -172,28 +223,6 @@ void ControlNode::TrackHover(UINT message) {
     }
 }
 
-namespace {
-
-// One paint buffer for every control of the UI thread, grown as needed: controls repaint
-// often (hover, theme switches), and a new DIB per paint costs more than the paint.
-struct PaintBuffer {
-    Core::UniqueDc dc{::CreateCompatibleDC(nullptr)};
-    Core::UniqueBitmap bitmap;
-    SIZE size{0, 0};
-    bool Fit(LONG w, LONG h) {
-        if (bitmap && size.cx >= w && size.cy >= h) return true;
-        BITMAPINFO info{};
-        const LONG bw = std::max(w, size.cx), bh = std::max(h, size.cy);
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), bw, -bh, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        bitmap.reset(::CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        size = {bw, bh};
-        return dc && bitmap;
-    }
-};
-
-}  // namespace
-
 bool ControlNode::SolidBackdrop(Rgba& colour) const {
     // The nearest filled box behind the window: when it is opaque and the window lies clear
     // of its rounded corners and border, what shows behind is one colour.
@@ -203,7 +232,7 @@ bool ControlNode::SolidBackdrop(Rgba& colour) const {
         if (fill.IsNone()) continue;
         if (palette.Resolve(fill).a != 255 || n->opacity < 1) return false;
         float inset = 0;
-        if (const auto* box = dynamic_cast<const Box*>(n)) inset = std::max(box->radius, box->borderWidth);
+        if (const auto* box = dynamic_cast<const BoxNode*>(n)) inset = std::max(box->radius, box->borderWidth);
         const RectF safe = n->Bounds().Deflate(Thick(inset));
         const RectF mine = WindowRect();
         if (mine.x < safe.x || mine.y < safe.y || mine.Right() > safe.Right() || mine.Bottom() > safe.Bottom()) return false;
@@ -213,32 +242,39 @@ bool ControlNode::SolidBackdrop(Rgba& colour) const {
     return true;
 }
 
+void ControlNode::PaintBehind(HDC dc) {
+    if (!hwnd_ || !hostWindow_) return;
+    RECT rc{};
+    ::GetClientRect(hwnd_, &rc);
+    Rgba solid;
+    if (SolidBackdrop(solid)) {
+        ::SetDCBrushColor(dc, ToColorRef(solid));
+        ::FillRect(dc, &rc, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
+        return;
+    }
+    // Where the window sits in the host's client area.
+    POINT at{0, 0};
+    ::MapWindowPoints(hwnd_, hostWindow_->Hwnd(), &at, 1);
+    hostWindow_->PaintBackdrop(dc, {at.x, at.y, at.x + rc.right, at.y + rc.bottom});
+}
+
 void ControlNode::PaintBuffered(HDC dc, const std::function<void(GdiPainter&)>& draw) {
-    if (!hwnd_ || !surface_) return;
+    if (!hwnd_ || !hostWindow_) return;
     RECT rc{};
     ::GetClientRect(hwnd_, &rc);
     if (rc.right <= 0 || rc.bottom <= 0) return;
-    // Where the window sits in the surface's client area.
-    POINT at{0, 0};
-    ::MapWindowPoints(hwnd_, surface_->Hwnd(), &at, 1);
-    const RECT childPx{at.x, at.y, at.x + rc.right, at.y + rc.bottom};
-
-    static thread_local PaintBuffer buffer;
+    // One buffer for every control of the thread: controls repaint often (hover, theme
+    // switches), and they paint one at a time.
+    static thread_local BackBuffer buffer;
     if (!buffer.Fit(rc.right, rc.bottom)) return;
-    HDC memory = buffer.dc.get();
-    Core::SelectedObject selected(memory, buffer.bitmap.get());
-    Rgba solid;
-    if (SolidBackdrop(solid)) {
-        ::SetDCBrushColor(memory, ToColorRef(solid));
-        ::FillRect(memory, &rc, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
-    } else {
-        surface_->PaintBackdrop(memory, childPx);
-    }
+    PaintBehind(buffer.Dc());
+    POINT at{0, 0};
+    ::MapWindowPoints(hwnd_, hostWindow_->Hwnd(), &at, 1);
     {
-        GdiPainter painter(memory, AppTheme::Current(), Scale(), {-childPx.left, -childPx.top - surface_->ScrollPx()});
+        GdiPainter painter(buffer.Dc(), AppTheme::Current(), Scale(), {-at.x, -at.y - hostWindow_->ScrollPx()});
         draw(painter);
     }
-    ::BitBlt(dc, 0, 0, rc.right, rc.bottom, memory, 0, 0, SRCCOPY);
+    buffer.CopyTo(dc, {0, 0}, rc);
 }
 
 }  // namespace Vantorel::Ui

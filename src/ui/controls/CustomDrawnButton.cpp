@@ -2,18 +2,24 @@
 
 #include <commctrl.h>
 
-#include "ui/layout/Surface.h"
 
 namespace Vantorel::Ui {
 
 bool CustomDrawnButton::OnNotify(NMHDR& header, LRESULT& result) {
     if (header.code != NM_CUSTOMDRAW) return false;
     auto& cd = reinterpret_cast<NMCUSTOMDRAW&>(header);
-    if (cd.dwDrawStage == CDDS_PREPAINT) {
-        Draw(cd.hdc, cd.uItemState);
-        result = CDRF_SKIPDEFAULT;
-    } else {
-        result = CDRF_DODEFAULT;
+    switch (cd.dwDrawStage) {
+        case CDDS_PREERASE:
+        case CDDS_PREPAINT:
+            // The look is drawn whole at the first stage the button announces: skipping the
+            // erase stage's default saves the themed background and the parent background
+            // behind it (most of a button's paint time under Wine), and a button that stops
+            // after a skipped erase is drawn all the same.
+            if (!drawnThisPaint_) Draw(cd.hdc, cd.uItemState);
+            drawnThisPaint_ = true;
+            result = CDRF_SKIPDEFAULT;
+            break;
+        default: result = CDRF_DODEFAULT; break;
     }
     return true;
 }
@@ -21,10 +27,12 @@ bool CustomDrawnButton::OnNotify(NMHDR& header, LRESULT& result) {
 LRESULT CustomDrawnButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ERASEBKGND: return 1;  // the custom draw paints every pixel
+        case WM_PAINT:
+        case WM_PRINTCLIENT: drawnThisPaint_ = false; break;
         case WM_MOUSEMOVE:
         case WM_MOUSELEAVE: TrackHover(message); break;
         case WM_SETFOCUS:
-            if (Surface* s = GetSurface()) s->ScrollIntoView(*this);
+            if (ControlHost* host = HostWindow()) host->ScrollIntoView(*this);
             break;
         default: break;
     }

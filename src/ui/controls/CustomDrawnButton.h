@@ -16,6 +16,9 @@ protected:
     bool OnNotify(NMHDR& header, LRESULT& result) override;
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     virtual void Draw(HDC dc, UINT itemState) = 0;
+
+private:
+    bool drawnThisPaint_ = false;
 };
 
 }  // namespace Vantorel::Ui

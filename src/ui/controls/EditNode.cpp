@@ -3,10 +3,10 @@
 #include <commctrl.h>
 
 
+#include "ui/controls/MessageParams.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/graphics/Fonts.h"
 #include "ui/graphics/Painter.h"
-#include "ui/layout/Surface.h"
 
 namespace Vantorel::Ui {
 
@@ -28,6 +28,27 @@ void EditNode::SetText(std::wstring text) {
 void EditNode::SetPlaceholder(std::wstring placeholder) {
     placeholder_ = std::move(placeholder);
     if (Hwnd()) ::InvalidateRect(Hwnd(), nullptr, TRUE);
+}
+
+namespace {
+
+class NamedByPlaceholder final : public AccessibleSource {
+public:
+    explicit NamedByPlaceholder(const EditNode& edit) : edit_(edit) {}
+    [[nodiscard]] std::optional<std::wstring> Name() const override {
+        if (edit_.Placeholder().empty()) return std::nullopt;
+        return edit_.Placeholder();
+    }
+
+private:
+    const EditNode& edit_;
+};
+
+}  // namespace
+
+std::weak_ptr<const AccessibleSource> EditNode::Accessible() const {
+    if (!accessible_) accessible_ = std::make_shared<NamedByPlaceholder>(*this);
+    return accessible_;
 }
 
 Ink EditNode::Fill() const { return Ink::K(IsEnabled() ? Key::Input : Key::SurfaceAlt); }
@@ -85,7 +106,7 @@ bool EditNode::OnCommand(UINT code) {
             focused_ = code == EN_SETFOCUS;
             Invalidate();
             if (focused_) {
-                if (Surface* s = GetSurface()) s->ScrollIntoView(*this);
+                if (ControlHost* host = HostWindow()) host->ScrollIntoView(*this);
             }
             return true;
         default: return false;
@@ -125,6 +146,16 @@ LRESULT EditNode::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_MOUSEMOVE:
         case WM_MOUSELEAVE: TrackHover(message); break;
+        case WM_GETDLGCODE: {
+            const UINT key = KeyAsked(lParam);
+            if ((key == VK_RETURN && wantsEnter) || (key == VK_ESCAPE && wantsEscape))
+                return DLGC_WANTMESSAGE | DefProc(message, wParam, lParam);
+            break;
+        }
+        case WM_CHAR:
+            // Handled on key down; a single-line edit would only beep at them.
+            if ((wParam == L'\r' && wantsEnter) || (wParam == 0x1B && wantsEscape)) return 0;
+            break;
         case WM_KEYDOWN:
             if (onKey) {
                 auto handler = onKey;

@@ -25,6 +25,9 @@ public:
     std::function<void(const std::wstring&)> onChanged;
     // A key pressed in the box; true when handled (e.g. Enter in a path box).
     std::function<bool(UINT vk)> onKey;
+    // Enter and Esc reach onKey only when asked for: otherwise the dialog manager takes
+    // them (the default button, IDCANCEL) and Esc is a window key (KeyRouter).
+    bool wantsEnter = false, wantsEscape = false;
     TextStyle style{13, 400, false};
     bool readOnly = false;
 
@@ -36,6 +39,8 @@ public:
     void OnScaleChanged() override;
 
 protected:
+    // The placeholder is the box's name for screen readers ("Search programs").
+    [[nodiscard]] std::weak_ptr<const AccessibleSource> Accessible() const override;
     SizeF MeasureCore(SizeF avail, LayoutCtx& ctx) override;
     HWND CreateHwnd(HWND parent, UINT id) override;
     bool OnCommand(UINT code) override;
@@ -47,6 +52,7 @@ private:
 
     std::wstring text_;
     std::wstring placeholder_;
+    mutable std::shared_ptr<const AccessibleSource> accessible_;
     float lineHeight_ = 16;
     bool settingText_ = false;
     bool focused_ = false;

@@ -40,7 +40,9 @@ PopupMenu& PopupMenu::AddSeparator() {
     return *this;
 }
 
-int PopupMenu::Show(HWND owner, POINT screen) {
+int PopupMenu::Show(HWND owner, POINT screen) const {
+    // The loop below may destroy this menu: from here on only the copy is used.
+    const std::vector<Item> items = items_;
     int picked = -1;
     if (PickHook) {
         picked = PickHook(*this);
@@ -51,13 +53,14 @@ int PopupMenu::Show(HWND owner, POINT screen) {
             HMENU m;
             ~MenuOwner() { ::DestroyMenu(m); }
         } destroy{menu};
-        const float scale = static_cast<float>(::GetDpiForWindow(owner) ? ::GetDpiForWindow(owner) : 96) / 96.0f;
-        std::vector<DrawData> data(items_.size());
-        for (size_t i = 0; i < items_.size(); ++i) {
-            data[i].item = &items_[i];
+        const UINT dpi = ::GetDpiForWindow(owner);
+        const float scale = static_cast<float>(dpi ? dpi : 96) / 96.0f;
+        std::vector<DrawData> data(items.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            data[i].item = &items[i];
             data[i].scale = scale;
-            UINT flags = MF_OWNERDRAW | (items_[i].separator ? MF_SEPARATOR : 0u);
-            if (!items_[i].enabled) flags |= MF_GRAYED;
+            UINT flags = MF_OWNERDRAW | (items[i].separator ? MF_SEPARATOR : 0u);
+            if (!items[i].enabled) flags |= MF_GRAYED;
             ::AppendMenuW(menu, flags, i + 1, reinterpret_cast<LPCWSTR>(&data[i]));
         }
         MENUINFO info{};
@@ -69,10 +72,10 @@ int PopupMenu::Show(HWND owner, POINT screen) {
             ::TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN, screen.x, screen.y, owner, nullptr));
         picked = command ? static_cast<int>(command) - 1 : -1;
     }
-    if (picked < 0 || picked >= static_cast<int>(items_.size())) return -1;
-    const Item& item = items_[static_cast<size_t>(picked)];
+    if (picked < 0 || picked >= static_cast<int>(items.size())) return -1;
+    const Item& item = items[static_cast<size_t>(picked)];
     if (item.separator || !item.enabled) return -1;
-    if (auto action = item.action) action();
+    if (item.action) item.action();
     return picked;
 }
 

@@ -50,13 +50,20 @@ void Tooltips::Set(std::vector<Tool> tools) {
         Tool& tool = tools_[i];
         TTTOOLINFOW info{};
         info.cbSize = sizeof(info);
-        info.uFlags = TTF_SUBCLASS | (tool.window ? TTF_IDISHWND : 0u);
+        info.uFlags = tool.window ? TTF_IDISHWND : 0u;
         info.hwnd = owner_;
         info.uId = tool.window ? reinterpret_cast<UINT_PTR>(tool.window) : i + 1;
         info.rect = tool.rect;
         info.lpszText = tool.text.data();
         ::SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
     }
+}
+
+void Tooltips::Relay(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const {
+    if (!tip_ || tools_.empty()) return;
+    MSG msg{window, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}};
+    ::GetCursorPos(&msg.pt);
+    ::SendMessageW(tip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 
 }  // namespace Vantorel::Ui

@@ -1,7 +1,9 @@
 #pragma once
 // One tooltip window per surface: child windows are tools by HWND, painted nodes by their
 // rectangle (refreshed after each layout and scroll). Coloured from the palette: the themed
-// tooltip look is switched off so the colours apply.
+// tooltip look is switched off so the colours apply. The windows relay their mouse messages
+// (Relay) instead of letting the tooltip subclass them: a subclassed window pays a round trip
+// to the wine server for every message.
 
 #include <windows.h>
 
@@ -29,6 +31,8 @@ public:
     [[nodiscard]] HWND Hwnd() const { return tip_; }
     // Replaces every tool (nothing happens when the list is unchanged).
     void Set(std::vector<Tool> tools);
+    // A mouse message of the owner or of a tool window.
+    void Relay(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const;
     [[nodiscard]] const std::vector<Tool>& Tools() const { return tools_; }
     void ApplyTheme(float scale);
 

@@ -2,6 +2,7 @@
 
 #include <dwmapi.h>
 #include <shlwapi.h>
+#include <uxtheme.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,7 @@
 #include "ui/graphics/AssetIds.h"
 #include "ui/graphics/IconPath.h"
 #include "ui/graphics/Icons.h"
+#include "ui/graphics/Images.h"
 
 namespace Vantorel::Ui {
 
@@ -24,6 +26,7 @@ struct ThemeState {
     Core::Event<> changed;
     std::map<int, Core::UniqueIcon> icons;  // by pixel size
     std::shared_ptr<Gdiplus::Bitmap> logo;
+    std::shared_ptr<const ImagePixels> logoPixels;
 };
 
 // Never destroyed: the cached bitmap must not be deleted after GdiplusShutdown, which the
@@ -79,12 +82,16 @@ std::shared_ptr<Gdiplus::Bitmap> LoadLogo() {
 
 void AppTheme::Install() { BuildBrushes(State(), IsDark()); }
 
+void AppTheme::SaveSettings() {
+    if (SettingsFile.empty()) Core::Settings::Save();
+    else Core::Settings::SaveTo(SettingsFile);
+}
+
 bool AppTheme::IsDark() noexcept { return Core::Settings::IsDark.load(); }
 
 void AppTheme::SetDark(bool dark) {
     Core::Settings::IsDark = dark;
-    if (SettingsFile.empty()) Core::Settings::Save();
-    else Core::Settings::SaveTo(SettingsFile);
+    SaveSettings();
     ThemeState& state = State();
     BuildBrushes(state, dark);
     state.changed.Raise();
@@ -112,6 +119,10 @@ void AppTheme::ApplyTitleBar(HWND window) noexcept {
     const BOOL dark = IsDark() ? TRUE : FALSE;
     if (FAILED(::DwmSetWindowAttribute(window, 20, &dark, sizeof(dark))))
         ::DwmSetWindowAttribute(window, 19, &dark, sizeof(dark));
+}
+
+void AppTheme::ApplyScrollBars(HWND window) noexcept {
+    if (window) ::SetWindowTheme(window, IsDark() ? L"DarkMode_Explorer" : L"Explorer", nullptr);
 }
 
 HICON AppTheme::WindowIcon(int sizePx) noexcept {
@@ -143,6 +154,20 @@ std::shared_ptr<Gdiplus::Bitmap> AppTheme::Logo() noexcept {
         }
     }
     return state.logo;
+}
+
+std::shared_ptr<const ImagePixels> AppTheme::LogoPixels() noexcept {
+    ThemeState& state = State();
+    if (!state.logoPixels) {
+        if (auto logo = Logo()) {
+            try {
+                state.logoPixels = Images::FromBitmap(*logo);
+            } catch (...) {
+                // As Logo: the next call tries again.
+            }
+        }
+    }
+    return state.logoPixels;
 }
 
 void AppTheme::PaintLogo(Gdiplus::Graphics& graphics, const Gdiplus::RectF& box) noexcept {

@@ -17,6 +17,7 @@
 
 #include "core/support/Event.h"
 #include "ui/graphics/Color.h"
+#include "ui/graphics/ImagePixels.h"
 #include "ui/graphics/Palette.h"
 
 namespace Vantorel::Ui {
@@ -63,6 +64,10 @@ public:
 
     // Dark or light caption (DWM attribute 20, 19 on Windows 10 before 20H1).
     static void ApplyTitleBar(HWND window) noexcept;
+    // Dark or light scroll bars (and list chrome) on a scrollable window: the Explorer
+    // visual style in its dark variant on Windows 10 1809 and later. Wine ignores the
+    // style names and stays light.
+    static void ApplyScrollBars(HWND window) noexcept;
 
     // The icon from app.ico at `sizePx` (0: the system's large icon size); null when it cannot
     // be loaded. Owned here for the life of the process.
@@ -72,6 +77,8 @@ public:
 
     // The decoded 512×512 logo; null when it cannot be loaded (the next call tries again).
     [[nodiscard]] static std::shared_ptr<Gdiplus::Bitmap> Logo() noexcept;
+    // The decoded logo as plain pixels, for painters (LogoNode); null when it cannot load.
+    [[nodiscard]] static std::shared_ptr<const ImagePixels> LogoPixels() noexcept;
     // The logo stretched uniformly into `box` with high-quality scaling, or, when it cannot
     // load, a box-sized square of corner radius 24 % filled with Accent.
     static void PaintLogo(Gdiplus::Graphics& graphics, const Gdiplus::RectF& box) noexcept;
@@ -81,7 +88,9 @@ public:
     // A 24×24 path icon (Icons::Get) filled with `colour`, scaled into `box`.
     static void Icon(Gdiplus::Graphics& graphics, std::wstring_view path, const Gdiplus::RectF& box, Rgba colour);
 
-    // Where SetDark saves; empty: Settings::FilePath() beside the executable. Tests point it
+    // Saves the settings file where SetDark saves it (the language switch saves there too).
+    static void SaveSettings();
+    // Where SetDark and SaveSettings save; empty: Settings::FilePath() beside the executable. Tests point it
     // into a folder of their own.
     static inline std::wstring SettingsFile;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <tuple>
 
 #include "core/Handles.h"
@@ -14,7 +15,9 @@ HFONT Fonts::Get(const TextStyle& style, float scale) {
     using FontKey = std::tuple<int, int, bool>;
     // Never destroyed: windows may still hold a font while statics go away at exit.
     static auto& cache = *new std::map<FontKey, Core::UniqueFont>;
+    static std::mutex lock;
     const int px = PixelHeight(style.size, scale);
+    std::lock_guard guard(lock);
     const FontKey key{px, style.weight, style.mono};
     if (auto it = cache.find(key); it != cache.end()) return it->second.get();
 

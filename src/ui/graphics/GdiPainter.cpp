@@ -8,6 +8,7 @@
 
 #include "core/Handles.h"
 #include "ui/graphics/AppTheme.h"
+#include "ui/graphics/BackBuffer.h"
 #include "ui/graphics/Fonts.h"
 #include "ui/graphics/IconPath.h"
 #include "ui/graphics/Icons.h"
@@ -218,10 +219,8 @@ struct ScaledImage {
 };
 
 Core::UniqueBitmap MakeDib(int w, int h, const uint32_t* pixels) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    Core::UniqueBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    Core::UniqueBitmap bitmap = MakeDib32(w, h, &bits);
     if (bitmap && pixels) std::memcpy(bits, pixels, static_cast<size_t>(w) * h * 4);
     return bitmap;
 }

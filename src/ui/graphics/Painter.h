@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "ui/graphics/Color.h"
-#include "ui/layout/Geometry.h"
+#include "ui/graphics/Geometry.h"
 #include "ui/graphics/ImagePixels.h"
 #include "ui/graphics/Palette.h"
 #include "ui/graphics/TextMeasure.h"

@@ -1,9 +1,11 @@
 #include "ui/graphics/Sprites.h"
 
 #include <list>
+#include <mutex>
 #include <unordered_map>
 
 #include "core/Handles.h"
+#include "ui/graphics/BackBuffer.h"
 
 namespace Vantorel::Ui {
 namespace {
@@ -17,6 +19,7 @@ struct Sprite {
 constexpr size_t Capacity = 1024;
 
 struct Cache {
+    std::mutex lock;  // the entries and the DC the bitmaps are blended from
     std::unordered_map<std::wstring, Sprite> entries;
     std::list<std::wstring> ages;  // most recent first
     Core::UniqueDc dc{::CreateCompatibleDC(nullptr)};
@@ -28,10 +31,8 @@ Cache& TheCache() {
 }
 
 Core::UniqueBitmap Render(int w, int h, const Sprites::Draw& draw) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    Core::UniqueBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    Core::UniqueBitmap bitmap = MakeDib32(w, h, &bits);
     if (!bitmap) return bitmap;
     // Drawn straight into the DIB's memory as premultiplied ARGB: transparent where nothing
     // is drawn, which AlphaBlend then honours.
@@ -52,6 +53,7 @@ Core::UniqueBitmap Render(int w, int h, const Sprites::Draw& draw) {
 void Sprites::Blit(HDC dc, int x, int y, int w, int h, const std::wstring& key, const Draw& draw) {
     if (w <= 0 || h <= 0) return;
     Cache& cache = TheCache();
+    std::lock_guard guard(cache.lock);
     std::wstring full = std::to_wstring(w) + L"x" + std::to_wstring(h) + L"|" + key;
     auto it = cache.entries.find(full);
     if (it == cache.entries.end()) {
@@ -73,10 +75,15 @@ void Sprites::Blit(HDC dc, int x, int y, int w, int h, const std::wstring& key, 
 
 void Sprites::Clear() {
     Cache& cache = TheCache();
+    std::lock_guard guard(cache.lock);
     cache.entries.clear();
     cache.ages.clear();
 }
 
-size_t Sprites::Count() { return TheCache().entries.size(); }
+size_t Sprites::Count() {
+    Cache& cache = TheCache();
+    std::lock_guard guard(cache.lock);
+    return cache.entries.size();
+}
 
 }  // namespace Vantorel::Ui

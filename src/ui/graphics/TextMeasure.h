@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "ui/layout/Geometry.h"
+#include "ui/graphics/Geometry.h"
 
 namespace Vantorel::Ui {
 

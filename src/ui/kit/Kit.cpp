@@ -16,8 +16,8 @@ std::unique_ptr<ButtonNode> Btn(const wchar_t* textOrNull, std::wstring_view ico
     return std::make_unique<ButtonNode>(textOrNull, std::wstring(icon), cls, std::move(action), static_cast<float>(height));
 }
 
-std::unique_ptr<Box> Card(NodePtr child, double padding) {
-    auto card = std::make_unique<Box>();
+std::unique_ptr<BoxNode> Card(NodePtr child, double padding) {
+    auto card = std::make_unique<BoxNode>();
     card->radius = 12;
     card->borderWidth = 1;
     card->padding = Thick(static_cast<float>(padding));
@@ -27,8 +27,8 @@ std::unique_ptr<Box> Card(NodePtr child, double padding) {
     return card;
 }
 
-std::unique_ptr<Box> Badge(std::wstring_view text, Rgba colour) {
-    auto badge = std::make_unique<Box>();
+std::unique_ptr<BoxNode> Badge(std::wstring_view text, Rgba colour) {
+    auto badge = std::make_unique<BoxNode>();
     badge->radius = 6;
     badge->padding = {6, 1, 6, 1};
     badge->fill = Ink::V(WithAlpha(colour, 42));
@@ -38,9 +38,11 @@ std::unique_ptr<Box> Badge(std::wstring_view text, Rgba colour) {
     return badge;
 }
 
-std::unique_ptr<Grid> PageHeader(std::wstring_view icon, std::wstring_view title, std::wstring_view subtitle,
+std::unique_ptr<LogoNode> Logo(double size) { return std::make_unique<LogoNode>(static_cast<float>(size)); }
+
+std::unique_ptr<GridNode> PageHeader(std::wstring_view icon, std::wstring_view title, std::wstring_view subtitle,
                                  NodePtr right) {
-    auto tile = std::make_unique<Box>();
+    auto tile = std::make_unique<BoxNode>();
     tile->width = tile->height = 40;
     tile->radius = 10;
     tile->fill = Ink::V(WithAlpha(Colors::Accent, 38));

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "ui/graphics/ButtonLook.h"
+#include "ui/graphics/CommonIcons.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/graphics/Color.h"
+#include "ui/kit/LogoNode.h"
 #include "ui/layout/Panels.h"
 #include "ui/runtime/Task.h"
 #include "ui/layout/Visuals.h"
@@ -24,10 +26,8 @@
 namespace Vantorel::Ui::Kit {
 
 // The dialogs' icons (24×24 paths).
-inline constexpr const wchar_t* InfoIcon =
-    L"M11,9H13V7H11M12,20C7.59,20 4,16.41 4,12C4,7.59 7.59,4 12,4C16.41,4 20,7.59 20,12C20,16.41 16.41,20 12,20M12,2A10,"
-    L"10 0 0,0 2,12A10,10 0 0,0 12,22A10,10 0 0,0 22,12A10,10 0 0,0 12,2M11,17H13V11H11V17Z";
-inline constexpr const wchar_t* WarningIcon = L"M13,14H11V10H13M13,18H11V16H13M1,21H23L12,2L1,21Z";
+inline constexpr const wchar_t* InfoIcon = CommonIcons::Info;
+inline constexpr const wchar_t* WarningIcon = CommonIcons::Warning;
 
 // A text block, vertically centred, in the colour of a palette key. wrap: word breaks;
 // otherwise one line ending in an ellipsis where it no longer fits.
@@ -40,11 +40,11 @@ inline constexpr const wchar_t* WarningIcon = L"M13,14H11V10H13M13,18H11V16H13M1
                                               std::function<void()> action, double height);
 
 // A bordered box: radius 12, border 1 "Border", background "Surface", the padding all round.
-[[nodiscard]] std::unique_ptr<Box> Card(NodePtr child, double padding);
+[[nodiscard]] std::unique_ptr<BoxNode> Card(NodePtr child, double padding);
 
 // A small label: radius 6, padding (6, 1, 6, 1), the colour at alpha 42 behind a 10.5/600
 // text in the opaque colour; vertically centred.
-[[nodiscard]] std::unique_ptr<Box> Badge(std::wstring_view text, Rgba colour);
+[[nodiscard]] std::unique_ptr<BoxNode> Badge(std::wstring_view text, Rgba colour);
 
 namespace Detail {
 inline void AddChild(Node&, std::nullptr_t) {}
@@ -52,16 +52,16 @@ template <class T>
 void AddChild(Node& parent, std::unique_ptr<T>&& child) {
     if (child) parent.Add(NodePtr(std::move(child)));
 }
-inline void AddCell(Grid&, int, bool, std::nullptr_t) {}
+inline void AddCell(GridNode&, int, bool, std::nullptr_t) {}
 template <class T>
-void AddCell(Grid& grid, int index, bool rows, std::unique_ptr<T>&& child) {
+void AddCell(GridNode& grid, int index, bool rows, std::unique_ptr<T>&& child) {
     if (!child) return;
     (rows ? child->row : child->col) = index;
     grid.Add(NodePtr(std::move(child)));
 }
 template <class... N>
-std::unique_ptr<Grid> MakeGrid(std::wstring_view defs, bool rows, N&&... children) {
-    auto grid = std::make_unique<Grid>();
+std::unique_ptr<GridNode> MakeGrid(std::wstring_view defs, bool rows, N&&... children) {
+    auto grid = std::make_unique<GridNode>();
     (rows ? grid->rows : grid->columns) = GridDefs::Parse(defs);
     int index = 0;
     (AddCell(*grid, index++, rows, std::forward<N>(children)), ...);
@@ -71,14 +71,14 @@ std::unique_ptr<Grid> MakeGrid(std::wstring_view defs, bool rows, N&&... childre
 
 // Stacks; null entries (nullptr or an empty pointer) are skipped.
 template <class... N>
-[[nodiscard]] std::unique_ptr<Stack> H(double spacing, N&&... children) {
-    auto stack = std::make_unique<Stack>(Orientation::Horizontal, static_cast<float>(spacing));
+[[nodiscard]] std::unique_ptr<StackNode> H(double spacing, N&&... children) {
+    auto stack = std::make_unique<StackNode>(Orientation::Horizontal, static_cast<float>(spacing));
     (Detail::AddChild(*stack, std::forward<N>(children)), ...);
     return stack;
 }
 template <class... N>
-[[nodiscard]] std::unique_ptr<Stack> V(double spacing, N&&... children) {
-    auto stack = std::make_unique<Stack>(Orientation::Vertical, static_cast<float>(spacing));
+[[nodiscard]] std::unique_ptr<StackNode> V(double spacing, N&&... children) {
+    auto stack = std::make_unique<StackNode>(Orientation::Vertical, static_cast<float>(spacing));
     (Detail::AddChild(*stack, std::forward<N>(children)), ...);
     return stack;
 }
@@ -86,17 +86,20 @@ template <class... N>
 // Grids: child i goes to column (row) i; a null leaves that track empty and keeps the
 // numbering of the rest. defs as "Auto,*,Auto".
 template <class... N>
-[[nodiscard]] std::unique_ptr<Grid> Cols(std::wstring_view defs, N&&... children) {
+[[nodiscard]] std::unique_ptr<GridNode> Cols(std::wstring_view defs, N&&... children) {
     return Detail::MakeGrid(defs, false, std::forward<N>(children)...);
 }
 template <class... N>
-[[nodiscard]] std::unique_ptr<Grid> Rows(std::wstring_view defs, N&&... children) {
+[[nodiscard]] std::unique_ptr<GridNode> Rows(std::wstring_view defs, N&&... children) {
     return Detail::MakeGrid(defs, true, std::forward<N>(children)...);
 }
 
+// The product logo at size × size (the accent square while it cannot load).
+[[nodiscard]] std::unique_ptr<LogoNode> Logo(double size);
+
 // A page's title row: an accent tile with the icon, the title (20/600) over the wrapping
 // subtitle (12.5), and the right-side control (may be null).
-[[nodiscard]] std::unique_ptr<Grid> PageHeader(std::wstring_view icon, std::wstring_view title,
+[[nodiscard]] std::unique_ptr<GridNode> PageHeader(std::wstring_view icon, std::wstring_view title,
                                                std::wstring_view subtitle, NodePtr right);
 
 // Runs the action at once on the UI thread; from any other thread posts it and returns
@@ -153,7 +156,10 @@ inline std::function<std::optional<int>(const AskSpec&)> AnswerHook;
 [[nodiscard]] Task<bool> Confirm(HWND owner, std::wstring title, std::wstring message, std::wstring okText, bool danger);
 
 // Puts the text on the clipboard as plain text, through the top-level window of the node's
-// surface; does nothing when the node is in no window. A clipboard failure faults the task.
+// surface; does nothing when the node is in no window. A clipboard failure faults the task
+// and leaves the clipboard closed.
 [[nodiscard]] Task<void> CopyText(const Node& node, std::wstring text);
+// Tests make the clipboard's memory run out here (nothing: GlobalAlloc).
+inline std::function<HGLOBAL(size_t bytes)> ClipboardMemoryHook;
 
 }  // namespace Vantorel::Ui::Kit

@@ -4,7 +4,7 @@
 #include "app/L.h"
 #include "ui/kit/Kit.h"
 #include "ui/runtime/Signal.h"
-#include "ui/layout/Surface.h"
+#include "ui/hosts/Surface.h"
 #include "ui/windows/Window.h"
 
 namespace Vantorel::Ui::Kit {
@@ -21,12 +21,11 @@ public:
     }
 
 protected:
-    void OnCancel() override { Destroy(); }  // Esc: the result stays -1
-    void OnDestroyed() override { answer.Set(result); }
+    void OnDestroyed() override { answer.Set(result); }  // Esc and the close box leave -1
 };
 
 NodePtr BuildContent(const AskSpec& request, AskDialog& dialog, ButtonNode*& focus) {
-    auto tile = std::make_unique<Box>();
+    auto tile = std::make_unique<BoxNode>();
     tile->width = tile->height = 40;
     tile->radius = 20;
     tile->va = Align::Start;
@@ -36,7 +35,7 @@ NodePtr BuildContent(const AskSpec& request, AskDialog& dialog, ButtonNode*& foc
     auto texts = V(6, Text(request.title, 15, 600, Key::Text, true), Text(request.message, 13, 400, Key::Text, true));
     texts->margin = {14, 0, 0, 0};
 
-    auto buttons = std::make_unique<Wrap>();
+    auto buttons = std::make_unique<WrapNode>();
     buttons->ha = Align::End;
     buttons->margin = {0, 14, 0, 0};
     std::weak_ptr<Window> weak = dialog.weak_from_this();
@@ -61,7 +60,7 @@ NodePtr BuildContent(const AskSpec& request, AskDialog& dialog, ButtonNode*& foc
     // so Enter never confirms a destructive choice by itself.
     focus = accent ? accent : safe ? safe : first;
 
-    auto body = std::make_unique<Box>();
+    auto body = std::make_unique<BoxNode>();
     body->padding = Thick(20);
     body->Add(V(0, Cols(L"Auto,*", std::move(tile), std::move(texts)), std::move(buttons)));
     return body;
@@ -87,14 +86,21 @@ Task<int> Ask(HWND owner, std::wstring title, std::wstring message, std::vector<
         options.showInTaskbar = false;
         options.owner = owner;
         options.modal = owner != nullptr;
+        options.escapeCloses = true;
         dialog->Create(options);
-        ButtonNode* focus = nullptr;
-        dialog->Content().SetRoot(BuildContent(request, *dialog, focus));
-        dialog->SizeToContent();
-        dialog->CenterOver(owner);
-        dialog->initialFocus = focus;
-        answer = dialog->answer;
-        dialog->Show();
+        try {
+            ButtonNode* focus = nullptr;
+            dialog->Content().SetRoot(BuildContent(request, *dialog, focus));
+            dialog->SizeToContent();
+            dialog->CenterOver(owner);
+            dialog->initialFocus = focus;
+            answer = dialog->answer;
+            dialog->Show();
+        } catch (...) {
+            // A half-built dialog must not stay behind, hidden, holding its owner disabled.
+            dialog->Destroy();
+            throw;
+        }
     }  // the open window keeps itself alive
     const int result = co_await answer;
     co_return result;

@@ -1,5 +1,6 @@
 #include "ui/layout/GridDefs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <stdexcept>
@@ -86,6 +87,24 @@ std::vector<TrackDef> Parse(std::wstring_view text) {
         start = comma + 1;
     }
     return tracks;
+}
+
+std::vector<float> Solve(const std::vector<TrackDef>& tracks, float space, const std::vector<float>& contentSizes) {
+    std::vector<float> sizes(tracks.size(), 0);
+    float used = 0, factors = 0;
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        switch (tracks[i].kind) {
+            case TrackKind::Fixed: sizes[i] = tracks[i].value; break;
+            case TrackKind::Auto: sizes[i] = i < contentSizes.size() ? contentSizes[i] : 0; break;
+            case TrackKind::Star: factors += tracks[i].value; continue;
+        }
+        used += sizes[i];
+    }
+    const float rest = std::max(0.0f, space - used);
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        if (tracks[i].kind == TrackKind::Star) sizes[i] = factors > 0 ? rest * tracks[i].value / factors : 0;
+    }
+    return sizes;
 }
 
 }  // namespace Vantorel::Ui::GridDefs

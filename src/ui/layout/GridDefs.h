@@ -23,6 +23,13 @@ namespace GridDefs {
 // entry).
 [[nodiscard]] std::vector<TrackDef> Parse(std::wstring_view text);
 
+// The sizes of tracks across a finite space: a fixed track its size, an auto track its
+// content (`contentSizes[i]`, 0 when missing), and the star tracks share what is left by
+// their factors (nothing when nothing is left). The one rule a grid and a list's row
+// painter both follow, so a header and its rows line up.
+[[nodiscard]] std::vector<float> Solve(const std::vector<TrackDef>& tracks, float space,
+                                       const std::vector<float>& contentSizes = {});
+
 }  // namespace GridDefs
 
 }  // namespace Vantorel::Ui

@@ -1,6 +1,7 @@
 #include "ui/layout/Node.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "ui/graphics/Painter.h"
 
@@ -23,6 +24,7 @@ float Place(Align align, float start, float slot, float size) {
 }  // namespace
 
 Node::~Node() {
+    life_.End();
     if (NodeHost* host = Host()) host->Forget(*this);
 }
 
@@ -53,6 +55,19 @@ Node* Node::Add(NodePtr child) {
 Node* Node::SetContent(NodePtr child) {
     ClearChildren();
     return Add(std::move(child));
+}
+
+Node* Node::ReplaceChild(size_t index, NodePtr child) {
+    if (index >= children_.size() || !child) throw std::out_of_range("No child to replace at this index.");
+    NodeHost* host = Host();
+    if (host) host->Invalidate(children_[index]->bounds_);
+    children_[index].reset();  // destroyed while attached, so it can still reach the host to be forgotten
+    Node* raw = child.get();
+    raw->parent_ = this;
+    children_[index] = std::move(child);
+    InvalidateLayout();
+    if (host && host->IsRealized()) host->Adopt(*raw);
+    return raw;
 }
 
 void Node::ClearChildren() {
@@ -139,8 +154,8 @@ void Node::PaintTree(Painter& painter) {
 
 void Node::Paint(Painter&) {}
 
-void Node::Realize(Surface& surface) {
-    for (auto& child : children_) child->Realize(surface);
+void Node::Realize(NodeHost& host) {
+    for (auto& child : children_) child->Realize(host);
 }
 
 Rgba Node::Backdrop(const Palette& palette) const {

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "ui/graphics/Color.h"
-#include "ui/layout/Geometry.h"
+#include "ui/graphics/Geometry.h"
 #include "ui/graphics/Palette.h"
 #include "ui/graphics/TextMeasure.h"
+#include "ui/runtime/LifeToken.h"
 
 namespace Vantorel::Ui {
 
 class Node;
 class Painter;
-class Surface;
 using NodePtr = std::unique_ptr<Node>;
 
 enum class Align : unsigned char { Stretch, Start, Center, End };
@@ -82,6 +82,8 @@ public:
     }
     // Replaces every child by `child` (which may be null): a page swapping its body.
     Node* SetContent(NodePtr child);
+    // Puts `child` in place of the child at `index`, which is destroyed.
+    Node* ReplaceChild(size_t index, NodePtr child);
     void ClearChildren();
     [[nodiscard]] Node* Parent() const { return parent_; }
     [[nodiscard]] const std::vector<NodePtr>& Children() const { return children_; }
@@ -96,8 +98,9 @@ public:
     // Paints the node and, unless it hosts its own surface, its children (culled by the clip).
     void PaintTree(Painter& painter);
     virtual void Paint(Painter& painter);
-    // Creates the child windows of the subtree (only ControlNodes have any).
-    virtual void Realize(Surface& surface);
+    // Creates the child windows of the subtree in the host's window (only ControlNodes have
+    // any; a deck creates those of its shown page only).
+    virtual void Realize(NodeHost& host);
     virtual bool Clickable() const { return false; }
     virtual void OnClick() {}
     // A child window: the surface paints only around it and never under its children.
@@ -121,6 +124,10 @@ public:
     // surface shows).
     [[nodiscard]] Node* HitTest(PointF point);
 
+    // Ends when the node is destroyed: code that may outlive the node (a busy guard, a
+    // coroutine that does not own the tree) holds a watch or a NodeRef, never a bare pointer.
+    [[nodiscard]] LifeToken::Watch Watched() const { return life_.Watched(); }
+
     [[nodiscard]] NodeHost* Host() const;
     // Surfaces attach their root; a nested surface attaches the content of its scroll host.
     void SetHost(NodeHost* host) { host_ = host; }
@@ -140,6 +147,7 @@ protected:
 private:
     void Limits(float& minWidth, float& maxWidth, float& minHeight, float& maxHeight) const;
 
+    LifeToken life_;
     // Declared before children_: a child's destructor still reads them through Host().
     Node* parent_ = nullptr;
     NodeHost* host_ = nullptr;

@@ -4,9 +4,9 @@
 
 namespace Vantorel::Ui {
 
-// ---- Stack ----
+// ---- StackNode ----
 
-SizeF Stack::MeasureCore(SizeF avail, LayoutCtx& ctx) {
+SizeF StackNode::MeasureCore(SizeF avail, LayoutCtx& ctx) {
     const bool vertical = orientation == Orientation::Vertical;
     const SizeF childAvail = vertical ? SizeF{avail.w, Infinity} : SizeF{Infinity, avail.h};
     float along = 0, across = 0;
@@ -22,7 +22,7 @@ SizeF Stack::MeasureCore(SizeF avail, LayoutCtx& ctx) {
     return vertical ? SizeF{across, along} : SizeF{along, across};
 }
 
-void Stack::ArrangeCore(RectF rect, LayoutCtx& ctx) {
+void StackNode::ArrangeCore(RectF rect, LayoutCtx& ctx) {
     const bool vertical = orientation == Orientation::Vertical;
     float pos = vertical ? rect.y : rect.x;
     bool first = true;
@@ -44,7 +44,7 @@ void Stack::ArrangeCore(RectF rect, LayoutCtx& ctx) {
     }
 }
 
-// ---- Grid ----
+// ---- GridNode ----
 
 namespace {
 
@@ -57,30 +57,16 @@ size_t Cell(int index, size_t count) {
     return std::min(static_cast<size_t>(index), count - 1);
 }
 
-// Splits `rest` among the star tracks by factor; fixed and auto tracks keep their size.
-void ShareStars(const std::vector<TrackDef>& defs, std::vector<float>& sizes, float rest) {
-    float factors = 0;
-    for (const auto& d : defs) {
-        if (d.kind == TrackKind::Star) factors += d.value;
-    }
-    for (size_t i = 0; i < defs.size(); ++i) {
-        if (defs[i].kind != TrackKind::Star) continue;
-        sizes[i] = factors > 0 ? std::max(0.0f, rest) * defs[i].value / factors : 0;
-    }
-}
-
 }  // namespace
 
-SizeF Grid::Solve(SizeF space, LayoutCtx& ctx) {
+SizeF GridNode::Solve(SizeF space, LayoutCtx& ctx) {
     const auto cols = OrOneStar(columns), rws = OrOneStar(rows);
     const size_t nc = cols.size(), nr = rws.size();
-    std::vector<float> colW(nc, 0), colContent(nc, 0), rowH(nr, 0), rowContent(nr, 0);
+    std::vector<float> colW, colContent(nc, 0), rowH, rowContent(nr, 0);
     const auto& kids = Children();
 
-    // Columns: fixed, then auto by unbounded content, then stars.
-    for (size_t c = 0; c < nc; ++c) {
-        if (cols[c].kind == TrackKind::Fixed) colW[c] = cols[c].value;
-    }
+    // Columns: auto ones by their unbounded content, then the shared rule (GridDefs::Solve);
+    // with no width to share, stars take their content too.
     const bool finiteW = IsFinite(space.w);
     for (const auto& child : kids) {
         const size_t c = Cell(child->col, nc);
@@ -89,13 +75,8 @@ SizeF Grid::Solve(SizeF space, LayoutCtx& ctx) {
         const SizeF d = child->DoMeasure({Infinity, Infinity}, ctx);
         colContent[c] = std::max(colContent[c], d.w);
     }
-    float used = 0;
-    for (size_t c = 0; c < nc; ++c) {
-        if (cols[c].kind == TrackKind::Auto) colW[c] = colContent[c];
-        if (cols[c].kind != TrackKind::Star) used += colW[c];
-    }
-    if (finiteW) ShareStars(cols, colW, space.w - used);
-    else {
+    colW = GridDefs::Solve(cols, finiteW ? space.w : 0, colContent);
+    if (!finiteW) {
         for (size_t c = 0; c < nc; ++c) {
             if (cols[c].kind == TrackKind::Star) colW[c] = colContent[c];
         }
@@ -103,9 +84,6 @@ SizeF Grid::Solve(SizeF space, LayoutCtx& ctx) {
 
     // Rows: children measured at their final column width; star rows last, at their share.
     const bool finiteH = IsFinite(space.h);
-    for (size_t r = 0; r < nr; ++r) {
-        if (rws[r].kind == TrackKind::Fixed) rowH[r] = rws[r].value;
-    }
     for (const auto& child : kids) {
         const size_t c = Cell(child->col, nc), r = Cell(child->row, nr);
         if (rws[r].kind == TrackKind::Star && finiteH) continue;
@@ -114,13 +92,8 @@ SizeF Grid::Solve(SizeF space, LayoutCtx& ctx) {
         rowContent[r] = std::max(rowContent[r], d.h);
         if (finiteW && cols[c].kind == TrackKind::Star) colContent[c] = std::max(colContent[c], d.w);
     }
-    used = 0;
-    for (size_t r = 0; r < nr; ++r) {
-        if (rws[r].kind == TrackKind::Auto) rowH[r] = rowContent[r];
-        if (rws[r].kind != TrackKind::Star) used += rowH[r];
-    }
+    rowH = GridDefs::Solve(rws, finiteH ? space.h : 0, rowContent);
     if (finiteH) {
-        ShareStars(rws, rowH, space.h - used);
         for (const auto& child : kids) {
             const size_t c = Cell(child->col, nc), r = Cell(child->row, nr);
             if (rws[r].kind != TrackKind::Star) continue;
@@ -143,9 +116,9 @@ SizeF Grid::Solve(SizeF space, LayoutCtx& ctx) {
     return content;
 }
 
-SizeF Grid::MeasureCore(SizeF avail, LayoutCtx& ctx) { return Solve(avail, ctx); }
+SizeF GridNode::MeasureCore(SizeF avail, LayoutCtx& ctx) { return Solve(avail, ctx); }
 
-void Grid::ArrangeCore(RectF rect, LayoutCtx& ctx) {
+void GridNode::ArrangeCore(RectF rect, LayoutCtx& ctx) {
     // Stars are resolved again for the final size; children whose cell did not change size
     // answer from their measure cache.
     Solve({rect.w, rect.h}, ctx);
@@ -159,9 +132,9 @@ void Grid::ArrangeCore(RectF rect, LayoutCtx& ctx) {
     }
 }
 
-// ---- Wrap ----
+// ---- WrapNode ----
 
-std::vector<Wrap::Line> Wrap::Lines(float maxWidth) const {
+std::vector<WrapNode::Line> WrapNode::Lines(float maxWidth) const {
     std::vector<Line> lines;
     const auto& kids = Children();
     Line line{0, 0, 0, 0};
@@ -187,7 +160,7 @@ std::vector<Wrap::Line> Wrap::Lines(float maxWidth) const {
     return lines;
 }
 
-SizeF Wrap::MeasureCore(SizeF avail, LayoutCtx& ctx) {
+SizeF WrapNode::MeasureCore(SizeF avail, LayoutCtx& ctx) {
     for (const auto& child : Children()) child->DoMeasure({avail.w, avail.h}, ctx);
     SizeF size;
     const auto lines = Lines(avail.w);
@@ -198,7 +171,7 @@ SizeF Wrap::MeasureCore(SizeF avail, LayoutCtx& ctx) {
     return size;
 }
 
-void Wrap::ArrangeCore(RectF rect, LayoutCtx& ctx) {
+void WrapNode::ArrangeCore(RectF rect, LayoutCtx& ctx) {
     const auto& kids = Children();
     float y = rect.y;
     for (const Line& line : Lines(rect.w)) {

@@ -13,9 +13,9 @@ enum class Orientation : unsigned char { Horizontal, Vertical };
 
 // Children one after the other with a spacing between the visible ones; each gets the whole
 // cross size (and aligns in it).
-class Stack : public Node {
+class StackNode : public Node {
 public:
-    Stack(Orientation orientation, float spacing) : orientation(orientation), spacing(spacing) {}
+    StackNode(Orientation orientation, float spacing) : orientation(orientation), spacing(spacing) {}
     Orientation orientation;
     float spacing;
 
@@ -29,10 +29,10 @@ protected:
 // their content when the space is unlimited); fixed tracks take their size. Children are
 // measured at their final column width, so wrapping text in a star column gets its real
 // height. No tracks on an axis means one star track.
-class Grid : public Node {
+class GridNode : public Node {
 public:
-    Grid() = default;
-    Grid(std::vector<TrackDef> columns, std::vector<TrackDef> rows) : columns(std::move(columns)), rows(std::move(rows)) {}
+    GridNode() = default;
+    GridNode(std::vector<TrackDef> columns, std::vector<TrackDef> rows) : columns(std::move(columns)), rows(std::move(rows)) {}
     std::vector<TrackDef> columns, rows;
 
     // Final track sizes of the last arrange (for tests and headers that mirror a list's columns).
@@ -51,9 +51,9 @@ private:
 };
 
 // Children left to right, breaking to a new line where the next one no longer fits.
-class Wrap : public Node {
+class WrapNode : public Node {
 public:
-    explicit Wrap(float spacing = 0, float lineSpacing = 0) : spacing(spacing), lineSpacing(lineSpacing) {}
+    explicit WrapNode(float spacing = 0, float lineSpacing = 0) : spacing(spacing), lineSpacing(lineSpacing) {}
     float spacing, lineSpacing;
 
 protected:

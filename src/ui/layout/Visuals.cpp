@@ -6,33 +6,33 @@
 
 namespace Vantorel::Ui {
 
-// ---- Box ----
+// ---- BoxNode ----
 
-void Box::OnClick() {
+void BoxNode::OnClick() {
     // A copy: the action may replace the tree this box belongs to.
     if (auto action = onClick) action();
 }
 
-Ink Box::Fill() const {
+Ink BoxNode::Fill() const {
     if (pressed && !pressedFill.IsNone()) return pressedFill;
     if ((hover || pressed) && !hoverFill.IsNone()) return hoverFill;
     return fill;
 }
 
-Thick Box::Inset() const {
+Thick BoxNode::Inset() const {
     return {padding.l + borderWidth, padding.t + borderWidth, padding.r + borderWidth, padding.b + borderWidth};
 }
 
-SizeF Box::MeasureCore(SizeF avail, LayoutCtx& ctx) {
+SizeF BoxNode::MeasureCore(SizeF avail, LayoutCtx& ctx) {
     const Thick inset = Inset();
     const SizeF inner{std::max(0.0f, avail.w - inset.H()), std::max(0.0f, avail.h - inset.V())};
     const SizeF content = Node::MeasureCore(inner, ctx);
     return {content.w + inset.H(), content.h + inset.V()};
 }
 
-void Box::ArrangeCore(RectF rect, LayoutCtx& ctx) { Node::ArrangeCore(rect.Deflate(Inset()), ctx); }
+void BoxNode::ArrangeCore(RectF rect, LayoutCtx& ctx) { Node::ArrangeCore(rect.Deflate(Inset()), ctx); }
 
-void Box::Paint(Painter& painter) {
+void BoxNode::Paint(Painter& painter) {
     const Rgba f = painter.Resolve(Fill());
     const Rgba b = painter.Resolve(border);
     if (ellipse) painter.Ellipse(Bounds(), f, b, borderWidth);

@@ -15,9 +15,9 @@ namespace Vantorel::Ui {
 // A rounded (or elliptic) box around its children, which are laid over each other inside
 // the border and padding. A click action makes it clickable by pointer only: whatever it
 // does must also be reachable by keyboard elsewhere.
-class Box : public Node {
+class BoxNode : public Node {
 public:
-    Box() = default;
+    BoxNode() = default;
     Ink fill, border, hoverFill, pressedFill;
     float borderWidth = 0, radius = 0;
     Thick padding;

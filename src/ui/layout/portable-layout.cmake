@@ -1,4 +1,5 @@
 list(APPEND PORTABLE
+  Columns.cpp
   GridDefs.cpp
   Node.cpp
   Panels.cpp

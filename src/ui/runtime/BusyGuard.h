@@ -6,21 +6,32 @@
 // after the work.
 //
 //   if (busy_) co_return;                        // native modal loops can re-enter handlers
-//   BusyGuard busy(busy_, uninstall_, refresh_);  // anything with SetEnabled(bool); null skipped
+//   BusyGuard busy(busy_, uninstall_, refresh_);  // controls (nodes); null skipped
 //   BusyGuard busy(busy_, setters);               // or std::function<void(bool enabled)> setters
+//
+// A control is held by a watch, never by a bare pointer: a page replaced while the work
+// ran takes its tree with it, and the guard then leaves the destroyed controls alone. The
+// flag is the page's own member: the coroutine keeps its page alive (docs/ui-runtime.md,
+// "Who owns what across an await").
 //
 // UI thread only. Declare it as a local, never inside a co_await expression.
 
 #include "ui/runtime/Dispatcher.h"
+#include "ui/runtime/LifeToken.h"
 
+#include <concepts>
 #include <functional>
 #include <utility>
 #include <vector>
 
 namespace Vantorel::Ui {
 
+// A control the guard can hold: it can be disabled, and it says when it is gone.
 template <class C>
-concept Enableable = requires(C& control) { control.SetEnabled(false); };
+concept Enableable = requires(C& control, const C& constControl) {
+    control.SetEnabled(false);
+    { constControl.Watched() } -> std::same_as<LifeToken::Watch>;
+};
 
 class BusyGuard {
 public:
@@ -53,7 +64,10 @@ private:
     }
     template <class C>
     static void Add(std::vector<Setter>& setters, C* control) {
-        if (control) setters.emplace_back([control](bool enabled) { control->SetEnabled(enabled); });
+        if (!control) return;
+        setters.emplace_back([control, alive = control->Watched()](bool enabled) {
+            if (alive) control->SetEnabled(enabled);
+        });
     }
 
     bool& flag_;

@@ -1,150 +1,102 @@
+// The dispatcher's queue, its funnels and the UI thread's identity: no Windows here.
 #include "ui/runtime/Dispatcher.h"
 
-#include "core/AppLog.h"
+#include "core/support/Event.h"
 #include "core/support/ExceptionText.h"
 #include "core/support/Text.h"
-#include "core/WinError.h"
-
-#include <windows.h>
 
 #include <atomic>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
-#include <unordered_map>
+#include <thread>
 
 namespace Vantorel::Ui {
 namespace {
 
-constexpr UINT kWake = WM_APP;
-constexpr const wchar_t* kClassName = L"Vantorel.Dispatcher";
-
-struct State {
+struct Queue {
     std::mutex Mutex;
-    std::deque<Dispatcher::Action> Queue;  // under Mutex
-    bool WakePending = false;              // under Mutex: a WM_APP is on its way
-    HWND Window = nullptr;                 // written once by Init, under Mutex
-    std::atomic<DWORD> UiThread{0};
+    std::deque<Dispatcher::Action> Waiting;  // under Mutex
+    bool WakePending = false;                // under Mutex: a wake is on its way
+    std::function<void()> Wake;              // under Mutex; set by Attach
+    std::atomic<std::thread::id> UiThread{};
 
     // UI thread only.
     std::deque<Dispatcher::Action> Batch;
-    std::unordered_map<Dispatcher::TimerId, Dispatcher::Action> Timers;
-    Dispatcher::TimerId LastTimer = 0;
 
     std::atomic<std::uint64_t> Posted{0}, Wakes{0};
 };
 
 // Never destroyed: workers may still post while the process exits after the main window closed.
-State& S() {
-    static State* state = new State;
-    return *state;
+Queue& Q() {
+    static Queue* queue = new Queue;
+    return *queue;
 }
 
-void SendWake(HWND window) {
-    State& s = S();
-    if (::PostMessageW(window, kWake, 0, 0)) {
-        ++s.Wakes;
+void SendWake(const std::function<void()>& wake) {
+    Queue& q = Q();
+    try {
+        wake();
+        ++q.Wakes;
         return;
+    } catch (...) {
     }
     // Let the next Post try again rather than leave the queue waiting for a wake that never comes.
-    std::lock_guard lock(s.Mutex);
-    s.WakePending = false;
+    std::lock_guard lock(q.Mutex);
+    q.WakePending = false;
 }
 
-// Runs what was queued when the wake arrived. A native modal loop inside an action (a message
-// box, a menu, a window move) can drain again; it continues the same batch, so actions still
-// start in the order posted. Actions posted meanwhile wait for the next wake, so input and
-// painting are never starved by an action that posts itself again.
-void Drain() {
-    State& s = S();
-    {
-        std::lock_guard lock(s.Mutex);
-        s.WakePending = false;
-        if (s.Batch.empty()) {
-            s.Batch.swap(s.Queue);
-        } else {
-            for (auto& action : s.Queue) s.Batch.push_back(std::move(action));
-            s.Queue.clear();
-        }
+void ReportEventError(std::exception_ptr error) noexcept {
+    if (Dispatcher::OnUiThread()) Dispatcher::ReportUiError(std::move(error));
+    else Dispatcher::ReportBackgroundError(std::move(error));
+}
+
+void WriteUnhandled(void (*log)(const std::wstring&) noexcept, const std::wstring& line) noexcept {
+    if (log) {
+        log(line);
+        return;
     }
-    while (!s.Batch.empty()) {
-        Dispatcher::Action action = std::move(s.Batch.front());
-        s.Batch.pop_front();
-        GuardedCall(action);
+    try {
+        std::fputs((Core::Text::ToUtf8(line) + "\n").c_str(), stderr);
+    } catch (...) {
     }
 }
-
-void OnTimer(Dispatcher::TimerId id) {
-    State& s = S();
-    ::KillTimer(s.Window, id);
-    auto found = s.Timers.find(id);
-    if (found == s.Timers.end()) return;  // stopped after its WM_TIMER was already queued
-    Dispatcher::Action action = std::move(found->second);
-    s.Timers.erase(found);
-    GuardedCall(action);
-}
-
-LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case kWake:
-        GuardedCall(Drain);
-        return 0;
-    case WM_TIMER:
-        GuardedCall([&] { OnTimer(static_cast<Dispatcher::TimerId>(wParam)); });
-        return 0;
-    default:
-        return ::DefWindowProcW(window, message, wParam, lParam);
-    }
-}
-
-std::string Utf8(const std::wstring& text) { return Core::Text::ToUtf8(text); }
 
 }  // namespace
 
-void Dispatcher::Init() {
-    State& s = S();
-    const DWORD thread = ::GetCurrentThreadId();
-    if (s.Window) {
-        if (s.UiThread == thread) return;
+void Dispatcher::Attach(std::function<void()> wake) {
+    Queue& q = Q();
+    const std::thread::id self = std::this_thread::get_id();
+    std::thread::id none{};
+    if (!q.UiThread.compare_exchange_strong(none, self) && none != self)
         throw std::logic_error("The UI dispatcher already belongs to another thread.");
-    }
-    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = kClassName;
-    if (!::RegisterClassExW(&windowClass) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        throw std::runtime_error("The UI dispatcher's window class could not be registered: " +
-                                 Utf8(Core::ErrorMessage(::GetLastError())));
-    // A message-only window: never shown, never enumerated, receives posted messages only.
-    HWND window = ::CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
-    if (!window)
-        throw std::runtime_error("The UI dispatcher's window could not be created: " +
-                                 Utf8(Core::ErrorMessage(::GetLastError())));
-    s.UiThread = thread;
-    bool wake = false;
+    Core::EventErrors::SetSink(&ReportEventError);
+    std::function<void()> sendNow;
     {
-        std::lock_guard lock(s.Mutex);
-        s.Window = window;
-        wake = !s.Queue.empty();
-        s.WakePending = wake;
+        std::lock_guard lock(q.Mutex);
+        q.Wake = std::move(wake);
+        // Actions posted before the host existed get their wake now.
+        if (!q.Waiting.empty() && !q.WakePending && q.Wake) {
+            q.WakePending = true;
+            sendNow = q.Wake;
+        }
     }
-    if (wake) SendWake(window);
+    if (sendNow) SendWake(sendNow);
 }
 
-bool Dispatcher::OnUiThread() noexcept { return S().UiThread == ::GetCurrentThreadId(); }
+bool Dispatcher::OnUiThread() noexcept { return Q().UiThread.load() == std::this_thread::get_id(); }
 
 void Dispatcher::Post(Action action) {
-    State& s = S();
-    HWND wake = nullptr;
+    Queue& q = Q();
+    std::function<void()> wake;
     {
-        std::lock_guard lock(s.Mutex);
-        s.Queue.push_back(std::move(action));
-        ++s.Posted;
-        if (!s.WakePending && s.Window) {
-            s.WakePending = true;
-            wake = s.Window;
+        std::lock_guard lock(q.Mutex);
+        q.Waiting.push_back(std::move(action));
+        ++q.Posted;
+        if (!q.WakePending && q.Wake) {
+            q.WakePending = true;
+            wake = q.Wake;
         }
     }
     if (wake) SendWake(wake);
@@ -155,23 +107,30 @@ void Dispatcher::Ui(Action action) {
     else Post(std::move(action));
 }
 
-Dispatcher::TimerId Dispatcher::StartTimer(unsigned milliseconds, Action action) {
-    if (!OnUiThread()) throw std::logic_error("Timers are started on the UI thread.");
-    State& s = S();
-    const TimerId id = ++s.LastTimer;
-    s.Timers.emplace(id, std::move(action));
-    const UINT elapse = milliseconds > USER_TIMER_MAXIMUM ? USER_TIMER_MAXIMUM : milliseconds;
-    if (!::SetTimer(s.Window, id, elapse, nullptr)) {
-        const DWORD error = ::GetLastError();
-        s.Timers.erase(id);
-        throw std::runtime_error("A UI timer could not be started: " + Utf8(Core::ErrorMessage(error)));
+// Runs what was queued when the wake arrived. A native modal loop inside an action (a message
+// box, a menu, a window move) can drain again; it continues the same batch, so actions still
+// start in the order posted. Actions posted meanwhile wait for the next wake, so input and
+// painting are never starved by an action that posts itself again.
+std::size_t Dispatcher::RunQueued() {
+    Queue& q = Q();
+    std::size_t ran = 0;
+    {
+        std::lock_guard lock(q.Mutex);
+        q.WakePending = false;
+        if (q.Batch.empty()) {
+            q.Batch.swap(q.Waiting);
+        } else {
+            for (auto& action : q.Waiting) q.Batch.push_back(std::move(action));
+            q.Waiting.clear();
+        }
     }
-    return id;
-}
-
-void Dispatcher::StopTimer(TimerId id) noexcept {
-    State& s = S();
-    if (s.Timers.erase(id)) ::KillTimer(s.Window, id);
+    while (!q.Batch.empty()) {
+        Action action = std::move(q.Batch.front());
+        q.Batch.pop_front();
+        GuardedCall(action);
+        ++ran;
+    }
+    return ran;
 }
 
 void Dispatcher::ReportUiError(std::exception_ptr error) noexcept {
@@ -183,7 +142,7 @@ void Dispatcher::ReportUiError(std::exception_ptr error) noexcept {
     } catch (...) {
         error = std::current_exception();  // the funnel itself failed: log that instead
     }
-    Core::AppLog::Write(L"UI error: " + Core::ExceptionText(error));
+    WriteUnhandled(unhandledLog_, L"UI error: " + Core::ExceptionText(error));
 }
 
 void Dispatcher::ReportBackgroundError(std::exception_ptr error) noexcept {
@@ -195,12 +154,12 @@ void Dispatcher::ReportBackgroundError(std::exception_ptr error) noexcept {
     } catch (...) {
         error = std::current_exception();
     }
-    Core::AppLog::Write(L"Background error: " + Core::ExceptionText(error));
+    WriteUnhandled(unhandledLog_, L"Background error: " + Core::ExceptionText(error));
 }
 
 Dispatcher::Counters Dispatcher::Stats() noexcept {
-    State& s = S();
-    return Counters{s.Posted.load(), s.Wakes.load()};
+    Queue& q = Q();
+    return Counters{q.Posted.load(), q.Wakes.load()};
 }
 
 }  // namespace Vantorel::Ui

@@ -8,10 +8,15 @@
 //
 // Every posted action, timer callback and detached task runs inside GuardedCall, which hands
 // an escaping exception to OnUiError; a C++ exception must never unwind through user32.
+//
+// The queue itself needs no Windows (Dispatcher.cpp, also built natively for the sanitizer
+// tests); the message-only window and the timers are in DispatcherWindow.cpp.
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace Vantorel::Ui {
@@ -24,6 +29,13 @@ public:
     // Creates the dispatcher window on the calling thread, which becomes the UI thread.
     // Again on the same thread: nothing. Actions posted before Init run after it.
     static void Init();
+    // For a host that drains the queue itself (Init uses it; the portable tests too): makes
+    // the calling thread the UI thread. `wake` is called, from any thread and outside the
+    // queue's lock, when actions wait and no wake is outstanding; the host then calls
+    // RunQueued on the UI thread. Again on the same thread: replaces the wake.
+    static void Attach(std::function<void()> wake);
+    // Runs the actions that were queued when the wake came (UI thread); returns how many ran.
+    static std::size_t RunQueued();
     [[nodiscard]] static bool OnUiThread() noexcept;
 
     // From any thread: queues the action for the UI thread and returns at once. Actions run
@@ -41,7 +53,9 @@ public:
 
     // The two funnels, set once on the UI thread before any worker starts. OnUiError runs on
     // the UI thread, OnBackgroundError on the worker that failed. While unset, errors are
-    // written to the activity log.
+    // written to the activity log (once Init ran; before, to the standard error stream).
+    // An exception that escapes a Core::Event handler reaches OnUiError when the event was
+    // raised on the UI thread and OnBackgroundError otherwise.
     static inline std::function<void(std::exception_ptr)> OnUiError, OnBackgroundError;
     static void ReportUiError(std::exception_ptr error) noexcept;
     static void ReportBackgroundError(std::exception_ptr error) noexcept;
@@ -51,6 +65,11 @@ public:
         std::uint64_t Wakes = 0;   // WM_APP messages sent for them
     };
     [[nodiscard]] static Counters Stats() noexcept;
+
+private:
+    friend class DispatcherWindow;
+    // Where an error goes when its funnel is unset.
+    static inline void (*unhandledLog_)(const std::wstring& line) noexcept = nullptr;
 };
 
 // The boundary of every window procedure, subclass procedure and custom-draw handler: runs

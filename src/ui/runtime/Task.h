@@ -8,9 +8,11 @@
 // - Completion never resumes the awaiter inline: the resume is posted to the dispatcher, one
 //   queue hop per awaited completion. Stacks stay shallow and nothing relies on symmetric
 //   transfer or on destroying a frame inside await_suspend (both compiler-sensitive).
-// - A task is either awaited (once) or detached with Fire; a detached task destroys itself
-//   when it ends and hands its exception to Dispatcher::OnUiError. A Task object dropped
-//   while its body still runs is detached the same way.
+// - A task is awaited by one coroutine at a time, or detached with Fire; a detached task
+//   destroys itself when it ends and hands its exception to Dispatcher::OnUiError. A Task
+//   object dropped while its body still runs is detached the same way.
+// - An awaiter shares the frame until its resume: the owner may replace or drop the Task
+//   (a member "loading_ = LoadAsync()") while an awaiter's resume is still queued.
 //
 // The g++ 12.2 rules for co_await expressions are in docs/ui-runtime.md.
 
@@ -74,6 +76,22 @@ inline void PostResume(std::coroutine_handle<> handle) {
     Dispatcher::Post([handle] { handle.resume(); });
 }
 
+// Reports the exception of a finished task that nobody took, through the queue (as if the
+// task had thrown from a posted action).
+inline void ReportUnobserved(std::exception_ptr error) noexcept {
+    if (!error) return;
+    try {
+        Dispatcher::Post([error] { std::rethrow_exception(error); });
+    } catch (...) {
+        Dispatcher::ReportUiError(error);
+    }
+}
+
+// The frame's owners are counted: the Task object, and an awaiter from its suspension to
+// its resume. So a task replaced by its owner while an awaiter's resume is still queued is
+// not freed under that awaiter, and a running task dropped by its owner while awaited is
+// freed after the awaiter took its outcome. A frame nobody owns any more ends by itself.
+// UI thread only, like every coroutine body: the count needs no atomics.
 class PromiseBase {
 public:
     std::suspend_never initial_suspend() const noexcept { return {}; }
@@ -86,8 +104,8 @@ public:
         void await_suspend(std::coroutine_handle<Promise> self) noexcept {
             PromiseBase& promise = self.promise();
             if (promise.continuation_) {
-                PostResume(promise.continuation_);
-            } else if (promise.detached_) {
+                PostResume(promise.continuation_);  // the awaiter's reference keeps the frame
+            } else if (promise.owners_ == 0) {
                 Dispatcher::Post([self] {
                     std::exception_ptr error = self.promise().ErrorOf();
                     self.destroy();
@@ -99,8 +117,19 @@ public:
     };
     FinalAwaiter final_suspend() const noexcept { return {}; }
 
+    // Drops one owner of the frame; the last one of a finished frame destroys it and reports
+    // an exception nobody took.
+    template <class Promise>
+    static void Release(std::coroutine_handle<Promise> handle) noexcept {
+        Promise& promise = handle.promise();
+        if (--promise.owners_ > 0 || !handle.done()) return;  // still owned, or it ends by itself
+        std::exception_ptr error = promise.observed_ ? nullptr : promise.ErrorOf();
+        handle.destroy();
+        ReportUnobserved(std::move(error));
+    }
+
     std::coroutine_handle<> continuation_;
-    bool detached_ = false;
+    int owners_ = 1;         // the Task object, plus an awaiter while it waits
     bool observed_ = false;  // the outcome was handed to an awaiter or to Get
 };
 
@@ -151,23 +180,10 @@ public:
 
     [[nodiscard]] bool Done() const noexcept { return !handle_ || handle_.done(); }
 
-    // Lets the task run on by itself; its exception, if any, goes to OnUiError (posted).
+    // Lets the task run on by itself; its exception, if nobody takes it, goes to OnUiError
+    // (posted). An awaiter that is waiting still gets the outcome.
     void Detach() noexcept {
-        Handle handle = std::exchange(handle_, nullptr);
-        if (!handle) return;
-        if (!handle.done()) {
-            handle.promise().detached_ = true;
-            return;
-        }
-        std::exception_ptr error = handle.promise().observed_ ? nullptr : handle.promise().ErrorOf();
-        handle.destroy();
-        if (error) {
-            try {
-                Dispatcher::Post([error] { std::rethrow_exception(error); });
-            } catch (...) {
-                Dispatcher::ReportUiError(error);
-            }
-        }
+        if (Handle handle = std::exchange(handle_, nullptr)) Detail::PromiseBase::Release(handle);
     }
 
     // The result of a finished task (for code that found Done(), and tests): the value, or
@@ -178,24 +194,44 @@ public:
         return handle_.promise().outcome_.Take();
     }
 
+    // Awaiting takes a share of the frame from the suspension to the resume.
     class Awaiter {
     public:
         explicit Awaiter(Handle handle) noexcept : handle_(handle) {}
+        Awaiter(const Awaiter&) = delete;
+        Awaiter& operator=(const Awaiter&) = delete;
+        ~Awaiter() {
+            if (!owning_) return;
+            handle_.promise().continuation_ = nullptr;  // never resumed: nobody to resume
+            Detail::PromiseBase::Release(handle_);
+        }
+
         bool await_ready() const noexcept { return !handle_ || handle_.done(); }
         void await_suspend(std::coroutine_handle<> awaiting) {
             auto& promise = handle_.promise();
-            if (promise.continuation_ || promise.detached_)
-                throw std::logic_error("A task is awaited once, and not after it was detached.");
+            if (promise.continuation_) throw std::logic_error("A task is awaited by one coroutine at a time.");
             promise.continuation_ = awaiting;
+            ++promise.owners_;
+            owning_ = true;
         }
         T await_resume() {
             if (!handle_) throw std::logic_error("An empty task was awaited.");
+            // Released after the outcome was taken (also when it is an exception).
+            struct Release {
+                Awaiter& awaiter;
+                ~Release() {
+                    if (!std::exchange(awaiter.owning_, false)) return;
+                    awaiter.handle_.promise().continuation_ = nullptr;
+                    Detail::PromiseBase::Release(awaiter.handle_);
+                }
+            } release{*this};
             handle_.promise().observed_ = true;
             return handle_.promise().outcome_.Take();
         }
 
     private:
         Handle handle_;
+        bool owning_ = false;
     };
     Awaiter operator co_await() const noexcept { return Awaiter(handle_); }
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "ui/graphics/AppTheme.h"
 #include "ui/controls/ControlNode.h"
 #include "ui/runtime/Dispatcher.h"
 #include "ui/controls/PopupMenu.h"
-#include "ui/layout/Surface.h"
+#include "ui/hosts/Surface.h"
+#include "ui/windows/FileDrop.h"
 
 namespace Vantorel::Ui {
 namespace {
@@ -108,8 +110,8 @@ void Window::Create(const Options& options) {
     ::MoveWindow(content_->Hwnd(), 0, 0, rc.right, rc.bottom, FALSE);
     AppTheme::ApplyTitleBar(hwnd_);
     AppTheme::ApplyWindowIcon(hwnd_);
+    if (onDrop_) FileDrop::Accept(hwnd_, true);
     CenterOver(options.owner);
-    if (options.modal && options.owner) modal_ = ModalScope(options.owner);
 }
 
 void Window::CenterOver(HWND owner) {
@@ -129,6 +131,11 @@ void Window::CenterOver(HWND owner) {
     ::SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Window::SetMinClientSize(float width, float height) {
+    options_.minWidth = width;
+    options_.minHeight = height;
+}
+
 void Window::SizeToContent() {
     if (!hwnd_) return;
     RECT rc{};
@@ -139,13 +146,29 @@ void Window::SizeToContent() {
 
 void Window::Show() {
     if (!hwnd_) return;
+    // Only now: a window that fails while it is being built never leaves its owner disabled.
+    if (options_.modal && options_.owner && !modal_.Owner()) modal_ = ModalScope(options_.owner);
+    // Focus rectangles appear once the keyboard is used (Tab), as in Windows' own dialogs.
+    // Said while the window is hidden: every control that repaints for it does so once,
+    // in the first paint, instead of painting twice.
+    ::SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
     ::ShowWindow(hwnd_, SW_SHOWNORMAL);
     ::SetForegroundWindow(hwnd_);
     HWND focus = initialFocus && initialFocus->Hwnd() ? initialFocus->Hwnd() : ::GetNextDlgTabItem(hwnd_, nullptr, FALSE);
     if (focus) ::SetFocus(focus);
-    // Focus rectangles appear once the keyboard is used (Tab), as in Windows' own dialogs.
-    ::SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
     ::UpdateWindow(hwnd_);
+}
+
+void Window::AcceptDroppedFiles(std::function<void(std::vector<std::wstring>)> onDrop) {
+    onDrop_ = std::move(onDrop);
+    FileDrop::Accept(hwnd_, static_cast<bool>(onDrop_));
+}
+
+Task<> Window::WaitClosed() {
+    if (!hwnd_) co_return;
+    Signal<> closed;
+    waiting_.push_back(closed);
+    co_await closed;
 }
 
 void Window::Close() {
@@ -230,6 +253,11 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (item->CtlType == ODT_MENU) return PopupMenu::Measure(*item) ? TRUE : FALSE;
             break;
         }
+        case WM_DROPFILES: {
+            std::vector<std::wstring> paths = FileDrop::Take(reinterpret_cast<HDROP>(wParam));
+            if (auto handler = onDrop_; handler && !paths.empty()) handler(std::move(paths));  // a copy: it may close us
+            return 0;
+        }
         case WM_ACTIVATE:
             // The focus comes back to where it was when the user returns to the window.
             if (LOWORD(wParam) == WA_INACTIVE) {
@@ -243,12 +271,15 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             break;
-        case WM_DESTROY:
+        case WM_DESTROY: {
             open_ = false;
             modal_.Release();
+            closing_.request_stop();
             OnDestroyed();
             Closed.Raise();
+            for (auto& waiting : std::exchange(waiting_, {})) waiting.Set();
             return 0;
+        }
         default: break;
     }
     return ::DefWindowProcW(hwnd_, message, wParam, lParam);

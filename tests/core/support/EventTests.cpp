@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace Vantorel::Core {
 namespace {
@@ -21,6 +23,26 @@ TEST(Event, SubscribersRunUntilTheirSubscriptionEnds) {
     }
     event.Raise(L"b");
     EXPECT_EQ(seen, L"a");
+}
+
+std::vector<std::wstring>* reportedErrors = nullptr;
+void CollectError(std::exception_ptr error) noexcept { reportedErrors->push_back(ExceptionText(error)); }
+
+TEST(Event, AThrowingHandlerReachesTheErrorSinkAndTheOthersStillRun) {
+    std::vector<std::wstring> errors;
+    reportedErrors = &errors;
+    EventErrors::SetSink(&CollectError);
+    Event<int> event;
+    std::vector<int> seen;
+    auto first = event.Subscribe([](const int& n) { throw std::runtime_error("listener " + std::to_string(n)); });
+    auto second = event.Subscribe([&](const int& n) { seen.push_back(n); });
+    event.Raise(1);
+    event.Raise(2);
+    EventErrors::SetSink(nullptr);
+    event.Raise(3);  // no sink: dropped, and Raise still returns normally
+    reportedErrors = nullptr;
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(errors, (std::vector<std::wstring>{L"std::runtime_error: listener 1", L"std::runtime_error: listener 2"}));
 }
 
 TEST(Event, HandlerMayUnsubscribeItself) {

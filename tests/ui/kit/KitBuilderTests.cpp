@@ -6,7 +6,9 @@
 #include "ui/controls/CheckNode.h"
 #include "ui/controls/ComboNode.h"
 #include "ui/controls/EditNode.h"
+#include "ui/controls/SidebarEntryNode.h"
 #include "ui/kit/KitFixture.h"
+#include "ui/layout/RecordingPainter.h"
 
 namespace Vantorel::Ui {
 namespace {
@@ -37,6 +39,35 @@ TEST_F(KitBuilders, TextIsCentredVerticallyInItsKeyColour) {
     EXPECT_EQ(t->va, Align::Center);
     EXPECT_FALSE(t->wrap);
     EXPECT_TRUE(Kit::Text(L"x", 12, 400, Key::Text, true)->wrap);
+}
+
+TEST_F(KitBuilders, TheLogoFillsItsSquareWithThePictureKeepingItsShape) {
+    auto logo = Kit::Logo(40);
+    Node* raw = logo.get();
+    auto row = Kit::Cols(L"Auto,*", std::move(logo), Kit::Text(L"Vantorel", 14, 700, Key::Text, false));
+    Layout(*row, 300, 60);
+    EXPECT_FLOAT_EQ(raw->Bounds().w, 40);
+    EXPECT_FLOAT_EQ(raw->Bounds().h, 40);
+    Ui::Test::RecordingPainter painter(DarkPalette);
+    raw->Paint(painter);
+    ASSERT_EQ(painter.calls.size(), 1u);
+    EXPECT_EQ(painter.calls[0].what, "image");  // the embedded 512 × 512 logo, square
+    EXPECT_EQ(painter.calls[0].rect, raw->Bounds());
+}
+
+TEST_F(KitBuilders, ASidebarEntryIsSizedByItsIconAndLabel) {
+    SidebarEntryNode entry(Trash, L"Programs");
+    Layout(entry, 236, Infinity);
+    const float label = TextWidth(L"Programs", SidebarEntryNode::Font);
+    EXPECT_FLOAT_EQ(entry.Desired().w, 10 + 17 + 10 + label + 10);
+    const float small = entry.Desired().h;
+    entry.SetIconSize(32);
+    Layout(entry, 236, Infinity);
+    EXPECT_FLOAT_EQ(entry.Desired().h, 8 + 32 + 8);
+    EXPECT_GT(entry.Desired().h, small);
+    EXPECT_EQ(entry.IconInk(), Ink::K(Key::Text));
+    entry.SetIconInk(Ink::V(Colors::Warn));
+    EXPECT_EQ(entry.IconInk(), Ink::V(Colors::Warn));
 }
 
 TEST_F(KitBuilders, OneLineTextIsCutWhereItNoLongerFits) {
@@ -142,7 +173,7 @@ TEST_F(KitBuilders, PageHeaderHasTileTextsAndRightSide) {
     EXPECT_EQ(header->columns, GridDefs::Parse(L"Auto,*,Auto"));
     EXPECT_EQ(header->margin, (Thick{0, 0, 0, 14}));
     ASSERT_EQ(header->Children().size(), 3u);
-    auto& tile = dynamic_cast<Box&>(*header->Children()[0]);
+    auto& tile = dynamic_cast<BoxNode&>(*header->Children()[0]);
     EXPECT_EQ(tile.width, 40);
     EXPECT_EQ(tile.height, 40);
     EXPECT_EQ(tile.radius, 10);
@@ -150,7 +181,7 @@ TEST_F(KitBuilders, PageHeaderHasTileTextsAndRightSide) {
     auto& icon = dynamic_cast<IconNode&>(*tile.Children().at(0));
     EXPECT_EQ(icon.width, 20);
     EXPECT_EQ(icon.GetInk(), Ink::V(Colors::Accent));
-    auto& texts = dynamic_cast<Stack&>(*header->Children()[1]);
+    auto& texts = dynamic_cast<StackNode&>(*header->Children()[1]);
     EXPECT_EQ(texts.col, 1);
     EXPECT_EQ(texts.spacing, 2);
     EXPECT_EQ(texts.margin, (Thick{12, 0, 12, 0}));

@@ -9,12 +9,17 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "core/Settings.h"
 #include "support/Fixtures.h"
+#include "support/Pump.h"
 #include "ui/graphics/AppTheme.h"
+#include "ui/hosts/Surface.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/Pickers.h"
 #include "ui/controls/PopupMenu.h"
 #include "ui/runtime/RuntimeFixture.h"
 #include "ui/windows/Window.h"
@@ -42,6 +47,8 @@ protected:
     }
     void TearDown() override {
         Ui::Kit::AnswerHook = nullptr;
+        Ui::Kit::PickerHook = nullptr;
+        Ui::Kit::ClipboardMemoryHook = nullptr;
         Ui::PopupMenu::PickHook = nullptr;
         Ui::Window::ScaleOverride.reset();
         Ui::AppTheme::SettingsFile.clear();
@@ -51,6 +58,42 @@ protected:
 
 private:
     std::unique_ptr<TempFolder> folder_;
+};
+
+// The kit with real windows on a private display: Open shows a tree in a top-level window
+// that the test's end destroys.
+class KitWindowFixture : public KitFixture {
+protected:
+    std::shared_ptr<Ui::Window> Open(Ui::NodePtr root, float w = 480, float h = 360, HWND owner = nullptr) {
+        auto window = std::make_shared<Ui::Window>();
+        Ui::Window::Options options;
+        options.title = L"Kit test";
+        options.width = w;
+        options.height = h;
+        options.owner = owner;
+        window->Create(options);
+        window->Content().SetRoot(std::move(root));
+        window->Show();
+        PumpFor(std::chrono::milliseconds(50));
+        windows_.push_back(window);
+        return window;
+    }
+    void TearDown() override {
+        for (auto& w : windows_) w->Destroy();
+        windows_.clear();
+        PumpFor(std::chrono::milliseconds(20));
+        KitFixture::TearDown();
+    }
+    // A child window's rectangle in its parent's client pixels.
+    static RECT ChildRect(HWND child) {
+        RECT r{};
+        ::GetWindowRect(child, &r);
+        ::MapWindowPoints(nullptr, ::GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+
+private:
+    std::vector<std::shared_ptr<Ui::Window>> windows_;
 };
 
 }  // namespace Vantorel::Fixture

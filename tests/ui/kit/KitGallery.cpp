@@ -11,7 +11,7 @@ using namespace Ui;
 
 void PaintSampleRow(Painter& p, int row, const RowState& state, const RectF& rect, bool ticked) {
     const Palette& pal = p.Colors();
-    const Rgba bg = VirtualList::RowBackground(pal, Key::Surface, state);
+    const Rgba bg = VirtualListNode::RowBackground(pal, Key::Surface, state);
     const RectF box{rect.x + 10, rect.y + (rect.h - 18) / 2, 18, 18};
     if (ticked) {
         p.Round(box, 4, Colors::Accent);
@@ -41,7 +41,7 @@ KitGallery BuildKitGallery() {
     KitGallery g;
 
     // Buttons.
-    auto buttons = std::make_unique<Wrap>(8, 8);
+    auto buttons = std::make_unique<WrapNode>(8, 8);
     g.accent = buttons->Add(Kit::Btn(L"Uninstall", TrashIcon, BtnClass::Accent, nullptr, 34));
     g.danger = buttons->Add(Kit::Btn(L"Delete", L"", BtnClass::Danger, nullptr, 34));
     g.warn = buttons->Add(Kit::Btn(L"Force", L"", BtnClass::Warn, nullptr, 34));
@@ -77,7 +77,7 @@ KitGallery BuildKitGallery() {
                              14);
 
     // Badges, progress and text.
-    auto badges = std::make_unique<Wrap>(6, 6);
+    auto badges = std::make_unique<WrapNode>(6, 6);
     g.badge = badges->Add(Kit::Badge(L"Success", Colors::Success));
     badges->Add(Kit::Badge(L"Warn", Colors::Warn));
     badges->Add(Kit::Badge(L"Danger", Colors::Danger));
@@ -104,7 +104,7 @@ KitGallery BuildKitGallery() {
     // The list.
     g.ticks = std::make_shared<std::vector<bool>>(5000, false);
     for (size_t i = 0; i < g.ticks->size(); i += 4) (*g.ticks)[i] = true;
-    auto list = std::make_unique<VirtualList>();
+    auto list = std::make_unique<VirtualListNode>();
     list->rowHeight = 36;
     list->checkColumn = 34;
     list->height = 190;
@@ -161,7 +161,7 @@ KitGallery BuildKitGallery() {
                                           Kit::H(8, Kit::Btn(L"Refresh", RefreshIcon, BtnClass::Default, nullptr, 34),
                                                  std::move(themeButton))),
                           Kit::Cols(L"*,*", std::move(left), std::move(right)));
-    auto root = std::make_unique<Box>();
+    auto root = std::make_unique<BoxNode>();
     root->padding = Thick(20);
     root->Add(std::move(page));
     g.root = std::move(root);

@@ -10,23 +10,23 @@
 #include "ui/controls/EditNode.h"
 #include "ui/kit/Kit.h"
 #include "ui/controls/LogBoxNode.h"
-#include "ui/layout/ScrollNode.h"
-#include "ui/controls/VirtualList.h"
+#include "ui/hosts/ScrollNode.h"
+#include "ui/controls/VirtualListNode.h"
 
 namespace Vantorel::Fixture {
 
 struct KitGallery {
     Ui::NodePtr root;
-    Ui::Box* card = nullptr;  // the first card
+    Ui::BoxNode* card = nullptr;  // the first card
     Ui::ButtonNode *accent = nullptr, *danger = nullptr, *warn = nullptr, *ghost = nullptr, *plain = nullptr,
                    *disabled = nullptr, *iconOnly = nullptr;
     Ui::CheckNode *unchecked = nullptr, *checked = nullptr, *mixed = nullptr;
     Ui::EditNode *search = nullptr, *path = nullptr;
     Ui::ComboNode* combo = nullptr;
-    Ui::Box* badge = nullptr;  // the Success badge
+    Ui::BoxNode* badge = nullptr;  // the Success badge
     Ui::ProgressNode *progress = nullptr, *running = nullptr;
     Ui::TextNode* ellipsis = nullptr;
-    Ui::VirtualList* list = nullptr;
+    Ui::VirtualListNode* list = nullptr;
     Ui::ScrollNode* scroll = nullptr;
     Ui::LogBoxNode* log = nullptr;
     std::shared_ptr<std::vector<bool>> ticks;  // the list's model

@@ -13,7 +13,7 @@
 #include "ui/kit/KitFixture.h"
 #include "ui/kit/KitGallery.h"
 #include "ui/Screenshot.h"
-#include "ui/layout/Surface.h"
+#include "ui/hosts/Surface.h"
 
 namespace Vantorel::Ui {
 namespace {

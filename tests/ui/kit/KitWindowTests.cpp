@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "support/Pump.h"
 #include "ui/controls/CheckNode.h"
@@ -13,49 +14,19 @@
 #include "ui/graphics/Fonts.h"
 #include "ui/kit/KitFixture.h"
 #include "ui/controls/LogBoxNode.h"
-#include "ui/layout/ScrollNode.h"
-#include "ui/layout/Surface.h"
-#include "ui/controls/VirtualList.h"
+#include "ui/hosts/ScrollNode.h"
+#include "ui/hosts/Surface.h"
+#include "ui/controls/VirtualListNode.h"
 
 namespace Vantorel::Ui {
 namespace {
 
 using namespace std::chrono_literals;
 using Fixture::PumpFor;
+using Fixture::PumpPending;
 using Fixture::PumpUntil;
 
-class KitWindows : public Fixture::KitFixture {
-protected:
-    std::shared_ptr<Window> Open(NodePtr root, float w = 480, float h = 360, HWND owner = nullptr) {
-        auto window = std::make_shared<Window>();
-        Window::Options options;
-        options.title = L"Kit test";
-        options.width = w;
-        options.height = h;
-        options.owner = owner;
-        window->Create(options);
-        window->Content().SetRoot(std::move(root));
-        window->Show();
-        PumpFor(50ms);
-        windows_.push_back(window);
-        return window;
-    }
-    void TearDown() override {
-        for (auto& w : windows_) w->Destroy();
-        windows_.clear();
-        PumpFor(20ms);
-        KitFixture::TearDown();
-    }
-    static RECT ChildRect(HWND child) {
-        RECT r{};
-        ::GetWindowRect(child, &r);
-        ::MapWindowPoints(nullptr, ::GetParent(child), reinterpret_cast<POINT*>(&r), 2);
-        return r;
-    }
-
-private:
-    std::vector<std::shared_ptr<Window>> windows_;
-};
+class KitWindows : public Fixture::KitWindowFixture {};
 
 TEST_F(KitWindows, ChildWindowsSitWhereTheLayoutPutsThemAtTheWindowScale) {
     Window::ScaleOverride = 1.5f;
@@ -98,7 +69,7 @@ TEST_F(KitWindows, ChildWindowsSitWhereTheLayoutPutsThemAtTheWindowScale) {
 TEST_F(KitWindows, TabFollowsTheTreeAlsoForNodesAddedLater) {
     auto first = Kit::Btn(L"First", L"", BtnClass::Default, nullptr, 30);
     auto* f = first.get();
-    auto slot = std::make_unique<Box>();
+    auto slot = std::make_unique<BoxNode>();
     auto* s = slot.get();
     auto last = Kit::Btn(L"Last", L"", BtnClass::Default, nullptr, 30);
     auto* l = last.get();
@@ -150,6 +121,7 @@ TEST_F(KitWindows, ControlsMirrorStateBothWays) {
     EXPECT_STREQ(text, L"D:\\Games");
     EXPECT_EQ(::SendMessageW(c->Hwnd(), BM_GETCHECK, 0, 0), BST_INDETERMINATE);
     EXPECT_EQ(::SendMessageW(cb->Hwnd(), CB_GETCURSEL, 0, 0), 2);
+    PumpPending();  // appended lines reach the window with their burst
     ::GetWindowTextW(lg->Hwnd(), text, 64);
     EXPECT_STREQ(text, L"first\r\nsecond\r\nthird");
     EXPECT_TRUE(typed.empty() && ticks.empty() && picks.empty());  // programmatic: no events
@@ -277,6 +249,24 @@ TEST_F(KitWindows, CopyTextPutsPlainTextThroughTheNodesWindow) {
     ::CloseClipboard();
 }
 
+TEST_F(KitWindows, CopyTextLeavesTheClipboardClosedWhenItFails) {
+    auto text = Kit::Text(L"Report", 13, 400, Key::Text, false);
+    auto* t = text.get();
+    Open(Kit::V(0, std::move(text)));
+    Kit::ClipboardMemoryHook = [](size_t) -> HGLOBAL {
+        ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    };
+    EXPECT_THROW(PumpUntil(Kit::CopyText(*t, L"no memory for this")), std::runtime_error);
+    EXPECT_EQ(::GetOpenClipboardWindow(), nullptr) << "the clipboard was left open";
+    Kit::ClipboardMemoryHook = nullptr;
+    PumpUntil(Kit::CopyText(*t, L"after the failure"));
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    EXPECT_STREQ(static_cast<const wchar_t*>(::GlobalLock(::GetClipboardData(CF_UNICODETEXT))), L"after the failure");
+    ::GlobalUnlock(::GetClipboardData(CF_UNICODETEXT));
+    ::CloseClipboard();
+}
+
 TEST_F(KitWindows, ScrollHostScrollsContentWithItsWindows) {
     auto content = Kit::V(8);
     ButtonNode* lastButton = nullptr;
@@ -305,7 +295,7 @@ TEST_F(KitWindows, ScrollHostScrollsContentWithItsWindows) {
 
 TEST_F(KitWindows, VirtualListKeepsSelectionAndTicksRowsFromTheModel) {
     std::vector<bool> ticked(5000, false);
-    auto list = std::make_unique<VirtualList>();
+    auto list = std::make_unique<VirtualListNode>();
     auto* l = list.get();
     l->checkColumn = 34;
     l->height = 360;
@@ -344,7 +334,7 @@ TEST_F(KitWindows, VirtualListKeepsSelectionAndTicksRowsFromTheModel) {
 
 TEST_F(KitWindows, PaintedNodesTakeHoverClicksAndTooltips) {
     int clicks = 0;
-    auto tile = std::make_unique<Box>();
+    auto tile = std::make_unique<BoxNode>();
     tile->width = 120;
     tile->height = 40;
     tile->ha = Align::Start;
@@ -397,6 +387,51 @@ TEST_F(KitWindows, PaintedNodesTakeHoverClicksAndTooltips) {
     EXPECT_STREQ(name, L"Delete");
 }
 
+TEST_F(KitWindows, TooltipsShowForPaintedNodesAndButtonsFromRelayedPointerMessages) {
+    auto tile = std::make_unique<BoxNode>();
+    tile->width = 160;
+    tile->height = 60;
+    tile->ha = Align::Start;
+    tile->fill = Ink::K(Key::Surface);
+    tile->tooltip = L"Painted tip";
+    auto* t = tile.get();
+    auto icon = Kit::Btn(nullptr, L"M1,1H23V23H1Z", BtnClass::Default, nullptr, 40);
+    icon->tooltip = L"Button tip";
+    icon->ha = Align::Start;
+    auto* b = icon.get();
+    auto window = Open(Kit::V(20, std::move(tile), std::move(icon)));
+    Surface& s = window->Content();
+    HWND tip = nullptr;
+    for (HWND w = ::FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); w && !tip;
+         w = ::FindWindowExW(nullptr, w, TOOLTIPS_CLASSW, nullptr)) {
+        TTTOOLINFOW info{};
+        info.cbSize = sizeof(info);
+        if (::SendMessageW(w, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&info)) && info.hwnd == s.Hwnd()) tip = w;
+    }
+    ASSERT_NE(tip, nullptr);
+    ::SendMessageW(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 10);
+    auto shows = [&](HWND over, POINT client, const wchar_t* text) {
+        POINT screen = client;
+        ::ClientToScreen(over, &screen);
+        ::SetCursorPos(screen.x, screen.y);
+        ::SendMessageW(over, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+        const bool shown = PumpUntil([&] { return ::IsWindowVisible(tip) != FALSE; }, std::chrono::seconds(3));
+        wchar_t seen[64] = {};
+        TTTOOLINFOW info{};
+        info.cbSize = sizeof(info);
+        info.lpszText = seen;
+        ::SendMessageW(tip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+        ::SendMessageW(tip, TTM_POP, 0, 0);
+        return shown && std::wstring(seen) == text;
+    };
+    const RECT tileRect = s.ToClient(t->Bounds());
+    EXPECT_TRUE(shows(s.Hwnd(), {(tileRect.left + tileRect.right) / 2, (tileRect.top + tileRect.bottom) / 2}, L"Painted tip"));
+    EXPECT_TRUE(shows(b->Hwnd(), {10, 10}, L"Button tip"));
+    // Neither window is subclassed for it: their procedures are the program's own.
+    EXPECT_EQ(::GetPropW(s.Hwnd(), L"CC32SubclassInfo"), nullptr);
+    EXPECT_EQ(::GetPropW(b->Hwnd(), L"CC32SubclassInfo"), nullptr);
+}
+
 TEST_F(KitWindows, DpiChangeRescalesTheTreeAndItsWindows) {
     auto button = Kit::Btn(L"Scan", L"", BtnClass::Default, nullptr, 34);
     button->ha = Align::Start;
@@ -422,7 +457,7 @@ TEST_F(KitWindows, DpiChangeRescalesTheTreeAndItsWindows) {
 }
 
 TEST_F(KitWindows, ThemeSwitchRecoloursNativeControlsWithoutRebuilding) {
-    auto list = std::make_unique<VirtualList>();
+    auto list = std::make_unique<VirtualListNode>();
     list->SetCount(10);
     auto* l = list.get();
     auto edit = std::make_unique<EditNode>(L"Search");
@@ -440,6 +475,35 @@ TEST_F(KitWindows, ThemeSwitchRecoloursNativeControlsWithoutRebuilding) {
                                                       reinterpret_cast<WPARAM>(dc.get()), reinterpret_cast<LPARAM>(e->Hwnd()))),
               AppTheme::Brush(Key::Input));
     EXPECT_EQ(::GetTextColor(dc.get()), ToColorRef(LightPalette.Text));
+}
+
+// Counts WM_THEMECHANGED per window: SetWindowTheme sends it to the window it styles.
+std::map<HWND, int>* themeChanges = nullptr;
+HHOOK themeHook = nullptr;
+LRESULT CALLBACK CountThemeChanges(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_THEMECHANGED && themeChanges) ++(*themeChanges)[call->hwnd];
+    return ::CallNextHookEx(themeHook, code, wParam, lParam);
+}
+
+TEST_F(KitWindows, ScrollHostsLogBoxesAndListsTakeTheThemesScrollBars) {
+    auto scroll = std::make_unique<ScrollNode>(Kit::V(0, Kit::Text(L"Long content", 13, 400, Key::Text, false)));
+    scroll->height = 80;
+    auto* sc = scroll.get();
+    auto log = std::make_unique<LogBoxNode>();
+    auto* lg = log.get();
+    auto list = std::make_unique<VirtualListNode>();
+    list->SetCount(50);
+    auto* l = list.get();
+    Open(Kit::V(6, std::move(scroll), std::move(log), std::move(list)));
+    std::map<HWND, int> changes;
+    themeChanges = &changes;
+    themeHook = ::SetWindowsHookExW(WH_CALLWNDPROC, CountThemeChanges, nullptr, ::GetCurrentThreadId());
+    AppTheme::SetDark(false);
+    AppTheme::SetDark(true);
+    ::UnhookWindowsHookEx(themeHook);
+    themeChanges = nullptr;
+    for (HWND w : {sc->Inner()->Hwnd(), lg->Hwnd(), l->Hwnd()}) EXPECT_GE(changes[w], 2) << w;
 }
 
 TEST_F(KitWindows, PopupMenuRunsThePickedItem) {

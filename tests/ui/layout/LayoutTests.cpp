@@ -58,7 +58,7 @@ TEST(LayoutNode, MinAndMaxLimitTheMeasuredSize) {
 
 TEST(LayoutNode, CollapsedNodesTakeNoSpaceAndAreNotFound) {
     FakeTextMeasurer m;
-    Stack s(Orientation::Vertical, 10);
+    StackNode s(Orientation::Vertical, 10);
     s.Add(Leaf(10, 10));
     Node* hidden = s.Add(Leaf(10, 10));
     hidden->id = L"hidden";
@@ -74,7 +74,7 @@ TEST(LayoutNode, CollapsedNodesTakeNoSpaceAndAreNotFound) {
 
 TEST(LayoutStack, StacksWithSpacingAndCrossStretch) {
     FakeTextMeasurer m;
-    Stack v(Orientation::Vertical, 6);
+    StackNode v(Orientation::Vertical, 6);
     Node* a = v.Add(Leaf(40, 10));
     auto wide = std::make_unique<Node>();
     wide->height = 12;
@@ -84,7 +84,7 @@ TEST(LayoutStack, StacksWithSpacingAndCrossStretch) {
     EXPECT_EQ(a->Bounds(), (RectF{80, 0, 40, 10}));  // fixed width, centred in the stretch slot
     EXPECT_EQ(b->Bounds(), (RectF{0, 16, 200, 12}));
 
-    Stack h(Orientation::Horizontal, 7);
+    StackNode h(Orientation::Horizontal, 7);
     Node* icon = h.Add(Leaf(14, 14));
     icon->va = Align::Center;
     Node* text = h.Add(std::make_unique<TextNode>(L"Scan", TextStyle{13}, Ink::K(Key::Text), false));
@@ -97,7 +97,7 @@ TEST(LayoutStack, StacksWithSpacingAndCrossStretch) {
 
 TEST(LayoutGrid, AutoStarAndFixedColumns) {
     FakeTextMeasurer m;
-    Grid g(GridDefs::Parse(L"Auto,*,1.6*,120"), {});
+    GridNode g(GridDefs::Parse(L"Auto,*,1.6*,120"), {});
     g.Add(Leaf(30, 10))->col = 0;
     Node* star = g.Add(std::make_unique<Node>());
     star->col = 1;
@@ -114,7 +114,7 @@ TEST(LayoutGrid, AutoStarAndFixedColumns) {
 
 TEST(LayoutGrid, StarColumnSizesToContentWhenUnbounded) {
     FakeTextMeasurer m;
-    Grid g(GridDefs::Parse(L"Auto,*"), {});
+    GridNode g(GridDefs::Parse(L"Auto,*"), {});
     g.Add(Leaf(20, 10))->col = 0;
     g.Add(std::make_unique<TextNode>(L"abcd", TextStyle{10}, Ink::K(Key::Text), false))->col = 1;
     LayoutCtx ctx{m};
@@ -125,7 +125,7 @@ TEST(LayoutGrid, WrappingTextInStarColumnGetsItsRealHeight) {
     FakeTextMeasurer m;
     // "Auto,*": a 40-wide tile and a text of 10 words of 4 letters at size 10 (each word 20,
     // a space 5): in a 140-wide column five words fit per line (5×20 + 4×5 = 120).
-    Grid g(GridDefs::Parse(L"Auto,*"), {});
+    GridNode g(GridDefs::Parse(L"Auto,*"), {});
     g.Add(Leaf(40, 40))->col = 0;
     auto* text = g.Add(std::make_unique<TextNode>(L"abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd", TextStyle{10},
                                                   Ink::K(Key::Text), true));
@@ -140,7 +140,7 @@ TEST(LayoutGrid, WrappingTextInStarColumnGetsItsRealHeight) {
 
 TEST(LayoutGrid, RowsShareTheRestAndNullIndicesStayEmpty) {
     FakeTextMeasurer m;
-    Grid g({}, GridDefs::Parse(L"Auto,*,Auto"));
+    GridNode g({}, GridDefs::Parse(L"Auto,*,Auto"));
     g.Add(Leaf(10, 30))->row = 0;
     Node* footer = g.Add(Leaf(10, 20));
     footer->row = 2;
@@ -156,7 +156,7 @@ TEST(LayoutGrid, RowsShareTheRestAndNullIndicesStayEmpty) {
 
 TEST(LayoutGrid, MeasuresEachTextOnceWhenNothingChanged) {
     FakeTextMeasurer m;
-    Grid g(GridDefs::Parse(L"Auto,*,Auto"), {});
+    GridNode g(GridDefs::Parse(L"Auto,*,Auto"), {});
     auto* t = g.Add(std::make_unique<TextNode>(L"hello world", TextStyle{12}, Ink::K(Key::Text), true));
     t->col = 1;
     Layout(g, 300, 100, m);
@@ -170,7 +170,7 @@ TEST(LayoutGrid, MeasuresEachTextOnceWhenNothingChanged) {
 
 TEST(LayoutWrap, BreaksLinesWhereTheNextChildNoLongerFits) {
     FakeTextMeasurer m;
-    Wrap w;
+    WrapNode w;
     Node* kids[4];
     for (auto& k : kids) {
         k = w.Add(Leaf(60, 34));
@@ -190,7 +190,7 @@ TEST(LayoutWrap, BreaksLinesWhereTheNextChildNoLongerFits) {
 
 TEST(LayoutBox, PaddingAndBorderSurroundTheChild) {
     FakeTextMeasurer m;
-    Box card;
+    BoxNode card;
     card.padding = Thick(12);
     card.borderWidth = 1;
     Node* inner = card.Add(Leaf(100, 20));
@@ -204,7 +204,7 @@ TEST(LayoutBox, PaddingAndBorderSurroundTheChild) {
 
 TEST(LayoutText, OneLineTextIsCutToItsSpace) {
     FakeTextMeasurer m;
-    Stack s(Orientation::Vertical, 0);
+    StackNode s(Orientation::Vertical, 0);
     auto* t = s.Add(std::make_unique<TextNode>(std::wstring(100, L'x'), TextStyle{10}, Ink::K(Key::Text), false));
     Layout(s, 120, 100, m);
     EXPECT_EQ(t->Desired().w, 120);

@@ -18,8 +18,8 @@ void Layout(Node& root, float w, float h) {
     root.DoArrange({0, 0, w, h}, ctx);
 }
 
-std::unique_ptr<Box> CardWith(NodePtr child) {
-    auto card = std::make_unique<Box>();
+std::unique_ptr<BoxNode> CardWith(NodePtr child) {
+    auto card = std::make_unique<BoxNode>();
     card->radius = 12;
     card->borderWidth = 1;
     card->fill = Ink::K(Key::Surface);
@@ -48,7 +48,7 @@ TEST(NodePaint, BoxesResolveTheirInksAgainstThePalette) {
 }
 
 TEST(NodePaint, TextOnATranslucentBadgeIsCompositedOntoItsBackdrop) {
-    auto badge = std::make_unique<Box>();
+    auto badge = std::make_unique<BoxNode>();
     badge->fill = Ink::V(WithAlpha(Colors::Danger, 42));
     auto* text = badge->Add(std::make_unique<TextNode>(L"Failed", TextStyle{10.5f, 600}, Ink::V(WithAlpha(Colors::Danger, 128)), false));
     auto card = CardWith(std::move(badge));
@@ -63,7 +63,7 @@ TEST(NodePaint, TextOnATranslucentBadgeIsCompositedOntoItsBackdrop) {
 }
 
 TEST(NodePaint, GroupOpacityFadesFillsAndText) {
-    auto box = std::make_unique<Box>();
+    auto box = std::make_unique<BoxNode>();
     box->fill = Ink::V(Colors::Accent);
     box->opacity = 0.5f;
     box->Add(std::make_unique<TextNode>(L"Off", TextStyle{13}, Ink::V(Colors::White), false));
@@ -79,9 +79,9 @@ TEST(NodePaint, GroupOpacityFadesFillsAndText) {
 }
 
 TEST(NodePaint, CollapsedAndClippedNodesAreSkipped) {
-    Stack s(Orientation::Vertical, 0);
+    StackNode s(Orientation::Vertical, 0);
     for (int i = 0; i < 10; ++i) {
-        auto b = std::make_unique<Box>();
+        auto b = std::make_unique<BoxNode>();
         b->height = 20;
         b->fill = Ink::K(Key::Surface);
         s.Add(std::move(b));
@@ -97,7 +97,7 @@ TEST(NodePaint, CollapsedAndClippedNodesAreSkipped) {
 }
 
 TEST(NodePaint, HoverAndPressedFillsReplaceTheRestingFill) {
-    Box b;
+    BoxNode b;
     b.fill = Ink::K(Key::Surface);
     b.hoverFill = Ink::K(Key::SurfaceHover);
     b.pressedFill = Ink::K(Key::SurfaceSelected);
@@ -111,7 +111,7 @@ TEST(NodePaint, HoverAndPressedFillsReplaceTheRestingFill) {
     EXPECT_EQ(b.Fill(), Ink::K(Key::SurfaceSelected));
     b.OnClick();
     EXPECT_EQ(clicks, 1);
-    Box plain;
+    BoxNode plain;
     EXPECT_FALSE(plain.Clickable());
 }
 
@@ -120,7 +120,7 @@ TEST(NodePaint, ImagesKeepTheirAspectAndIconsTheirBox) {
     pixels->width = 64;
     pixels->height = 32;
     pixels->bgra.assign(64 * 32, 0xFF0000FFu);
-    Stack s(Orientation::Horizontal, 4);
+    StackNode s(Orientation::Horizontal, 4);
     s.Add(std::make_unique<ImageNode>(pixels, 40));
     s.Add(std::make_unique<IconNode>(L"M1,1H23V23H1Z", 20, Ink::V(Colors::Accent)))->va = Align::Center;
     Layout(s, 200, 40);

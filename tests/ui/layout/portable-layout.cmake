@@ -1,4 +1,5 @@
 list(APPEND PORTABLE
+  ColumnsTests.cpp
   GridDefsTests.cpp
   LayoutTests.cpp
   NodePaintTests.cpp)

@@ -1,33 +1,34 @@
+#include "ui/layout/Node.h"
 #include "ui/runtime/BusyGuard.h"
 #include "ui/runtime/Signal.h"
 #include "ui/runtime/Task.h"
 
-#include "RuntimeFixture.h"
+#include "QueueFixture.h"
 
+#include <memory>
 #include <stdexcept>
 
 namespace Vantorel::Ui {
 namespace {
 
-using Fixture::PumpUntil;
-using Fixture::RuntimeFixture;
+using Fixture::QueueFixture;
 
+class UiBusyGuard : public QueueFixture {};
 
-class UiBusyGuard : public RuntimeFixture {};
-
-struct FakeControl {
+// A node that can be disabled, as the controls are.
+struct ToggleNode : Node {
     bool enabled = true;
     void SetEnabled(bool value) { enabled = value; }
 };
 
 struct Page {
     bool busy = false;
-    FakeControl start, stop;
+    ToggleNode start, stop;
     bool sawBusy = false;
 };
 
 Task<> FailingWork(Page& page, Signal<> go) {
-    BusyGuard guard(page.busy, &page.start, static_cast<FakeControl*>(nullptr), &page.stop);
+    BusyGuard guard(page.busy, &page.start, static_cast<ToggleNode*>(nullptr), &page.stop);
     page.sawBusy = page.busy && !page.start.enabled && !page.stop.enabled;
     co_await go;
     throw std::runtime_error("work failed");
@@ -40,10 +41,30 @@ TEST_F(UiBusyGuard, RestoresFlagAndControlsWhenTheWorkThrows) {
     EXPECT_TRUE(page.sawBusy);
     EXPECT_TRUE(page.busy);
     go.Set();
-    EXPECT_THROW(PumpUntil(task), std::runtime_error);
+    RunAll();
+    EXPECT_THROW(task.Get(), std::runtime_error);
     EXPECT_FALSE(page.busy);
     EXPECT_TRUE(page.start.enabled);
     EXPECT_TRUE(page.stop.enabled);
+}
+
+Task<> WorkOnTree(bool& busy, ToggleNode* button, Signal<> go) {
+    BusyGuard guard(busy, button);
+    co_await go;
+}
+
+TEST_F(UiBusyGuard, LeavesControlsAloneThatWereDestroyedWhileTheWorkRan) {
+    bool busy = false;
+    auto tree = std::make_unique<Node>();
+    auto* button = tree->Add(std::make_unique<ToggleNode>());
+    Signal<> go;
+    Task<> task = WorkOnTree(busy, button, go);
+    EXPECT_FALSE(button->enabled);
+    tree.reset();  // the page's tree is gone; the guard must not touch the freed button
+    go.Set();
+    RunAll();
+    EXPECT_NO_THROW(task.Get());
+    EXPECT_FALSE(busy);
 }
 
 TEST_F(UiBusyGuard, SetterFormAndAnErrorWhileRestoring) {

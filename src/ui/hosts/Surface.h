@@ -1,19 +1,27 @@
 #pragma once
 // A window that shows a node tree: it lays the tree out in DIPs at its scale, paints it
-// double-buffered into a DIB (only the update rectangle), hosts the child windows of the
-// tree's ControlNodes (placing them after layout, in tree order for Tab) and gives painted
-// nodes hover, click and tooltips. A scrollable surface measures its content with
-// unlimited height and scrolls it, child windows included.
+// double-buffered (only the update rectangle), hosts the child windows of the tree's
+// ControlNodes (placing them after layout, in tree order for Tab) and gives painted nodes
+// hover, click, tooltips and names for screen readers. A scrollable surface measures its
+// content with unlimited height and scrolls it, child windows included.
+//
+// The parts, one file each: Surface.cpp (roots, scale, the node host), SurfaceLayout.cpp
+// (layout passes, scrolling), SurfacePaint.cpp (back buffer), SurfaceInput.cpp (pointer and
+// wheel), SurfaceControls.cpp (the control registry, window placement, tooltips),
+// SurfaceAccessible.cpp (what screen readers read), SurfaceProc.cpp (the window procedure).
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "core/support/Event.h"
-#include "core/Handles.h"
+#include "ui/controls/Accessibility.h"
+#include "ui/controls/ControlHost.h"
+#include "ui/graphics/BackBuffer.h"
 #include "ui/layout/Node.h"
 
 namespace Vantorel::Ui {
@@ -21,7 +29,7 @@ namespace Vantorel::Ui {
 class ControlNode;
 class Tooltips;
 
-class Surface final : public NodeHost {
+class Surface final : public NodeHost, public ControlHost {
 public:
     // A child window of `parent` (WS_CLIPCHILDREN, WS_EX_CONTROLPARENT so Tab crosses into
     // it), at an empty rectangle until moved.
@@ -30,17 +38,18 @@ public:
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
-    [[nodiscard]] HWND Hwnd() const { return hwnd_; }
+    [[nodiscard]] HWND Hwnd() const override { return hwnd_; }
     [[nodiscard]] static Surface* FromHwnd(HWND window);
 
     // Takes the tree, creates its child windows and lays it out.
     void SetRoot(NodePtr root);
-    // A tree owned elsewhere (a scroll host's content); null detaches.
+    // A tree owned elsewhere (a scroll host's content, a deck's page); null detaches. The
+    // tree's windows are destroyed when it leaves; its nodes keep their state.
     void SetBorrowedRoot(Node* root);
     [[nodiscard]] Node* Root() const { return root_; }
     [[nodiscard]] Node* Find(std::wstring_view id) const { return root_ ? root_->Find(id) : nullptr; }
 
-    [[nodiscard]] float Scale() const { return scale_; }
+    [[nodiscard]] float Scale() const override { return scale_; }
     // Every size changes: fonts, item heights and layout follow (nested surfaces too).
     void SetScale(float scale);
 
@@ -52,18 +61,10 @@ public:
     [[nodiscard]] SizeF MeasureAt(float width);
 
     void InvalidateNode(const Node& node);
-    // Paints what lies behind a child window into `dc`, whose (0, 0) is `childPx` (client
-    // pixels): owner-drawn controls blend their anti-aliased corners with the card under them.
-    void PaintBackdrop(HDC dc, const RECT& childPx);
-    // A rectangle of content DIPs in client pixels (after scrolling).
-    [[nodiscard]] RECT ToClient(const RectF& content) const;
     [[nodiscard]] PointF ToContent(POINT client) const;
 
     [[nodiscard]] bool Scrollable() const { return scrollable_; }
-    [[nodiscard]] int ScrollPx() const { return scrollPx_; }
     void ScrollTo(int px);
-    // Scrolls the least needed to show the node's rectangle.
-    void ScrollIntoView(const Node& node);
 
     // The background painted under the tree; a nested surface follows what lies behind its host.
     Ink background = Ink::K(Key::Bg);
@@ -78,9 +79,19 @@ public:
     void StartAnimation(Node& node) override;
     void Forget(const Node& node) noexcept override;
 
-    // For ControlNode: the id that WM_MEASUREITEM names (it arrives before the window exists).
-    UINT Register(ControlNode& control);
-    void Unregister(const ControlNode& control) noexcept;
+    // ControlHost
+    UINT Register(ControlNode& control) override;
+    void Unregister(const ControlNode& control) noexcept override;
+    [[nodiscard]] RECT ToClient(const RectF& content) const override;
+    [[nodiscard]] int ScrollPx() const override { return scrollPx_; }
+    void PaintBackdrop(HDC dc, const RECT& childPx) override;
+    void ScrollIntoView(const Node& node) override;
+    void RelayToTooltips(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // Every control whose window lives in this surface, in tree order (not those of
+    // nested surfaces).
+    void ForEachControl(const std::function<void(ControlNode&)>& fn) const;
+
     // Runs after every layout (tests, windows sized to content).
     Core::Event<> LaidOut;
 
@@ -88,18 +99,31 @@ private:
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void AttachRoot(Node* root);
-    void Paint();
-    // Measures and arranges the tree for the client area (no window is moved).
-    void ArrangeTree();
+    void OnThemeChanged();
+
+    // SurfaceLayout.cpp
+    void ArrangeTree();  // measures and arranges for the client area; no window is moved
+    void UpdateScrollBar();
+    void ScrollBy(int deltaPx);
+    bool OnVScroll(WPARAM wParam);
+
+    // SurfaceControls.cpp
     void PlaceWindows();
     void RefreshTooltips();
+    bool RouteToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+    // SurfacePaint.cpp
+    void Paint();
+    void OnAnimationTick();
+
+    // SurfaceAccessible.cpp: painted text in reading order, with the child windows between.
+    [[nodiscard]] std::weak_ptr<const AccessibleSource> Accessible();
+
+    // SurfaceInput.cpp
+    bool OnPointer(UINT message, WPARAM wParam, LPARAM lParam);
     void UpdateHover(POINT client);
     void SetHover(Node* node);
-    void OnThemeChanged();
-    void ForEachControl(const std::function<void(ControlNode&)>& fn) const;
-    void UpdateScrollBar();
     bool RouteWheel(WPARAM wParam, LPARAM lParam);
-    void ScrollBy(int deltaPx);
 
     HWND hwnd_ = nullptr;
     bool scrollable_;
@@ -120,10 +144,9 @@ private:
     bool animationTimer_ = false;
     UINT nextId_ = 1000;
     std::unordered_map<UINT, ControlNode*> controls_;
-    Core::UniqueDc bufferDc_;
-    Core::UniqueBitmap buffer_;
-    SIZE bufferSize_{0, 0};
+    BackBuffer buffer_;
     std::unique_ptr<Tooltips> tooltips_;
+    std::shared_ptr<const AccessibleSource> accessible_;
     Core::Subscription themeChanged_;
 };
 

@@ -1,33 +1,71 @@
-#include "ui/controls/VirtualList.h"
+#include "ui/controls/VirtualListNode.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <uxtheme.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/Handles.h"
 #include "core/support/Text.h"
+#include "ui/controls/MessageParams.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/graphics/GdiPainter.h"
 
 namespace Vantorel::Ui {
-namespace {
 
-// Signed client coordinates of a mouse message (windowsx.h would clash with core/Handles.h).
-inline int XOf(LPARAM l) { return static_cast<short>(LOWORD(l)); }
-inline int YOf(LPARAM l) { return static_cast<short>(HIWORD(l)); }
-}  // namespace
-
-Rgba VirtualList::RowBackground(const Palette& palette, Key background, RowState state) {
+Rgba VirtualListNode::RowBackground(const Palette& palette, Key background, RowState state) {
     if (state.selected) return palette.SurfaceSelected;
     if (state.hot) return palette.SurfaceHover;
     return palette.Get(background);
 }
 
-SizeF VirtualList::MeasureCore(SizeF, LayoutCtx&) { return {100, rowHeight * 3}; }
+namespace {
 
-HWND VirtualList::CreateHwnd(HWND parent, UINT id) {
+class ListRows final : public AccessibleSource {
+public:
+    explicit ListRows(const VirtualListNode& list) : list_(list) {}
+    [[nodiscard]] std::optional<std::vector<AccessibleChild>> Children() const override {
+        std::vector<AccessibleChild> rows;
+        HWND w = list_.Hwnd();
+        if (!w) return rows;
+        rows.reserve(static_cast<size_t>(list_.Count()));
+        const int focused = list_.Focused();
+        for (int row = 0; row < list_.Count(); ++row) {
+            AccessibleChild child;
+            child.name = list_.rowText ? list_.rowText(row) : std::wstring();
+            child.role = ROLE_SYSTEM_LISTITEM;
+            child.state = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_FOCUSABLE;
+            const UINT item = ListView_GetItemState(w, row, LVIS_SELECTED);
+            if (item & LVIS_SELECTED) child.state |= STATE_SYSTEM_SELECTED;
+            if (row == focused && ::GetFocus() == w) child.state |= STATE_SYSTEM_FOCUSED;
+            if (list_.rowChecked && list_.rowChecked(row)) child.state |= STATE_SYSTEM_CHECKED;
+            ListView_GetItemRect(w, row, &child.rect, LVIR_BOUNDS);
+            if (child.rect.bottom <= 0 || child.rect.top >= ClientHeight(w)) child.state |= STATE_SYSTEM_INVISIBLE;
+            rows.push_back(std::move(child));
+        }
+        return rows;
+    }
+
+private:
+    static LONG ClientHeight(HWND w) {
+        RECT rc{};
+        ::GetClientRect(w, &rc);
+        return rc.bottom;
+    }
+    const VirtualListNode& list_;
+};
+
+}  // namespace
+
+std::weak_ptr<const AccessibleSource> VirtualListNode::Accessible() const {
+    if (!accessible_) accessible_ = std::make_shared<ListRows>(*this);
+    return accessible_;
+}
+
+SizeF VirtualListNode::MeasureCore(SizeF, LayoutCtx&) { return {100, rowHeight * 3}; }
+
+HWND VirtualListNode::CreateHwnd(HWND parent, UINT id) {
     HWND w = MakeWindow(WC_LISTVIEWW, L"", WS_CHILD | WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED |
                                    LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS, parent, id);
     if (!w) return nullptr;
@@ -40,7 +78,7 @@ HWND VirtualList::CreateHwnd(HWND parent, UINT id) {
     return w;
 }
 
-void VirtualList::OnScaleChanged() {
+void VirtualListNode::OnScaleChanged() {
     if (!Hwnd()) return;
     // No WM_SETFONT: the rows are painted here with our fonts, and an owner-drawn ListView
     // takes its row height from its small image list.
@@ -52,20 +90,20 @@ void VirtualList::OnScaleChanged() {
     OnThemeChanged();
 }
 
-void VirtualList::OnThemeChanged() {
+void VirtualListNode::OnThemeChanged() {
     if (!Hwnd()) return;
     ListView_SetBkColor(Hwnd(), ToColorRef(AppTheme::Get(background)));
-    ::SetWindowTheme(Hwnd(), AppTheme::IsDark() ? L"DarkMode_Explorer" : L"Explorer", nullptr);
+    AppTheme::ApplyScrollBars(Hwnd());
     ::InvalidateRect(Hwnd(), nullptr, TRUE);
 }
 
-void VirtualList::FitColumn() {
+void VirtualListNode::FitColumn() {
     RECT rc{};
     ::GetClientRect(Hwnd(), &rc);
     ListView_SetColumnWidth(Hwnd(), 0, std::max<LONG>(1, rc.right));
 }
 
-void VirtualList::SetCount(int count) {
+void VirtualListNode::SetCount(int count) {
     count_ = std::max(0, count);
     hot_ = std::min(hot_, count_ - 1);
     if (!Hwnd()) return;
@@ -73,7 +111,7 @@ void VirtualList::SetCount(int count) {
     ::InvalidateRect(Hwnd(), nullptr, FALSE);
 }
 
-std::vector<int> VirtualList::Selected() const {
+std::vector<int> VirtualListNode::Selected() const {
     std::vector<int> rows;
     if (!Hwnd()) return rows;
     for (int i = ListView_GetNextItem(Hwnd(), -1, LVNI_SELECTED); i >= 0; i = ListView_GetNextItem(Hwnd(), i, LVNI_SELECTED))
@@ -81,9 +119,9 @@ std::vector<int> VirtualList::Selected() const {
     return rows;
 }
 
-int VirtualList::Focused() const { return Hwnd() ? ListView_GetNextItem(Hwnd(), -1, LVNI_FOCUSED) : -1; }
+int VirtualListNode::Focused() const { return Hwnd() ? ListView_GetNextItem(Hwnd(), -1, LVNI_FOCUSED) : -1; }
 
-void VirtualList::SetSelection(const std::vector<int>& rows, int focused) {
+void VirtualListNode::SetSelection(const std::vector<int>& rows, int focused) {
     if (!Hwnd()) return;
     ListView_SetItemState(Hwnd(), -1, 0, LVIS_SELECTED);
     for (int row : rows) {
@@ -95,22 +133,22 @@ void VirtualList::SetSelection(const std::vector<int>& rows, int focused) {
     }
 }
 
-void VirtualList::RedrawRows(int first, int last) {
+void VirtualListNode::RedrawRows(int first, int last) {
     if (Hwnd() && count_ > 0) ListView_RedrawItems(Hwnd(), std::max(0, first), std::min(last, count_ - 1));
 }
 
-void VirtualList::EnsureVisible(int row) {
+void VirtualListNode::EnsureVisible(int row) {
     if (Hwnd() && row >= 0 && row < count_) ListView_EnsureVisible(Hwnd(), row, FALSE);
 }
 
-int VirtualList::RowAt(POINT client) const {
+int VirtualListNode::RowAt(POINT client) const {
     LVHITTESTINFO hit{};
     hit.pt = client;
     const int row = ListView_HitTest(Hwnd(), &hit);
     return (row >= 0 && row < count_) ? row : -1;
 }
 
-void VirtualList::SetHot(int row) {
+void VirtualListNode::SetHot(int row) {
     if (row == hot_) return;
     const int old = hot_;
     hot_ = row;
@@ -118,7 +156,7 @@ void VirtualList::SetHot(int row) {
     if (row >= 0) RedrawRows(row, row);
 }
 
-void VirtualList::ToggleSelected() {
+void VirtualListNode::ToggleSelected() {
     if (!onToggleCheck) return;
     auto toggle = onToggleCheck;
     const std::vector<int> rows = Selected();
@@ -126,25 +164,15 @@ void VirtualList::ToggleSelected() {
     for (int row : rows) RedrawRows(row, row);
 }
 
-bool VirtualList::OnDrawItem(DRAWITEMSTRUCT& item) {
+bool VirtualListNode::OnDrawItem(DRAWITEMSTRUCT& item) {
     const int row = static_cast<int>(item.itemID);
     if (row < 0 || row >= count_) return true;
     const RECT& rc = item.rcItem;
     const int w = rc.right - rc.left, h = rc.bottom - rc.top;
     if (w <= 0 || h <= 0) return true;
-    // A row buffer (a 32-bit DIB, as the surfaces paint into): the row appears whole,
-    // without flicker. Kept between rows; rebuilt when the rows get wider or taller.
-    if (!rowDc_) rowDc_.reset(::CreateCompatibleDC(item.hDC));
-    if (!rowBuffer_ || rowBufferSize_.cx < w || rowBufferSize_.cy < h) {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        rowBuffer_.reset(::CreateDIBSection(item.hDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        rowBufferSize_ = {w, h};
-    }
-    if (!rowDc_ || !rowBuffer_) return true;
-    HDC memory = rowDc_.get();
-    Core::SelectedObject selected(memory, rowBuffer_.get());
+    // Each row is painted whole into a buffer first: it appears without flicker.
+    if (!rowBuffer_.Fit(w, h)) return true;
+    HDC memory = rowBuffer_.Dc();
     const RowState state{(item.itemState & ODS_SELECTED) != 0, (item.itemState & ODS_FOCUS) != 0 && ::GetFocus() == Hwnd(),
                          row == hot_};
     const Palette& pal = AppTheme::Current();
@@ -160,11 +188,11 @@ bool VirtualList::OnDrawItem(DRAWITEMSTRUCT& item) {
         }
         if (state.focused) p.Round(rect, 4, {}, WithAlpha(Colors::Accent, 160), 1);
     }
-    ::BitBlt(item.hDC, rc.left, rc.top, w, h, memory, 0, 0, SRCCOPY);
+    rowBuffer_.CopyTo(item.hDC, {rc.left, rc.top}, {0, 0, w, h});
     return true;
 }
 
-bool VirtualList::OnNotify(NMHDR& header, LRESULT& result) {
+bool VirtualListNode::OnNotify(NMHDR& header, LRESULT& result) {
     switch (header.code) {
         case LVN_GETDISPINFOW: {
             auto& info = reinterpret_cast<NMLVDISPINFOW&>(header);
@@ -221,7 +249,7 @@ bool VirtualList::OnNotify(NMHDR& header, LRESULT& result) {
     }
 }
 
-LRESULT VirtualList::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT VirtualListNode::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SIZE: {
             const LRESULT r = DefProc(message, wParam, lParam);
@@ -251,20 +279,23 @@ LRESULT VirtualList::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 }
             }
             break;
-        case WM_GETDLGCODE:
-            // Keep Enter, Esc and Space from the dialog manager: they act on the list.
-            if (lParam) {
-                const auto* msg = reinterpret_cast<const MSG*>(lParam);
-                if (msg->message == WM_KEYDOWN &&
-                    (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE || msg->wParam == VK_SPACE))
-                    return DLGC_WANTMESSAGE | DefProc(message, wParam, lParam);
-            }
+        case WM_GETDLGCODE: {
+            // Keep Enter, Esc, Space and Delete from the dialog manager and the window keys:
+            // they act on the list (or its page).
+            const UINT key = KeyAsked(lParam);
+            if (key == VK_RETURN || key == VK_ESCAPE || key == VK_SPACE || key == VK_DELETE)
+                return DLGC_WANTMESSAGE | DefProc(message, wParam, lParam);
             break;
+        }
         case WM_CHAR:
             if (wParam == L' ' || wParam == L'\r' || wParam == 0x1B) return 0;  // handled on key down
             break;
         case WM_KEYDOWN: {
-            const bool ctrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+            const bool ctrl = KeyDown(VK_CONTROL);
+            if (onKey) {
+                auto handler = onKey;
+                if (handler(static_cast<UINT>(wParam), ctrl)) return 0;
+            }
             if (wParam == VK_SPACE && !ctrl) {
                 ToggleSelected();
                 return 0;
@@ -280,10 +311,6 @@ LRESULT VirtualList::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
                     handler(row);
                 }
                 return 0;
-            }
-            if (onKey) {
-                auto handler = onKey;
-                if (handler(static_cast<UINT>(wParam), ctrl)) return 0;
             }
             break;
         }

@@ -2,15 +2,16 @@
 // A big list: an owner-data ListView (virtual rows, selection, keyboard, accessibility)
 // whose rows are painted by the page's row painter on a per-row buffer. The list keeps no
 // row data: the page's model answers by index at paint time (ticks included).
-// A click in the check column ticks without selecting; Space ticks the selected rows;
-// Ctrl+A selects all; Enter and double-click activate; other keys go to onKey.
+// A click in the check column ticks without selecting. Keys go to the page first (onKey):
+// what it does not take, the list does — Space ticks the selected rows, Ctrl+A selects
+// all, Enter activates (so does a double click).
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "core/Handles.h"
 #include "ui/controls/ControlNode.h"
+#include "ui/graphics/BackBuffer.h"
 #include "ui/graphics/Painter.h"
 
 namespace Vantorel::Ui {
@@ -19,9 +20,9 @@ struct RowState {
     bool selected = false, focused = false, hot = false;
 };
 
-class VirtualList : public ControlNode {
+class VirtualListNode : public ControlNode {
 public:
-    VirtualList() = default;
+    VirtualListNode() = default;
 
     float rowHeight = 36;
     float checkColumn = 0;  // DIPs from the left edge that tick instead of select; 0: none
@@ -32,10 +33,14 @@ public:
     std::function<void(Painter&, int row, RowState, const RectF& rect)> paintRow;
     // The row's text for screen readers and type-ahead.
     std::function<std::wstring(int row)> rowText;
+    // Whether the row is ticked, for screen readers (the painter draws it from the model).
+    std::function<bool(int row)> rowChecked;
     std::function<void(int row)> onToggleCheck;
     std::function<void(int row)> onActivate;
     std::function<void()> onSelectionChanged;
-    // Keys the list does not use itself (Delete, Esc, ...): true when handled.
+    // Every key press in the list, before the list's own keys (a page that ticks on Space
+    // or Ctrl+A); true when handled. The list keeps Enter, Esc, Space and Delete from the
+    // dialog manager and the window keys, so they arrive here.
     std::function<bool(UINT vk, bool ctrl)> onKey;
     // Right click or the menu key; row -1 when not on a row; a screen point in pixels.
     std::function<void(int row, POINT screen)> onContextMenu;
@@ -55,6 +60,8 @@ public:
     void OnThemeChanged() override;
 
 protected:
+    // Rows as list items with their text, selection, focus and tick.
+    [[nodiscard]] std::weak_ptr<const AccessibleSource> Accessible() const override;
     SizeF MeasureCore(SizeF avail, LayoutCtx& ctx) override;
     HWND CreateHwnd(HWND parent, UINT id) override;
     bool OnNotify(NMHDR& header, LRESULT& result) override;
@@ -71,9 +78,8 @@ private:
     int hot_ = -1;
     bool tracking_ = false;
     std::wstring textBuffer_;
-    Core::UniqueDc rowDc_;
-    Core::UniqueBitmap rowBuffer_;
-    SIZE rowBufferSize_{0, 0};
+    BackBuffer rowBuffer_;
+    mutable std::shared_ptr<const AccessibleSource> accessible_;
 };
 
 }  // namespace Vantorel::Ui

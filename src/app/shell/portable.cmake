@@ -1,0 +1,4 @@
+list(APPEND PORTABLE
+  FitToScreen.cpp
+  PageTable.cpp
+  ShellRules.cpp)

@@ -1,0 +1,176 @@
+#include "ui/controls/CustomControl.h"
+
+#include <oleacc.h>
+
+#include "ui/controls/MessageParams.h"
+#include "ui/controls/PaintScope.h"
+#include "ui/graphics/AppTheme.h"
+#include "ui/graphics/GdiPainter.h"
+
+namespace Vantorel::Ui {
+namespace {
+
+constexpr const wchar_t* ClassName = L"Vantorel.Control";
+
+void RegisterClassOnce() {
+    static const bool registered = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = ::DefWindowProcW;  // the node's subclass does the work
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = ClassName;
+        return ::RegisterClassExW(&wc) != 0;
+    }();
+    (void)registered;
+}
+
+class RoleAndState final : public AccessibleSource {
+public:
+    explicit RoleAndState(const CustomControl& control, long (*role)(const CustomControl&),
+                          long (*state)(const CustomControl&))
+        : control_(control), role_(role), state_(state) {}
+    [[nodiscard]] std::optional<long> Role() const override { return role_(control_); }
+    [[nodiscard]] long AddedState() const override { return state_(control_); }
+
+private:
+    const CustomControl& control_;
+    long (*role_)(const CustomControl&);
+    long (*state_)(const CustomControl&);
+};
+
+}  // namespace
+
+CustomControl::~CustomControl() = default;
+
+HWND CustomControl::CreateHwnd(HWND parent, UINT id) {
+    RegisterClassOnce();
+    return MakeWindow(ClassName, name_.c_str(), WS_CHILD | WS_TABSTOP, parent, id);
+}
+
+void CustomControl::SetAccessibleName(std::wstring name) {
+    name_ = std::move(name);
+    if (Hwnd()) ::SetWindowTextW(Hwnd(), name_.c_str());
+}
+
+void CustomControl::MarkDirty() {
+    dirty_ = true;
+    Repaint();
+}
+
+void CustomControl::Repaint() {
+    if (Hwnd()) ::InvalidateRect(Hwnd(), nullptr, FALSE);
+}
+
+long CustomControl::AccessibleRole() const { return ROLE_SYSTEM_CLIENT; }
+
+std::weak_ptr<const AccessibleSource> CustomControl::Accessible() const {
+    if (!accessible_)
+        accessible_ = std::make_shared<RoleAndState>(
+            *this, [](const CustomControl& c) { return c.AccessibleRole(); },
+            [](const CustomControl& c) { return c.AccessibleState(); });
+    return accessible_;
+}
+
+RectF CustomControl::Box() const {
+    if (!Hwnd()) return {0, 0, Bounds().w, Bounds().h};
+    RECT rc{};
+    ::GetClientRect(Hwnd(), &rc);
+    return {0, 0, static_cast<float>(rc.right) / Scale(), static_cast<float>(rc.bottom) / Scale()};
+}
+
+PointF CustomControl::ToControl(LPARAM lParam) const {
+    return {static_cast<float>(XOf(lParam)) / Scale(), static_cast<float>(YOf(lParam)) / Scale()};
+}
+
+void CustomControl::Paint() {
+    const PaintScope paint(Hwnd());
+    RECT rc{};
+    ::GetClientRect(Hwnd(), &rc);
+    if (rc.right <= 0 || rc.bottom <= 0) return;
+    const RectF box = Box();
+    const Palette& palette = AppTheme::Current();
+    if (dirty_ || cacheSize_.cx != rc.right || cacheSize_.cy != rc.bottom) {
+        if (!cache_.Fit(rc.right, rc.bottom)) return;
+        PaintBehind(cache_.Dc());
+        {
+            GdiPainter painter(cache_.Dc(), palette, Scale());
+            PaintCached(painter, box);
+        }
+        cacheSize_ = {rc.right, rc.bottom};
+        dirty_ = false;
+        ++cachedPaints_;
+    }
+    // The overlay goes on a copy: the cache stays clean for the next paint.
+    static thread_local BackBuffer frame;
+    if (!frame.Fit(rc.right, rc.bottom)) return;
+    cache_.CopyTo(frame.Dc(), {0, 0}, rc);
+    {
+        GdiPainter painter(frame.Dc(), palette, Scale());
+        PaintOverlay(painter, box);
+        if (ShowFocusCue()) painter.Round(box, 6, {}, palette.Resolve(Ink::K(Key::Text)), 1.5f);
+    }
+    frame.CopyTo(paint.Dc(), {paint.Area().left, paint.Area().top}, paint.Area());
+}
+
+LRESULT CustomControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ERASEBKGND: return 1;
+        case WM_PAINT: Paint(); return 0;
+        case WM_GETDLGCODE:
+            // Enter acts on the control, not on a default button.
+            return DLGC_WANTARROWS | DLGC_WANTCHARS | (KeyAsked(lParam) == VK_RETURN ? DLGC_WANTMESSAGE : 0);
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            if (message == WM_SETFOCUS) {
+                if (ControlHost* host = HostWindow()) host->ScrollIntoView(*this);
+            }
+            OnFocusChanged(message == WM_SETFOCUS);
+            Repaint();
+            return 0;
+        case WM_MOUSEMOVE:
+            if (!tracking_) {
+                TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, Hwnd(), 0};
+                tracking_ = ::TrackMouseEvent(&tme) != FALSE;
+            }
+            OnPointerMove(ToControl(lParam));
+            return 0;
+        case WM_MOUSELEAVE:
+            tracking_ = false;
+            OnPointerLeave();
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN: {
+            ::SetFocus(Hwnd());
+            const PointerButton button = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK   ? PointerButton::Left
+                                         : message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK ? PointerButton::Right
+                                                                                                    : PointerButton::Middle;
+            const bool second = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK;
+            if (button == PointerButton::Left) ::SetCapture(Hwnd());
+            OnPointerDown(ToControl(lParam), button, second ? 2 : 1);  // may replace the tree: nothing after it
+            return 0;
+        }
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            if (message == WM_LBUTTONUP && ::GetCapture() == Hwnd()) ::ReleaseCapture();
+            OnPointerUp(ToControl(lParam), message == WM_LBUTTONUP   ? PointerButton::Left
+                                           : message == WM_RBUTTONUP ? PointerButton::Right
+                                                                     : PointerButton::Middle);
+            return 0;
+        case WM_KEYDOWN:
+            if (OnKey(static_cast<UINT>(wParam), KeyDown(VK_CONTROL), KeyDown(VK_SHIFT))) return 0;
+            break;
+        case WM_CHAR:
+            if (wParam == L'\r' || wParam == L' ') return 0;  // acted on at key down
+            break;
+        default: break;
+    }
+    return DefProc(message, wParam, lParam);
+}
+
+}  // namespace Vantorel::Ui

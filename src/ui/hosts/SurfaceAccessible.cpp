@@ -1,0 +1,55 @@
+// What screen readers read on a surface: its painted text (titles, captions, badges, list
+// headers) as simple elements in reading order, the child windows between them, and the
+// tooltips of painted icons and clickable boxes as their names.
+#include <oleacc.h>
+
+#include "ui/controls/ControlNode.h"
+#include "ui/hosts/Surface.h"
+#include "ui/layout/Visuals.h"
+
+namespace Vantorel::Ui {
+namespace {
+
+class PaintedContent final : public AccessibleSource {
+public:
+    explicit PaintedContent(const Surface& surface) : surface_(surface) {}
+
+    [[nodiscard]] std::optional<std::vector<AccessibleChild>> Children() const override {
+        std::vector<AccessibleChild> children;
+        if (Node* root = surface_.Root()) Collect(*root, children);
+        return children;
+    }
+
+private:
+    void Collect(const Node& node, std::vector<AccessibleChild>& into) const {
+        if (!node.IsVisible()) return;
+        if (const auto* control = dynamic_cast<const ControlNode*>(&node)) {
+            // Its own window describes it, its content too (a scroll host's surface).
+            if (control->Hwnd()) into.push_back(AccessibleChild{control->Hwnd(), {}, 0, 0, {}});
+            return;
+        }
+        if (const auto* text = dynamic_cast<const TextNode*>(&node); text && !text->Text().empty()) {
+            into.push_back(Element(node, text->Text(), ROLE_SYSTEM_STATICTEXT, STATE_SYSTEM_READONLY));
+        } else if (!node.tooltip.empty()) {
+            // A painted icon or a clickable box says what it is through its tooltip.
+            const bool clickable = node.Clickable();
+            into.push_back(Element(node, node.tooltip, clickable ? ROLE_SYSTEM_PUSHBUTTON : ROLE_SYSTEM_GRAPHIC,
+                                   clickable ? 0 : STATE_SYSTEM_READONLY));
+        }
+        for (const auto& child : node.Children()) Collect(*child, into);
+    }
+    [[nodiscard]] AccessibleChild Element(const Node& node, const std::wstring& name, long role, long state) const {
+        return AccessibleChild{nullptr, name, role, state, surface_.ToClient(node.Bounds())};
+    }
+
+    const Surface& surface_;
+};
+
+}  // namespace
+
+std::weak_ptr<const AccessibleSource> Surface::Accessible() {
+    if (!accessible_) accessible_ = std::make_shared<PaintedContent>(*this);
+    return accessible_;
+}
+
+}  // namespace Vantorel::Ui

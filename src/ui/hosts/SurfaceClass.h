@@ -1,0 +1,13 @@
+#pragma once
+// What the parts of Surface share privately: its window class, messages and timers.
+
+#include <windows.h>
+
+namespace Vantorel::Ui {
+
+inline constexpr const wchar_t* SurfaceClassName = L"Vantorel.Surface";
+// Posted once per burst of layout requests.
+inline constexpr UINT SurfaceLayoutMessage = WM_APP + 0x40;
+inline constexpr UINT_PTR SurfaceAnimationTimer = 1;
+
+}  // namespace Vantorel::Ui

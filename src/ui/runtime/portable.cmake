@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  Dispatcher.cpp
+  WorkerPool.cpp)

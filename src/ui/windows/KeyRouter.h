@@ -1,0 +1,47 @@
+#pragma once
+// Keys that belong to a whole window rather than to the control with the focus: F5 (reload),
+// F11 (full screen), Esc, Backspace and Delete. The message loop offers each key press to
+// the handlers of the message's top-level window before the dialog manager sees it
+// (MessageLoop.h).
+//
+// A key is offered only when
+// - the top-level window is enabled (a modal window above it holds it: its keys are the
+//   modal window's), and
+// - for Esc, Backspace and Delete, the focused control does not want the key itself: an
+//   edit box keeps Backspace and Delete, and any control that asks for a key through
+//   WM_GETDLGCODE keeps it (a list that acts on Delete, an EditNode that asked for Esc).
+//
+//   auto sub = KeyRouter::Register(main->Hwnd(), [this](const KeyPress& key) {
+//       if (key.vk != VK_F5) return false;
+//       Fire(AppState::ReloadAsync());
+//       return true;
+//   });
+//
+// UI thread only.
+
+#include <windows.h>
+
+#include <functional>
+
+#include "core/support/Event.h"
+
+namespace Vantorel::Ui {
+
+struct KeyPress {
+    UINT vk = 0;
+    bool ctrl = false, shift = false, alt = false;
+};
+
+class KeyRouter {
+public:
+    using Handler = std::function<bool(const KeyPress& key)>;
+
+    // A handler for the window keys pressed anywhere in `topLevel`; the newest handler is
+    // asked first, and the first that returns true takes the key.
+    [[nodiscard]] static Core::Subscription Register(HWND topLevel, Handler handler);
+    // The loop's pre-filter: true when a handler took the key (the message is then done).
+    static bool PreTranslate(const MSG& message);
+    [[nodiscard]] static bool IsWindowKey(UINT vk) noexcept;
+};
+
+}  // namespace Vantorel::Ui

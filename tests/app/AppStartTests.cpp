@@ -1,0 +1,104 @@
+// The real program started with a saved language and theme: its main window comes up in that
+// language and those colours, and closing it ends the program with exit code 0.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "core/Handles.h"
+#include "core/Settings.h"
+#include "support/Fixtures.h"
+#include "ui/Screenshot.h"
+#include "ui/graphics/Palette.h"
+
+namespace Vantorel {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[128] = {};
+    ::GetWindowTextW(window, text, 128);
+    return text;
+}
+
+bool HasChildWithText(HWND parent, const std::wstring& text) {
+    struct Search {
+        const std::wstring* text;
+        bool found = false;
+    } search{&text};
+    ::EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (TextOf(child) == *s->text) s->found = true;
+            return !s->found;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+struct StartCase {
+    const char* name;
+    bool vietnamese, dark;
+    const wchar_t* programsLabel;  // the first side-bar entry
+    const wchar_t* languageButton;
+    Ui::Rgba background;
+};
+
+TEST(AppStart, TheSavedLanguageAndThemeShapeTheFirstWindow) {
+    const StartCase cases[] = {
+        {"Language=vi, Style=light", true, false, L"Chương trình", L"English", Ui::LightPalette.Bg},
+        {"Language=en, Style=dark", false, true, L"Programs", L"Tiếng Việt", Ui::DarkPalette.Bg},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture::TempFolder folder;
+        const std::wstring exe = folder / L"Vantorel.exe";
+        ASSERT_TRUE(::CopyFileW((Fixture::TestBinFolder() + L"\\Vantorel.exe").c_str(), exe.c_str(), FALSE));
+        Core::Settings::ResetToDefaults();
+        Core::Settings::IsVietnamese = c.vietnamese;
+        Core::Settings::IsDark = c.dark;
+        Core::Settings::SaveTo(folder / L"settings.cfg");
+        Core::Settings::ResetToDefaults();
+
+        STARTUPINFOW startup{sizeof(startup)};
+        PROCESS_INFORMATION info{};
+        std::wstring command = L"\"" + exe + L"\"";
+        ASSERT_TRUE(::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                     &startup, &info));
+        Core::UniqueHandle process(info.hProcess), thread(info.hThread);
+        HWND main = nullptr;
+        for (int i = 0; i < 600 && (!main || !::IsWindowVisible(main)); ++i) {
+            std::this_thread::sleep_for(50ms);
+            main = ::FindWindowW(nullptr, L"Vantorel 1.0.0.0 (x64)");
+        }
+        ASSERT_NE(main, nullptr);
+        // Its first paint comes when the machine gets to it: look until the colours show.
+        int matching = 0;
+        for (int i = 0; i < 300 && matching != 100; ++i) {
+            std::this_thread::sleep_for(100ms);
+            RECT client{};
+            ::GetClientRect(main, &client);
+            POINT corner{client.right - 40, client.bottom - 70};
+            ::ClientToScreen(main, &corner);
+            Fixture::ScreenPixels shot({corner.x, corner.y, corner.x + 10, corner.y + 10});
+            matching = shot.CountNear({0, 0, 10, 10}, c.background, 3).first;
+        }
+        EXPECT_EQ(matching, 100) << "the page host's background";
+        EXPECT_TRUE(HasChildWithText(main, c.programsLabel));
+        EXPECT_TRUE(HasChildWithText(main, c.languageButton));
+
+        ::PostMessageW(main, WM_CLOSE, 0, 0);
+        ASSERT_EQ(::WaitForSingleObject(process.get(), 30000), WAIT_OBJECT_0);
+        DWORD code = 99;
+        ::GetExitCodeProcess(process.get(), &code);
+        EXPECT_EQ(code, 0u);
+    }
+}
+
+}  // namespace
+}  // namespace Vantorel

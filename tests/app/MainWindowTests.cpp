@@ -1,0 +1,339 @@
+// The main window on a private display: the side bar and its keyboard use, the page host,
+// the language rebuild and what it does to the old pages, the theme switch, full-screen mode,
+// F5, the status bar and the Safe Mode start; and screenshots of every page.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "app/AppState.h"
+#include "app/L.h"
+#include "app/Program.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/PageHeaderSlot.h"
+#include "app/shell/PageTable.h"
+#include "app/shell/Pages.h"
+#include "core/AppLog.h"
+#include "core/Settings.h"
+#include "ui/Screenshot.h"
+#include "ui/controls/SidebarEntryNode.h"
+#include "ui/hosts/DeckNode.h"
+#include "ui/kit/KitFixture.h"
+#include "ui/runtime/Worker.h"
+#include "ui/windows/KeyRouter.h"
+#include "ui/windows/MessageLoop.h"
+
+namespace Vantorel {
+namespace {
+
+using namespace std::chrono_literals;
+using Fixture::PumpFor;
+using Fixture::PumpPending;
+using Fixture::PumpUntil;
+
+constexpr int SidebarOrder[] = {0, 1, 2, 3, 8, 7, 4, 5, 6, 9};
+
+// What the pages that show the program list do: hear its change event, and run work on a
+// worker that may outlive the page.
+struct PageCounters {
+    int heard = 0, finished = 0, stoppedEarly = 0, destroyed = 0;
+    std::atomic<bool> releaseWorker{false};
+};
+
+class ListPage final : public IPage {
+public:
+    ListPage(int index, MainWindow& owner, PageCounters& counters) : counters_(counters) {
+        const PageSlot& slot = PageSlots()[static_cast<size_t>(index)];
+        header_ = std::make_shared<PageHeaderSlot>(slot.icon, L::T(slot.label));
+        KeepUntilDetached(AppState::OnProgramsChanged([this] { ++counters_.heard; }));
+    }
+    ~ListPage() override { ++counters_.destroyed; }
+    [[nodiscard]] std::shared_ptr<Ui::Node> View() const override { return header_->View(); }
+
+    Ui::Task<> WorkAsync() {
+        auto self = shared_from_this();
+        auto attached = attached_.Watched();
+        co_await Ui::Worker([&] {
+            while (!counters_.releaseWorker) std::this_thread::sleep_for(2ms);
+        });
+        if (!attached) {
+            ++counters_.stoppedEarly;
+            co_return;
+        }
+        ++counters_.finished;
+    }
+
+private:
+    PageCounters& counters_;
+    std::shared_ptr<PageHeaderSlot> header_;
+};
+
+class ShellMainWindow : public Fixture::KitWindowFixture {
+protected:
+    void SetUp() override {
+        KitWindowFixture::SetUp();
+        L::Vi = false;
+        Core::Settings::IsVietnamese = false;
+        Program::SafeModeRestored = false;
+        AppState::Inventory = [this](bool, bool) {
+            ++loads_;
+            return Core::ProgramList{};
+        };
+    }
+    void TearDown() override {
+        if (window_) window_->Destroy();
+        window_.reset();
+        PumpFor(20ms);
+        AppState::Inventory = nullptr;
+        L::Vi = false;
+        Program::SafeModeRestored = false;
+        KitWindowFixture::TearDown();
+    }
+    MainWindow& OpenMain(MainWindow::PageFactory pages = {}) {
+        window_ = MainWindow::Make(std::move(pages));
+        Ui::Task<> opened = window_->Open();
+        PumpUntil(opened);
+        PumpFor(30ms);
+        return *window_;
+    }
+    std::shared_ptr<MainWindow> window_;
+    std::atomic<int> loads_{0};
+};
+
+TEST_F(ShellMainWindow, OpensOnTheProgramsPageWithTheTenEntriesAndLoadsTheListOnce) {
+    MainWindow& w = OpenMain();
+    wchar_t title[64];
+    ::GetWindowTextW(w.Hwnd(), title, 64);
+    EXPECT_STREQ(title, L"Vantorel 1.0.0.0 (x64)");
+    EXPECT_EQ(loads_, 1);
+    EXPECT_EQ(w.CurrentPage(), 0);
+    EXPECT_TRUE(w.Entry(0).Selected());
+    // The display is 1600 × 1000: the width stays, the height shrinks to the work area.
+    RECT client{}, outer{};
+    ::GetClientRect(w.Hwnd(), &client);
+    ::GetWindowRect(w.Hwnd(), &outer);
+    EXPECT_EQ(client.right, 1240);
+    EXPECT_LE(outer.bottom - outer.top, 1000);
+    EXPECT_GE(outer.left, 0);
+    EXPECT_GE(outer.top, 0);
+    for (int i = 0; i < PageCount; ++i) {
+        wchar_t label[64];
+        ::GetWindowTextW(w.Entry(i).Hwnd(), label, 64);
+        EXPECT_EQ(std::wstring(label), PageSlots()[static_cast<size_t>(i)].label);
+        EXPECT_EQ(w.Host().Page(i), w.Page(i).View().get());
+        EXPECT_EQ(w.Host().IsRealized(i), i == 0) << "a page gets its windows when first shown";
+    }
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(ShellMainWindow, TheKeyboardReachesAndOpensEveryPageInTheSidebarsOrder) {
+    MainWindow& w = OpenMain();
+    ::SetFocus(w.Entry(0).Hwnd());
+    for (size_t step = 0; step < std::size(SidebarOrder); ++step) {
+        const int page = SidebarOrder[step];
+        HWND focused = ::GetFocus();
+        ASSERT_EQ(focused, w.Entry(page).Hwnd()) << "step " << step;
+        MSG enter{focused, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+        Ui::ProcessMessage(enter);
+        PumpPending();
+        EXPECT_EQ(w.CurrentPage(), page);
+        EXPECT_EQ(w.Host().ShownIndex(), page);
+        EXPECT_TRUE(w.Entry(page).Selected());
+        EXPECT_TRUE(w.Host().IsRealized(page));
+        MSG down{focused, WM_KEYDOWN, VK_DOWN, 0, 0, {}};
+        Ui::ProcessMessage(down);
+    }
+    // Up goes back; Space works as Enter.
+    ::SetFocus(w.Entry(PageIndex::About).Hwnd());
+    MSG up{::GetFocus(), WM_KEYDOWN, VK_UP, 0, 0, {}};
+    Ui::ProcessMessage(up);
+    EXPECT_EQ(::GetFocus(), w.Entry(PageIndex::Settings).Hwnd());
+    MSG space{::GetFocus(), WM_KEYDOWN, VK_SPACE, 0, 0, {}};
+    Ui::ProcessMessage(space);
+    PumpPending();
+    EXPECT_EQ(w.CurrentPage(), PageIndex::Settings);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(ShellMainWindow, ALanguageSwitchOnPage8RebuildsEverythingAndReturnsToPage8) {
+    MainWindow& w = OpenMain();
+    w.Navigate(PageIndex::WindowsOptimizer);
+    std::weak_ptr<IPage> old = w.Page(PageIndex::WindowsOptimizer).shared_from_this();
+    w.LanguageButton().Click();
+    PumpPending();
+    EXPECT_TRUE(L::Vi);
+    EXPECT_TRUE(Core::Settings::IsVietnamese);
+    EXPECT_EQ(w.CurrentPage(), PageIndex::WindowsOptimizer);
+    EXPECT_TRUE(w.Entry(PageIndex::WindowsOptimizer).Selected());
+    EXPECT_FALSE(w.Entry(0).Selected());
+    EXPECT_EQ(w.Entry(PageIndex::WindowsOptimizer).Label(), L"Tối ưu Windows");
+    EXPECT_EQ(w.LanguageButton().Text(), L"English");
+    EXPECT_EQ(w.ThemeButton().Text(), L"Sáng");
+    EXPECT_TRUE(old.expired()) << "nothing keeps a replaced page";
+    EXPECT_EQ(::GetFocus(), w.LanguageButton().Hwnd()) << "the keyboard user stays on the button";
+    std::ifstream saved(Ui::AppTheme::SettingsFile.c_str());
+    std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Language=vi"), std::string::npos) << text;
+
+    w.LanguageButton().Click();
+    PumpPending();
+    EXPECT_FALSE(L::Vi);
+    EXPECT_EQ(w.Entry(PageIndex::WindowsOptimizer).Label(), L"Windows optimizer");
+    EXPECT_EQ(w.CurrentPage(), PageIndex::WindowsOptimizer);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(ShellMainWindow, AfterThreeLanguageSwitchesAReloadReachesOnlyTheLivePages) {
+    PageCounters counters;
+    MainWindow& w = OpenMain([&](int index, MainWindow& owner) -> std::shared_ptr<IPage> {
+        return std::make_shared<ListPage>(index, owner, counters);
+    });
+    EXPECT_EQ(counters.heard, PageCount) << "the first load";
+    for (int i = 0; i < 3; ++i) {
+        w.SwitchLanguage();
+        PumpPending();
+    }
+    EXPECT_EQ(counters.destroyed, 3 * PageCount);
+    counters.heard = 0;
+    Ui::Task<> reload = AppState::ReloadAsync();
+    PumpUntil(reload);
+    EXPECT_EQ(counters.heard, PageCount) << "each live page's handler once, none of the replaced ones";
+}
+
+TEST_F(ShellMainWindow, APageReplacedOrAWindowClosedWhileItsWorkerRunsIsNotTouchedWhenTheWorkerEnds) {
+    PageCounters counters;
+    MainWindow& w = OpenMain([&](int index, MainWindow& owner) -> std::shared_ptr<IPage> {
+        return std::make_shared<ListPage>(index, owner, counters);
+    });
+    auto& replaced = static_cast<ListPage&>(w.Page(3));
+    Ui::Fire(replaced.WorkAsync());
+    w.SwitchLanguage();
+    PumpPending();
+    auto& closed = static_cast<ListPage&>(w.Page(5));
+    Ui::Fire(closed.WorkAsync());
+    window_->Destroy();
+    window_.reset();
+    PumpPending();
+    EXPECT_EQ(counters.destroyed, 2 * PageCount - 2) << "only the two pages whose work runs are alive";
+    counters.releaseWorker = true;
+    ASSERT_TRUE(PumpUntil([&] { return counters.destroyed == 2 * PageCount; }));
+    EXPECT_EQ(counters.stoppedEarly, 2);
+    EXPECT_EQ(counters.finished, 0);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(ShellMainWindow, TheThemeButtonRelabelsItselfAndRebuildsNothing) {
+    MainWindow& w = OpenMain();
+    IPage* page = &w.Page(0);
+    Ui::SidebarEntryNode* entry = &w.Entry(0);
+    EXPECT_EQ(w.ThemeButton().Text(), L"Light");
+    w.ThemeButton().Click();
+    PumpFor(30ms);
+    EXPECT_FALSE(Core::Settings::IsDark);
+    EXPECT_EQ(w.ThemeButton().Text(), L"Dark");
+    EXPECT_EQ(w.ThemeButton().Icon(), ShellIcons::Moon);
+    EXPECT_EQ(&w.Page(0), page);
+    EXPECT_EQ(&w.Entry(0), entry);
+    // The page host's background follows the light palette.
+    RECT host{};
+    ::GetWindowRect(w.Hwnd(), &host);
+    RECT client{};
+    ::GetClientRect(w.Hwnd(), &client);
+    POINT corner{client.right - 30, client.bottom - 60};
+    ::ClientToScreen(w.Hwnd(), &corner);
+    Fixture::ScreenPixels shot({corner.x, corner.y, corner.x + 10, corner.y + 10});
+    EXPECT_EQ(shot.CountNear({0, 0, 10, 10}, Ui::LightPalette.Bg, 3).first, 100);
+    w.ThemeButton().Click();
+    EXPECT_TRUE(Core::Settings::IsDark);
+    EXPECT_EQ(w.ThemeButton().Text(), L"Light");
+}
+
+TEST_F(ShellMainWindow, FocusModeMaximisesANormalWindowForTheTimeAndNavigateLeavesIt) {
+    MainWindow& w = OpenMain();
+    HWND entry = w.Entry(0).Hwnd();
+    w.SetFocusMode(true);
+    PumpFor(30ms);
+    EXPECT_TRUE(w.FocusMode());
+    EXPECT_TRUE(::IsZoomed(w.Hwnd()));
+    EXPECT_FALSE(::IsWindowVisible(entry));
+    w.Navigate(7);
+    PumpFor(30ms);
+    EXPECT_FALSE(w.FocusMode());
+    EXPECT_FALSE(::IsZoomed(w.Hwnd()));
+    EXPECT_TRUE(::IsWindowVisible(entry));
+
+    ::ShowWindow(w.Hwnd(), SW_MAXIMIZE);
+    w.SetFocusMode(true);
+    w.SetFocusMode(false);
+    PumpFor(30ms);
+    EXPECT_TRUE(::IsZoomed(w.Hwnd())) << "a window maximised before stays maximised";
+}
+
+TEST_F(ShellMainWindow, F5ReloadsOnlyWhileTheWindowIsEnabled) {
+    MainWindow& w = OpenMain();
+    const int before = loads_;
+    MSG f5{w.Entry(0).Hwnd(), WM_KEYDOWN, VK_F5, 0, 0, {}};
+    EXPECT_TRUE(Ui::KeyRouter::PreTranslate(f5));
+    ASSERT_TRUE(PumpUntil([&] { return loads_ == before + 1 && !AppState::Loading(); }));
+    ::EnableWindow(w.Hwnd(), FALSE);  // a modal window above it
+    EXPECT_FALSE(Ui::KeyRouter::PreTranslate(f5));
+    ::EnableWindow(w.Hwnd(), TRUE);
+    PumpFor(30ms);
+    EXPECT_EQ(loads_, before + 1);
+}
+
+TEST_F(ShellMainWindow, TheStatusBarShowsTheNewestLogEntryWithoutItsTimeStamp) {
+    MainWindow& w = OpenMain();
+    std::thread([] { Core::AppLog::Write(L"Scan finished"); }).join();
+    ASSERT_TRUE(PumpUntil([&] { return w.StatusText() == L"Scan finished"; }));
+    // Kept across a rebuild.
+    w.SwitchLanguage();
+    PumpPending();
+    EXPECT_EQ(w.StatusText(), L"Scan finished");
+}
+
+TEST_F(ShellMainWindow, AfterItsOwnSafeModeRestartTheWindowOpensBundledAppsWithTheNotice) {
+    Program::SafeModeRestored = true;
+    std::vector<std::wstring> shown;
+    Ui::Kit::AnswerHook = [&](const Ui::Kit::AskSpec& spec) -> std::optional<int> {
+        shown.push_back(spec.title);
+        return 0;
+    };
+    MainWindow& w = OpenMain();
+    EXPECT_EQ(w.CurrentPage(), PageIndex::BundledApps);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], L"Safe Mode");
+}
+
+// Every page in both themes and both languages; scripts/screenshots runs this at 96 and 144 DPI.
+TEST_F(ShellMainWindow, Screenshots) {
+    const char* scale = std::getenv("VANTOREL_SCREENSHOT_SCALE");
+    const float factor = scale ? static_cast<float>(std::atof(scale)) : 1.0f;
+    if (factor != 1.0f) Ui::Window::ScaleOverride = factor;
+    MainWindow& w = OpenMain();
+    const std::wstring folder = Fixture::ArtifactsFolder() + L"\\mainwin";
+    const std::wstring dpi = factor == 1.0f ? L"96" : L"144";
+    for (int language = 0; language < 2; ++language) {
+        for (int dark = 1; dark >= 0; --dark) {
+            if (Ui::AppTheme::IsDark() != (dark == 1)) w.ToggleTheme();
+            for (const int page : SidebarOrder) {
+                w.Navigate(page);
+                PumpFor(40ms);
+                RECT r{};
+                ::GetWindowRect(w.Hwnd(), &r);
+                Fixture::ScreenPixels shot(r);
+                const std::wstring name = std::wstring(language ? L"vi" : L"en") + L"-" + (dark ? L"dark" : L"light") +
+                                          L"-" + dpi + L"-page" + std::to_wstring(page) + L".png";
+                EXPECT_TRUE(shot.SavePng(folder + L"\\" + name)) << "could not save " << testing::PrintToString(name);
+            }
+        }
+        w.SwitchLanguage();
+        PumpPending();
+    }
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+}  // namespace
+}  // namespace Vantorel

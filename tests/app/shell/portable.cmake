@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  FitToScreenTests.cpp
+  ShellRulesTests.cpp)

@@ -1,0 +1,4 @@
+list(APPEND PORTABLE
+  BusyGuardTests.cpp
+  DispatcherQueueTests.cpp
+  TaskLifetimeTests.cpp)
