@@ -1,5 +1,6 @@
 #include "core/ServiceTools.h"
 #include "support/Fixtures.h"
+#include "support/ServiceRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -13,24 +14,10 @@ RegLoc ServiceKey(const std::wstring& name) {
 // A real service of the test prefix, running the test service program.
 class TestService {
 public:
-    explicit TestService(bool ignoreStop) : name_(Fixture::UniqueName(L"VantorelTestSvc")) {
-        UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-        const std::wstring binary = L"\"" + Fixture::ProgramPath(L"testservice") + L"\"" + (ignoreStop ? L" --ignore-stop" : L"");
-        UniqueServiceHandle service(::CreateServiceW(manager.get(), name_.c_str(), name_.c_str(), SERVICE_ALL_ACCESS,
-                                                     SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE,
-                                                     binary.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
-        if (!service) throw std::runtime_error("test could not create a service");
-    }
-    ~TestService() {
-        UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-        UniqueServiceHandle service(::OpenServiceW(manager.get(), name_.c_str(), SERVICE_ALL_ACCESS));
-        if (service) {
-            SERVICE_STATUS status{};
-            ::ControlService(service.get(), SERVICE_CONTROL_STOP, &status);
-            ::DeleteService(service.get());
-        }
-        Fixture::DeleteRegistryTree(ServiceKey(name_));
-    }
+    explicit TestService(bool ignoreStop)
+        : registration_(Fixture::UniqueName(L"VantorelTestSvc"),
+                        L"\"" + Fixture::ProgramPath(L"testservice") + L"\"" + (ignoreStop ? L" --ignore-stop" : L"")),
+          name_(registration_.Name()) {}
     [[nodiscard]] const std::wstring& Name() const { return name_; }
 
     void StartAndAwaitRunning() const { ASSERT_TRUE(AwaitState(true, SERVICE_RUNNING)); }
@@ -57,6 +44,7 @@ private:
         }
         return false;
     }
+    Fixture::ServiceRegistration registration_;
     std::wstring name_;
 };
 

@@ -132,6 +132,7 @@ void LeftoverScanner::CollectOthers(const std::vector<ScanTarget>& targets, cons
 void LeftoverScanner::Prepare(const ScanTarget& target) {
     current_ = &target;
     clsids_.clear();
+    ownDirs_.clear();
     sharedDirs_.clear();
 
     std::vector<std::wstring> dirs;
@@ -140,8 +141,8 @@ void LeftoverScanner::Prepare(const ScanTarget& target) {
         if (!normal || std::find(dirs.begin(), dirs.end(), *normal) != dirs.end()) continue;
         // A folder the guard protects (Program Files itself, a profile) is never a program's root.
         if (Safety::CheckPath(*normal)) continue;
-        if (BelongsToOther(*normal)) sharedDirs_.push_back(std::move(*normal));
-        else dirs.push_back(std::move(*normal));
+        (BelongsToOther(*normal) ? sharedDirs_ : ownDirs_).push_back(*normal);
+        dirs.push_back(std::move(*normal));
     }
     std::vector<std::wstring> markers;
     for (const auto& marker : target.PathMarkers) {
@@ -151,11 +152,10 @@ void LeftoverScanner::Prepare(const ScanTarget& target) {
     match_.Mode = mode_;
     match_.OtherKeys = &otherKeys_;
     match_.SetPaths(std::move(dirs), std::move(markers), &otherDirs_);
-    const auto& targetDirs = match_.TargetDirs();
 
     match_.Weak.clear();
     match_.Strong = LeftoverMatch::StrongKeys(target.Name, target.Entry ? target.Entry->KeyName : std::wstring(),
-                                              targetDirs, match_.Weak);
+                                              match_.TargetDirs(), match_.Weak);
     for (const auto& name : target.ExtraNames) LeftoverMatch::AddKey(match_.Strong, PathUtil::Key(name), 3);
     for (const auto& key : otherKeys_) {
         match_.Strong.erase(key);
@@ -164,7 +164,7 @@ void LeftoverScanner::Prepare(const ScanTarget& target) {
 
     match_.Vendors.clear();
     if (auto vendor = LeftoverMatch::PublisherKey(target.Publisher); !vendor.empty()) match_.Vendors.insert(vendor);
-    for (const auto& dir : targetDirs) {
+    for (const auto& dir : ownDirs_) {
         const auto parent = ProgramInventory::SafeDirName(dir);
         if (!parent || Safety::CheckPath(*parent)) continue;
         const std::wstring key = PathUtil::Key(LeftoverMatch::Leaf(*parent));
@@ -174,7 +174,7 @@ void LeftoverScanner::Prepare(const ScanTarget& target) {
 
     match_.ExeNames.clear();
     std::vector<FolderWalk::Entry> entries;
-    for (const auto& dir : targetDirs) {
+    for (const auto& dir : ownDirs_) {
         if (!FolderWalk::List(dir, entries)) continue;
         for (const auto& entry : entries) {
             if (entry.IsFolder() || !Text::IEndsWith(entry.Name, L".exe")) continue;
@@ -197,7 +197,7 @@ void LeftoverScanner::ScanOne(const ScanTarget& target) {
     AddKnownKeys();
     for (const auto& shared : sharedDirs_)
         AppLog::Write(L"Skip install folder shared with another program: " + OneLineForLog(shared));
-    for (const auto& dir : match_.TargetDirs()) AddInstallDir(dir);
+    for (const auto& dir : ownDirs_) AddInstallDir(dir);
     AddKnownFolders();
 
     Report(L" \u2022 folders");

@@ -102,7 +102,9 @@ private:
     const ScanTarget* current_ = nullptr;
     LeftoverMatch match_;
     ISet clsids_;
-    std::vector<std::wstring> sharedDirs_;  // install folders shared with another program: skipped
+    // Install folders that are the program's alone, and those that hold or lie in another
+    // program's folder: those are never listed, and what lies in the other's part is not claimed.
+    std::vector<std::wstring> ownDirs_, sharedDirs_;
 
     // The other installed programs, for the whole run.
     std::vector<std::wstring> otherDirs_;

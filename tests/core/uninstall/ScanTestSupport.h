@@ -67,6 +67,30 @@ inline std::wstring Profile() { return PathUtil::UserProfiles().back().Folder; }
 inline RegLoc Machine(std::wstring_view path) { return RegLoc(RegHive::LocalMachine, path); }
 inline RegLoc UserKey(std::wstring_view path) { return RegLoc(RegHive::Users, CurrentSid() + L"\\" + std::wstring(path)); }
 
+// One value in a key that others share (Run, SharedDLLs): only the value is removed at the end.
+class PlantedValue {
+public:
+    PlantedValue(RegLoc key, std::wstring name, std::wstring_view text, DWORD type = REG_SZ)
+        : key_(std::move(key)), name_(std::move(name)) {
+        Fixture::SetRegistryString(key_, name_, text, type);
+    }
+    PlantedValue(RegLoc key, std::wstring name, DWORD number) : key_(std::move(key)), name_(std::move(name)) {
+        Fixture::SetRegistryValue(key_, name_, REG_DWORD, &number, sizeof number);
+    }
+    ~PlantedValue() {
+        if (const UniqueKey key = key_.Open(true)) ::RegDeleteValueW(key.get(), name_.c_str());
+    }
+    PlantedValue(const PlantedValue&) = delete;
+    PlantedValue& operator=(const PlantedValue&) = delete;
+
+    [[nodiscard]] const RegLoc& Key() const { return key_; }
+    [[nodiscard]] const std::wstring& Name() const { return name_; }
+
+private:
+    RegLoc key_;
+    std::wstring name_;
+};
+
 // Gives a key shut by Fixture::ShutKey an open access list again, so that it can be removed.
 inline void OpenAgain(const RegLoc& key) {
     std::wstring name = (key.Hive == RegHive::LocalMachine ? L"MACHINE\\" : L"USERS\\") + key.Path;
