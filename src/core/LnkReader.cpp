@@ -61,9 +61,18 @@ std::vector<std::wstring> LnkReader::Paths(const std::wstring& lnkPath) {
 }
 
 LnkLaunch LnkReader::Launch(const std::wstring& lnkPath) {
+    try {
+        const auto bytes = LocalFile::ReadWhole(lnkPath, MaxFileBytes);
+        return bytes ? Launch(lnkPath, *bytes) : LnkLaunch();
+    } catch (...) {
+        return {};
+    }
+}
+
+LnkLaunch LnkReader::Launch(const std::wstring& lnkPath, std::span<const uint8_t> bytes) {
     LnkLaunch launch;
     try {
-        const auto data = ReadLink(lnkPath);
+        const auto data = Parse(bytes);
         if (!data) return launch;
         if (!data->LocalBasePath.empty()) launch.Targets.push_back(data->LocalBasePath);
         if (!data->RelativePath.empty()) {

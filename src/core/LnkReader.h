@@ -47,6 +47,8 @@ public:
     [[nodiscard]] static std::vector<std::wstring> Paths(const std::wstring& lnkPath);
     // The targets and arguments of a shortcut; empty when the file cannot be read. Never throws.
     [[nodiscard]] static LnkLaunch Launch(const std::wstring& lnkPath);
+    // The same from the shortcut's bytes, read already (its path resolves the relative path).
+    [[nodiscard]] static LnkLaunch Launch(const std::wstring& lnkPath, std::span<const uint8_t> bytes);
 
     // The fields of a shortcut's bytes; nothing when they are not a shell link.
     [[nodiscard]] static std::optional<LnkData> Parse(std::span<const uint8_t> bytes) noexcept;

@@ -85,12 +85,18 @@ const std::vector<ShortcutRecord>& ScanSources::Shortcuts() {
     std::vector<ShortcutRecord> shortcuts;
     std::unordered_set<std::wstring> seen;  // a Start Menu nested in another listed folder
     for (const auto& folder : list.Folders()) {
+        // Never read over the network; checked once per folder, the walk follows no link.
+        if (!LocalFile::IsLocal(folder)) continue;
         FolderWalk::Files(
             folder,
             [&](const std::wstring& path, const FolderWalk::Entry& entry) {
                 ThrowIfStopped(token_);
-                if (!Text::IEndsWith(entry.Name, L".lnk") || !seen.insert(Text::ToUpper(path)).second) return;
-                const LnkLaunch launch = LnkReader::Launch(path);
+                if (!Text::IEndsWith(entry.Name, L".lnk") || entry.Size > LnkReader::MaxFileBytes ||
+                    !seen.insert(Text::ToUpper(path)).second)
+                    return;
+                const auto bytes = LocalFile::ReadWholeOnLocalDrive(path, LnkReader::MaxFileBytes);
+                if (!bytes) return;
+                const LnkLaunch launch = LnkReader::Launch(path, *bytes);
                 ShortcutRecord record{path, {}};
                 for (const auto& target : launch.Targets) {
                     std::wstring program = CommandTargets::ProgramOf(target, launch.Arguments);
@@ -108,7 +114,7 @@ const std::vector<TaskRecord>& ScanSources::Tasks() {
     if (tasks_) return *tasks_;
     std::vector<TaskRecord> tasks;
     const std::wstring folder = PathUtil::Combine(PathUtil::System32(), L"Tasks");
-    if (FolderWalk::IsPlainFolder(folder)) {
+    if (FolderWalk::IsPlainFolder(folder) && LocalFile::IsLocal(folder)) {
         FolderWalk::Files(
             folder,
             [&](const std::wstring& path, const FolderWalk::Entry& entry) {
@@ -116,7 +122,7 @@ const std::vector<TaskRecord>& ScanSources::Tasks() {
                 const std::wstring taskPath = path.substr(folder.size());
                 // Windows' own tasks are never a program's leftovers.
                 if (Text::IStartsWith(taskPath, L"\\Microsoft\\") || entry.Size > MaxTaskFileBytes) return;
-                const auto bytes = LocalFile::ReadWhole(path, MaxTaskFileBytes);
+                const auto bytes = LocalFile::ReadWholeOnLocalDrive(path, MaxTaskFileBytes);
                 if (!bytes) return;
                 const std::wstring text = CommandTargets::DecodeTaskFile(
                     std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
