@@ -87,6 +87,15 @@ const LeftoverScanner::ISet& LeftoverScanner::ProtectedRegistryNames() {
 }
 
 std::vector<Leftover> LeftoverScanner::Scan(const std::vector<ScanTarget>& targets, const ProgramList& others) {
+    // One run per scanner is the rule; a second call starts from nothing rather than from
+    // the first run's leftovers.
+    found_.clear();
+    foundIndex_.clear();
+    otherDirs_.clear();
+    otherKeys_.clear();
+    otherVendors_.clear();
+    otherLocations_.clear();
+    otherInstallations_.clear();
     CollectOthers(targets, others);
     for (const auto& target : targets) {
         ThrowIfStopped(token_);
