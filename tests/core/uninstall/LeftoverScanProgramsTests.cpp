@@ -3,7 +3,7 @@
 #include "core/Processes.h"
 #include "core/support/Text.h"
 #include "core/uninstall/ScanTestSupport.h"
-#include "support/ServiceRegistration.h"
+#include "support/TestService.h"
 #include "support/ShellLink.h"
 
 namespace Vantorel::Core {
@@ -72,9 +72,9 @@ TEST_F(LeftoverScanPrograms, ShortcutsThatStartTheProgram) {
 TEST_F(LeftoverScanPrograms, ServicesByTheFileTheyRunOrTheirName) {
     const std::wstring exe = install_ / L"svc.exe";
     ASSERT_TRUE(::CopyFileW(Fixture::ProgramPath(L"testservice").c_str(), exe.c_str(), FALSE));
-    const Fixture::ServiceRegistration mine(UniqueWord(L"Svc"), L"\"" + exe + L"\" --ignore-stop");
-    const Fixture::ServiceRegistration mentions(UniqueWord(L"Svc"), PathUtil::Windows() + L"\\notepad.exe " + (install_ / L"svc.cfg"));
-    const Fixture::ServiceRegistration neighbour(UniqueWord(L"Svc"), L"\"" + (neighbour_ / L"bar.exe") + L"\"");
+    const Fixture::TestService mine(UniqueWord(L"Svc"), L"\"" + exe + L"\" --ignore-stop");
+    const Fixture::TestService mentions(UniqueWord(L"Svc"), PathUtil::Windows() + L"\\notepad.exe " + (install_ / L"svc.cfg"));
+    const Fixture::TestService neighbour(UniqueWord(L"Svc"), L"\"" + (neighbour_ / L"bar.exe") + L"\"");
 
     const RegLoc services(RegHive::LocalMachine, L"SYSTEM\\CurrentControlSet\\Services");
     const std::wstring svchost = L"%SystemRoot%\\System32\\svchost.exe -k " + UniqueWord(L"Group");
