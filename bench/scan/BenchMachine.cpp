@@ -1,5 +1,7 @@
 #include "BenchMachine.h"
 
+#include "../BenchSupport.h"
+
 #include "core/Handles.h"
 #include "core/PathUtil.h"
 #include "core/RegLoc.h"
@@ -25,23 +27,6 @@ constexpr int kTasks = 300;
 constexpr int kPrograms = 300;
 
 std::wstring N(int n) { return Core::Invariant::Integer(n); }
-
-Core::UniqueKey CreateKey(HKEY hive, const std::wstring& path) {
-    Core::UniqueKey key;
-    if (::RegCreateKeyExW(hive, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, key.put(),
-                          nullptr) != ERROR_SUCCESS)
-        throw std::runtime_error("cannot create a benchmark key");
-    return key;
-}
-
-void SetText(HKEY key, const wchar_t* name, const std::wstring& value) {
-    ::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                     static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-}
-
-void SetDword(HKEY key, const wchar_t* name, DWORD value) {
-    ::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-}
 
 void MakeFolders(const std::wstring& folder) {
     for (size_t i = 3; i <= folder.size(); ++i)

@@ -3,6 +3,7 @@
 // under the software roots, 5,000 COM classes, 2,000 services, a Start Menu tree of 20,000
 // files, task definitions and 300 installed programs. One removed program is scanned for.
 // Last line: ratio=<Moderate scan / its bare walk>.
+#include "../BenchSupport.h"
 #include "BenchMachine.h"
 
 #include "core/support/Invariant.h"
@@ -16,35 +17,11 @@
 #include <vector>
 
 using namespace Vantorel;
+using namespace Vantorel::Bench;
 
 namespace {
 
 constexpr int kRounds = 3;
-
-double Seconds() {
-    static const LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        ::QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    ::QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-template <class Work>
-double Timed(Work work) {
-    const double start = Seconds();
-    work();
-    return Seconds() - start;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-std::wstring Ms(double seconds) { return Core::Invariant::Fixed(seconds * 1000, 1) + L" ms"; }
 
 struct Result {
     double Scan = 0, Bare = 0;

@@ -81,18 +81,15 @@ TEST_F(LnkReaderShell, EnvironmentBlocksAreExpanded) {
     WriteFileBytes(lnk_, bytes);
     EXPECT_EQ(LnkReader::Paths(lnk_),
               (std::vector<std::wstring>{app_, PathUtil::ProgramFiles() + L"\\App\\app.exe", PathUtil::Windows() + L"\\app.ico"}));
+    // Of the two blocks only the environment block names what the shortcut starts.
+    EXPECT_EQ(LnkReader::Launch(lnk_).Targets,
+              (std::vector<std::wstring>{app_, PathUtil::ProgramFiles() + L"\\App\\app.exe"}));
 }
 
 TEST_F(LnkReaderShell, LaunchGivesWhatTheShortcutStartsNotWhatItMentions) {
     SaveShellLink(lnk_, Wanted());
-    LnkBytes::Bytes bytes = FileBytes(lnk_);
-    LnkBytes::Bytes blocks;
-    LnkBytes::AddEnvironmentBlock(blocks, 0xA0000001, "", u"%ProgramFiles%\\App\\app.exe");
-    LnkBytes::AddEnvironmentBlock(blocks, 0xA0000007, "", u"%ProgramFiles%\\App\\app.ico");
-    InsertBeforeTerminal(bytes, blocks);
-    WriteFileBytes(lnk_, bytes);
     const LnkLaunch launch = LnkReader::Launch(lnk_);
-    EXPECT_EQ(launch.Targets, (std::vector<std::wstring>{app_, PathUtil::ProgramFiles() + L"\\App\\app.exe"}));
+    EXPECT_EQ(launch.Targets, std::vector<std::wstring>{app_});  // not its working folder or icon
     EXPECT_EQ(launch.Arguments, L"--start \"x y\"");
     EXPECT_TRUE(LnkReader::Launch(folder_ / L"Links\\Missing.lnk").Targets.empty());
 }

@@ -9,20 +9,10 @@
 #include "core/support/Cancel.h"
 #include "core/uninstall/ProgramInventory.h"
 
-#include <shlobj.h>
-
 #include <algorithm>
 
 namespace Vantorel::Core {
 namespace {
-
-std::wstring KnownFolder(REFKNOWNFOLDERID id) {
-    wchar_t* path = nullptr;
-    std::wstring result;
-    if (SUCCEEDED(::SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) result = path;
-    ::CoTaskMemFree(path);
-    return result;
-}
 
 // The folders where people keep their own files. Nothing found in them is ever preselected:
 // a folder named like a program in Documents may hold the user's work.
@@ -35,9 +25,10 @@ std::vector<std::wstring> UserDataFolders() {
         for (const wchar_t* sub : {L"Desktop", L"Documents", L"Downloads"}) add(PathUtil::Combine(profile.Folder, sub));
     }
     // The running account's folders may be redirected elsewhere, and Public's are everyone's.
-    for (const auto& id : {FOLDERID_Desktop, FOLDERID_Documents, FOLDERID_Downloads, FOLDERID_PublicDesktop,
-                           FOLDERID_PublicDocuments, FOLDERID_PublicDownloads})
-        add(KnownFolder(id));
+    const ShellUserFolders shell = PathUtil::UserFolders();
+    for (const auto* folder : {&shell.Desktop, &shell.Documents, &shell.Downloads, &shell.PublicDesktop,
+                               &shell.PublicDocuments, &shell.PublicDownloads})
+        add(*folder);
     return folders;
 }
 
@@ -120,15 +111,12 @@ void LeftoverScanner::CollectOthers(const std::vector<ScanTarget>& targets, cons
     }
     for (const auto& other : others) {
         if (!other || targetLocations.contains(other->Location)) continue;
-        if (other->IsMsi) {
-            if (const auto it = targetCodes.find(other->ProductCode); it != targetCodes.end()) {
-                // The target's own Installer records, listed apart, are no other program; the
-                // same product installed for another user or the machine is.
-                if (!it->second || it->second->contains(InstallationOf(*other))) continue;
-                otherInstallations_[other->ProductCode].insert(InstallationOf(*other));
-            }
-        }
+        // The target's own Installer records, listed apart, are no other program; the same
+        // product installed for another user or for the machine is.
+        const auto code = other->IsMsi ? targetCodes.find(other->ProductCode) : targetCodes.end();
+        if (code != targetCodes.end() && (!code->second || code->second->contains(InstallationOf(*other)))) continue;
         if (!other->Location.Exists()) continue;
+        if (code != targetCodes.end()) otherInstallations_[other->ProductCode].insert(InstallationOf(*other));
         const auto dirs = ProgramInventory::InstallDirs(*other);
         otherDirs_.insert(otherDirs_.end(), dirs.begin(), dirs.end());
         KeySet weak;
@@ -179,7 +167,9 @@ void LeftoverScanner::Prepare(const ScanTarget& target) {
         const std::wstring key = PathUtil::Key(LeftoverMatch::Leaf(*parent));
         if (LeftoverMatch::IsVendorFolderName(key)) match_.Vendors.insert(key);
     }
+    // A vendor named like an installed program is that program's name, never a mere vendor.
     for (const auto& key : match_.Strong) match_.Vendors.erase(key);
+    for (const auto& key : otherKeys_) match_.Vendors.erase(key);
 
     match_.ExeNames.clear();
     std::vector<FolderWalk::Entry> entries;
@@ -283,21 +273,19 @@ void LeftoverScanner::AddValue(const RegLoc& key, const std::wstring& name, cons
 }
 
 void LeftoverScanner::AddFolder(const std::wstring& path, const wchar_t* reason, bool certain) {
-    const auto normal = PathUtil::Normalize(path);
-    if (!normal || Safety::CheckPath(*normal, false, false) || BelongsToOther(*normal)) return;
-    Leftover item;
-    item.Kind = LeftoverKind::Folder;
-    item.Path = *normal;
-    item.Reason = reason;
-    item.Certain = certain;
-    Add(std::move(item));
+    AddPath(LeftoverKind::Folder, path, reason, certain, false);
 }
 
 void LeftoverScanner::AddFile(const std::wstring& path, const wchar_t* reason, bool certain, bool allowDrivers) {
+    AddPath(LeftoverKind::File, path, reason, certain, allowDrivers);
+}
+
+void LeftoverScanner::AddPath(LeftoverKind kind, const std::wstring& path, const wchar_t* reason, bool certain,
+                              bool allowDrivers) {
     const auto normal = PathUtil::Normalize(path);
     if (!normal || Safety::CheckPath(*normal, allowDrivers, false) || BelongsToOther(*normal)) return;
     Leftover item;
-    item.Kind = LeftoverKind::File;
+    item.Kind = kind;
     item.Path = *normal;
     item.Reason = reason;
     item.Certain = certain;

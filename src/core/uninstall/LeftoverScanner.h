@@ -62,6 +62,7 @@ private:
     void AddValue(const RegLoc& key, const std::wstring& name, const wchar_t* reason, bool certain);
     void AddFolder(const std::wstring& path, const wchar_t* reason, bool certain);
     void AddFile(const std::wstring& path, const wchar_t* reason, bool certain, bool allowDrivers);
+    void AddPath(LeftoverKind kind, const std::wstring& path, const wchar_t* reason, bool certain, bool allowDrivers);
     [[nodiscard]] bool BelongsToOther(std::wstring_view path) const;
     [[nodiscard]] bool IsUserData(std::wstring_view path) const;
     [[nodiscard]] bool PathHit(std::wstring_view text) const;

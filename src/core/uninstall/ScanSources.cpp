@@ -18,6 +18,22 @@ const RegLoc kServices(RegHive::LocalMachine, L"SYSTEM\\CurrentControlSet\\Servi
 RegLoc Machine(std::wstring_view path) { return RegLoc(RegHive::LocalMachine, path); }
 RegLoc User(const std::wstring& sid, std::wstring_view path) { return RegLoc(RegHive::Users, sid + std::wstring(path)); }
 
+// Calls visit(name, open subkey) for each subkey of an open key that opens and that skip does
+// not rule out by its name, testing for a stop before each one.
+template <class Skip, class Visit>
+void EachSubKey(HKEY parent, const std::stop_token& token, Skip skip, Visit visit) {
+    for (const auto& name : Reg::SubKeys(parent)) {
+        ThrowIfStopped(token);
+        if (skip(name)) continue;
+        if (const UniqueKey key = ScanRegistry::OpenSub(parent, name)) visit(name, key.get());
+    }
+}
+
+template <class Visit>
+void EachSubKey(HKEY parent, const std::stop_token& token, Visit visit) {
+    EachSubKey(parent, token, [](const std::wstring&) { return false; }, visit);
+}
+
 std::wstring ServerOf(HKEY clsidKey) {
     for (const wchar_t* server : {L"InprocServer32", L"LocalServer32", L"InprocHandler32"}) {
         if (const auto text = ScanRegistry::SubKeyDefault(clsidKey, server)) return CommandTargets::ProgramOf(*text);
@@ -71,25 +87,22 @@ const std::vector<ServiceRecord>& ScanSources::Services() {
     if (services_) return *services_;
     std::vector<ServiceRecord> services;
     if (const UniqueKey root = kServices.Open(false)) {
-        for (const auto& name : Reg::SubKeys(root.get())) {
-            ThrowIfStopped(token_);
-            // Windows' own core services are never looked at, whatever they point to.
-            if (Safety::IsCriticalService(name)) continue;
-            const UniqueKey key = ScanRegistry::OpenSub(root.get(), name);
-            if (!key) continue;
+        // Windows' own core services are never looked at, whatever they point to.
+        const auto critical = [](const std::wstring& name) { return Safety::IsCriticalService(name); };
+        EachSubKey(root.get(), token_, critical, [&](const std::wstring& name, HKEY key) {
             ServiceRecord record{name, {}, {}, {}, 0};
-            // The image path and the DLL are texts as written; GetString reads both string kinds.
-            record.ImagePath = Reg::GetString(key.get(), L"ImagePath").value_or(L"");
-            if (const UniqueKey parameters = ScanRegistry::OpenSub(key.get(), L"Parameters"))
-                record.ServiceDll = Reg::GetString(parameters.get(), L"ServiceDll").value_or(L"");
+            // The image path and the DLL are texts as written, either string kind.
+            record.ImagePath = ScanRegistry::String(key, L"ImagePath").value_or(L"");
+            if (const UniqueKey parameters = ScanRegistry::OpenSub(key, L"Parameters"))
+                record.ServiceDll = ScanRegistry::String(parameters.get(), L"ServiceDll").value_or(L"");
             record.Program = CommandTargets::ProgramOf(PathUtil::FromNtPath(record.ImagePath));
             DWORD type = 0, size = sizeof type, valueType = 0;
-            if (::RegQueryValueExW(key.get(), L"Type", nullptr, &valueType, reinterpret_cast<BYTE*>(&type), &size) ==
+            if (::RegQueryValueExW(key, L"Type", nullptr, &valueType, reinterpret_cast<BYTE*>(&type), &size) ==
                     ERROR_SUCCESS &&
                 valueType == REG_DWORD && size == sizeof type)
                 record.Type = type;
             services.push_back(std::move(record));
-        }
+        });
     }
     services_ = std::move(services);
     return *services_;
@@ -163,13 +176,10 @@ const std::vector<AppPathRecord>& ScanSources::AppPaths() {
     for (const auto& root : roots) {
         const UniqueKey rootKey = root.Open(false);
         if (!rootKey) continue;
-        for (const auto& name : Reg::SubKeys(rootKey.get())) {
-            ThrowIfStopped(token_);
-            const UniqueKey key = ScanRegistry::OpenSub(rootKey.get(), name);
-            if (!key) continue;
-            records.push_back({root.Child(name), CommandTargets::ProgramOf(ScanRegistry::String(key.get(), L"").value_or(L"")),
-                               ScanRegistry::String(key.get(), L"Path").value_or(L"")});
-        }
+        EachSubKey(rootKey.get(), token_, [&](const std::wstring& name, HKEY key) {
+            records.push_back({root.Child(name), CommandTargets::ProgramOf(ScanRegistry::String(key, L"").value_or(L"")),
+                               ScanRegistry::String(key, L"Path").value_or(L"")});
+        });
     }
     appPaths_ = std::move(records);
     return *appPaths_;
@@ -190,38 +200,29 @@ const std::vector<ClsidRecord>& ScanSources::Clsids() {
         const RegLoc clsidRoot = root.Child(L"CLSID");
         const UniqueKey rootKey = clsidRoot.Open(false);
         if (!rootKey) continue;
-        for (const auto& name : Reg::SubKeys(rootKey.get())) {
-            ThrowIfStopped(token_);
-            const UniqueKey key = ScanRegistry::OpenSub(rootKey.get(), name);
-            if (!key) continue;
-            std::wstring server = ServerOf(key.get());
+        EachSubKey(rootKey.get(), token_, [&](const std::wstring& name, HKEY key) {
+            std::wstring server = ServerOf(key);
             if (!server.empty()) records.push_back({clsidRoot.Child(name), name, std::move(server)});
-        }
+        });
     }
     clsids_ = std::move(records);
     return *clsids_;
 }
 
 void ScanSources::ReadClasses(const RegLoc& root, HKEY rootKey) {
-    for (const auto& name : Reg::SubKeys(rootKey)) {
-        ThrowIfStopped(token_);
-        if (IsSkippedClassName(name)) continue;
-        const UniqueKey key = ScanRegistry::OpenSub(rootKey, name);
-        if (!key) continue;
-        if (Text::IEquals(name, L"Applications")) {
-            const RegLoc applications = root.Child(name);
-            for (const auto& application : Reg::SubKeys(key.get())) {
-                ThrowIfStopped(token_);
-                const UniqueKey app = ScanRegistry::OpenSub(key.get(), application);
-                if (!app) continue;
-                ClassRecord record = ReadClass(app.get(), applications.Child(application), application, true);
-                if (!record.Command.empty() || !record.Icon.empty()) classes_->push_back(std::move(record));
-            }
-            continue;
-        }
-        ClassRecord record = ReadClass(key.get(), root.Child(name), name, false);
+    auto keep = [&](ClassRecord record) {
         if (!record.Command.empty() || !record.Icon.empty()) classes_->push_back(std::move(record));
-    }
+    };
+    EachSubKey(rootKey, token_, IsSkippedClassName, [&](const std::wstring& name, HKEY key) {
+        if (!Text::IEquals(name, L"Applications")) {
+            keep(ReadClass(key, root.Child(name), name, false));
+            return;
+        }
+        const RegLoc applications = root.Child(name);
+        EachSubKey(key, token_, [&](const std::wstring& application, HKEY app) {
+            keep(ReadClass(app, applications.Child(application), application, true));
+        });
+    });
 }
 
 const std::vector<ClassRecord>& ScanSources::Classes() {

@@ -9,20 +9,10 @@
 #include "core/support/Text.h"
 #include "core/uninstall/CommandTargets.h"
 
-#include <shlobj.h>
-
 #include <unordered_set>
 
 namespace Vantorel::Core {
 namespace {
-
-std::wstring KnownFolder(REFKNOWNFOLDERID id) {
-    wchar_t* path = nullptr;
-    std::wstring result;
-    if (SUCCEEDED(::SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) result = path;
-    ::CoTaskMemFree(path);
-    return result;
-}
 
 // Each folder once (case ignored), only when it normalises and is a plain existing folder:
 // a junction is never entered.
@@ -76,7 +66,7 @@ const std::vector<ShortcutRecord>& ScanSources::Shortcuts() {
     if (shortcuts_) return *shortcuts_;
     FolderList list;
     list.Add(PathUtil::Combine(PathUtil::ProgramData(), L"Microsoft\\Windows\\Start Menu"));
-    list.Add(KnownFolder(FOLDERID_PublicDesktop));
+    list.Add(PathUtil::UserFolders().PublicDesktop);
     for (const auto& profile : PathUtil::UserProfiles()) {
         for (const wchar_t* sub : {L"Desktop", L"AppData\\Roaming\\Microsoft\\Windows\\Start Menu",
                                    L"AppData\\Roaming\\Microsoft\\Internet Explorer\\Quick Launch"})

@@ -8,19 +8,10 @@ namespace {
 
 using namespace ScanTest;
 
-class LeftoverScanDeep : public testing::Test {
+class LeftoverScanDeep : public RemovedProgramTest {
 protected:
-    LeftoverScanDeep()
-        : word_(UniqueWord(L"Deep")),
-          install_(PathUtil::Combine(PathUtil::ProgramFiles(), word_)),
-          container_(Machine(L"SOFTWARE\\" + UniqueWord(L"Container"))) {
-        install_.Write(L"app.exe", "MZ");
-    }
+    LeftoverScanDeep() : RemovedProgramTest(L"Deep"), container_(Machine(L"SOFTWARE\\" + UniqueWord(L"Container"))) {}
 
-    [[nodiscard]] ScanTarget Program() const { return Target(word_, {install_.Path()}); }
-
-    std::wstring word_;
-    PlantedFolder install_;
     Fixture::TempKey container_;
 };
 
@@ -29,8 +20,8 @@ TEST_F(LeftoverScanDeep, KeysAndValuesAnywhereBelowTheRootsAreListedUnticked) {
     const RegLoc named = container_.Create(L"Sub\\" + word_);
     container_.SetString(L"Sub\\" + word_ + L"\\Inner", L"Path", install_ / L"inner.exe");
     const RegLoc settings = container_.Create(L"Settings");
-    container_.SetString(L"Settings", L"Exe", L"\"" + (install_ / L"app.exe") + L"\" -x");
-    container_.SetDword(L"Settings", install_ / L"app.exe", 1);
+    container_.SetString(L"Settings", L"Exe", L"\"" + App() + L"\" -x");
+    container_.SetDword(L"Settings", App(), 1);
     container_.SetString(L"Settings", L"Other", PathUtil::Windows() + L"\\notepad.exe");
     const Fixture::TempKey user(UserKey(L"Software\\" + UniqueWord(L"Vendor") + L"\\Recent"));
     user.SetString({}, L"Last", L"%ProgramFiles%\\" + word_ + L"\\doc.txt", REG_EXPAND_SZ);
@@ -43,8 +34,8 @@ TEST_F(LeftoverScanDeep, KeysAndValuesAnywhereBelowTheRootsAreListedUnticked) {
     ASSERT_TRUE(FindValue(found, settings, L"Exe"));
     EXPECT_EQ(FindValue(found, settings, L"Exe")->Reason, LeftoverReason::ValueIntoFolder);
     EXPECT_FALSE(FindValue(found, settings, L"Exe")->Selected);
-    ASSERT_TRUE(FindValue(found, settings, install_ / L"app.exe"));
-    EXPECT_EQ(FindValue(found, settings, install_ / L"app.exe")->Reason, LeftoverReason::ValueNamedFile);
+    ASSERT_TRUE(FindValue(found, settings, App()));
+    EXPECT_EQ(FindValue(found, settings, App())->Reason, LeftoverReason::ValueNamedFile);
     EXPECT_FALSE(FindValue(found, settings, L"Other"));
     EXPECT_TRUE(FindValue(found, user.Loc(), L"Last"));
 

@@ -11,31 +11,16 @@ namespace {
 
 using namespace ScanTest;
 
-// An installed-then-removed program: its folder with its files, and a neighbour whose folder
-// name begins like the program's.
-class LeftoverScanPrograms : public testing::Test {
+class LeftoverScanPrograms : public RemovedProgramTest {
 protected:
-    LeftoverScanPrograms()
-        : word_(UniqueWord(L"Prog")),
-          install_(PathUtil::Combine(PathUtil::ProgramFiles(), word_)),
-          neighbour_(PathUtil::Combine(PathUtil::ProgramFiles(), word_ + L" Bar")) {
-        install_.Write(L"app.exe", "MZ");
-        neighbour_.Write(L"bar.exe", "MZ");
-    }
-
-    [[nodiscard]] ScanTarget Program() const { return Target(word_, {install_.Path()}); }
-    [[nodiscard]] std::vector<Leftover> ScanProgram(ScanMode mode = ScanMode::Moderate) const {
-        return Scan(mode, {Program()});
-    }
-
-    std::wstring word_;
-    PlantedFolder install_, neighbour_;
+    LeftoverScanPrograms() : RemovedProgramTest(L"Prog") {}
+    [[nodiscard]] std::vector<Leftover> ScanProgram(ScanMode mode = ScanMode::Moderate) const { return Scan(mode, {Program()}); }
 };
 
 TEST_F(LeftoverScanPrograms, ShortcutsThatStartTheProgram) {
     const PlantedFolder startMenu(PathUtil::Combine(PathUtil::ProgramData(), L"Microsoft\\Windows\\Start Menu\\" + UniqueWord(L"Group")));
     const PlantedFolder quickLaunch(Profile() + L"\\AppData\\Roaming\\Microsoft\\Internet Explorer\\Quick Launch\\" + UniqueWord(L"Q"));
-    const std::wstring app = install_ / L"app.exe";
+    const std::wstring app = App();
     const std::wstring mine = startMenu / L"App.lnk";
     const std::wstring loader = quickLaunch / L"Loader.lnk";
     const std::wstring mentions = startMenu / L"Notes.lnk";

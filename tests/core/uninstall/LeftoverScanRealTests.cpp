@@ -54,6 +54,18 @@ std::vector<Leftover> ScanAfterUninstall(ScanMode mode, const ScanTarget& target
     return Scan(mode, {target}, ProgramInventory::Load(true, true));
 }
 
+// In every mode the certain items are exactly `expected`, and nothing is listed of the folders
+// and keys of a product that stays installed.
+void ExpectInEveryMode(const ScanTarget& target, const std::vector<std::wstring>& expected,
+                       const std::vector<std::wstring>& staysFolders, const std::vector<RegLoc>& staysKeys) {
+    for (const ScanMode mode : {ScanMode::Safe, ScanMode::Moderate, ScanMode::Advanced}) {
+        const auto found = ScanAfterUninstall(mode, target);
+        EXPECT_EQ(CertainItems(found), expected) << static_cast<int>(mode) << "\n" << Listed(found);
+        for (const auto& folder : staysFolders) EXPECT_TRUE(NothingUnder(found, folder)) << Listed(found);
+        for (const auto& key : staysKeys) EXPECT_TRUE(NothingUnder(found, key)) << Listed(found);
+    }
+}
+
 // ---- NSIS ----
 
 class LeftoverRealNsis : public testing::Test {
@@ -142,17 +154,13 @@ protected:
 
 TEST_F(LeftoverRealMsiMachine, WhatTheProgramWroteIsFoundInEveryMode) {
     ASSERT_TRUE(target_);
-    const auto expected = Expected({L"RegistryKey " + MachineSettings().Display(), L"Folder " + MachineFolder(),
-                                    L"Folder " + MachineData()});
-    for (const ScanMode mode : {ScanMode::Safe, ScanMode::Moderate, ScanMode::Advanced}) {
-        const auto found = ScanAfterUninstall(mode, *target_);
-        EXPECT_EQ(CertainItems(found), expected) << static_cast<int>(mode) << "\n" << Listed(found);
-        // The per-user product of the same maker is still installed: nothing of it is listed.
-        EXPECT_TRUE(NothingUnder(found, UserFolder())) << Listed(found);
-        EXPECT_TRUE(NothingUnder(found, UserSettings()));
-        EXPECT_TRUE(NothingUnder(found, UserKey(L"Software\\Microsoft\\Installer\\Products\\" +
-                                                ProgramInventory::PackGuid(kUserCode).value())));
-    }
+    // The per-user product of the same maker is still installed: nothing of it is listed.
+    ExpectInEveryMode(*target_,
+                      Expected({L"RegistryKey " + MachineSettings().Display(), L"Folder " + MachineFolder(),
+                                L"Folder " + MachineData()}),
+                      {UserFolder()},
+                      {UserSettings(), UserKey(L"Software\\Microsoft\\Installer\\Products\\" +
+                                               ProgramInventory::PackGuid(kUserCode).value())});
 }
 
 class LeftoverRealMsiUser : public LeftoverRealMsi {
@@ -164,14 +172,8 @@ protected:
 
 TEST_F(LeftoverRealMsiUser, WhatTheProgramWroteIsFoundAndTheMachineProductStays) {
     ASSERT_TRUE(target_);
-    const auto expected = Expected({L"RegistryKey " + UserSettings().Display(), L"Folder " + UserFolder()});
-    for (const ScanMode mode : {ScanMode::Safe, ScanMode::Moderate, ScanMode::Advanced}) {
-        const auto found = ScanAfterUninstall(mode, *target_);
-        EXPECT_EQ(CertainItems(found), expected) << static_cast<int>(mode) << "\n" << Listed(found);
-        EXPECT_TRUE(NothingUnder(found, MachineFolder())) << Listed(found);
-        EXPECT_TRUE(NothingUnder(found, MachineData()));
-        EXPECT_TRUE(NothingUnder(found, MachineSettings()));
-    }
+    ExpectInEveryMode(*target_, Expected({L"RegistryKey " + UserSettings().Display(), L"Folder " + UserFolder()}),
+                      {MachineFolder(), MachineData()}, {MachineSettings()});
 }
 
 }  // namespace

@@ -10,23 +10,12 @@ namespace {
 
 using namespace ScanTest;
 
-class LeftoverScanRegistry : public testing::Test {
+class LeftoverScanRegistry : public RemovedProgramTest {
 protected:
-    LeftoverScanRegistry()
-        : word_(UniqueWord(L"Reg")),
-          install_(PathUtil::Combine(PathUtil::ProgramFiles(), word_)),
-          neighbour_(PathUtil::Combine(PathUtil::ProgramFiles(), word_ + L" Bar")) {
-        install_.Write(L"app.exe", "MZ");
-        neighbour_.Write(L"bar.exe", "MZ");
-    }
-
+    LeftoverScanRegistry() : RemovedProgramTest(L"Reg") {}
     [[nodiscard]] std::vector<Leftover> ScanProgram(ScanMode mode = ScanMode::Moderate, const ProgramList& others = {}) const {
-        return Scan(mode, {Target(word_, {install_.Path()})}, others);
+        return Scan(mode, {Program()}, others);
     }
-    [[nodiscard]] std::wstring App() const { return install_ / L"app.exe"; }
-
-    std::wstring word_;
-    PlantedFolder install_, neighbour_;
 };
 
 RegLoc Classes(std::wstring_view path) { return Machine(L"SOFTWARE\\Classes\\" + std::wstring(path)); }
@@ -185,9 +174,33 @@ TEST_F(LeftoverScanRegistry, ComClassesProgIdsFileTypesAndExplorerExtensions) {
     EXPECT_FALSE(FindValue(found, approved.Key(), other));
 
     // The same ProgID is certain for any name once the target has path fragments.
-    ScanTarget withMarker = Target(word_, {install_.Path()});
+    ScanTarget withMarker = Program();
     withMarker.PathMarkers = {L"\\" + word_ + L"\\"};
     EXPECT_EQ(reason(FindKey(Scan(ScanMode::Moderate, {withMarker}), unrelated.Loc())), LeftoverReason::FileType);
+}
+
+TEST_F(LeftoverScanRegistry, ABatchKeepsEachProgramsFindsInTheSharedAreas) {
+    const PlantedFolder second(PathUtil::Combine(PathUtil::ProgramFiles(), UniqueWord(L"Second")));
+    const std::wstring firstClsid = NewClsid(), secondClsid = NewClsid();
+    const Fixture::TempKey firstClass(Classes(L"CLSID\\" + firstClsid));
+    firstClass.SetString(L"InprocServer32", L"", install_ / L"ext.dll");
+    const Fixture::TempKey secondClass(Classes(L"CLSID\\" + secondClsid));
+    secondClass.SetString(L"InprocServer32", L"", second / L"ext.dll");
+    const Fixture::TempKey firstMenu(Classes(L"*\\shellex\\ContextMenuHandlers\\" + firstClsid));
+    const Fixture::TempKey secondMenu(Classes(L"*\\shellex\\ContextMenuHandlers\\" + secondClsid));
+    const RegLoc run = Machine(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run");
+    const PlantedValue firstRun(run, word_, App());
+    const PlantedValue secondRun(run, UniqueWord(L"Second"), second / L"second.exe");
+
+    const ScanTarget secondTarget = Target(std::wstring(LeftoverMatch::Leaf(second.Path())), {second.Path()});
+    const auto found = Scan(ScanMode::Moderate, {Program(), secondTarget});
+    auto programOf = [&](const Leftover* item) { return item ? item->Program : std::wstring(L"missing"); };
+    EXPECT_EQ(programOf(FindKey(found, firstClass.Loc())), word_) << Listed(found);
+    EXPECT_EQ(programOf(FindKey(found, secondClass.Loc())), secondTarget.Name);
+    EXPECT_EQ(programOf(FindKey(found, firstMenu.Loc())), word_);
+    EXPECT_EQ(programOf(FindKey(found, secondMenu.Loc())), secondTarget.Name);
+    EXPECT_EQ(programOf(FindValue(found, run, firstRun.Name())), word_);
+    EXPECT_EQ(programOf(FindValue(found, run, secondRun.Name())), secondTarget.Name);
 }
 
 }  // namespace

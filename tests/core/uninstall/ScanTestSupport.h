@@ -125,6 +125,25 @@ inline ScanTarget Target(std::wstring name, std::vector<std::wstring> installDir
     return target;
 }
 
+// A removed program's folder in Program Files with its app.exe, and a neighbour whose folder
+// name begins like the program's ("<name> Bar").
+class RemovedProgramTest : public testing::Test {
+protected:
+    explicit RemovedProgramTest(std::wstring_view prefix)
+        : word_(UniqueWord(prefix)),
+          install_(PathUtil::Combine(PathUtil::ProgramFiles(), word_)),
+          neighbour_(PathUtil::Combine(PathUtil::ProgramFiles(), word_ + L" Bar")) {
+        install_.Write(L"app.exe", "MZ");
+        neighbour_.Write(L"bar.exe", "MZ");
+    }
+
+    [[nodiscard]] ScanTarget Program() const { return Target(word_, {install_.Path()}); }
+    [[nodiscard]] std::wstring App() const { return install_ / L"app.exe"; }
+
+    std::wstring word_;
+    PlantedFolder install_, neighbour_;
+};
+
 // The found item with this kind and display text (case ignored), or null.
 inline const Leftover* Find(const std::vector<Leftover>& items, LeftoverKind kind, std::wstring_view display) {
     const auto it = std::find_if(items.begin(), items.end(), [&](const Leftover& item) {
