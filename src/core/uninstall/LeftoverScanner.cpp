@@ -37,23 +37,6 @@ std::wstring InstallationOf(const ProgramEntry& entry) {
     return entry.Scope == ProgramScope::User ? Text::ToUpper(entry.UserSid) : std::wstring();
 }
 
-// Folder paths come from registry values, and a log line must not be forged by one.
-std::wstring OneLineForLog(std::wstring_view text) {
-    std::wstring out;
-    for (wchar_t c : text) {
-        const bool breaks = c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
-                            (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F;
-        if (!breaks) {
-            out.push_back(c);
-            continue;
-        }
-        static constexpr wchar_t hex[] = L"0123456789ABCDEF";
-        out += L"\\u";
-        for (int shift = 12; shift >= 0; shift -= 4) out.push_back(hex[(c >> shift) & 0xF]);
-    }
-    return out;
-}
-
 std::optional<std::wstring> ProductCodeOf(const ScanTarget& target) {
     std::wstring_view code = target.ProductCode;
     if (Text::IsBlank(code) && target.Entry) code = target.Entry->ProductCode;
@@ -195,7 +178,7 @@ void LeftoverScanner::ScanOne(const ScanTarget& target) {
                true);
     AddKnownKeys();
     for (const auto& shared : sharedDirs_)
-        AppLog::Write(L"Skip install folder shared with another program: " + OneLineForLog(shared));
+        AppLog::Write(L"Skip install folder shared with another program: " + Text::OneLine(shared));
     for (const auto& dir : ownDirs_) AddInstallDir(dir);
     AddKnownFolders();
 
