@@ -27,7 +27,9 @@ void LeftoverScanner::Walk(HKEY parent, const std::wstring& name, const RegLoc& 
     ThrowIfStopped(token_);
     if (depth > DeepWalkMaxDepth || clock_() > deadline) return;
     if (++visits % DeepWalkProgressEvery == 0) Report(L" \u2022 deep registry scan \u2022 " + Invariant::Grouped(visits));
-    const UniqueKey key = ScanRegistry::OpenSub(parent, name);
+    // A link would lead the walk out of the software roots, or round in a loop, and a value
+    // listed under the link's name would be deleted in the key it points to.
+    const UniqueKey key = ScanRegistry::OpenSubUnlessLink(parent, name);
     if (!key) return;
     // Direct children of a root were judged by name already, and more surely.
     if (depth >= 2 && match_.NameMatch(name) == 2) {

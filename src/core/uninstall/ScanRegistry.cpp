@@ -23,6 +23,20 @@ UniqueKey OpenSub(HKEY parent, std::wstring_view name) {
     return key;
 }
 
+UniqueKey OpenSubUnlessLink(HKEY parent, std::wstring_view name) {
+    UniqueKey key;
+    const std::wstring path(name);
+    if (::RegOpenKeyExW(parent, path.c_str(), REG_OPTION_OPEN_LINK, KEY_READ | KEY_WOW64_64KEY, key.put()) !=
+        ERROR_SUCCESS)
+        return {};
+    // A link opened as itself holds its target in this value; a plain key never has it as a link.
+    DWORD type = REG_NONE;
+    if (::RegQueryValueExW(key.get(), L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS &&
+        type == REG_LINK)
+        return {};
+    return key;
+}
+
 std::optional<std::wstring> String(HKEY key, std::wstring_view name) {
     const std::wstring valueName(name);
     std::vector<unsigned char> data(512);

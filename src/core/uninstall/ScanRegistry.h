@@ -13,6 +13,9 @@ namespace Vantorel::Core::ScanRegistry {
 
 // Read access in the 64-bit view; empty when the key is missing or cannot be opened.
 [[nodiscard]] UniqueKey OpenSub(HKEY parent, std::wstring_view name);
+// The same for a walk that must stay inside the tree it walks: empty also when the subkey is a
+// registry link, which is never followed.
+[[nodiscard]] UniqueKey OpenSubUnlessLink(HKEY parent, std::wstring_view name);
 // A string value (REG_SZ or REG_EXPAND_SZ, not expanded) cut at its first NUL; nothing for
 // a missing value or another type.
 [[nodiscard]] std::optional<std::wstring> String(HKEY key, std::wstring_view name);

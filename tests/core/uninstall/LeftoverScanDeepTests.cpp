@@ -54,6 +54,25 @@ TEST_F(LeftoverScanDeep, TheWalkEndsNineLevelsBelowARoot) {
     EXPECT_FALSE(FindKey(found, ten));
 }
 
+TEST_F(LeftoverScanDeep, RegistryLinksAreNeverFollowed) {
+    // One link leads out of the software roots to the program's traces, one back to the
+    // container itself: what the walk lists lies where it is, never under a link's name.
+    const Fixture::TempKey outside(UserKey(UniqueWord(L"Outside")));
+    outside.Create(word_);
+    outside.SetString({}, L"Exe", App());
+    const RegLoc settings = container_.Create(L"Settings");
+    container_.SetString(L"Settings", L"Exe", App());
+    const RegLoc away = container_.Loc().Child(L"Away");
+    const RegLoc loop = container_.Loc().Child(L"Loop");
+    const Fixture::RegistryLink awayLink(away, outside.Loc());
+    const Fixture::RegistryLink loopLink(loop, container_.Loc());
+
+    const auto found = Scan(ScanMode::Advanced, {Program()});
+    EXPECT_TRUE(FindValue(found, settings, L"Exe")) << Listed(found);
+    EXPECT_TRUE(NothingUnder(found, away)) << Listed(found);
+    EXPECT_TRUE(NothingUnder(found, loop)) << Listed(found);
+}
+
 TEST_F(LeftoverScanDeep, EachProgramGetsItsOwnTimeLimit) {
     const std::wstring second = UniqueWord(L"Late");
     const RegLoc firstKey = container_.Create(L"Sub\\" + word_);
