@@ -39,7 +39,8 @@ const Regex& VersionPrefix() {
 }
 
 std::wstring WithoutBracketsAndArch(std::wstring_view name) {
-    return std::wstring(Text::Trim(Arch().Replace(Brackets().Replace(name, L" "), L" ")));
+    const std::wstring replaced = Arch().Replace(Brackets().Replace(name, L" "), L" ");
+    return std::wstring(Text::Trim(replaced));
 }
 
 std::wstring_view TrimChars(std::wstring_view text, std::wstring_view chars) {
