@@ -3,6 +3,7 @@
 // 2,000 synthetic registrations are spread over both machine views and two user hives (the
 // running account's and a second one loaded from a hive file). Last line: ratio=<inventory/bare>.
 // It runs in a throw-away prefix, so it leaves its registrations behind.
+#include "../BenchSupport.h"
 #include "core/Handles.h"
 #include "core/support/Invariant.h"
 #include "core/RegLoc.h"
@@ -20,6 +21,7 @@
 using namespace Vantorel;
 using Core::RegHive;
 using Core::RegLoc;
+using namespace Bench;
 
 namespace {
 
@@ -35,23 +37,6 @@ constexpr std::array<const wchar_t*, 19> kValueNames{
     L"UninstallString", L"QuietUninstallString", L"ModifyPath",  L"DisplayIcon",     L"HelpLink",
     L"URLInfoAbout",    L"Comments",        L"SystemComponent",  L"NoRemove",        L"ParentKeyName",
     L"ReleaseType",     L"WindowsInstaller", L"EstimatedSize",   L"InstallDate"};
-
-Core::UniqueKey CreateKey(HKEY hive, const std::wstring& path) {
-    Core::UniqueKey key;
-    if (::RegCreateKeyExW(hive, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, key.put(),
-                          nullptr) != ERROR_SUCCESS)
-        throw std::runtime_error("cannot create a benchmark key");
-    return key;
-}
-
-void SetText(HKEY key, const wchar_t* name, const std::wstring& value) {
-    ::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                     static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-}
-
-void SetDword(HKEY key, const wchar_t* name, DWORD value) {
-    ::RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-}
 
 std::wstring Number(int n) { return Core::Invariant::Integer(n); }
 
@@ -136,31 +121,6 @@ size_t BareLoop() {
     }
     return named;
 }
-
-double Seconds() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        ::QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    ::QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-template <class Work>
-double Timed(Work work) {
-    const double start = Seconds();
-    work();
-    return Seconds() - start;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-std::wstring Ms(double seconds) { return Core::Invariant::Fixed(seconds * 1000, 1) + L" ms"; }
 
 }  // namespace
 

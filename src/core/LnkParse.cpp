@@ -83,7 +83,10 @@ void ReadExtraData(std::span<const uint8_t> b, int64_t pos, LnkData& data) {
             std::optional<std::wstring> target;
             if (Has(b, pos, kEnvironmentBlockSize)) target = LnkReader::ReadZ(b, pos + 268, true, kTargetChars);
             if (!target || target->empty()) target = LnkReader::ReadZ(b, pos + 8, false, kTargetChars);
-            if (target && !target->empty()) data.EnvironmentTargets.push_back(std::move(*target));
+            if (target && !target->empty()) {
+                if (signature == kEnvironmentBlock && data.EnvironmentTarget.empty()) data.EnvironmentTarget = *target;
+                data.EnvironmentTargets.push_back(std::move(*target));
+            }
         }
         pos += blockSize;
     }

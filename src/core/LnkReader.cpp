@@ -30,14 +30,18 @@ std::optional<std::wstring> ResolveRelative(const std::wstring& lnkPath, const s
     return FullPath(folder.empty() ? relative : PathUtil::Combine(folder, relative));
 }
 
+std::optional<LnkData> ReadLink(const std::wstring& lnkPath) {
+    const auto bytes = LocalFile::ReadWhole(lnkPath, LnkReader::MaxFileBytes);
+    if (!bytes) return std::nullopt;
+    return LnkReader::Parse(*bytes);
+}
+
 }  // namespace
 
 std::vector<std::wstring> LnkReader::Paths(const std::wstring& lnkPath) {
     std::vector<std::wstring> paths;
     try {
-        const auto bytes = LocalFile::ReadWhole(lnkPath, MaxFileBytes);
-        if (!bytes) return paths;
-        const auto data = Parse(*bytes);
+        const auto data = ReadLink(lnkPath);
         if (!data) return paths;
         auto add = [&](const std::wstring& text) {
             if (!text.empty()) paths.push_back(text);
@@ -54,6 +58,32 @@ std::vector<std::wstring> LnkReader::Paths(const std::wstring& lnkPath) {
         // What was gathered before the failure still counts.
     }
     return paths;
+}
+
+LnkLaunch LnkReader::Launch(const std::wstring& lnkPath) {
+    try {
+        const auto bytes = LocalFile::ReadWhole(lnkPath, MaxFileBytes);
+        return bytes ? Launch(lnkPath, *bytes) : LnkLaunch();
+    } catch (...) {
+        return {};
+    }
+}
+
+LnkLaunch LnkReader::Launch(const std::wstring& lnkPath, std::span<const uint8_t> bytes) {
+    LnkLaunch launch;
+    try {
+        const auto data = Parse(bytes);
+        if (!data) return launch;
+        if (!data->LocalBasePath.empty()) launch.Targets.push_back(data->LocalBasePath);
+        if (!data->RelativePath.empty()) {
+            if (auto resolved = ResolveRelative(lnkPath, data->RelativePath)) launch.Targets.push_back(*resolved);
+        }
+        if (!data->EnvironmentTarget.empty()) launch.Targets.push_back(PathUtil::Expand(data->EnvironmentTarget, true));
+        launch.Arguments = data->Arguments;
+    } catch (...) {
+        // What was gathered before the failure still counts.
+    }
+    return launch;
 }
 
 }  // namespace Vantorel::Core

@@ -23,6 +23,16 @@ struct LnkData {
     std::wstring IconLocation;
     // TargetUnicode (else TargetAnsi) of each environment and icon-environment block, in file order.
     std::vector<std::wstring> EnvironmentTargets;
+    // The first environment block's target alone: the program written with %VARIABLES%.
+    std::wstring EnvironmentTarget;
+};
+
+// What a shortcut starts, as opposed to what it merely mentions (working folder, icon).
+struct LnkLaunch {
+    // The local target, the relative path resolved against the shortcut's folder and the
+    // environment block's target expanded, each when present.
+    std::vector<std::wstring> Targets;
+    std::wstring Arguments;
 };
 
 class LnkReader {
@@ -35,6 +45,10 @@ public:
     // expanded, in that order, each only when not empty. Empty when the file cannot be read or
     // is not a shell link. Never throws.
     [[nodiscard]] static std::vector<std::wstring> Paths(const std::wstring& lnkPath);
+    // The targets and arguments of a shortcut; empty when the file cannot be read. Never throws.
+    [[nodiscard]] static LnkLaunch Launch(const std::wstring& lnkPath);
+    // The same from the shortcut's bytes, read already (its path resolves the relative path).
+    [[nodiscard]] static LnkLaunch Launch(const std::wstring& lnkPath, std::span<const uint8_t> bytes);
 
     // The fields of a shortcut's bytes; nothing when they are not a shell link.
     [[nodiscard]] static std::optional<LnkData> Parse(std::span<const uint8_t> bytes) noexcept;

@@ -9,8 +9,8 @@ namespace Vantorel::Core::LocalFile {
 namespace {
 
 // Opens a plain disk file for reading; a name such as C:\x\CON opens a device instead.
-UniqueFileHandle OpenDiskFile(std::wstring_view path) {
-    if (!IsLocal(path)) return {};
+UniqueFileHandle OpenDiskFile(std::wstring_view path, bool driveChecked) {
+    if (!driveChecked && !IsLocal(path)) return {};
     const auto normal = PathUtil::Normalize(path);
     if (!normal) return {};
     UniqueFileHandle file(::CreateFileW(normal->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
@@ -19,18 +19,9 @@ UniqueFileHandle OpenDiskFile(std::wstring_view path) {
     return file;
 }
 
-}  // namespace
-
-bool IsLocal(std::wstring_view path) {
-    const auto normal = PathUtil::Normalize(path);
-    if (!normal) return false;
-    const wchar_t root[] = {(*normal)[0], L':', L'\\', L'\0'};
-    return ::GetDriveTypeW(root) != DRIVE_REMOTE;
-}
-
-std::optional<Bytes> ReadWhole(std::wstring_view path, size_t maxBytes) {
+std::optional<Bytes> ReadAll(std::wstring_view path, size_t maxBytes, bool driveChecked) {
     try {
-        const UniqueFileHandle file = OpenDiskFile(path);
+        const UniqueFileHandle file = OpenDiskFile(path, driveChecked);
         LARGE_INTEGER size{};
         if (!file || !::GetFileSizeEx(file.get(), &size) || size.QuadPart < 0 ||
             static_cast<uint64_t>(size.QuadPart) > maxBytes)
@@ -51,9 +42,22 @@ std::optional<Bytes> ReadWhole(std::wstring_view path, size_t maxBytes) {
     }
 }
 
+}  // namespace
+
+bool IsLocal(std::wstring_view path) {
+    const auto normal = PathUtil::Normalize(path);
+    if (!normal) return false;
+    const wchar_t root[] = {(*normal)[0], L':', L'\\', L'\0'};
+    return ::GetDriveTypeW(root) != DRIVE_REMOTE;
+}
+
+std::optional<Bytes> ReadWhole(std::wstring_view path, size_t maxBytes) { return ReadAll(path, maxBytes, false); }
+
+std::optional<Bytes> ReadWholeOnLocalDrive(std::wstring_view path, size_t maxBytes) { return ReadAll(path, maxBytes, true); }
+
 std::optional<Bytes> ReadStart(std::wstring_view path, size_t maxBytes) {
     try {
-        const UniqueFileHandle file = OpenDiskFile(path);
+        const UniqueFileHandle file = OpenDiskFile(path, false);
         LARGE_INTEGER size{};
         if (!file || !::GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return std::nullopt;
         const size_t want = static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(size.QuadPart),

@@ -21,6 +21,10 @@ using Bytes = std::vector<uint8_t>;
 // The whole file, or nothing when it is not local, not a plain disk file, unreadable or
 // larger than maxBytes.
 [[nodiscard]] std::optional<Bytes> ReadWhole(std::wstring_view path, size_t maxBytes);
+// The same for a file found by walking a folder that IsLocal accepted (links not followed):
+// asking Windows for the drive's type costs a round trip per file that a walk of thousands
+// of files cannot afford.
+[[nodiscard]] std::optional<Bytes> ReadWholeOnLocalDrive(std::wstring_view path, size_t maxBytes);
 
 // The file's first bytes, at most maxBytes, taken by one read call (fewer may come back).
 [[nodiscard]] std::optional<Bytes> ReadStart(std::wstring_view path, size_t maxBytes);

@@ -11,6 +11,13 @@
 
 namespace Vantorel::Core {
 
+// The running account's own folders and the shared Public ones, where the shell says they are
+// (they may be redirected away from the profile); empty when the shell does not know one.
+struct ShellUserFolders {
+    std::wstring Desktop, Documents, Downloads;
+    std::wstring PublicDesktop, PublicDocuments, PublicDownloads;
+};
+
 struct UserProfile {
     std::optional<std::wstring> Sid;  // none for the running account's profile when it is not listed
     std::wstring Folder;
@@ -50,6 +57,8 @@ public:
     [[nodiscard]] static std::wstring FromNtPath(std::wstring_view imagePath);
     [[nodiscard]] static std::wstring MapSystem32(std::wstring_view path) { return std::wstring(path); }
     [[nodiscard]] static std::vector<UserProfile> UserProfiles();
+    // Read anew on each call, without creating a missing folder.
+    [[nodiscard]] static ShellUserFolders UserFolders();
 
     // Joins with one backslash ("C:\" + "x" → "C:\x").
     [[nodiscard]] static std::wstring Combine(std::wstring_view folder, std::wstring_view name);

@@ -158,4 +158,9 @@ std::vector<UserProfile> PathUtil::UserProfiles() {
     return profiles;
 }
 
+ShellUserFolders PathUtil::UserFolders() {
+    return {KnownFolder(FOLDERID_Desktop),       KnownFolder(FOLDERID_Documents),       KnownFolder(FOLDERID_Downloads),
+            KnownFolder(FOLDERID_PublicDesktop), KnownFolder(FOLDERID_PublicDocuments), KnownFolder(FOLDERID_PublicDownloads)};
+}
+
 }  // namespace Vantorel::Core

@@ -89,13 +89,17 @@ std::vector<RegLoc> Reg::SoftwareRoots(bool includeUsers) {
 
 std::vector<std::wstring> Reg::SubKeys(const RegLoc& location) {
     auto key = location.Open(false);
-    return key ? ListNames(key.get(), EnumKey) : std::vector<std::wstring>();
+    return key ? SubKeys(key.get()) : std::vector<std::wstring>();
 }
 
 std::vector<std::wstring> Reg::ValueNames(const RegLoc& location) {
     auto key = location.Open(false);
-    return key ? ListNames(key.get(), EnumValue) : std::vector<std::wstring>();
+    return key ? ValueNames(key.get()) : std::vector<std::wstring>();
 }
+
+std::vector<std::wstring> Reg::SubKeys(HKEY key) { return ListNames(key, EnumKey); }
+
+std::vector<std::wstring> Reg::ValueNames(HKEY key) { return ListNames(key, EnumValue); }
 
 std::optional<std::wstring> Reg::GetString(const RegLoc& location, std::wstring_view name) {
     auto key = location.Open(false);

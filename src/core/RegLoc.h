@@ -53,6 +53,9 @@ public:
     [[nodiscard]] static std::vector<RegLoc> SoftwareRoots(bool includeUsers);
     [[nodiscard]] static std::vector<std::wstring> SubKeys(const RegLoc& location);
     [[nodiscard]] static std::vector<std::wstring> ValueNames(const RegLoc& location);
+    // The same for an already open key (walks that open each key relative to its parent).
+    [[nodiscard]] static std::vector<std::wstring> SubKeys(HKEY key);
+    [[nodiscard]] static std::vector<std::wstring> ValueNames(HKEY key);
     // Text of a string, multi-string (joined by LF) or number value, as written (no expansion).
     [[nodiscard]] static std::optional<std::wstring> GetString(const RegLoc& location, std::wstring_view name);
     // The same from an already open key.

@@ -40,6 +40,18 @@ TEST(LnkParse, ReadsEveryFieldInOrder) {
     // The Unicode target wins; a block without one falls back to its single-byte target.
     EXPECT_EQ(data->EnvironmentTargets,
               (std::vector<std::wstring>{L"%ProgramFiles%\\App\\app.exe", L"%ProgramFiles%\\App\\app.ico"}));
+    // Only the environment block names what the shortcut starts; the icon block does not.
+    EXPECT_EQ(data->EnvironmentTarget, L"%ProgramFiles%\\App\\app.exe");
+}
+
+TEST(LnkParse, IconEnvironmentBlockIsNoTarget) {
+    Bytes b = LnkBytes::Header(0x80);
+    LnkBytes::AddEnvironmentBlock(b, 0xA0000007, "", u"%ProgramFiles%\\App\\app.ico");
+    LnkBytes::AddTerminal(b);
+    const auto data = LnkReader::Parse(b);
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->EnvironmentTarget.empty());
+    EXPECT_EQ(data->EnvironmentTargets.size(), 1u);
 }
 
 TEST(LnkParse, SingleByteShortcutDecodesUtf8) {

@@ -4,10 +4,9 @@
 #include "core/LnkBytes.h"
 #include "core/PathUtil.h"
 #include "support/Fixtures.h"
+#include "support/ShellLink.h"
 
 #include <gtest/gtest.h>
-#include <shlobj.h>
-#include <shobjidl.h>
 
 namespace Vantorel::Core {
 namespace {
@@ -15,37 +14,8 @@ namespace {
 using Fixture::LnkBytes;
 using Fixture::TempFolder;
 
-struct LinkSpec {
-    std::wstring Target;  // a file path; empty for a shell namespace item
-    std::wstring RelativePath;
-    std::wstring WorkingDir;
-    std::wstring Arguments;
-    std::wstring IconPath;
-    int IconIndex = 0;
-};
-
-// A shortcut written by the shell's own IShellLink, as Windows programs create them.
-void SaveShellLink(const std::wstring& file, const LinkSpec& wanted) {
-    ComApartment apartment(COINIT_APARTMENTTHREADED);
-    ComPtr<IShellLinkW> link;
-    ASSERT_TRUE(SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                             link.put_void())));
-    if (wanted.Target.empty()) {
-        PIDLIST_ABSOLUTE pidl = nullptr;
-        ASSERT_TRUE(SUCCEEDED(::SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &pidl)));
-        link->SetIDList(pidl);
-        ::CoTaskMemFree(pidl);
-    } else {
-        ASSERT_TRUE(SUCCEEDED(link->SetPath(wanted.Target.c_str())));
-    }
-    if (!wanted.RelativePath.empty()) link->SetRelativePath(wanted.RelativePath.c_str(), 0);
-    if (!wanted.WorkingDir.empty()) link->SetWorkingDirectory(wanted.WorkingDir.c_str());
-    if (!wanted.Arguments.empty()) link->SetArguments(wanted.Arguments.c_str());
-    if (!wanted.IconPath.empty()) link->SetIconLocation(wanted.IconPath.c_str(), wanted.IconIndex);
-    ComPtr<IPersistFile> persist;
-    ASSERT_TRUE(SUCCEEDED(link->QueryInterface(IID_IPersistFile, persist.put_void())));
-    ASSERT_TRUE(SUCCEEDED(persist->Save(file.c_str(), TRUE)));
-}
+using LinkSpec = Fixture::ShellLinkSpec;
+using Fixture::SaveShellLink;
 
 LnkBytes::Bytes FileBytes(const std::wstring& file) {
     const std::string text = Fixture::ReadBytes(file);
@@ -111,6 +81,17 @@ TEST_F(LnkReaderShell, EnvironmentBlocksAreExpanded) {
     WriteFileBytes(lnk_, bytes);
     EXPECT_EQ(LnkReader::Paths(lnk_),
               (std::vector<std::wstring>{app_, PathUtil::ProgramFiles() + L"\\App\\app.exe", PathUtil::Windows() + L"\\app.ico"}));
+    // Of the two blocks only the environment block names what the shortcut starts.
+    EXPECT_EQ(LnkReader::Launch(lnk_).Targets,
+              (std::vector<std::wstring>{app_, PathUtil::ProgramFiles() + L"\\App\\app.exe"}));
+}
+
+TEST_F(LnkReaderShell, LaunchGivesWhatTheShortcutStartsNotWhatItMentions) {
+    SaveShellLink(lnk_, Wanted());
+    const LnkLaunch launch = LnkReader::Launch(lnk_);
+    EXPECT_EQ(launch.Targets, std::vector<std::wstring>{app_});  // not its working folder or icon
+    EXPECT_EQ(launch.Arguments, L"--start \"x y\"");
+    EXPECT_TRUE(LnkReader::Launch(folder_ / L"Links\\Missing.lnk").Targets.empty());
 }
 
 TEST_F(LnkReaderShell, TruncatedShortcutGivesOnlyWhatItHolds) {

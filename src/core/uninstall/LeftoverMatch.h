@@ -1,0 +1,73 @@
+#pragma once
+// How the leftover scanner decides that a name or a stored path belongs to the program being
+// removed: the name keys of a program and of its vendor, and the two tests NameMatch and
+// PathHit over one target's prepared key sets. No Windows header: the rules are checked
+// natively under the sanitizers.
+
+#include "core/uninstall/ScanMode.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace Vantorel::Core {
+
+using KeySet = std::unordered_set<std::wstring>;
+
+class LeftoverMatch {
+public:
+    // ---- name keys (a name key is PathUtil::Key of a text) ----
+    // Words that are never name keys, and words that are never vendor keys.
+    [[nodiscard]] static const KeySet& StopWords();
+    [[nodiscard]] static const KeySet& GenericVendors();
+
+    // The display name without bracketed parts, architecture words and version.
+    [[nodiscard]] static std::wstring CleanName(std::wstring_view name);
+    // The strong keys of a program; its weak keys are added to `weak`.
+    [[nodiscard]] static KeySet StrongKeys(std::wstring_view name, std::wstring_view uninstallKeyName,
+                                           const std::vector<std::wstring>& folders, KeySet& weak);
+    // Adds `key` when it has at least minLength characters and is not generic: not a stop
+    // word, not only digits, and with its digits left out still three letters long and not a
+    // stop word ("tools20" or "v2" never name a program on their own).
+    static void AddKey(KeySet& set, const std::wstring& key, size_t minLength);
+    // The vendor key of a publisher ("Acme Software Inc." → "acme"); empty for none.
+    [[nodiscard]] static std::wstring PublisherKey(std::wstring_view publisher);
+    [[nodiscard]] static bool IsVendorFolderName(std::wstring_view key);
+    // The last segment of a path or key path.
+    [[nodiscard]] static std::wstring_view Leaf(std::wstring_view path) noexcept;
+
+    // ---- one target's key sets, filled by the scanner before it searches ----
+    ScanMode Mode = ScanMode::Safe;
+    KeySet Strong;   // a name equal to one of these is named after the program
+    KeySet Weak;     // a name equal to one of these is similar
+    KeySet Vendors;  // names of folders and keys that may hold the program beside others
+    KeySet ExeNames;
+    const KeySet* OtherKeys = nullptr;  // strong keys of every other installed program
+
+    // The target's normalised install folders and path fragments, and the install folders of
+    // every other installed program (kept by the caller for as long as this object is used).
+    void SetPaths(std::vector<std::wstring> targetDirs, std::vector<std::wstring> markers,
+                  const std::vector<std::wstring>* otherDirs);
+    [[nodiscard]] const std::vector<std::wstring>& TargetDirs() const noexcept { return targetDirs_; }
+    [[nodiscard]] const std::vector<std::wstring>& Markers() const noexcept { return markers_; }
+
+    // 2 named after the program, 1 similar, 0 neither.
+    [[nodiscard]] int NameMatch(std::wstring_view name) const;
+    // Whether a text whose environment references are already expanded points into the
+    // program: one of its folders followed by a separator, a quote, a list separator or the
+    // end, or one of its path fragments; never where the text lies inside another installed
+    // program's folder.
+    [[nodiscard]] bool PathHitExpanded(std::wstring_view text) const;
+
+private:
+    [[nodiscard]] bool InsideOtherFolder(std::wstring_view upperText, size_t position) const;
+
+    std::vector<std::wstring> targetDirs_, markers_;
+    // Upper-cased once, so that one upper-casing of each tested text replaces a
+    // case-insensitive search per folder.
+    std::vector<std::wstring> upperDirs_, upperMarkers_, upperOtherDirs_;
+};
+
+}  // namespace Vantorel::Core

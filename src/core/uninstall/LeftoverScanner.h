@@ -1,0 +1,121 @@
+#pragma once
+// Finds what removed programs left behind: registrations, folders and keys named after them,
+// and, from Moderate on, whatever still points at their files. One scanner serves one run on
+// one worker thread: constructed, Scan called once, discarded. What it finds is what the
+// cleaner deletes as administrator, so every item passes the safety guard, nothing of another
+// installed program is claimed, and what is not surely the program's is never preselected.
+
+#include "core/RegLoc.h"
+#include "core/support/Text.h"
+#include "core/uninstall/Leftover.h"
+#include "core/uninstall/LeftoverMatch.h"
+#include "core/uninstall/ProgramEntry.h"
+#include "core/uninstall/ScanMode.h"
+#include "core/uninstall/ScanSources.h"
+#include "core/uninstall/ScanTarget.h"
+
+#include <chrono>
+#include <functional>
+#include <stop_token>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace Vantorel::Core {
+
+class LeftoverScanner {
+public:
+    using ProgressSink = std::function<void(const std::wstring&)>;
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    using ISet = std::unordered_set<std::wstring, Text::IHasher, Text::IEqual>;
+
+    static constexpr int DeepWalkMaxDepth = 9;
+    static constexpr std::chrono::seconds DeepWalkTimeLimit{90};
+    static constexpr int DeepWalkProgressEvery = 4000;
+
+    // Progress texts come on the scanning thread; the caller marshals them.
+    LeftoverScanner(ScanMode mode, ProgressSink progress = {}, std::stop_token token = {});
+    // The deep walk's clock (steady time; the default is the real one).
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
+
+    // The leftovers of the targets, filtered and in display order. `others` is a fresh
+    // inventory; its entries that are not the targets' own registrations are protected.
+    // Throws Cancelled when the token is stopped.
+    [[nodiscard]] std::vector<Leftover> Scan(const std::vector<ScanTarget>& targets, const ProgramList& others = {});
+
+    // Subkey names of a software root that are never matched by name.
+    [[nodiscard]] static const ISet& ProtectedRegistryNames();
+    // Display rank of a kind: services, tasks, keys, values, folders, files.
+    [[nodiscard]] static int Order(LeftoverKind kind) noexcept;
+    // Items hidden by a listed parent dropped; the rest sorted by kind, then by Display.
+    [[nodiscard]] static std::vector<Leftover> Finish(std::vector<Leftover> found);
+
+private:
+    // ---- the run (LeftoverScanner.cpp) ----
+    void CollectOthers(const std::vector<ScanTarget>& targets, const ProgramList& others);
+    void ScanOne(const ScanTarget& target);
+    void Prepare(const ScanTarget& target);
+    void Report(std::wstring_view suffix) const;
+    void Add(Leftover item);
+    void AddKey(const RegLoc& key, const wchar_t* reason, bool certain);
+    void AddValue(const RegLoc& key, const std::wstring& name, const wchar_t* reason, bool certain);
+    void AddFolder(const std::wstring& path, const wchar_t* reason, bool certain);
+    void AddFile(const std::wstring& path, const wchar_t* reason, bool certain, bool allowDrivers);
+    void AddPath(LeftoverKind kind, const std::wstring& path, const wchar_t* reason, bool certain, bool allowDrivers);
+    [[nodiscard]] bool BelongsToOther(std::wstring_view path) const;
+    [[nodiscard]] bool IsUserData(std::wstring_view path) const;
+    [[nodiscard]] bool PathHit(std::wstring_view text) const;
+
+    // ---- the Safe-mode areas (LeftoverScannerNamed.cpp) ----
+    void AddInstallDir(const std::wstring& folder);
+    void AddKnownKeys();
+    void AddKnownFolders();
+    void ScanNamedFolders(const FolderRoot& root);
+    void ScanNamedKeys(const KeyRoot& root);
+    void ScanMsi(const std::wstring& code);
+    [[nodiscard]] bool OthersKeepDataUnder(const std::wstring& folder) const;
+    [[nodiscard]] bool OthersKeepDataUnder(const RegLoc& key) const;
+
+    // ---- the Moderate areas (LeftoverScannerReferences.cpp) ----
+    void ScanShortcuts();
+    void ScanServices();
+    void ScanTasks();
+    void ScanPathValues();
+    void ScanClasses();
+    void ScanShellHandlers();
+
+    // ---- the Advanced deep walk (LeftoverScannerDeep.cpp) ----
+    void DeepRegistryScan();
+    void Walk(HKEY parent, const std::wstring& name, const RegLoc& location, int depth, int64_t& visits,
+              std::chrono::steady_clock::time_point deadline);
+
+    ScanMode mode_;
+    ProgressSink progress_;
+    std::stop_token token_;
+    Clock clock_;
+    ScanSources sources_;
+
+    std::vector<Leftover> found_;
+    std::unordered_map<std::wstring, size_t, Text::IHasher, Text::IEqual> foundIndex_;  // identity → found_
+
+    // The target being scanned and its prepared keys.
+    const ScanTarget* current_ = nullptr;
+    LeftoverMatch match_;
+    ISet clsids_;
+    // Install folders that are the program's alone, and those that hold or lie in another
+    // program's folder: those are never listed, and what lies in the other's part is not claimed.
+    std::vector<std::wstring> ownDirs_, sharedDirs_;
+
+    // The other installed programs, for the whole run.
+    std::vector<std::wstring> otherDirs_;
+    KeySet otherKeys_;
+    KeySet otherVendors_;
+    std::vector<RegLoc> otherLocations_;
+    // Product code → the installations of it that stay: "" for the machine, else the user's SID.
+    std::unordered_map<std::wstring, ISet, Text::IHasher, Text::IEqual> otherInstallations_;
+
+    std::vector<std::wstring> userDataFolders_;
+};
+
+}  // namespace Vantorel::Core

@@ -1,0 +1,214 @@
+// The areas searched in every mode: install folders, known keys and folders, folders and keys
+// named after the program, and its Windows Installer records.
+#include "core/uninstall/LeftoverScanner.h"
+
+#include "core/FolderWalk.h"
+#include "core/PathUtil.h"
+#include "core/Safety.h"
+#include "core/support/Cancel.h"
+#include "core/uninstall/ProgramInventory.h"
+#include "core/uninstall/ScanRegistry.h"
+
+#include <algorithm>
+
+namespace Vantorel::Core {
+namespace {
+
+constexpr std::wstring_view kMachineInstallation = L"";
+constexpr std::wstring_view kMachineSid = L"S-1-5-18";
+
+// True when the folder holds nothing but `entry` (or nothing at all); false on any error.
+bool OnlyContains(const std::wstring& folder, const std::wstring& entry) {
+    std::vector<FolderWalk::Entry> entries;
+    if (!FolderWalk::List(folder, entries)) return false;
+    return std::all_of(entries.begin(), entries.end(), [&](const FolderWalk::Entry& e) {
+        const auto normal = PathUtil::Normalize(PathUtil::Combine(folder, e.Name));
+        return normal && Text::IEquals(*normal, entry);
+    });
+}
+
+struct Scored {
+    std::wstring Name;
+    int Score;
+};
+
+bool AllStrong(const std::vector<Scored>& matches) {
+    return std::all_of(matches.begin(), matches.end(), [](const Scored& m) { return m.Score == 2; });
+}
+
+}  // namespace
+
+void LeftoverScanner::AddInstallDir(const std::wstring& folder) {
+    AddFolder(folder, LeftoverReason::InstallFolder, true);
+    const auto parent = ProgramInventory::SafeDirName(folder);
+    if (parent && !Safety::CheckPath(*parent) && OnlyContains(*parent, folder) && !BelongsToOther(*parent))
+        AddFolder(*parent, LeftoverReason::VendorFolderEmpty, true);
+}
+
+void LeftoverScanner::AddKnownKeys() {
+    for (const auto& key : current_->KnownKeys) {
+        if (key.Exists() && !Safety::CheckKey(key))
+            AddKey(key, LeftoverReason::KnownLocation, !OthersKeepDataUnder(key));
+    }
+}
+
+void LeftoverScanner::AddKnownFolders() {
+    for (const auto& folder : current_->KnownFolders) {
+        const auto normal = PathUtil::Normalize(PathUtil::Expand(folder, true));
+        if (normal && FolderWalk::IsPlainFolder(*normal))
+            AddFolder(*normal, LeftoverReason::KnownLocation, !OthersKeepDataUnder(*normal));
+    }
+}
+
+// Another program's data below a known folder: a subfolder, one or two levels down, named
+// after another installed program (its install folder inside is refused outright).
+bool LeftoverScanner::OthersKeepDataUnder(const std::wstring& folder) const {
+    for (const auto& child : FolderWalk::Subfolders(folder)) {
+        if (otherKeys_.contains(PathUtil::Key(LeftoverMatch::Leaf(child)))) return true;
+        for (const auto& grandchild : FolderWalk::Subfolders(child))
+            if (otherKeys_.contains(PathUtil::Key(LeftoverMatch::Leaf(grandchild)))) return true;
+    }
+    return false;
+}
+
+bool LeftoverScanner::OthersKeepDataUnder(const RegLoc& key) const {
+    if (std::any_of(otherLocations_.begin(), otherLocations_.end(),
+                    [&](const RegLoc& other) { return other.IsSameOrUnder(key); }))
+        return true;
+    for (const auto& child : Reg::SubKeys(key)) {
+        if (otherKeys_.contains(PathUtil::Key(child))) return true;
+        for (const auto& grandchild : Reg::SubKeys(key.Child(child)))
+            if (otherKeys_.contains(PathUtil::Key(grandchild))) return true;
+    }
+    return false;
+}
+
+void LeftoverScanner::ScanNamedFolders(const FolderRoot& root) {
+    std::vector<FolderWalk::Entry> entries;
+    for (const auto& name : root.Subfolders) {
+        ThrowIfStopped(token_);
+        const std::wstring path = PathUtil::Combine(root.Path, name);
+        if (const int score = match_.NameMatch(name); score > 0) {
+            AddFolder(path, score == 2 ? LeftoverReason::FolderNamed : LeftoverReason::FolderSimilar, score == 2);
+            continue;
+        }
+        const std::wstring vendor = PathUtil::Key(name);
+        if (!match_.Vendors.contains(vendor)) continue;
+        // A folder that cannot be listed counts as holding other files.
+        const bool listed = FolderWalk::List(path, entries);
+        bool holdsOther = !listed;
+        std::vector<Scored> matches;
+        for (const auto& entry : entries) {
+            const int score = entry.IsFolder() && !entry.IsLink() ? match_.NameMatch(entry.Name) : 0;
+            if (score > 0) matches.push_back({entry.Name, score});
+            else holdsOther = true;
+        }
+        // Claimed whole only when nothing else lies inside, no other installed program's
+        // folder is in it and no other installed program has the same vendor.
+        if (!matches.empty() && !holdsOther && !BelongsToOther(path) && !otherVendors_.contains(vendor)) {
+            AddFolder(path, LeftoverReason::VendorFolderOnly, AllStrong(matches));
+            continue;
+        }
+        for (const auto& match : matches)
+            AddFolder(PathUtil::Combine(path, match.Name),
+                      match.Score == 2 ? LeftoverReason::FolderNamed : LeftoverReason::FolderSimilar, match.Score == 2);
+    }
+}
+
+void LeftoverScanner::ScanNamedKeys(const KeyRoot& root) {
+    for (const auto& name : root.SubKeys) {
+        ThrowIfStopped(token_);
+        if (ProtectedRegistryNames().contains(name)) continue;
+        const RegLoc child = root.Location.Child(name);
+        if (const int score = match_.NameMatch(name); score > 0) {
+            AddKey(child, score == 2 ? LeftoverReason::KeyNamed : LeftoverReason::KeySimilar, score == 2);
+            continue;
+        }
+        const std::wstring vendor = PathUtil::Key(name);
+        if (!match_.Vendors.contains(vendor)) continue;
+        // A vendor key that cannot be read counts as holding other programs' data.
+        const UniqueKey key = child.Open(false);
+        if (!key) continue;
+        DWORD subKeyCount = 0, valueCount = 0;
+        if (::RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subKeyCount, nullptr, nullptr, &valueCount,
+                               nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            continue;
+        const auto subKeys = Reg::SubKeys(key.get());
+        bool holdsOther = valueCount > 0 || subKeys.size() != subKeyCount;
+        std::vector<Scored> matches;
+        for (const auto& sub : subKeys) {
+            if (const int score = match_.NameMatch(sub); score > 0) matches.push_back({sub, score});
+            else holdsOther = true;
+        }
+        if (!matches.empty() && !holdsOther && !otherVendors_.contains(vendor)) {
+            AddKey(child, LeftoverReason::VendorKeyOnly, AllStrong(matches));
+            continue;
+        }
+        for (const auto& match : matches)
+            AddKey(child.Child(match.Name), match.Score == 2 ? LeftoverReason::KeyNamed : LeftoverReason::KeySimilar,
+                   match.Score == 2);
+    }
+}
+
+void LeftoverScanner::ScanMsi(const std::wstring& text) {
+    const auto code = ProgramInventory::TryParseMsiCode(text);
+    if (!code) return;
+    const std::wstring& g = code->Code;
+    const std::wstring& p = code->Packed;
+    // Records of an installation of the same product that stays (the machine's or another
+    // user's) belong to it, not to the target.
+    static const ISet none;
+    const auto staying = otherInstallations_.find(g);
+    const ISet& stays = staying == otherInstallations_.end() ? none : staying->second;
+    const bool machine = !stays.contains(kMachineInstallation);
+    auto user = [&](const std::wstring& sid) { return !stays.contains(Text::ToUpper(sid)); };
+    auto addExisting = [&](const RegLoc& key, const wchar_t* reason) {
+        if (key.Exists()) AddKey(key, reason, true);
+    };
+    const auto& sids = sources_.UserSids();
+
+    for (const wchar_t* view : {L"SOFTWARE\\Microsoft", L"SOFTWARE\\WOW6432Node\\Microsoft"}) {
+        const std::wstring uninstall = std::wstring(view) + L"\\Windows\\CurrentVersion\\Uninstall\\" + g;
+        if (machine) addExisting(RegLoc(RegHive::LocalMachine, uninstall), LeftoverReason::UninstallEntry);
+        for (const auto& sid : sids)
+            if (user(sid)) addExisting(RegLoc(RegHive::Users, sid + L"\\" + uninstall), LeftoverReason::UninstallEntry);
+    }
+    if (machine) {
+        addExisting(RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Classes\\Installer\\Products\\" + p),
+                    LeftoverReason::InstallerRegistration);
+        addExisting(RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Classes\\Installer\\Features\\" + p),
+                    LeftoverReason::InstallerRegistration);
+    }
+    for (const wchar_t* view : {L"SOFTWARE\\Microsoft", L"SOFTWARE\\WOW6432Node\\Microsoft"}) {
+        const RegLoc userData(RegHive::LocalMachine, std::wstring(view) + L"\\Windows\\CurrentVersion\\Installer\\UserData");
+        for (const auto& sid : Reg::SubKeys(userData)) {
+            if (Text::IEquals(sid, kMachineSid) ? machine : user(sid))
+                addExisting(userData.Child(sid + L"\\Products\\" + p), LeftoverReason::InstallerRegistration);
+        }
+    }
+    for (const auto& sid : sids) {
+        if (!user(sid)) continue;
+        addExisting(RegLoc(RegHive::Users, sid + L"\\Software\\Microsoft\\Installer\\Products\\" + p),
+                    LeftoverReason::InstallerRegistrationUser);
+        addExisting(RegLoc(RegHive::Users, sid + L"\\Software\\Microsoft\\Installer\\Features\\" + p),
+                    LeftoverReason::InstallerRegistrationUser);
+    }
+
+    std::vector<RegLoc> upgradeRoots;
+    if (machine) {
+        upgradeRoots.emplace_back(RegHive::LocalMachine, L"SOFTWARE\\Classes\\Installer\\UpgradeCodes");
+        upgradeRoots.emplace_back(RegHive::LocalMachine, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\UpgradeCodes");
+    }
+    for (const auto& sid : sids)
+        if (user(sid)) upgradeRoots.emplace_back(RegHive::Users, sid + L"\\Software\\Microsoft\\Installer\\UpgradeCodes");
+    for (const auto& root : upgradeRoots) {
+        for (const auto& upgrade : Reg::SubKeys(root)) {
+            const RegLoc key = root.Child(upgrade);
+            // The upgrade-code key stays: other products of the family may be listed in it.
+            for (const auto& name : Reg::ValueNames(key))
+                if (Text::IEquals(name, p)) AddValue(key, name, LeftoverReason::InstallerUpgradeCode, true);
+        }
+    }
+}
+
+}  // namespace Vantorel::Core

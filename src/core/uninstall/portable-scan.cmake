@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  CommandTargets.cpp
+  LeftoverMatch.cpp)

@@ -1,0 +1,170 @@
+#include "core/uninstall/LeftoverMatch.h"
+
+#include "core/support/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace Vantorel::Core {
+namespace {
+
+std::set<std::wstring> Sorted(const KeySet& keys) { return {keys.begin(), keys.end()}; }
+
+TEST(LeftoverNameKeys, WordListsHoldTheirEntries) {
+    EXPECT_EQ(LeftoverMatch::StopWords().size(), 115u);
+    EXPECT_EQ(LeftoverMatch::GenericVendors().size(), 25u);
+    for (const auto& word : LeftoverMatch::StopWords()) EXPECT_EQ(word, Text::ToLower(word));
+}
+
+TEST(LeftoverNameKeys, CleanNameTable) {
+    const struct {
+        const wchar_t* name;
+        const wchar_t* clean;
+    } cases[] = {
+        {L"Acme Zip 23.01 (x64)", L"Acme Zip"},
+        {L"Foo 1.2.3", L"Foo"},
+        {L"Foo - v2.0.1b", L"Foo"},
+        {L"Foo \u2013 2.0", L"Foo"},
+        {L"Bar Suite 2019 Edition", L"Bar Suite"},
+        {L"Baz [beta] 64-bit", L"Baz"},
+        {L"Qux Win64", L"Qux"},
+        {L"  _Zed_.  ", L"Zed"},
+        {L"Photo3D", L"Photo3D"},
+        {L"", L""},
+        {L"   ", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LeftoverMatch::CleanName(c.name), c.clean) << Text::ToUtf8(c.name);
+}
+
+TEST(LeftoverNameKeys, StrongAndWeakKeysTable) {
+    const struct {
+        const wchar_t* name;
+        const wchar_t* keyName;
+        std::vector<std::wstring> folders;
+        std::set<std::wstring> strong, weak;
+    } cases[] = {
+        // The folder's own name moves the clean key from weak to strong.
+        {L"Acme Zip 23.01 (x64)", L"", {L"C:\\Program Files\\Acme Zip"}, {L"acmezip2301", L"acmezip"}, {}},
+        // The clean key "foo" is too short to count even as a similar name.
+        {L"Foo 1.2.3", L"", {}, {L"foo123", L"foo12"}, {}},
+        {L"Foobar 1.2.3", L"", {}, {L"foobar123", L"foobar12"}, {L"foobar"}},
+        {L"Widget Pro", L"", {}, {L"widgetpro"}, {}},
+        // Generic names never become keys: a stop word, digits only, a stop word with a version.
+        {L"Tools", L"", {}, {}, {}},
+        {L"2024", L"", {}, {}, {}},
+        {L"Tools 2.0", L"", {}, {}, {}},
+        {L"Update", L"", {L"C:\\Apps\\Update"}, {}, {}},
+        // A folder name of three letters is enough, two are not.
+        {L"Thing", L"", {L"C:\\Apps\\Xyz", L"C:\\Apps\\Ab"}, {L"thing", L"xyz"}, {}},
+        // An uninstall key named like the program adds its key; a product code never does.
+        {L"Gadget 5.1", L"Gadget", {}, {L"gadget51", L"gadget"}, {}},
+        {L"Gadget 5.1", L"{6A1D2C3B-4E5F-4A7B-8C9D-0E1F2A3B4C5D}", {}, {L"gadget51"}, {L"gadget"}},
+        {L"Gadget 5.1", L"Other", {}, {L"gadget51"}, {L"gadget"}},
+    };
+    for (const auto& c : cases) {
+        KeySet weak;
+        const KeySet strong = LeftoverMatch::StrongKeys(c.name, c.keyName, c.folders, weak);
+        EXPECT_EQ(Sorted(strong), c.strong) << Text::ToUtf8(c.name);
+        EXPECT_EQ(Sorted(weak), c.weak) << Text::ToUtf8(c.name);
+    }
+}
+
+TEST(LeftoverNameKeys, PublisherKeyTable) {
+    const struct {
+        const wchar_t* publisher;
+        const wchar_t* key;
+    } cases[] = {
+        {L"Acme Software Inc.", L"acme"},
+        {L"Acme Technologies GmbH", L"acme"},
+        {L"Initech, LLC", L"initech"},
+        {L"Microsoft Corporation", L""},
+        {L"Microsoft Windows", L""},
+        {L"MicrosoftStore Team", L""},
+        {L"The Software Company", L""},
+        {L"AB", L""},
+        {L"", L""},
+        {L"  ", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LeftoverMatch::PublisherKey(c.publisher), c.key) << Text::ToUtf8(c.publisher);
+}
+
+TEST(LeftoverNameKeys, VendorFolderNames) {
+    EXPECT_TRUE(LeftoverMatch::IsVendorFolderName(L"acme"));
+    EXPECT_FALSE(LeftoverMatch::IsVendorFolderName(L"ab"));
+    EXPECT_FALSE(LeftoverMatch::IsVendorFolderName(L"common"));
+    EXPECT_FALSE(LeftoverMatch::IsVendorFolderName(L"microsoftcorp"));
+}
+
+LeftoverMatch Matcher(ScanMode mode, const KeySet& others) {
+    LeftoverMatch match;
+    match.Mode = mode;
+    match.OtherKeys = &others;
+    KeySet weak;
+    match.Strong = LeftoverMatch::StrongKeys(L"FooBar 2.1", L"", {L"D:\\Apps\\FooBar"}, weak);
+    match.Weak = std::move(weak);
+    return match;
+}
+
+TEST(LeftoverNameMatch, ModesAndPrefixes) {
+    const KeySet others{L"foobarhelper"};
+    const LeftoverMatch moderate = Matcher(ScanMode::Moderate, others);
+    const LeftoverMatch advanced = Matcher(ScanMode::Advanced, others);
+    EXPECT_EQ(moderate.NameMatch(L"Foo-Bar"), 2);
+    EXPECT_EQ(moderate.NameMatch(L"FooBar 2.1"), 2);
+    EXPECT_EQ(moderate.NameMatch(L"FooBarTools"), 0);
+    EXPECT_EQ(advanced.NameMatch(L"FooBarTools"), 1);
+    // Another installed program's own name is never a prefix match.
+    EXPECT_EQ(advanced.NameMatch(L"FooBarHelper"), 0);
+    EXPECT_EQ(advanced.NameMatch(L"..."), 0);
+
+    // A strong key of four characters never works as a prefix.
+    LeftoverMatch shortKey;
+    shortKey.Mode = ScanMode::Advanced;
+    shortKey.Strong = {L"abcd"};
+    EXPECT_EQ(shortKey.NameMatch(L"abcdefgh"), 0);
+    EXPECT_EQ(shortKey.NameMatch(L"ABCD"), 2);
+}
+
+TEST(LeftoverPathHit, FoldersEndAtASeparatorAndNeverInsideAnotherProgram) {
+    const std::vector<std::wstring> otherDirs{L"D:\\Apps\\Foo\\Plugins\\Bar", L"D:\\Vendor\\Shared"};
+    LeftoverMatch match;
+    match.SetPaths({L"D:\\Apps\\Foo"}, {L"\\Vendor\\"}, &otherDirs);
+    const struct {
+        const wchar_t* text;
+        bool hit;
+    } cases[] = {
+        {L"D:\\Apps\\Foo\\foo.exe -x", true},
+        {L"\"d:\\apps\\foo\\foo.exe\" /start", true},
+        {L"\"D:\\Apps\\Foo\"", true},
+        {L"D:\\Apps\\Foo", true},
+        {L"D:\\Apps\\Foo;D:\\Other", true},
+        {L"D:/Apps/Foo", false},  // another spelling altogether
+        {L"D:\\Apps\\Foo/x.exe", true},
+        {L"x|D:\\Apps\\Foo|y", true},
+        {L"D:\\Apps\\Foo\nD:\\Other", true},
+        // A neighbour whose name begins like the program's folder.
+        {L"D:\\Apps\\Foobar\\x.exe", false},
+        {L"D:\\Apps\\Foo Bar\\x.exe", false},
+        {L"D:\\Apps\\Foo.old\\x.exe", false},
+        // Another installed program inside the install folder keeps its own files.
+        {L"D:\\Apps\\Foo\\Plugins\\Bar\\bar.exe", false},
+        {L"D:\\Apps\\Foo\\Plugins\\Barn\\x.exe", true},
+        // Path fragments, except where they lie inside another program's folder.
+        {L"C:\\x\\VENDOR\\y.dll", true},
+        {L"D:\\Vendor\\Shared\\Vendor\\z.dll", false},
+        {L"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(match.PathHitExpanded(c.text), c.hit) << Text::ToUtf8(c.text);
+}
+
+TEST(LeftoverPathHit, NothingWithoutFoldersOrFragments) {
+    LeftoverMatch match;
+    EXPECT_FALSE(match.PathHitExpanded(L"C:\\anything"));
+}
+
+}  // namespace
+}  // namespace Vantorel::Core

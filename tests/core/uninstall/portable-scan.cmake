@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  CommandTargetsTests.cpp
+  LeftoverMatchTests.cpp)
