@@ -5,12 +5,21 @@
 #include "core/RegLoc.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace Vantorel::Core {
 
 class Unlocker {
 public:
+    // The extended-length form that Windows takes past 260 characters and without rewriting
+    // names: "D:\a" → "\\?\D:\a", "\\srv\share\f" → "\\?\UNC\srv\share\f"; a path already in
+    // that form is kept.
+    [[nodiscard]] static std::wstring Long(std::wstring_view path);
+    // The inverse of Long; other paths are kept as they are.
+    [[nodiscard]] static std::wstring Short(std::wstring_view path);
+
     // Enables the take-ownership, restore, backup, security and debug privileges, once per process.
     static void EnsurePrivileges();
 

@@ -1,5 +1,6 @@
 #include "core/ServiceTools.h"
 #include "support/Fixtures.h"
+#include "support/TestService.h"
 
 #include <gtest/gtest.h>
 
@@ -10,55 +11,7 @@ RegLoc ServiceKey(const std::wstring& name) {
     return RegLoc(RegHive::LocalMachine, L"SYSTEM\\CurrentControlSet\\Services\\" + name);
 }
 
-// A real service of the test prefix, running the test service program.
-class TestService {
-public:
-    explicit TestService(bool ignoreStop) : name_(Fixture::UniqueName(L"VantorelTestSvc")) {
-        UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-        const std::wstring binary = L"\"" + Fixture::ProgramPath(L"testservice") + L"\"" + (ignoreStop ? L" --ignore-stop" : L"");
-        UniqueServiceHandle service(::CreateServiceW(manager.get(), name_.c_str(), name_.c_str(), SERVICE_ALL_ACCESS,
-                                                     SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE,
-                                                     binary.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
-        if (!service) throw std::runtime_error("test could not create a service");
-    }
-    ~TestService() {
-        UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-        UniqueServiceHandle service(::OpenServiceW(manager.get(), name_.c_str(), SERVICE_ALL_ACCESS));
-        if (service) {
-            SERVICE_STATUS status{};
-            ::ControlService(service.get(), SERVICE_CONTROL_STOP, &status);
-            ::DeleteService(service.get());
-        }
-        Fixture::DeleteRegistryTree(ServiceKey(name_));
-    }
-    [[nodiscard]] const std::wstring& Name() const { return name_; }
-
-    void StartAndAwaitRunning() const { ASSERT_TRUE(AwaitState(true, SERVICE_RUNNING)); }
-    [[nodiscard]] DWORD State() const {
-        UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-        UniqueServiceHandle service(::OpenServiceW(manager.get(), name_.c_str(), SERVICE_QUERY_STATUS));
-        SERVICE_STATUS status{};
-        return service && ::QueryServiceStatus(service.get(), &status) ? status.dwCurrentState : 0;
-    }
-    [[nodiscard]] bool Registered() const {
-        UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-        UniqueServiceHandle service(::OpenServiceW(manager.get(), name_.c_str(), SERVICE_QUERY_STATUS));
-        return static_cast<bool>(service);
-    }
-
-private:
-    bool AwaitState(bool start, DWORD state) const {
-        UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-        UniqueServiceHandle service(::OpenServiceW(manager.get(), name_.c_str(), SERVICE_ALL_ACCESS));
-        if (!service || (start && !::StartServiceW(service.get(), 0, nullptr))) return false;
-        for (int i = 0; i < 100; ++i) {
-            if (State() == state) return true;
-            ::Sleep(100);
-        }
-        return false;
-    }
-    std::wstring name_;
-};
+using Fixture::TestService;
 
 std::optional<DWORD> StartValue(const RegLoc& key) {
     auto text = Reg::GetString(key, L"Start");
@@ -69,8 +22,8 @@ std::optional<DWORD> StartValue(const RegLoc& key) {
 bool Opens(const RegLoc& key) { return static_cast<bool>(key.Open()); }
 
 TEST(ServiceToolsStop, StopsARunningServiceAndRefusesAMissingOne) {
-    TestService service(false);
-    service.StartAndAwaitRunning();
+    TestService service({});
+    ASSERT_TRUE(service.StartAndAwaitRunning());
     EXPECT_TRUE(ServiceTools::Stop(service.Name()));
     EXPECT_EQ(service.State(), static_cast<DWORD>(SERVICE_STOPPED));
     EXPECT_TRUE(ServiceTools::Stop(service.Name()));  // already stopped
@@ -78,22 +31,22 @@ TEST(ServiceToolsStop, StopsARunningServiceAndRefusesAMissingOne) {
 }
 
 TEST(ServiceToolsStopIgnored, ServiceThatIgnoresTheStopIsReportedAfterItsPolls) {
-    TestService service(true);
-    service.StartAndAwaitRunning();
+    TestService service({.IgnoreStop = true});
+    ASSERT_TRUE(service.StartAndAwaitRunning());
     EXPECT_FALSE(ServiceTools::Stop(service.Name()));
     EXPECT_EQ(service.State(), static_cast<DWORD>(SERVICE_RUNNING));
 }
 
 TEST(ServiceToolsRemove, StopsDisablesAndDeletesARunningService) {
-    TestService service(false);
-    service.StartAndAwaitRunning();
+    TestService service({});
+    ASSERT_TRUE(service.StartAndAwaitRunning());
     EXPECT_EQ(ServiceTools::Remove(service.Name(), ServiceKey(service.Name())), std::nullopt);
     EXPECT_FALSE(service.Registered());
     EXPECT_FALSE(ServiceKey(service.Name()).Exists());
 }
 
 TEST(ServiceToolsRemove, ServiceMarkedForDeletionCountsAsRemoved) {
-    TestService service(false);
+    TestService service({});
     const RegLoc key = ServiceKey(service.Name());
     // While someone holds the service open, Windows only marks it for deletion.
     UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
