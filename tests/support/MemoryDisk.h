@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 namespace Vantorel::Fixture {
 
@@ -39,9 +38,9 @@ public:
         out.Clear();
         if (OnList) OnList(folder);
         const auto found = folders_.find(folder);
-        if (found == folders_.end()) return Core::DiskListStatus::Failed;
-        if (found->second.Status == Core::DiskListStatus::Failed) return Core::DiskListStatus::Failed;
-        for (const Item& item : found->second.Items) item.AddTo(out);
+        if (found == folders_.end() || found->second.Status == Core::DiskListStatus::Failed)
+            return Core::DiskListStatus::Failed;
+        out = found->second.Entries;  // copied whole: the lister must not dominate what it measures
         return found->second.Status;
     }
 
@@ -53,14 +52,8 @@ public:
     }
 
 private:
-    struct Item {
-        std::wstring Name;
-        uint32_t Attributes, Tag;
-        int64_t Size, Modified;
-        void AddTo(Core::DiskListing& out) const { out.Add(Name, Attributes, Tag, Size, Modified); }
-    };
     struct Listing {
-        std::vector<Item> Items;
+        Core::DiskListing Entries;
         Core::DiskListStatus Status = Core::DiskListStatus::Complete;
     };
     struct Hash {
@@ -77,7 +70,7 @@ private:
         const std::wstring parent = ParentOf(path);
         if (!folders_.contains(parent) && parent.size() > 3) Folder(parent);
         const size_t cut = path.rfind(L'\\');
-        folders_[parent].Items.push_back({std::wstring(path.substr(cut + 1)), attributes, tag, size, modified});
+        folders_[parent].Entries.Add(path.substr(cut + 1), attributes, tag, size, modified);
         const bool link = Core::DiskAttributes::IsLink(attributes, tag);
         if ((attributes & Core::DiskAttributes::Directory) && !link) folders_.try_emplace(std::wstring(path));
     }

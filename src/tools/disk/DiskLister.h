@@ -46,6 +46,8 @@ public:
     }
     [[nodiscard]] const std::vector<Entry>& Entries() const noexcept { return entries_; }
     [[nodiscard]] std::wstring_view Name(const Entry& e) const noexcept { return {names_.data() + e.NameStart, e.NameLength}; }
+    // Every name, one after another, each at its entry's NameStart.
+    [[nodiscard]] std::wstring_view Names() const noexcept { return {names_.data(), names_.size()}; }
 
 private:
     std::vector<Entry> entries_;

@@ -1,16 +1,16 @@
 // The tree rules of a scanned node: order, paths, ancestry and the patch after a deletion.
 #include "tools/disk/DiskNode.h"
 
-#include "core/support/Text.h"
-
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 #include <vector>
 
 namespace Vantorel::Core {
 
-int DiskNode::BySize(const DiskNode& a, const DiskNode& b) noexcept {
-    if (a.size_ != b.size_) return a.size_ > b.size_ ? -1 : 1;
-    return Text::ICompare(a.Name(), b.Name());
+uint16_t DiskNode::NameLength(size_t length) {
+    if (length > std::numeric_limits<uint16_t>::max()) throw std::length_error("a name longer than a path can be");
+    return static_cast<uint16_t>(length);
 }
 
 std::wstring DiskNode::FullPath() const {
@@ -53,7 +53,7 @@ void DiskNode::Detach() noexcept {
     RefreshErrorsFrom(parent);
 }
 
-void DiskNode::RefreshErrorsFrom(DiskNode* folder) noexcept {
+void DiskNode::RefreshErrorsFrom(DiskNode* folder) {
     for (DiskNode* a = folder; a; a = a->parent_) {
         const bool below = std::any_of(a->children_, a->children_ + a->childCount_,
                                        [](const DiskNode* c) { return c->HasErrors(); });
@@ -63,8 +63,21 @@ void DiskNode::RefreshErrorsFrom(DiskNode* folder) noexcept {
     }
 }
 
-void DiskNode::SortChildren() noexcept {
-    std::sort(children_, children_ + childCount_, &DiskNode::Before);
+void DiskNode::SortChildren(std::vector<Keyed>& scratch) {
+    scratch.clear();
+    for (DiskNode* child : Children()) scratch.push_back({child->size_, child});
+    // Sizes alone first, then names within each run of equal sizes: most sizes differ, and a
+    // comparison of two numbers is far cheaper than one that may compare names.
+    std::sort(scratch.begin(), scratch.end(), [](const Keyed& a, const Keyed& b) { return a.Size > b.Size; });
+    for (auto run = scratch.begin(); run != scratch.end();) {
+        auto end = run + 1;
+        while (end != scratch.end() && end->Size == run->Size) ++end;
+        if (end - run > 1) {
+            std::sort(run, end, [](const Keyed& a, const Keyed& b) { return Text::ICompare(a.Node->Name(), b.Node->Name()) < 0; });
+        }
+        run = end;
+    }
+    for (size_t i = 0; i < scratch.size(); ++i) children_[i] = scratch[i].Node;
 }
 
 }  // namespace Vantorel::Core

@@ -4,12 +4,14 @@
 // DiskTree::ReplaceWith, on the UI thread.
 
 #include "core/support/Invariant.h"
+#include "core/support/Text.h"
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Vantorel::Core {
 
@@ -51,8 +53,11 @@ public:
     void Detach() noexcept;
 
     // Larger size first; equal sizes by name, ordinal ignoring case. Negative when a goes first.
-    [[nodiscard]] static int BySize(const DiskNode& a, const DiskNode& b) noexcept;
-    [[nodiscard]] static bool Before(const DiskNode* a, const DiskNode* b) noexcept { return BySize(*a, *b) < 0; }
+    // Inline: sorting children is a large part of building a tree.
+    [[nodiscard]] static int BySize(const DiskNode& a, const DiskNode& b) noexcept {
+        if (a.size_ != b.size_) return a.size_ > b.size_ ? -1 : 1;
+        return Text::ICompare(a.Name(), b.Name());
+    }
 
 private:
     friend class DiskTree;
@@ -61,10 +66,19 @@ private:
     static constexpr uint8_t kDirectory = 1, kLink = 2, kAggregate = 4, kOwnError = 8, kErrorBelow = 16;
 
     DiskNode() = default;
+    // A name's length as stored; throws std::length_error past what any path can hold.
+    [[nodiscard]] static uint16_t NameLength(size_t length);
     // Re-reads the error flag of the folder and its ancestors from their children, after a
     // child left or changed.
-    static void RefreshErrorsFrom(DiskNode* folder) noexcept;
-    void SortChildren() noexcept;
+    static void RefreshErrorsFrom(DiskNode* folder);
+    // A child's size beside it, so that sorting compares neighbouring numbers instead of
+    // fetching a node from memory for every comparison.
+    struct Keyed {
+        int64_t Size;
+        DiskNode* Node;
+    };
+    // Sorts the children by BySize; `scratch` is a buffer the caller reuses.
+    void SortChildren(std::vector<Keyed>& scratch);
 
     const wchar_t* name_ = nullptr;
     DiskNode* parent_ = nullptr;

@@ -12,7 +12,7 @@ DiskTree DiskTree::OfFile(std::wstring_view name, int64_t size, int64_t modified
     DiskArena::Cursor cursor(*arena);
     auto* node = new (cursor.Allocate<DiskNode>(1)) DiskNode();
     node->name_ = cursor.Copy(name);
-    node->nameLength_ = static_cast<uint16_t>(name.size());
+    node->nameLength_ = DiskNode::NameLength(name.size());
     node->size_ = size;
     node->modified_ = modified;
     return DiskTree(std::move(arena), node);
@@ -37,11 +37,12 @@ void DiskTree::ReplaceWith(DiskNode& node, DiskTree&& fresh) {
     node.childCount_ = scanned->childCount_;
     for (DiskNode* child : node.Children()) child->parent_ = &node;
 
+    std::vector<DiskNode::Keyed> scratch;
     for (DiskNode* a = node.parent_; a; a = a->parent_) {
         a->size_ += size;
         a->fileCount_ += files;
         a->folderCount_ += folders;
-        a->SortChildren();
+        a->SortChildren(scratch);
     }
     DiskNode::RefreshErrorsFrom(node.parent_);
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <limits>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -27,11 +26,6 @@ void AppendName(std::wstring& path, std::wstring_view name) {
     path.append(name);
 }
 
-uint16_t NameLength(std::wstring_view name) {
-    if (name.size() > std::numeric_limits<uint16_t>::max()) throw std::length_error("a name longer than a path can be");
-    return static_cast<uint16_t>(name.size());
-}
-
 // The folder's pending count lives in its FolderCount until the folder is completed.
 std::atomic_ref<int64_t> PendingOf(int64_t& folderCount) { return std::atomic_ref<int64_t>(folderCount); }
 
@@ -47,7 +41,7 @@ DiskTree DiskTreeBuilder::Build(std::wstring_view rootName, int64_t modified, un
 
     auto* root = new (workers[0]->Cursor.Allocate<DiskNode>(1)) DiskNode();
     root->name_ = workers[0]->Cursor.Copy(rootName);
-    root->nameLength_ = NameLength(rootName);
+    root->nameLength_ = DiskNode::NameLength(rootName.size());
     root->modified_ = modified;
     root->flags_ = DiskNode::kDirectory;
     queue_.push_back({root, 0, std::wstring(rootName)});
@@ -147,11 +141,15 @@ void DiskTreeBuilder::Visit(Worker& worker, DiskNode* folder, int depth) {
     DiskArena::Cursor& cursor = worker.Cursor;
     DiskNode* nodes = count ? cursor.Allocate<DiskNode>(count) : nullptr;
     DiskNode** slots = count ? cursor.Allocate<DiskNode*>(count) : nullptr;
+    // When every entry becomes a node, all names are copied in one piece; a capped folder
+    // copies only the names it keeps.
+    const wchar_t* names = restFiles == 0 ? cursor.Copy(listing.Names()) : nullptr;
+    const auto stored = [&](const Entry& e) { return names ? names + e.NameStart : cursor.Copy(listing.Name(e)); };
     size_t made = 0;
-    const auto make = [&](std::wstring_view name, uint8_t flags, int64_t size, int64_t modified) {
+    const auto make = [&](const wchar_t* name, size_t length, uint8_t flags, int64_t size, int64_t modified) {
         auto* node = new (nodes + made) DiskNode();
-        node->name_ = cursor.Copy(name);
-        node->nameLength_ = NameLength(name);
+        node->name_ = name;
+        node->nameLength_ = DiskNode::NameLength(length);
         node->parent_ = folder;
         node->size_ = size;
         node->modified_ = modified;
@@ -163,22 +161,23 @@ void DiskTreeBuilder::Visit(Worker& worker, DiskNode* folder, int depth) {
     for (const Entry& e : entries) {
         if (!IsFolderEntry(e)) continue;
         const bool link = IsLinkEntry(e);
-        make(listing.Name(e), static_cast<uint8_t>(DiskNode::kDirectory | (link ? DiskNode::kLink : 0)), 0, e.Modified);
+        make(stored(e), e.NameLength, static_cast<uint8_t>(DiskNode::kDirectory | (link ? DiskNode::kLink : 0)), 0,
+             e.Modified);
         if (!link) ++enter;
     }
     for (size_t i = 0; i < keptFiles; ++i) {
         const Entry& e = entries[worker.Files[i]];
-        make(listing.Name(e), IsLinkEntry(e) ? DiskNode::kLink : 0, FileSize(e), e.Modified);
+        make(stored(e), e.NameLength, IsLinkEntry(e) ? DiskNode::kLink : 0, FileSize(e), e.Modified);
     }
     if (restFiles > 0) {
         const std::wstring name = L"(" + Invariant::Integer(static_cast<int64_t>(restFiles)) + L" smaller files)";
-        make(name, DiskNode::kAggregate, restBytes, 0)->fileCount_ = static_cast<int64_t>(restFiles);
+        make(cursor.Copy(name), name.size(), DiskNode::kAggregate, restBytes, 0)->fileCount_ = static_cast<int64_t>(restFiles);
     }
     folder->children_ = slots;
     folder->childCount_ = static_cast<uint32_t>(count);
 
     if (enter == 0) {
-        Complete(folder);
+        Complete(worker, folder);
         return;
     }
     PendingOf(folder->folderCount_).store(static_cast<int64_t>(enter), std::memory_order_relaxed);
@@ -202,7 +201,7 @@ void DiskTreeBuilder::Visit(Worker& worker, DiskNode* folder, int depth) {
     }
 }
 
-void DiskTreeBuilder::Complete(DiskNode* folder) {
+void DiskTreeBuilder::Complete(Worker& worker, DiskNode* folder) {
     for (;;) {
         int64_t size = 0, files = 0, folders = 0;
         bool errorBelow = false;
@@ -220,7 +219,7 @@ void DiskTreeBuilder::Complete(DiskNode* folder) {
         folder->fileCount_ = files;
         folder->folderCount_ = folders;
         if (errorBelow) folder->flags_ |= DiskNode::kErrorBelow;
-        folder->SortChildren();
+        folder->SortChildren(worker.Order);
 
         DiskNode* parent = folder->parent_;
         if (!parent) {

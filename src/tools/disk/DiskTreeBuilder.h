@@ -53,6 +53,7 @@ private:
         DiskListing Listing;
         std::vector<uint32_t> Files;  // positions of the listed files
         std::vector<Pending> Stack;
+        std::vector<DiskNode::Keyed> Order;  // sorting space
         std::wstring Path;
     };
 
@@ -61,7 +62,7 @@ private:
     // Lists the folder whose path the worker holds, makes its children and hands on the
     // sub-folders to enter; completes the folder at once when there are none.
     void Visit(Worker& worker, DiskNode* folder, int depth);
-    void Complete(DiskNode* folder);
+    void Complete(Worker& worker, DiskNode* folder);
     void Submit(std::vector<Branch>& branches);
     void Fail(std::exception_ptr error);
 

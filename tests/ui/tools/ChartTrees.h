@@ -14,6 +14,13 @@ inline Core::DiskTree Scan(Fixture::MemoryDisk& disk, std::wstring_view root) {
     return scanner.ScanFolder(root, 0, disk, {});
 }
 
+// C:\R holding one file "f" of 1 byte.
+inline Core::DiskTree OneFile() {
+    Fixture::MemoryDisk disk;
+    disk.File(L"C:\\R\\f", 1);
+    return Scan(disk, L"C:\\R");
+}
+
 inline const Core::DiskNode* Child(const Core::DiskNode& folder, std::wstring_view name) {
     for (const Core::DiskNode* c : folder.Children()) {
         if (c->Name() == name) return c;

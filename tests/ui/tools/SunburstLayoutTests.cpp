@@ -28,9 +28,7 @@ TEST(SunburstLayout, RingsFollowTheDepthLimit) {
     const struct {
         int limit, rings;
     } cases[] = {{-3, 2}, {0, 2}, {1, 2}, {2, 3}, {3, 4}, {6, 7}, {9, 7}};
-    MemoryDisk disk;
-    disk.File(L"C:\\R\\f", 1);
-    const auto tree = ChartTrees::Scan(disk, L"C:\\R");
+    const auto tree = ChartTrees::OneFile();
     for (const auto& c : cases) {
         EXPECT_EQ(SunburstLayout::Rings(c.limit), c.rings);
         SunburstLayout layout;
@@ -44,9 +42,7 @@ TEST(SunburstLayout, RingsFollowTheDepthLimit) {
 }
 
 TEST(SunburstLayout, TooSmallForRingsLaysOutNothing) {
-    MemoryDisk disk;
-    disk.File(L"C:\\R\\f", 1);
-    const auto tree = ChartTrees::Scan(disk, L"C:\\R");
+    const auto tree = ChartTrees::OneFile();
     SunburstLayout layout;
     layout.Layout(tree.Root(), {400, 400}, 3);
     ASSERT_FALSE(layout.Segments.empty());
@@ -197,9 +193,7 @@ TEST(SunburstLayout, HitTestByRingAndAngle) {
 }
 
 TEST(SunburstLayout, LabelsOnlyWhereTheyFit) {
-    MemoryDisk disk;
-    disk.File(L"C:\\R\\f", 1);
-    const auto tree = ChartTrees::Scan(disk, L"C:\\R");
+    const auto tree = ChartTrees::OneFile();
     SunburstLayout layout;
     layout.Layout(tree.Root(), {500, 500}, 3);
     const Core::DiskNode* node = tree.Root()->Children()[0];
@@ -263,9 +257,7 @@ TEST(SunburstLayout, DiscAndCaption) {
 }
 
 TEST(SunburstLayout, ColoursLightenOnHover) {
-    MemoryDisk disk;
-    disk.File(L"C:\\R\\f", 1);
-    const auto tree = ChartTrees::Scan(disk, L"C:\\R");
+    const auto tree = ChartTrees::OneFile();
     const Segment s{tree.Root()->Children()[0], 0, 1, 50, 80, 2, 3, 0, 0};
     EXPECT_EQ(SunburstLayout::ColorOf(s, true, false), DiskColors::For(*s.Node, 3, 2, true));
     EXPECT_EQ(SunburstLayout::ColorOf(s, false, true), DiskColors::Lighten(DiskColors::For(*s.Node, 3, 2, false), 0.25));

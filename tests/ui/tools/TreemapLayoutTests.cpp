@@ -48,9 +48,7 @@ TEST(TreemapLayout, AFileOrAnEmptyFolderIsOneTile) {
 }
 
 TEST(TreemapLayout, NothingWithoutARootOrRoom) {
-    MemoryDisk disk;
-    disk.File(L"C:\\R\\f", 10);
-    const auto tree = ChartTrees::Scan(disk, L"C:\\R");
+    const auto tree = ChartTrees::OneFile();
     const struct {
         const Core::DiskNode* root;
         SizeF size;
