@@ -1,9 +1,9 @@
-// The privileges and the security pieces that every ownership reset uses.
+// The privileges and the security pieces that every ownership reset uses, and the ownership
+// reset of files and folders.
 #include "core/Unlocker.h"
 
 #include "core/Native.h"
 
-#include <atomic>
 
 namespace Vantorel::Core {
 namespace {
@@ -19,11 +19,16 @@ std::vector<uint8_t> WellKnownSid(WELL_KNOWN_SID_TYPE type) {
 }  // namespace
 
 void Unlocker::EnsurePrivileges() {
-    static std::atomic<bool> done{false};
-    if (done.exchange(true)) return;
-    for (const wchar_t* name : {L"SeTakeOwnershipPrivilege", L"SeRestorePrivilege", L"SeBackupPrivilege",
-                                L"SeSecurityPrivilege", L"SeDebugPrivilege"})
-        (void)Native::EnablePrivilege(name);
+    // A static's initialiser runs once and holds every other caller until it has finished: no
+    // thread goes on to an ownership change before the privileges were requested. Ones the
+    // account lacks are not asked for again.
+    static const bool requested = [] {
+        for (const wchar_t* name : {L"SeTakeOwnershipPrivilege", L"SeRestorePrivilege", L"SeBackupPrivilege",
+                                    L"SeSecurityPrivilege", L"SeDebugPrivilege"})
+            (void)Native::EnablePrivilege(name);
+        return true;
+    }();
+    (void)requested;
 }
 
 std::vector<uint8_t> Unlocker::Acl(const std::vector<uint8_t>& administrators, const std::vector<uint8_t>& localSystem,

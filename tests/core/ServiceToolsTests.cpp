@@ -62,11 +62,43 @@ TEST(ServiceToolsRemove, RefusesCriticalServicesWithoutTouchingThem) {
     EXPECT_EQ(ServiceTools::Remove(L"windefend", ServiceKey(L"WinDefend")), L"critical Windows service");
 }
 
-TEST(ServiceToolsRemove, MissingServiceIsAFailure) {
+TEST(ServiceToolsRemove, ServiceThatIsGoneAlreadyCountsAsRemoved) {
+    // The manager does not know it and its key is absent: there is nothing left to remove.
     const std::wstring name = Fixture::UniqueName(L"NoSuchService");
-    const auto error = ServiceTools::Remove(name, ServiceKey(name));
-    ASSERT_TRUE(error);
-    EXPECT_FALSE(error->empty());
+    EXPECT_EQ(ServiceTools::Remove(name, ServiceKey(name)), std::nullopt);
+}
+
+TEST(ServiceToolsRemove, OnlyTheServicesOwnKeyIsTouched) {
+    // A real service stands by each case: a wrong key must neither delete a key nor reach the
+    // manager to stop or delete the service.
+    TestService service({});
+    ASSERT_TRUE(service.StartAndAwaitRunning());
+    const std::wstring& name = service.Name();
+    Fixture::TempKey elsewhere;
+    elsewhere.SetString(name, L"Marker", L"stays");
+    const RegLoc keys[] = {
+        elsewhere.Loc().Child(name),                                                 // not under Services
+        RegLoc(RegHive::LocalMachine, name),                                         // one segment: parent is the hive
+        RegLoc(RegHive::LocalMachine, L""),                                          // the hive itself
+        RegLoc(RegHive::Users, L"SYSTEM\\CurrentControlSet\\Services\\" + name),   // another hive
+        ServiceKey(name).Child(L"Parameters"),                                       // a subkey of it
+        ServiceKey(name + L"Other"),                                                 // another service's key
+        RegLoc(RegHive::LocalMachine, L"SYSTEM\\ControlSet001\\Services\\" + name),  // not as the rules know it
+    };
+    for (const RegLoc& key : keys) {
+        const auto error = ServiceTools::Remove(name, key);
+        ASSERT_TRUE(error) << key.Display();
+        EXPECT_TRUE(error->starts_with(L"not the service's own key")) << *error;
+    }
+    EXPECT_EQ(Reg::GetString(elsewhere.Loc().Child(name), L"Marker"), L"stays");
+    EXPECT_TRUE(service.Registered());
+    EXPECT_EQ(service.State(), static_cast<DWORD>(SERVICE_RUNNING));
+    EXPECT_TRUE(ServiceKey(name).Exists());
+}
+
+TEST(ServiceToolsRemove, SafetyGuardJudgesTheServiceKey) {
+    // An ancestor of the firewall rules: its values may go, the key never.
+    EXPECT_EQ(ServiceTools::Remove(L"SharedAccess", ServiceKey(L"SharedAccess")), L"shared value container");
 }
 
 TEST(ServiceToolsRemove, KeyOfAServiceTheManagerDoesNotKnowIsDeleted) {
@@ -76,7 +108,7 @@ TEST(ServiceToolsRemove, KeyOfAServiceTheManagerDoesNotKnowIsDeleted) {
     key.SetDword(L"", L"Start", 2);
     EXPECT_EQ(ServiceTools::Remove(name, key.Loc()), std::nullopt);
     EXPECT_FALSE(Opens(key.Loc()));
-    EXPECT_FALSE(ServiceTools::Remove(name, key.Loc()) == std::nullopt);  // nothing left to remove
+    EXPECT_EQ(ServiceTools::Remove(name, key.Loc()), std::nullopt);  // gone already
 }
 
 TEST(ServiceToolsRemove, ProtectedKeyIsDeletedAfterTheOwnershipReset) {

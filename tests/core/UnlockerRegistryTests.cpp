@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace Vantorel::Core {
 namespace {
 
@@ -33,6 +35,67 @@ TEST(UnlockerRegistryOwnership, ResetsAKeyTreeParentsFirst) {
     EXPECT_EQ(ace->Mask, 0x001F01FFu);
     EXPECT_TRUE(::IsWellKnownSid(&ace->SidStart, WinBuiltinAdministratorsSid));
     EXPECT_EQ(reinterpret_cast<const ACL*>(Unlocker::BuildAcls().Plain.data())->AceCount, 2);
+}
+
+TEST(UnlockerRegistryOwnership, LinksAreResetAsLinksAndNeverFollowed) {
+    Fixture::TempKey root;
+    Fixture::TempKey outside;  // a key elsewhere that a planted link points to
+    outside.SetDword(L"inner", L"v", 1);
+    {
+        UniqueKey link;
+        const std::wstring linkPath = root.Loc().Path + L"\\link";
+        ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, linkPath.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK,
+                                    KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, link.put(), nullptr),
+                  ERROR_SUCCESS);
+        const std::wstring target = L"\\REGISTRY\\MACHINE\\" + outside.Loc().Path;
+        ASSERT_EQ(::RegSetValueExW(link.get(), L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(target.data()),
+                                   static_cast<DWORD>(target.size() * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+    }
+    ASSERT_TRUE(Opens(root.Loc().Child(L"link\\inner")));  // the link leads to the outside key
+    Fixture::ShutKey(outside.Loc().Child(L"inner"));
+    Fixture::ShutKey(outside.Loc());
+    ASSERT_FALSE(Opens(outside.Loc()));
+
+    Unlocker::TakeRegistryOwnership(root.Loc());
+    EXPECT_FALSE(Opens(outside.Loc()));
+    EXPECT_FALSE(Opens(outside.Loc().Child(L"inner")));
+    Unlocker::TakeRegistryOwnership(root.Loc().Child(L"link"));  // the link itself as the target
+    EXPECT_FALSE(Opens(outside.Loc()));
+
+    Unlocker::TakeRegistryOwnership(outside.Loc());  // so that the fixture can remove it
+    UniqueKey parent = root.Loc().Open(true);
+    ASSERT_TRUE(parent);
+    UniqueKey link;
+    ASSERT_EQ(::RegOpenKeyExW(parent.get(), L"link", REG_OPTION_OPEN_LINK, DELETE | KEY_WOW64_64KEY, link.put()), ERROR_SUCCESS);
+    ::RegDeleteKeyW(link.get(), L"");
+}
+
+// Whether the privilege is on in the process token now.
+bool Enabled(const wchar_t* name) {
+    UniqueHandle token;
+    LUID luid{};
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, token.put()) || !::LookupPrivilegeValueW(nullptr, name, &luid))
+        return false;
+    PRIVILEGE_SET set{1, PRIVILEGE_SET_ALL_NECESSARY, {{luid, 0}}};
+    BOOL result = FALSE;
+    return ::PrivilegeCheck(token.get(), &set, &result) && result;
+}
+
+TEST(UnlockerPrivileges, EveryFirstCallerFindsThemOn) {
+    // The first calls of the process race: none of them may go on before the privileges are on.
+    std::atomic<int> ready{0};
+    std::atomic<int> off{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&] {
+            ++ready;
+            while (ready < 8) std::this_thread::yield();
+            Unlocker::EnsurePrivileges();
+            if (!Enabled(L"SeTakeOwnershipPrivilege") || !Enabled(L"SeRestorePrivilege")) ++off;
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(off, 0);
 }
 
 }  // namespace

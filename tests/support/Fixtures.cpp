@@ -163,7 +163,7 @@ void WriteBytes(const std::wstring& file, std::string_view bytes) {
     ::WriteFile(handle.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
-DWORD SetSecurity(const std::wstring& path, const wchar_t* sddl) {
+static DWORD SetObjectSecurity(std::wstring name, SE_OBJECT_TYPE type, const wchar_t* sddl) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr))
         return ::GetLastError();
@@ -175,8 +175,14 @@ DWORD SetSecurity(const std::wstring& path, const wchar_t* sddl) {
     ::GetSecurityDescriptorOwner(descriptor, &ownerSid, &defaulted);
     SECURITY_INFORMATION what = DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION;
     if (ownerSid) what |= OWNER_SECURITY_INFORMATION;
-    return ::SetNamedSecurityInfoW(const_cast<wchar_t*>(path.c_str()), SE_FILE_OBJECT, what, ownerSid, nullptr,
-                                   present ? dacl : nullptr, nullptr);
+    return ::SetNamedSecurityInfoW(name.data(), type, what, ownerSid, nullptr, present ? dacl : nullptr, nullptr);
+}
+
+DWORD SetSecurity(const std::wstring& path, const wchar_t* sddl) { return SetObjectSecurity(path, SE_FILE_OBJECT, sddl); }
+
+DWORD SetKeySecurity(const RegLoc& key, const wchar_t* sddl) {
+    return SetObjectSecurity((key.Hive == RegHive::LocalMachine ? L"MACHINE\\" : L"USERS\\") + key.Path,
+                             SE_REGISTRY_KEY, sddl);
 }
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -222,11 +228,18 @@ ToolRecorder::~ToolRecorder() {
     ::DeleteFileW(tool_.c_str());
     ::DeleteFileW((tool_ + L".calls").c_str());
     ::DeleteFileW((tool_ + L".answer").c_str());
+    for (const auto& file : callAnswers_) ::DeleteFileW(file.c_str());
     if (!backup_.empty()) ::MoveFileExW(backup_.c_str(), tool_.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
 void ToolRecorder::Answer(int exitCode, std::string_view output) const {
     WriteBytes(tool_ + L".answer", std::to_string(exitCode) + "\n" + std::string(output));
+}
+
+void ToolRecorder::AnswerCall(size_t call, int exitCode, std::string_view output) {
+    const std::wstring file = tool_ + L".answer." + std::to_wstring(call);
+    WriteBytes(file, std::to_string(exitCode) + "\n" + std::string(output));
+    callAnswers_.push_back(file);
 }
 
 std::vector<std::wstring> ToolRecorder::Calls() const {

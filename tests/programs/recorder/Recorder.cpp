@@ -1,6 +1,7 @@
 // Stands in for a Windows tool that Wine lacks (bcdedit, shutdown, powershell) inside a test
 // prefix. Appends its arguments as one UTF-8 line to "<own path>.calls", then prints what
 // "<own path>.answer" holds after its first line and exits with the code on that first line.
+// "<own path>.answer.<n>", when there, answers the n-th call (from 1) instead.
 #include "core/support/Text.h"
 
 #include <windows.h>
@@ -49,8 +50,12 @@ int wmain() {
         ::WriteFile(calls, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
         ::CloseHandle(calls);
     }
+    const std::string recorded = ReadAll(own + L".calls");
+    size_t call = 0;
+    for (char c : recorded) call += c == '\n';
 
-    const std::string answer = ReadAll(own + L".answer");
+    const std::string numbered = ReadAll(own + L".answer." + std::to_wstring(call));
+    const std::string answer = numbered.empty() ? ReadAll(own + L".answer") : numbered;
     const size_t newline = answer.find('\n');
     const int code = answer.empty() ? 0 : std::atoi(answer.substr(0, newline).c_str());
     if (newline != std::string::npos && newline + 1 < answer.size()) {

@@ -1,0 +1,308 @@
+#include "core/uninstall/Cleaner.h"
+
+#include "core/AppLog.h"
+#include "core/BackupSession.h"
+#include "core/Native.h"
+#include "core/PathUtil.h"
+#include "core/Processes.h"
+#include "core/Safety.h"
+#include "core/ServiceTools.h"
+#include "core/support/Text.h"
+#include "core/WinError.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace Vantorel::Core {
+namespace {
+
+using NameSet = std::unordered_set<std::wstring, Text::IHasher, Text::IEqual>;
+
+// Names read from the registry or the disk go into line-oriented files (info.txt, the activity
+// log): a line break or a bidirectional override in them must not make a line of its own or
+// read as another. They become \r, \n, \t or \uXXXX.
+std::wstring LineSafe(std::wstring_view text) {
+    static constexpr wchar_t digits[] = L"0123456789ABCDEF";
+    std::wstring out;
+    out.reserve(text.size());
+    for (const wchar_t c : text) {
+        const bool breaks = c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x061C ||
+                            c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+        if (!breaks) out.push_back(c);
+        else if (c == L'\r') out += L"\\r";
+        else if (c == L'\n') out += L"\\n";
+        else if (c == L'\t') out += L"\\t";
+        else {
+            out += L"\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) out.push_back(digits[(c >> shift) & 15]);
+        }
+    }
+    return out;
+}
+
+size_t Depth(const Leftover& item) {
+    const std::wstring& path = item.IsRegistry() ? item.Key.Path : item.Path;
+    if (item.IsRegistry() && path.empty()) return 0;
+    return static_cast<size_t>(std::count(path.begin(), path.end(), L'\\')) + 1;
+}
+
+bool IsDriverFile(const Leftover& item) { return item.Kind == LeftoverKind::File && Text::IEndsWith(item.Path, L".sys"); }
+
+const RegLoc& ServicesKey() {
+    static const RegLoc key(RegHive::LocalMachine, L"SYSTEM\\CurrentControlSet\\Services");
+    return key;
+}
+
+// A service item removes exactly the key Windows reads that service from, nothing above it.
+std::optional<std::wstring> CheckService(const Leftover& item) {
+    if (item.ServiceName.empty() || item.ServiceName.find(L'\\') != std::wstring::npos) return L"refused: invalid service name";
+    const RegLoc expected = ServicesKey().Child(item.ServiceName);
+    if (!(item.Key == expected)) return L"refused: the service key is not " + expected.Display();
+    if (auto reason = Safety::CheckKey(item.Key)) return L"refused: " + *reason;
+    if (Safety::IsCriticalService(item.ServiceName)) return L"refused: critical Windows service";
+    return std::nullopt;
+}
+
+// A driver file goes only with its service: while a service that was not removed in this run
+// still names it, Windows would load a missing driver at the next start.
+std::optional<std::wstring> DriverStillServed(const std::wstring& path, const NameSet& removedServices) {
+    const auto target = PathUtil::Normalize(path);
+    for (const auto& name : Reg::SubKeys(ServicesKey())) {
+        if (removedServices.contains(name)) continue;
+        const auto image = Reg::GetString(ServicesKey().Child(name), L"ImagePath");
+        if (!image) continue;
+        const auto served = PathUtil::Normalize(PathUtil::FromNtPath(PathUtil::Expand(*image, true)));
+        if (served && target && Text::IEquals(*served, *target))
+            return L"refused: the service " + name + L" that loads this driver was not removed";
+    }
+    return std::nullopt;
+}
+
+LONG DeleteSubtree(const RegLoc& key) {
+    const RegLoc parent = key.Parent();
+    if (parent.Path.empty()) return ERROR_ACCESS_DENIED;  // never open a hive root for writing
+    UniqueKey handle;
+    LONG rc = ::RegOpenKeyExW(key.HiveKey(), parent.Path.c_str(), 0, KEY_READ | KEY_WRITE | KEY_WOW64_64KEY, handle.put());
+    if (rc == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
+    if (rc != ERROR_SUCCESS) return rc;
+    const std::wstring leaf = key.Leaf();
+    rc = ::RegDeleteTreeW(handle.get(), leaf.c_str());
+    return rc == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : rc;
+}
+
+bool KeyGone(const RegLoc& key) {
+    UniqueKey handle;
+    return ::RegOpenKeyExW(key.HiveKey(), key.Path.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, handle.put()) ==
+           ERROR_FILE_NOT_FOUND;
+}
+
+// Deletes a value by name; missing counts as deleted. Nothing, or the Windows error.
+LONG DeleteNamedValue(const RegLoc& key, const std::wstring& name) {
+    UniqueKey handle;
+    LONG rc = ::RegOpenKeyExW(key.HiveKey(), key.Path.c_str(), 0, KEY_SET_VALUE | KEY_WOW64_64KEY, handle.put());
+    if (rc != ERROR_SUCCESS) return rc;
+    rc = ::RegDeleteValueW(handle.get(), name.c_str());
+    return rc == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : rc;
+}
+
+// What one item came to.
+struct Outcome {
+    std::optional<std::wstring> Error;
+    bool Scheduled = false;
+    std::optional<std::wstring> Note;  // added to a removed item's lines
+};
+
+Outcome RemoveItem(const Leftover& item, BackupSession& session, bool recycle, bool force, NameSet& removedServices,
+                   CleanReport& report) {
+    constexpr const wchar_t* notSaved = L"could not be backed up, so it was not deleted";
+    switch (item.Kind) {
+        case LeftoverKind::RegistryKey:
+            if (!session.SaveKey(item.Key)) return {notSaved};
+            return {Cleaner::DeleteKey(item.Key)};
+        case LeftoverKind::RegistryValue:
+            if (!session.SaveValue(item.Key, item.ValueName)) return {notSaved};
+            return {Cleaner::DeleteValue(item)};
+        case LeftoverKind::Service: {
+            if (auto refusal = CheckService(item)) return {refusal};
+            if (!session.SaveKey(item.Key)) return {notSaved};
+            auto error = ServiceTools::Remove(item.ServiceName, item.Key);
+            if (!error) removedServices.insert(item.ServiceName);
+            return {std::move(error)};
+        }
+        case LeftoverKind::Task: return {Cleaner::DeleteTask(item)};
+        case LeftoverKind::File:
+        case LeftoverKind::Folder: {
+            if (IsDriverFile(item)) {
+                if (auto refusal = DriverStillServed(item.Path, removedServices)) return {refusal};
+            }
+            bool recycled = false;
+            DeleteResult result = Cleaner::DeletePath(item, recycle, force, &recycled);
+            for (auto& text : result.Closed) report.ClosedProcesses.push_back(std::move(text));
+            Outcome outcome;
+            if (result.Status == DeleteStatus::Failed || result.Status == DeleteStatus::Refused)
+                outcome.Error = result.Message.value_or(ToString(result.Status));
+            outcome.Scheduled = result.Status == DeleteStatus::ScheduledReboot;
+            if (recycle && !recycled && !IsDriverFile(item) &&
+                (result.Status == DeleteStatus::Deleted || outcome.Scheduled)) {
+                outcome.Note = L"deleted permanently: the Recycle Bin did not take it";
+                report.NotRecycled.push_back(item.Display());
+            }
+            return outcome;
+        }
+    }
+    return {L"unknown kind"};
+}
+
+}  // namespace
+
+int Cleaner::Rank(LeftoverKind kind) noexcept {
+    switch (kind) {
+        case LeftoverKind::Service: return 0;
+        case LeftoverKind::Task: return 1;
+        case LeftoverKind::RegistryValue: return 2;
+        case LeftoverKind::RegistryKey: return 3;
+        case LeftoverKind::File: return 4;
+        case LeftoverKind::Folder: return 5;
+    }
+    return 6;
+}
+
+std::vector<Leftover> Cleaner::Ordered(const std::vector<Leftover>& items) {
+    std::vector<Leftover> ordered = items;
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Leftover& a, const Leftover& b) {
+        if (Rank(a.Kind) != Rank(b.Kind)) return Rank(a.Kind) < Rank(b.Kind);
+        return Depth(a) > Depth(b);
+    });
+    return ordered;
+}
+
+CleanReport Cleaner::Execute(const std::vector<Leftover>& items, const std::optional<std::wstring>& backupTitle,
+                             bool recycle, bool force, const std::function<void(const std::wstring&)>& progress) {
+    CleanReport report;
+    BackupSession session(backupTitle);
+    report.BackupFolder = session.Folder();
+    const std::vector<Leftover> ordered = Ordered(items);
+
+    if (force) {
+        std::vector<std::wstring> roots;
+        for (const auto& item : ordered)
+            if (item.Kind == LeftoverKind::Folder) roots.push_back(item.Path);
+        if (!roots.empty())
+            for (auto& text : Processes::KillUnder(roots, {})) report.ClosedProcesses.push_back(std::move(text));
+    }
+
+    NameSet removedServices;
+    for (const auto& item : ordered) {
+        const std::wstring display = item.Display();
+        if (progress) progress(display);
+        Outcome outcome;
+        try {
+            outcome = RemoveItem(item, session, recycle, force, removedServices, report);
+        } catch (const std::exception& e) {
+            outcome = {Text::FromUtf8(e.what())};
+        }
+        const std::wstring kind = LeftoverKindName(item.Kind);
+        const std::wstring line = LineSafe(display);
+        if (outcome.Error) {
+            report.Errors.push_back(display + L" \u2014 " + *outcome.Error);
+            const std::wstring error = LineSafe(*outcome.Error);
+            session.Info() += L"! " + kind + L": " + line + L" (" + error + L")\r\n";
+            AppLog::Write(L"FAILED " + kind + L" " + line + L": " + error);
+        } else if (outcome.Scheduled) {
+            ++report.Scheduled;
+            const std::wstring note = outcome.Note ? L"; " + *outcome.Note : L"";
+            session.Info() += L"- " + kind + L": " + line + L" (at next restart" + note + L")\r\n";
+            AppLog::Write(L"Scheduled at reboot " + kind + L" " + line + (outcome.Note ? L" (" + *outcome.Note + L")" : L""));
+        } else {
+            ++report.Removed;
+            const std::wstring note = outcome.Note ? L" (" + *outcome.Note + L")" : L"";
+            session.Info() += L"- " + kind + L": " + line + note + L"\r\n";
+            AppLog::Write(L"Removed " + kind + L" " + line + note);
+        }
+    }
+    session.Commit();
+    return report;
+}
+
+std::optional<std::wstring> Cleaner::DeleteKey(const RegLoc& key) {
+    if (auto reason = Safety::CheckKey(key)) return L"refused: " + *reason;
+    if (KeyGone(key)) return std::nullopt;
+    const LONG first = DeleteSubtree(key);
+    if (first == ERROR_SUCCESS) return std::nullopt;
+    if (key.Parent().Path.empty()) return L"parent key not writable";
+    Unlocker::TakeRegistryOwnership(key);
+    const LONG retry = DeleteSubtree(key);
+    if (retry == ERROR_SUCCESS || KeyGone(key)) return std::nullopt;
+    return ErrorMessage(static_cast<DWORD>(first));
+}
+
+std::optional<std::wstring> Cleaner::DeleteValue(const Leftover& item) {
+    if (auto reason = Safety::CheckValue(item.Key, item.ValueName)) return L"refused: " + *reason;
+    const LONG rc = DeleteNamedValue(item.Key, item.ValueName);
+    if (rc == ERROR_FILE_NOT_FOUND) return std::nullopt;  // the key is gone, and the value with it
+    if (rc != ERROR_SUCCESS) return L"the value's key could not be opened for writing: " + ErrorMessage(static_cast<DWORD>(rc));
+    // The enabled/disabled switches Explorer keeps beside a Run value go with it; they are not saved.
+    if (Text::IEndsWith(item.Key.Path, L"CurrentVersion\\Run")) {
+        std::wstring twin = item.Key.Path.substr(0, item.Key.Path.size() - 3) + L"Explorer\\StartupApproved\\Run";
+        for (size_t at = twin.find(L"WOW6432Node\\"); at != std::wstring::npos; at = twin.find(L"WOW6432Node\\"))
+            twin.erase(at, 12);
+        for (const std::wstring& path : {twin, twin + L"32"}) (void)DeleteNamedValue(RegLoc(item.Key.Hive, path), item.ValueName);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::wstring> Cleaner::DeleteTask(const Leftover& item) {
+    std::wstring name = item.TaskPath;
+    std::replace(name.begin(), name.end(), L'/', L'\\');
+    // The name goes between quotes on a command line: a quote in it would end the argument.
+    if (name.empty() || name.find(L'"') != std::wstring::npos) return L"invalid task name";
+    const auto result = Processes::Run(PathUtil::Combine(PathUtil::System32(), L"schtasks.exe"),
+                                       L"/Delete /TN \"" + name + L"\" /F", 30000, false);
+    if (result.ExitCode == 0) return std::nullopt;
+    std::wstring output(Text::Trim(result.Output));
+    if (output.empty()) output = L"schtasks.exe ended with exit code " + Invariant::Integer(result.ExitCode);
+    // Only the task's own definition file, under the system's Tasks folder and not through a link.
+    const auto file = PathUtil::Normalize(item.Path);
+    const auto tasks = PathUtil::Normalize(PathUtil::Combine(PathUtil::System32(), L"Tasks"));
+    if (file && tasks && PathUtil::IsUnder(*file, *tasks) && PathUtil::FileExists(*file) &&
+        !Unlocker::CheckReparseAncestors(*file) && ::DeleteFileW(Unlocker::Long(*file).c_str()))
+        return L"the task stays registered (" + output + L"); only its definition file was deleted";
+    return output;
+}
+
+DeleteResult Cleaner::DeletePath(const Leftover& item, bool recycle, bool force, bool* recycled) {
+    if (recycled) *recycled = false;
+    const bool driver = IsDriverFile(item);
+    DeleteResult result;
+    std::optional<std::wstring> refusal = Safety::CheckPath(item.Path, driver, false);
+    const auto normal = PathUtil::Normalize(item.Path);
+    if (!refusal && recycle && !driver) refusal = Unlocker::CheckReparseAncestors(item.Path);
+    if (refusal || !normal) {
+        result.Status = DeleteStatus::Refused;
+        result.Message = refusal.value_or(L"invalid path");
+        return result;
+    }
+    if (!Unlocker::Exists(Unlocker::Long(*normal))) {
+        result.Status = DeleteStatus::NotFound;
+        return result;
+    }
+    if (recycle && !driver) {
+        try {
+            if (Native::RecycleSilently(*normal) && !Unlocker::Exists(Unlocker::Long(*normal))) {
+                if (recycled) *recycled = true;
+                return result;
+            }
+        } catch (...) {
+            // Falls through to the force-delete engine.
+        }
+    }
+    DeleteOptions options;
+    options.TakeOwnership = true;
+    options.CloseLockers = force;
+    options.ScheduleAtReboot = true;
+    options.AllowDrivers = driver;
+    options.AllowTempAndOld = false;
+    return Unlocker::Delete(*normal, options);
+}
+
+}  // namespace Vantorel::Core

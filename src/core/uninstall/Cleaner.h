@@ -1,0 +1,48 @@
+#pragma once
+// Removes the leftovers the user kept ticked: every registry key, value and service key is
+// saved in one backup just before it goes; services, tasks, values, keys, files and folders
+// in that order, deeper paths first; each outcome goes to the backup's readable lines and to
+// the activity log. Every item passes the safety guard again at the moment it is removed:
+// the review before may have lasted minutes.
+
+#include "core/Unlocker.h"
+#include "core/uninstall/Leftover.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Vantorel::Core {
+
+struct CleanReport {
+    std::vector<std::wstring> Errors;           // Display + " — " + error, one per failed item
+    std::vector<std::wstring> ClosedProcesses;  // "name (pid)" / LockerInfo texts of closed processes
+    std::wstring BackupFolder;
+    int32_t Removed = 0;    // removed now, or already gone
+    int32_t Scheduled = 0;  // queued for deletion at the next restart
+    // Items the Recycle Bin did not take although it was chosen, deleted permanently instead.
+    std::vector<std::wstring> NotRecycled;
+};
+
+class Cleaner {
+public:
+    // Throws std::runtime_error before removing anything when the backup cannot be created.
+    [[nodiscard]] static CleanReport Execute(const std::vector<Leftover>& items, const std::optional<std::wstring>& backupTitle,
+                                             bool recycle, bool force,
+                                             const std::function<void(const std::wstring&)>& progress = {});
+
+    // Removal order: Service 0, Task 1, RegistryValue 2, RegistryKey 3, File 4, Folder 5.
+    [[nodiscard]] static int Rank(LeftoverKind kind) noexcept;
+    // The items in removal order: by rank, then deeper paths first.
+    [[nodiscard]] static std::vector<Leftover> Ordered(const std::vector<Leftover>& items);
+
+    // Nothing on success, else the error text.
+    [[nodiscard]] static std::optional<std::wstring> DeleteKey(const RegLoc& key);
+    [[nodiscard]] static std::optional<std::wstring> DeleteValue(const Leftover& item);
+    [[nodiscard]] static std::optional<std::wstring> DeleteTask(const Leftover& item);
+    // `recycled` tells whether the item went to the Recycle Bin.
+    [[nodiscard]] static DeleteResult DeletePath(const Leftover& item, bool recycle, bool force, bool* recycled = nullptr);
+};
+
+}  // namespace Vantorel::Core
