@@ -7,11 +7,11 @@
 namespace Vantorel::Core {
 namespace {
 
+using Fixture::TestService;
+
 RegLoc ServiceKey(const std::wstring& name) {
     return RegLoc(RegHive::LocalMachine, L"SYSTEM\\CurrentControlSet\\Services\\" + name);
 }
-
-using Fixture::TestService;
 
 std::optional<DWORD> StartValue(const RegLoc& key) {
     auto text = Reg::GetString(key, L"Start");
@@ -22,8 +22,8 @@ std::optional<DWORD> StartValue(const RegLoc& key) {
 bool Opens(const RegLoc& key) { return static_cast<bool>(key.Open()); }
 
 TEST(ServiceToolsStop, StopsARunningServiceAndRefusesAMissingOne) {
-    TestService service({});
-    ASSERT_TRUE(service.StartAndAwaitRunning());
+    TestService service(false);
+    service.StartAndAwaitRunning();
     EXPECT_TRUE(ServiceTools::Stop(service.Name()));
     EXPECT_EQ(service.State(), static_cast<DWORD>(SERVICE_STOPPED));
     EXPECT_TRUE(ServiceTools::Stop(service.Name()));  // already stopped
@@ -31,22 +31,22 @@ TEST(ServiceToolsStop, StopsARunningServiceAndRefusesAMissingOne) {
 }
 
 TEST(ServiceToolsStopIgnored, ServiceThatIgnoresTheStopIsReportedAfterItsPolls) {
-    TestService service({.IgnoreStop = true});
-    ASSERT_TRUE(service.StartAndAwaitRunning());
+    TestService service(true);
+    service.StartAndAwaitRunning();
     EXPECT_FALSE(ServiceTools::Stop(service.Name()));
     EXPECT_EQ(service.State(), static_cast<DWORD>(SERVICE_RUNNING));
 }
 
 TEST(ServiceToolsRemove, StopsDisablesAndDeletesARunningService) {
-    TestService service({});
-    ASSERT_TRUE(service.StartAndAwaitRunning());
+    TestService service(false);
+    service.StartAndAwaitRunning();
     EXPECT_EQ(ServiceTools::Remove(service.Name(), ServiceKey(service.Name())), std::nullopt);
     EXPECT_FALSE(service.Registered());
     EXPECT_FALSE(ServiceKey(service.Name()).Exists());
 }
 
 TEST(ServiceToolsRemove, ServiceMarkedForDeletionCountsAsRemoved) {
-    TestService service({});
+    TestService service(false);
     const RegLoc key = ServiceKey(service.Name());
     // While someone holds the service open, Windows only marks it for deletion.
     UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
@@ -71,8 +71,8 @@ TEST(ServiceToolsRemove, ServiceThatIsGoneAlreadyCountsAsRemoved) {
 TEST(ServiceToolsRemove, OnlyTheServicesOwnKeyIsTouched) {
     // A real service stands by each case: a wrong key must neither delete a key nor reach the
     // manager to stop or delete the service.
-    TestService service({});
-    ASSERT_TRUE(service.StartAndAwaitRunning());
+    TestService service(false);
+    service.StartAndAwaitRunning();
     const std::wstring& name = service.Name();
     Fixture::TempKey elsewhere;
     elsewhere.SetString(name, L"Marker", L"stays");

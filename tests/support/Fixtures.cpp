@@ -216,8 +216,7 @@ ToolRecorder::ToolRecorder(std::wstring_view toolName, std::wstring folder) {
     }
     if (!::CopyFileW(ProgramPath(L"recorder").c_str(), tool_.c_str(), FALSE))
         throw std::runtime_error("test could not place the recorder");
-    ::DeleteFileW((tool_ + L".calls").c_str());
-    ::DeleteFileW((tool_ + L".answer").c_str());
+    RemoveAnswers();
 }
 
 ToolRecorder::~ToolRecorder() {
@@ -226,8 +225,7 @@ ToolRecorder::~ToolRecorder() {
         ::RegDeleteValueW(key.get(), name.c_str());
     }
     ::DeleteFileW(tool_.c_str());
-    ::DeleteFileW((tool_ + L".calls").c_str());
-    ::DeleteFileW((tool_ + L".answer").c_str());
+    RemoveAnswers();
     for (const auto& file : callAnswers_) ::DeleteFileW(file.c_str());
     if (!backup_.empty()) ::MoveFileExW(backup_.c_str(), tool_.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
@@ -237,22 +235,42 @@ void ToolRecorder::Answer(int exitCode, std::string_view output) const {
 }
 
 void ToolRecorder::AnswerCall(size_t call, int exitCode, std::string_view output) {
-    const std::wstring file = tool_ + L".answer." + std::to_wstring(call);
+    const std::wstring file = tool_ + L".call." + std::to_wstring(call);
     WriteBytes(file, std::to_string(exitCode) + "\n" + std::string(output));
     callAnswers_.push_back(file);
 }
 
-std::vector<std::wstring> ToolRecorder::Calls() const {
-    const std::wstring text = Core::Text::FromUtf8(ReadBytes(tool_ + L".calls"));
-    std::vector<std::wstring> calls;
+void ToolRecorder::AnswerWhen(std::wstring_view text, int exitCode, std::string_view output) {
+    WriteBytes(tool_ + L".answer." + std::to_wstring(++conditionalAnswers_),
+               Core::Text::ToUtf8(text) + "\n" + std::to_string(exitCode) + "\n" + std::string(output));
+}
+
+void ToolRecorder::RemoveAnswers() const {
+    for (const wchar_t* suffix : {L".calls", L".scripts", L".answer"}) ::DeleteFileW((tool_ + suffix).c_str());
+    // Numbered answers left by an earlier recorder at this place count too.
+    for (int n = 1; ::DeleteFileW((tool_ + L".answer." + std::to_wstring(n)).c_str()); ++n) {
+    }
+}
+
+namespace {
+
+std::vector<std::wstring> LinesOf(const std::wstring& file) {
+    const std::wstring text = Core::Text::FromUtf8(ReadBytes(file));
+    std::vector<std::wstring> lines;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find(L'\n', start);
         if (end == std::wstring::npos) end = text.size();
-        calls.push_back(text.substr(start, end - start));
+        lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    return calls;
+    return lines;
 }
+
+}  // namespace
+
+std::vector<std::wstring> ToolRecorder::Calls() const { return LinesOf(tool_ + L".calls"); }
+
+std::vector<std::wstring> ToolRecorder::Scripts() const { return LinesOf(tool_ + L".scripts"); }
 
 }  // namespace Vantorel::Fixture

@@ -88,15 +88,23 @@ public:
     ToolRecorder& operator=(const ToolRecorder&) = delete;
 
     void Answer(int exitCode, std::string_view output = {}) const;
-    // The answer of the n-th start only (counted from 1); the others keep Answer's.
+    // The answer of the n-th start only (counted from 1); it comes before every other answer.
     void AnswerCall(size_t call, int exitCode, std::string_view output = {});
+    // An answer for the starts whose PowerShell script (or, for another tool, whose arguments)
+    // contains `text`; it comes before the plain answer, and earlier ones before later ones.
+    void AnswerWhen(std::wstring_view text, int exitCode, std::string_view output = {});
     // The command-line arguments of each start, in order (the program name left out).
     [[nodiscard]] std::vector<std::wstring> Calls() const;
+    // The scripts PowerShell was given with -EncodedCommand, decoded, in order.
+    [[nodiscard]] std::vector<std::wstring> Scripts() const;
     [[nodiscard]] const std::wstring& ToolPath() const { return tool_; }
 
 private:
+    void RemoveAnswers() const;
+
     std::wstring tool_, backup_;
     std::vector<std::wstring> callAnswers_;
+    int conditionalAnswers_ = 0;
 };
 
 }  // namespace Vantorel::Fixture

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <mutex>
 
 namespace Vantorel::Core {
@@ -154,6 +155,25 @@ TEST(SystemSpacesEmptyFolder, OnlyAnAbsoluteFolderBelowADriveRoot) {
     EXPECT_TRUE(Fixture::Exists(file));
 }
 
+// The test service program's command line, keeping `held` open while it runs.
+std::wstring ServiceHolding(const std::wstring& held) {
+    return L"\"" + Fixture::ProgramPath(L"testservice") + L"\"" + (held.empty() ? L"" : L" --hold \"" + held + L"\"");
+}
+
+// A stand-in under the name of one of Windows' own services; the prefix's own registration
+// of that name (Wine has some of them) goes first.
+std::unique_ptr<TestService> StandIn(const std::wstring& name, const std::wstring& held = {}) {
+    const UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+    if (const UniqueServiceHandle existing(::OpenServiceW(manager.get(), name.c_str(), SERVICE_ALL_ACCESS)); existing) {
+        SERVICE_STATUS status{};
+        ::ControlService(existing.get(), SERVICE_CONTROL_STOP, &status);
+        for (int i = 0; i < 50 && ::QueryServiceStatus(existing.get(), &status) && status.dwCurrentState != SERVICE_STOPPED; ++i)
+            ::Sleep(100);
+        ::DeleteService(existing.get());
+    }
+    return std::make_unique<TestService>(name, ServiceHolding(held));
+}
+
 class UpdateCache : public testing::Test {
 protected:
     void SetUp() override {
@@ -168,30 +188,32 @@ protected:
 };
 
 TEST_F(UpdateCache, StopsTheUpdateServicesAndStartsAgainThoseThatRan) {
-    // Stand-ins under the real names; the update service holds a download open while it runs.
-    TestService update(L"wuauserv", {.Hold = held_});
-    TestService transfer(L"bits", {});
-    TestService orchestrator(L"usosvc", {});
-    ASSERT_TRUE(update.StartAndAwaitRunning());
-    ASSERT_TRUE(orchestrator.StartAndAwaitRunning());
+    // The update service holds a download open while it runs.
+    const auto update = StandIn(L"wuauserv", held_);
+    const auto transfer = StandIn(L"bits");
+    const auto orchestrator = StandIn(L"usosvc");
+    update->StartAndAwaitRunning();
+    orchestrator->StartAndAwaitRunning();
+    if (HasFatalFailure()) return;
 
     EXPECT_EQ(SystemSpaces::Run(SpaceAction::EmptyFolder, download_), std::nullopt);
     EXPECT_TRUE(EntriesOf(download_).empty());
     EXPECT_TRUE(Fixture::Exists(download_));
-    EXPECT_EQ(update.State(), static_cast<DWORD>(SERVICE_RUNNING));
-    EXPECT_EQ(orchestrator.State(), static_cast<DWORD>(SERVICE_RUNNING));
-    EXPECT_EQ(transfer.State(), static_cast<DWORD>(SERVICE_STOPPED));
+    EXPECT_EQ(update->State(), static_cast<DWORD>(SERVICE_RUNNING));
+    EXPECT_EQ(orchestrator->State(), static_cast<DWORD>(SERVICE_RUNNING));
+    EXPECT_EQ(transfer->State(), static_cast<DWORD>(SERVICE_STOPPED));
 }
 
 TEST_F(UpdateCache, RefusedWhileWindowsInstallsUpdates) {
-    TestService installer(L"TrustedInstaller", {});
-    TestService update(L"wuauserv", {});
-    ASSERT_TRUE(installer.StartAndAwaitRunning());
-    ASSERT_TRUE(update.StartAndAwaitRunning());
+    const auto installer = StandIn(L"TrustedInstaller");
+    const auto update = StandIn(L"wuauserv");
+    installer->StartAndAwaitRunning();
+    update->StartAndAwaitRunning();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(SystemSpaces::Run(SpaceAction::EmptyFolder, download_),
               L"Windows is installing updates; try again when it has finished.");
     EXPECT_TRUE(Fixture::Exists(held_));
-    EXPECT_EQ(update.State(), static_cast<DWORD>(SERVICE_RUNNING));
+    EXPECT_EQ(update->State(), static_cast<DWORD>(SERVICE_RUNNING));
 }
 
 TEST(SystemSpacesTools, WindowsToolsWithTheirArgumentsAndOutcomes) {
