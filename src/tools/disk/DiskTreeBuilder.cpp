@@ -104,7 +104,34 @@ void DiskTreeBuilder::Visit(Worker& worker, DiskNode* folder, int depth) {
         scanner_.unreadable_.Value.fetch_add(1, std::memory_order_relaxed);
         if (status == DiskListStatus::Failed) listing.Clear();
     }
+    const size_t enter = MakeChildren(worker, folder);
+    if (enter == 0) {
+        Complete(worker, folder);
+        return;
+    }
+    const auto children = folder->Children();
+    PendingOf(folder->folderCount_).store(static_cast<int64_t>(enter), std::memory_order_relaxed);
+    if (depth < DiskScanner::ParallelDepth && enter >= 2) {
+        std::vector<Branch> branches;
+        branches.reserve(enter);
+        for (DiskNode* child : children) {
+            if (!child->IsDirectory() || child->IsLink()) continue;
+            std::wstring path = worker.Path;
+            AppendName(path, child->Name());
+            branches.push_back({child, depth + 1, std::move(path)});
+        }
+        // From here on other workers may complete this folder: it is not touched again.
+        Submit(branches);
+        return;
+    }
+    // Pushed last-first, so the branch is walked in listing order.
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if ((*it)->IsDirectory() && !(*it)->IsLink()) worker.Stack.push_back({*it, depth + 1, worker.Path.size()});
+    }
+}
 
+size_t DiskTreeBuilder::MakeChildren(Worker& worker, DiskNode* folder) {
+    const DiskListing& listing = worker.Listing;
     const auto& entries = listing.Entries();
     worker.Files.clear();
     size_t folders = 0;
@@ -175,30 +202,7 @@ void DiskTreeBuilder::Visit(Worker& worker, DiskNode* folder, int depth) {
     }
     folder->children_ = slots;
     folder->childCount_ = static_cast<uint32_t>(count);
-
-    if (enter == 0) {
-        Complete(worker, folder);
-        return;
-    }
-    PendingOf(folder->folderCount_).store(static_cast<int64_t>(enter), std::memory_order_relaxed);
-    if (depth < DiskScanner::ParallelDepth && enter >= 2) {
-        std::vector<Branch> branches;
-        branches.reserve(enter);
-        for (size_t i = 0; i < folders; ++i) {
-            DiskNode* child = slots[i];
-            if (child->IsLink()) continue;
-            std::wstring path = worker.Path;
-            AppendName(path, child->Name());
-            branches.push_back({child, depth + 1, std::move(path)});
-        }
-        // From here on other workers may complete this folder: it is not touched again.
-        Submit(branches);
-        return;
-    }
-    // Pushed last-first, so the branch is walked in listing order.
-    for (size_t i = folders; i-- > 0;) {
-        if (!slots[i]->IsLink()) worker.Stack.push_back({slots[i], depth + 1, worker.Path.size()});
-    }
+    return enter;
 }
 
 void DiskTreeBuilder::Complete(Worker& worker, DiskNode* folder) {

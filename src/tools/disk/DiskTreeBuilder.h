@@ -62,6 +62,9 @@ private:
     // Lists the folder whose path the worker holds, makes its children and hands on the
     // sub-folders to enter; completes the folder at once when there are none.
     void Visit(Worker& worker, DiskNode* folder, int depth);
+    // Makes the nodes of the worker's listing (the largest files only, past the cap, and an
+    // aggregate for the rest) and adds them to the counters; the number of sub-folders to enter.
+    size_t MakeChildren(Worker& worker, DiskNode* folder);
     void Complete(Worker& worker, DiskNode* folder);
     void Submit(std::vector<Branch>& branches);
     void Fail(std::exception_ptr error);

@@ -113,7 +113,7 @@ TEST(SystemSpacesMatch, TableOfPaths) {
 }
 
 TEST(SystemSpacesMatch, GuardedPathsUnderWindowsOnlyWhenTheGuardKeepsThem) {
-    // Inside Windows\Temp the guard allows deletion: the Temp rule answers, never rule 18.
+    // Inside Windows\Temp the guard allows deletion: the Temp rule answers, never the guard's.
     EXPECT_EQ(SystemSpaces::MatchIn(kFolders, Guard, L"C:\\Windows\\Temp\\a\\b.txt", false)->Title, L"Temporary files");
     const auto allowAll = [](std::wstring_view) -> std::optional<std::wstring> { return std::nullopt; };
     EXPECT_EQ(SystemSpaces::MatchIn(kFolders, allowAll, L"C:\\Windows\\System32\\x.dll", false), std::nullopt);
