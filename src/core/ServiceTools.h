@@ -14,6 +14,10 @@ class ServiceTools {
 public:
     // True when the service is stopped within about 10 seconds (40 polls of 250 ms).
     [[nodiscard]] static bool Stop(std::wstring_view serviceName);
+    // True when the service is registered and not stopped (running, starting, pausing...).
+    [[nodiscard]] static bool IsRunning(std::wstring_view serviceName);
+    // Asks the service to start; true when it starts or already runs. No wait for it.
+    [[nodiscard]] static bool Start(std::wstring_view serviceName);
     // Nothing when the service is gone (also when it was gone already) or will be gone at the
     // next restart; else why not. serviceKey must be exactly HKLM\SYSTEM\CurrentControlSet\
     // Services\<name> and pass the safety guard; the caller has saved it already.
