@@ -57,6 +57,13 @@ public:
     [[nodiscard]] static std::optional<std::wstring> GetString(const RegLoc& location, std::wstring_view name);
     // The same from an already open key.
     [[nodiscard]] static std::optional<std::wstring> GetString(HKEY key, std::wstring_view name);
+
+    // The key with everything below it, and nothing outside it: a registry link inside the
+    // tree (or the key itself, when it is one) is removed as a link, never followed. A missing
+    // key counts as deleted. Else the first Windows error met: whatever could go is gone, the
+    // rest stays. A hive root and its direct children are refused (ERROR_ACCESS_DENIED). The
+    // key's own parents are opened the ordinary way: where they lead is the caller's to judge.
+    [[nodiscard]] static LONG DeleteTree(const RegLoc& location);
 };
 
 }  // namespace Vantorel::Core

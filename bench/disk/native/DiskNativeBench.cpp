@@ -13,9 +13,9 @@
 #include "ui/tools/TreemapLayout.h"
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 using namespace Vantorel;
@@ -63,13 +63,22 @@ Fixture::MemoryDisk MakeDisk(int64_t& entries) {
     return disk;
 }
 
-// Processor time of this process: the machine is shared, and the figures must not depend on
-// what else runs on it. The measured work runs on one thread.
+// Processor time of this process, in user mode and in the kernel: the machine is shared, and
+// the figures must not depend on what else runs on it. The measured work runs on one thread.
+struct CpuTime {
+    double User = 0, Kernel = 0;
+    [[nodiscard]] double Total() const { return User + Kernel; }
+};
+
+double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+
 template <class Work>
-double CpuSeconds(Work&& work) {
-    const std::clock_t start = std::clock();
+CpuTime CpuSeconds(Work&& work) {
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
     work();
-    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    getrusage(RUSAGE_SELF, &after);
+    return {Seconds(after.ru_utime) - Seconds(before.ru_utime), Seconds(after.ru_stime) - Seconds(before.ru_stime)};
 }
 
 std::wstring Ms(double seconds) { return Core::Invariant::Fixed(seconds * 1000, 1) + L" ms"; }
@@ -86,29 +95,30 @@ int main() {
         return scanner.ScanFolder(kRoot, 0, disk, {});
     };
     Core::DiskTree tree;
-    const double cold = CpuSeconds([&] { tree = build(); });
+    const CpuTime cold = CpuSeconds([&] { tree = build(); });
     // From here on freed blocks stay with the allocator instead of going back to the system.
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     std::vector<double> warm;
     for (int round = 0; round < kRounds + 1; ++round) {
         tree = {};
-        const double seconds = CpuSeconds([&] { tree = build(); });
+        const double seconds = CpuSeconds([&] { tree = build(); }).Total();
         if (round > 0) warm.push_back(seconds);  // the first of them still takes fresh pages
     }
     const auto rate = [entries](double seconds) { return Core::Invariant::Fixed(static_cast<double>(entries) / seconds / 1e6, 2); };
-    wprintf(L"native: tree builder over memory, 1 thread, %lld entries: first build %ls (%ls million entries/s), "
-            L"later builds median %ls (%ls million entries/s)\n",
-            static_cast<long long>(entries), Ms(cold).c_str(), rate(cold).c_str(), Ms(Bench::Median(warm)).c_str(),
-            rate(Bench::Median(warm)).c_str());
+    // The kernel's part of the first build is the system handing out and zeroing fresh pages.
+    wprintf(L"native: tree builder over memory, 1 thread, %lld entries: first build %ls (%ls million entries/s; "
+            L"user %ls, kernel %ls), later builds median %ls (%ls million entries/s)\n",
+            static_cast<long long>(entries), Ms(cold.Total()).c_str(), rate(cold.Total()).c_str(), Ms(cold.User).c_str(),
+            Ms(cold.Kernel).c_str(), Ms(Bench::Median(warm)).c_str(), rate(Bench::Median(warm)).c_str());
 
     const Ui::SizeF size{1920, 1080};
     Ui::TreemapLayout treemap;
     Ui::SunburstLayout sunburst;
     std::vector<double> treemaps, sunbursts;
     for (int round = 0; round < kRounds; ++round) {
-        treemaps.push_back(CpuSeconds([&] { treemap.Layout(tree.Root(), size, 5); }));
-        sunbursts.push_back(CpuSeconds([&] { sunburst.Layout(tree.Root(), size, 5); }));
+        treemaps.push_back(CpuSeconds([&] { treemap.Layout(tree.Root(), size, 5); }).Total());
+        sunbursts.push_back(CpuSeconds([&] { sunburst.Layout(tree.Root(), size, 5); }).Total());
     }
     wprintf(L"native: treemap layout of %lld nodes at 1920x1080, depth 5: median %ls (%zu tiles)\n",
             static_cast<long long>(entries), Ms(Bench::Median(treemaps)).c_str(), treemap.Items.size());
