@@ -86,6 +86,7 @@ Task<int> Ask(HWND owner, std::wstring title, std::wstring message, std::vector<
         options.showInTaskbar = false;
         options.owner = owner;
         options.modal = owner != nullptr;
+        options.escapeCloses = true;
         dialog->Create(options);
         try {
             ButtonNode* focus = nullptr;

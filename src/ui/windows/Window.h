@@ -1,7 +1,7 @@
 #pragma once
 // The base of every top-level window: one content Surface filling the client area, a
 // minimum size, one scale per window (per-monitor DPI, re-scaled on WM_DPICHANGED), a close
-// veto (canClose) that Esc and the close box both go through, optional modality to an
+// veto (canClose) that the close box and (for dialogs) Esc go through, optional modality to an
 // owner (ModalScope from Show to the end, no nested loop), the themed title bar and the
 // window icon. Shared-owned: an open window keeps itself alive until its HWND is gone, so a
 // dialog outlives the code that opened it.
@@ -41,6 +41,7 @@ public:
         bool showInTaskbar = true;
         HWND owner = nullptr;
         bool modal = false;  // the owner is disabled while this window is open
+        bool escapeCloses = false;  // Esc closes, through canClose like the close box (dialogs)
     };
 
     Window() = default;
@@ -64,7 +65,8 @@ public:
     [[nodiscard]] Surface& Content() const { return *content_; }
     [[nodiscard]] float Scale() const { return scale_; }
 
-    // Asked before a close by the close box, Esc or Close(); false keeps the window open.
+    // Asked before a close by the close box, Esc (escapeCloses) or Close(); false keeps the
+    // window open.
     std::function<bool()> canClose;
     // Raised once, when the window is destroyed.
     Core::Event<> Closed;
@@ -89,8 +91,11 @@ public:
 
 protected:
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    // Esc in the window (IDCANCEL from the dialog manager): closes through canClose.
-    virtual void OnCancel() { Close(); }
+    // Esc in the window (IDCANCEL from the dialog manager): closes through canClose when the
+    // options say so; a main window stays open.
+    virtual void OnCancel() {
+        if (options_.escapeCloses) Close();
+    }
     virtual void OnDestroyed() {}
 
 private:

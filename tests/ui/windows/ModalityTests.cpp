@@ -89,6 +89,7 @@ TEST_F(WindowModality, AnAwaitedWindowStopsItsWorkWhenClosedAndEscGoesThroughThe
     options.title = L"Wizard";
     options.owner = owner->Hwnd();
     options.modal = true;
+    options.escapeCloses = true;
     wizard->Create(options);
     wizard->Content().SetRoot(Kit::V(0, std::move(button)));
     EXPECT_TRUE(::IsWindowEnabled(owner->Hwnd())) << "not modal before it is shown";
@@ -122,6 +123,10 @@ TEST_F(WindowModality, AnAwaitedWindowStopsItsWorkWhenClosedAndEscGoesThroughThe
     // Awaiting a window that has closed finishes at once.
     Task<> late = wizard->WaitClosed();
     EXPECT_TRUE(late.Done());
+    // A main window is not a dialog: Esc leaves it open.
+    MSG ownerEsc{owner->Content().Hwnd(), WM_KEYDOWN, VK_ESCAPE, 0x00010001, 0, {}};
+    ::IsDialogMessageW(owner->Hwnd(), &ownerEsc);
+    EXPECT_TRUE(owner->IsOpen());
 }
 
 }  // namespace
