@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Handles.h"
 #include "support/Fixtures.h"
 #include "tools/disk/DiskScanner.h"
 #include "ui/Screenshot.h"
@@ -44,6 +45,52 @@ void WriteTree(const Fixture::TempFolder& folder) {
     folder.Write(L"small.txt", "tiny");
     folder.Write(L"empty.txt", "");
 }
+
+// What a control shows, read from its own device context: Wine hands a window's picture to
+// the X server a little later, so the screen may still show the previous one.
+class ControlPixels {
+public:
+    explicit ControlPixels(HWND control) {
+        ::UpdateWindow(control);
+        RECT rc{};
+        ::GetClientRect(control, &rc);
+        width_ = rc.right;
+        height_ = rc.bottom;
+        Core::WindowDc dc(control);
+        Core::UniqueDc memory(::CreateCompatibleDC(dc.get()));
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        Core::UniqueBitmap bitmap(::CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        Core::SelectedObject selected(memory.get(), bitmap.get());
+        ::BitBlt(memory.get(), 0, 0, width_, height_, dc.get(), 0, 0, SRCCOPY);
+        ::GdiFlush();
+        const auto* p = static_cast<const uint32_t*>(bits);
+        pixels_.assign(p, p + static_cast<size_t>(width_) * height_);
+    }
+    [[nodiscard]] Rgba At(int x, int y) const {
+        const uint32_t v = pixels_.at(static_cast<size_t>(y) * width_ + x);
+        return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 255};
+    }
+    // How many pixels of the area are within `tolerance` of the colour on every channel, and
+    // how many it has.
+    [[nodiscard]] std::pair<int, int> CountNear(RECT area, Rgba colour, int tolerance) const {
+        int matching = 0, total = 0;
+        for (int y = area.top; y < area.bottom; ++y) {
+            for (int x = area.left; x < area.right; ++x) {
+                const Rgba c = At(x, y);
+                ++total;
+                matching += std::abs(c.r - colour.r) <= tolerance && std::abs(c.g - colour.g) <= tolerance &&
+                        std::abs(c.b - colour.b) <= tolerance;
+            }
+        }
+        return {matching, total};
+    }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint32_t> pixels_;
+};
 
 struct Recorded {
     std::vector<const DiskNode*> hovered, selected, activated;
@@ -88,23 +135,23 @@ protected:
         sunburst->SetRoot(tree.Root());
         Open(Kit::H(8, std::move(t), std::move(s)), 1010, 450);
         ::SetWindowPos(::GetAncestor(treemap->Hwnd(), GA_ROOT), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
+        // The real pointer stays off the charts: only the test's own messages move over them.
+        ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         PumpFor(100ms);
+        ::SendMessageW(treemap->Hwnd(), WM_MOUSELEAVE, 0, 0);
+        ::SendMessageW(sunburst->Hwnd(), WM_MOUSELEAVE, 0, 0);
+        treemapEvents = {};
+        sunburstEvents = {};
         scale = static_cast<float>(::GetDpiForSystem()) / 96.0f;
     }
 
     [[nodiscard]] LPARAM At(PointF p) const {
         return MAKELPARAM(static_cast<int>(std::lround(p.x * scale)), static_cast<int>(std::lround(p.y * scale)));
     }
-    // The control's pixels on screen, after it painted what was pending.
-    static ScreenPixels Shot(HWND chart) {
-        ::UpdateWindow(chart);
-        RECT r{};
-        ::GetWindowRect(chart, &r);
-        return ScreenPixels(r);
-    }
+    // The control's pixels after it painted what was pending.
+    static ControlPixels Shot(HWND chart) { return ControlPixels(chart); }
     [[nodiscard]] Rgba PixelAt(HWND chart, PointF p) const {
-        const ScreenPixels shot = Shot(chart);
-        return shot.At(static_cast<int>(p.x * scale), static_cast<int>(p.y * scale));
+        return Shot(chart).At(static_cast<int>(p.x * scale), static_cast<int>(p.y * scale));
     }
     // The pending repaint of the control, in its DIPs; empty when nothing is pending.
     [[nodiscard]] RectF Pending(HWND chart) const {
@@ -120,6 +167,11 @@ protected:
 
 PointF Centre(const RectF& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
+RectF Union(const RectF& a, const RectF& b) {
+    const float l = std::min(a.x, b.x), t = std::min(a.y, b.y);
+    return {l, t, std::max(a.Right(), b.Right()) - l, std::max(a.Bottom(), b.Bottom()) - t};
+}
+
 TEST_F(DiskChartWindow, TreemapHoverSelectionAndKeysRepaintOnlyTheirTiles) {
     HWND w = treemap->Hwnd();
     ASSERT_NE(w, nullptr);
@@ -130,15 +182,16 @@ TEST_F(DiskChartWindow, TreemapHoverSelectionAndKeysRepaintOnlyTheirTiles) {
     EXPECT_EQ(treemap->Layouts(), 1);
     EXPECT_EQ(treemap->LastSize(), (SizeF{560, 420}));
 
-    // Two plain tiles side by side in the order they were laid out, both big enough to see.
+    // Two plain tiles, tall enough for a point below their name and size lines.
     std::vector<const TreemapLayout::Item*> plain;
     for (const auto& item : layout.Items) {
-        if (!item.Nested && item.Rect.w > 30 && item.Rect.h > 30) plain.push_back(&item);
+        if (!item.Nested && item.Rect.w > 30 && item.Rect.h > 50) plain.push_back(&item);
     }
     ASSERT_GE(plain.size(), 2u);
     const TreemapLayout::Item& first = *plain[0];
     const TreemapLayout::Item& second = *plain[1];
-    const PointF p1 = Centre(first.Rect), p2 = Centre(second.Rect);
+    const auto belowText = [](const RectF& r) { return PointF{r.x + r.w * 0.75f, r.y + r.h * 0.75f}; };
+    const PointF p1 = belowText(first.Rect), p2 = belowText(second.Rect);
 
     Shot(w);
     const int cached = treemap->CachedPaints();
@@ -147,7 +200,10 @@ TEST_F(DiskChartWindow, TreemapHoverSelectionAndKeysRepaintOnlyTheirTiles) {
     // Hover: one event per tile, and only that tile is repainted, from the cache.
     ::SendMessageW(w, WM_MOUSEMOVE, 0, At(p1));
     ::SendMessageW(w, WM_MOUSEMOVE, 0, At({p1.x + 1, p1.y + 1}));
-    EXPECT_TRUE(Within(Pending(w), first.Rect.Inflate(Thick(3)))) << "only the hovered tile";
+    const RectF pending = Pending(w);
+    EXPECT_TRUE(Within(pending, first.Rect.Inflate(Thick(3))))
+        << "only the hovered tile; pending " << pending.x << "," << pending.y << " " << pending.w << "x" << pending.h
+        << ", tile " << first.Rect.x << "," << first.Rect.y << " " << first.Rect.w << "x" << first.Rect.h;
     const Rgba lit = PixelAt(w, p1);
     EXPECT_GT(Brightness(lit), Brightness(before)) << "the hovered tile is drawn lighter";
     ASSERT_EQ(treemapEvents.hovered.size(), 1u);
@@ -161,7 +217,7 @@ TEST_F(DiskChartWindow, TreemapHoverSelectionAndKeysRepaintOnlyTheirTiles) {
     // A click selects; a double click activates and selects nothing new; right click selects.
     ::SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, At(p1));
     ::SendMessageW(w, WM_LBUTTONUP, 0, At(p1));
-    EXPECT_TRUE(Within(Pending(w), first.Rect.Inflate(Thick(3)))) << "the selection outline of one tile";
+    Shot(w);  // the focus arrived too: a whole repaint, from the cache
     ASSERT_EQ(treemapEvents.selected.size(), 1u);
     EXPECT_EQ(treemapEvents.selected[0], first.Node);
     EXPECT_EQ(::GetFocus(), w) << "a press takes the focus";
@@ -171,11 +227,13 @@ TEST_F(DiskChartWindow, TreemapHoverSelectionAndKeysRepaintOnlyTheirTiles) {
     EXPECT_EQ(treemapEvents.activated[0], first.Node);
     EXPECT_EQ(treemapEvents.selected.size(), 1u);
     ::SendMessageW(w, WM_RBUTTONDOWN, MK_RBUTTON, At(p2));
+    const RectF both = Union(first.Rect, second.Rect).Inflate(Thick(3));
+    EXPECT_TRUE(Within(Pending(w), both)) << "only the old and the new selection";
     ASSERT_EQ(treemapEvents.selected.size(), 2u);
     EXPECT_EQ(treemap->Selected(), second.Node);
 
     // The selection outline shows the accent colour on the tile's edge.
-    const ScreenPixels shot = Shot(w);
+    const ControlPixels shot = Shot(w);
     const RectF edge{second.Rect.x + 1, second.Rect.y + second.Rect.h / 4, 2, second.Rect.h / 2};
     const RECT edgePx{static_cast<LONG>(edge.x * scale), static_cast<LONG>(edge.y * scale),
                       static_cast<LONG>(std::ceil(edge.Right() * scale)), static_cast<LONG>(edge.Bottom() * scale)};
@@ -307,7 +365,7 @@ TEST_F(DiskChartWindow, ScreenshotsInBothThemes) {
         EXPECT_TRUE(shot.SavePng(Fixture::ArtifactsFolder() + L"\\disk-charts-" + (dark ? L"dark-" : L"light-") + tag +
                                  L".png"));
         // Both charts paint their background around the tiles and rings.
-        const ScreenPixels chart = Shot(sunburst->Hwnd());
+        const ControlPixels chart = Shot(sunburst->Hwnd());
         EXPECT_EQ(chart.At(2, 2), DiskColors::Background(dark));
     }
 }
