@@ -45,8 +45,7 @@ RECT ChartCanvas::ToPixels(const RectF& r) const {
             static_cast<LONG>(std::lround(r.Right() * scale_)), static_cast<LONG>(std::lround(r.Bottom() * scale_))};
 }
 
-void ChartCanvas::FillRound(const RectF& r, float radius, Rgba fill) {
-    Gdiplus::SolidBrush brush(Ui::Plus(fill));
+void ChartCanvas::FillRound(const RectF& r, float radius, const Gdiplus::Brush& brush) {
     if (radius <= 0) {
         Plus().FillRectangle(&brush, r.x, r.y, r.w, r.h);
         return;
@@ -54,6 +53,11 @@ void ChartCanvas::FillRound(const RectF& r, float radius, Rgba fill) {
     Gdiplus::GraphicsPath path;
     Shapes::RoundPath(path, r.x, r.y, r.w, r.h, radius);
     Plus().FillPath(&brush, &path);
+}
+
+void ChartCanvas::FillRound(const RectF& r, float radius, Rgba fill) {
+    const Gdiplus::SolidBrush brush(Ui::Plus(fill));
+    FillRound(r, radius, brush);
 }
 
 void ChartCanvas::FillRoundGradient(const RectF& r, float radius, Rgba top, Rgba middle, Rgba bottom) {
@@ -65,13 +69,7 @@ void ChartCanvas::FillRoundGradient(const RectF& r, float radius, Rgba top, Rgba
     const Gdiplus::REAL positions[] = {0.0f, 0.45f, 1.0f};
     brush.SetInterpolationColors(colours, positions, 3);
     brush.SetWrapMode(Gdiplus::WrapModeTileFlipXY);  // anti-aliased edges just outside r stay in colour
-    if (radius <= 0) {
-        Plus().FillRectangle(&brush, r.x, r.y, r.w, r.h);
-        return;
-    }
-    Gdiplus::GraphicsPath path;
-    Shapes::RoundPath(path, r.x, r.y, r.w, r.h, radius);
-    Plus().FillPath(&brush, &path);
+    FillRound(r, radius, brush);
 }
 
 void ChartCanvas::OutlineRound(const RectF& r, float radius, Rgba colour, float width) {

@@ -50,6 +50,7 @@ public:
     void ResetClip();
 
 private:
+    void FillRound(const RectF& r, float radius, const Gdiplus::Brush& brush);
     Gdiplus::Graphics& Plus();
     void Flush();
     [[nodiscard]] RECT ToPixels(const RectF& r) const;

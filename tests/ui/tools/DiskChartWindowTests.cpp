@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/Handles.h"
 #include "support/Fixtures.h"
 #include "tools/disk/DiskScanner.h"
 #include "ui/Screenshot.h"
@@ -45,52 +44,6 @@ void WriteTree(const Fixture::TempFolder& folder) {
     folder.Write(L"small.txt", "tiny");
     folder.Write(L"empty.txt", "");
 }
-
-// What a control shows, read from its own device context: Wine hands a window's picture to
-// the X server a little later, so the screen may still show the previous one.
-class ControlPixels {
-public:
-    explicit ControlPixels(HWND control) {
-        ::UpdateWindow(control);
-        RECT rc{};
-        ::GetClientRect(control, &rc);
-        width_ = rc.right;
-        height_ = rc.bottom;
-        Core::WindowDc dc(control);
-        Core::UniqueDc memory(::CreateCompatibleDC(dc.get()));
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        Core::UniqueBitmap bitmap(::CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        Core::SelectedObject selected(memory.get(), bitmap.get());
-        ::BitBlt(memory.get(), 0, 0, width_, height_, dc.get(), 0, 0, SRCCOPY);
-        ::GdiFlush();
-        const auto* p = static_cast<const uint32_t*>(bits);
-        pixels_.assign(p, p + static_cast<size_t>(width_) * height_);
-    }
-    [[nodiscard]] Rgba At(int x, int y) const {
-        const uint32_t v = pixels_.at(static_cast<size_t>(y) * width_ + x);
-        return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 255};
-    }
-    // How many pixels of the area are within `tolerance` of the colour on every channel, and
-    // how many it has.
-    [[nodiscard]] std::pair<int, int> CountNear(RECT area, Rgba colour, int tolerance) const {
-        int matching = 0, total = 0;
-        for (int y = area.top; y < area.bottom; ++y) {
-            for (int x = area.left; x < area.right; ++x) {
-                const Rgba c = At(x, y);
-                ++total;
-                matching += std::abs(c.r - colour.r) <= tolerance && std::abs(c.g - colour.g) <= tolerance &&
-                        std::abs(c.b - colour.b) <= tolerance;
-            }
-        }
-        return {matching, total};
-    }
-
-private:
-    int width_ = 0, height_ = 0;
-    std::vector<uint32_t> pixels_;
-};
 
 struct Recorded {
     std::vector<const DiskNode*> hovered, selected, activated;
@@ -149,7 +102,7 @@ protected:
         return MAKELPARAM(static_cast<int>(std::lround(p.x * scale)), static_cast<int>(std::lround(p.y * scale)));
     }
     // The control's pixels after it painted what was pending.
-    static ControlPixels Shot(HWND chart) { return ControlPixels(chart); }
+    static ScreenPixels Shot(HWND chart) { return ScreenPixels(chart); }
     [[nodiscard]] Rgba PixelAt(HWND chart, PointF p) const {
         return Shot(chart).At(static_cast<int>(p.x * scale), static_cast<int>(p.y * scale));
     }
@@ -233,7 +186,7 @@ TEST_F(DiskChartWindow, TreemapHoverSelectionAndKeysRepaintOnlyTheirTiles) {
     EXPECT_EQ(treemap->Selected(), second.Node);
 
     // The selection outline shows the accent colour on the tile's edge.
-    const ControlPixels shot = Shot(w);
+    const ScreenPixels shot = Shot(w);
     const RectF edge{second.Rect.x + 1, second.Rect.y + second.Rect.h / 4, 2, second.Rect.h / 2};
     const RECT edgePx{static_cast<LONG>(edge.x * scale), static_cast<LONG>(edge.y * scale),
                       static_cast<LONG>(std::ceil(edge.Right() * scale)), static_cast<LONG>(edge.Bottom() * scale)};
@@ -365,7 +318,7 @@ TEST_F(DiskChartWindow, ScreenshotsInBothThemes) {
         EXPECT_TRUE(shot.SavePng(Fixture::ArtifactsFolder() + L"\\disk-charts-" + (dark ? L"dark-" : L"light-") + tag +
                                  L".png"));
         // Both charts paint their background around the tiles and rings.
-        const ControlPixels chart = Shot(sunburst->Hwnd());
+        const ScreenPixels chart = Shot(sunburst->Hwnd());
         EXPECT_EQ(chart.At(2, 2), DiskColors::Background(dark));
     }
 }
