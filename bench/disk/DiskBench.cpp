@@ -1,9 +1,11 @@
 // Times the disk scanner, single-threaded, against a bare recursive FindFirstFileExW walk with
 // the same flags over the same tree in the same run, and measures the memory a scanned node
 // costs. The tree: 20,420 folders holding 200,000 files, one flat folder of 50,000 of them,
-// and chains of folders whose paths pass 260 characters. Also prints the parallel scan.
+// and chains of folders whose paths pass 260 characters. Also prints the parallel scan and
+// the charts' hover repaint over the scanned tree (needs a display).
 // Last line: ratio=<single-threaded scan / bare walk>, medians of alternating rounds.
 #include "BenchClock.h"
+#include "ChartHover.h"
 #include "core/Handles.h"
 #include "core/Unlocker.h"
 #include "core/support/Invariant.h"
@@ -176,6 +178,15 @@ int wmain() {
                 Ms(Bench::Median(parallel)).c_str(), Ms(Bench::Min(parallel)).c_str());
         wprintf(L"memory per node=%ls bytes (private bytes after minus before; arena alone %ls)\n",
                 Core::Invariant::Fixed(perNode, 1).c_str(), Core::Invariant::Fixed(arenaPerNode, 1).c_str());
+        const Core::DiskTree shown = Scan(1);
+        if (const auto hover = Bench::MeasureHover(*shown.Root())) {
+            wprintf(L"hover repaint, treemap of %zu tiles: median=%ls max=%ls; sunburst of %zu segments: median=%ls max=%ls "
+                    L"(%zu moves each, depth limit 5)\n",
+                    hover->Tiles, Core::Invariant::Fixed(hover->TreemapMedianMs, 2).c_str(),
+                    Core::Invariant::Fixed(hover->TreemapWorstMs, 2).c_str(), hover->Segments,
+                    Core::Invariant::Fixed(hover->SunburstMedianMs, 2).c_str(),
+                    Core::Invariant::Fixed(hover->SunburstWorstMs, 2).c_str(), hover->Hovers);
+        }
         wprintf(L"ratio=%ls\n", Core::Invariant::Fixed(Bench::Median(single) / Bench::Median(bare), 2).c_str());
         return 0;
     } catch (const std::exception& e) {

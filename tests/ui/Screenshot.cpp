@@ -14,19 +14,31 @@
 namespace Vantorel::Fixture {
 
 ScreenPixels::ScreenPixels(RECT screen) {
-    width_ = std::max<LONG>(0, screen.right - screen.left);
-    height_ = std::max<LONG>(0, screen.bottom - screen.top);
-    if (width_ == 0 || height_ == 0) return;
     Core::WindowDc desktop(nullptr);
-    Core::UniqueDc memory(::CreateCompatibleDC(desktop.get()));
+    Capture(desktop.get(), screen);
+}
+
+ScreenPixels::ScreenPixels(HWND window) {
+    ::UpdateWindow(window);
+    RECT client{};
+    ::GetClientRect(window, &client);
+    Core::WindowDc dc(window);
+    Capture(dc.get(), client);
+}
+
+void ScreenPixels::Capture(HDC source, RECT area) {
+    width_ = std::max<LONG>(0, area.right - area.left);
+    height_ = std::max<LONG>(0, area.bottom - area.top);
+    if (width_ == 0 || height_ == 0) return;
+    Core::UniqueDc memory(::CreateCompatibleDC(source));
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), width_, -height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    Core::UniqueBitmap bitmap(::CreateDIBSection(desktop.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    Core::UniqueBitmap bitmap(::CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap) return;
     {
         Core::SelectedObject selected(memory.get(), bitmap.get());
-        ::BitBlt(memory.get(), 0, 0, width_, height_, desktop.get(), screen.left, screen.top, SRCCOPY | CAPTUREBLT);
+        ::BitBlt(memory.get(), 0, 0, width_, height_, source, area.left, area.top, SRCCOPY | CAPTUREBLT);
         ::GdiFlush();
     }
     const auto* p = static_cast<const uint32_t*>(bits);

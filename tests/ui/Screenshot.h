@@ -15,6 +15,10 @@ class ScreenPixels {
 public:
     // A copy of the screen inside `screen` (screen pixels).
     explicit ScreenPixels(RECT screen);
+    // What a window's client area holds after it painted what was pending, read from its own
+    // device context: Wine hands a window's picture to the X server a little later, so the
+    // screen may still show the previous one for a moment.
+    explicit ScreenPixels(HWND window);
     [[nodiscard]] int Width() const { return width_; }
     [[nodiscard]] int Height() const { return height_; }
     // Relative to the captured rectangle's corner.
@@ -26,6 +30,8 @@ public:
     bool SavePng(const std::wstring& file) const;
 
 private:
+    void Capture(HDC source, RECT area);
+
     int width_ = 0, height_ = 0;
     std::vector<uint32_t> pixels_;  // 0x00RRGGBB, rows top-down
 };

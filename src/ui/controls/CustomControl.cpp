@@ -2,6 +2,8 @@
 
 #include <oleacc.h>
 
+#include <cmath>
+
 #include "ui/controls/MessageParams.h"
 #include "ui/controls/PaintScope.h"
 #include "ui/graphics/AppTheme.h"
@@ -63,6 +65,15 @@ void CustomControl::Repaint() {
     if (Hwnd()) ::InvalidateRect(Hwnd(), nullptr, FALSE);
 }
 
+void CustomControl::Repaint(const RectF& area) {
+    if (!Hwnd()) return;
+    // One pixel more on each side: anti-aliased edges reach past a figure's rectangle.
+    const float scale = Scale();
+    RECT px{static_cast<LONG>(std::floor(area.x * scale)) - 1, static_cast<LONG>(std::floor(area.y * scale)) - 1,
+            static_cast<LONG>(std::ceil(area.Right() * scale)) + 1, static_cast<LONG>(std::ceil(area.Bottom() * scale)) + 1};
+    ::InvalidateRect(Hwnd(), &px, FALSE);
+}
+
 long CustomControl::AccessibleRole() const { return ROLE_SYSTEM_CLIENT; }
 
 std::weak_ptr<const AccessibleSource> CustomControl::Accessible() const {
@@ -102,10 +113,11 @@ void CustomControl::Paint() {
         dirty_ = false;
         ++cachedPaints_;
     }
-    // The overlay goes on a copy: the cache stays clean for the next paint.
+    // The overlay goes on a copy: the cache stays clean for the next paint. Only the part
+    // being painted is copied; the overlay drawn outside it never reaches the screen.
     static thread_local BackBuffer frame;
     if (!frame.Fit(rc.right, rc.bottom)) return;
-    cache_.CopyTo(frame.Dc(), {0, 0}, rc);
+    cache_.CopyTo(frame.Dc(), {paint.Area().left, paint.Area().top}, paint.Area());
     {
         GdiPainter painter(frame.Dc(), palette, Scale());
         PaintOverlay(painter, box);
@@ -118,6 +130,10 @@ LRESULT CustomControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: Paint(); return 0;
+        case WM_SIZE:
+            // Growing invalidates only the new strip, but the picture depends on the size.
+            MarkDirty();
+            break;
         case WM_GETDLGCODE:
             // Enter acts on the control, not on a default button.
             return DLGC_WANTARROWS | DLGC_WANTCHARS | (KeyAsked(lParam) == VK_RETURN ? DLGC_WANTMESSAGE : 0);

@@ -32,8 +32,10 @@ public:
 
     // The cached picture is out of date (new data, a new selection): painted anew next time.
     void MarkDirty();
-    // Paints again from the cache (the overlay changed).
+    // Paints again from the cache (the overlay changed): all of it, or only `area` (DIPs of
+    // the control), so a small change costs a small copy.
     void Repaint();
+    void Repaint(const RectF& area);
     // The name screen readers read (the window text).
     [[nodiscard]] const std::wstring& AccessibleName() const { return name_; }
     void SetAccessibleName(std::wstring name);

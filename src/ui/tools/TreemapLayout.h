@@ -6,7 +6,7 @@
 
 #include "tools/disk/DiskNode.h"
 #include "ui/graphics/Color.h"
-#include "ui/layout/Geometry.h"
+#include "ui/graphics/Geometry.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,4 +1,6 @@
 list(APPEND PORTABLE
+  ChartInput.cpp
   DiskColors.cpp
+  DiskNames.cpp
   SunburstLayout.cpp
   TreemapLayout.cpp)

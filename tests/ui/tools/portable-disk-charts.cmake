@@ -1,4 +1,5 @@
 list(APPEND PORTABLE
+  ChartInputTests.cpp
   DiskColorsTests.cpp
   SunburstLayoutTests.cpp
   TreemapLayoutTests.cpp)

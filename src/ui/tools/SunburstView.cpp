@@ -1,0 +1,93 @@
+#include "ui/tools/SunburstView.h"
+
+#include <algorithm>
+
+#include "core/PathUtil.h"
+#include "ui/graphics/AppTheme.h"
+#include "ui/tools/DiskColors.h"
+#include "ui/tools/DiskNames.h"
+
+namespace Vantorel::Ui {
+
+void SunburstView::Layout(SizeF size) { layout_.Layout(Root(), size, DepthLimit()); }
+
+void SunburstView::DrawSegment(ChartCanvas& canvas, const SunburstLayout::Segment& segment, bool dark,
+                               bool hovered) const {
+    const Rgba colour = SunburstLayout::ColorOf(segment, dark, hovered);
+    canvas.FillPolygon(layout_.Outline(segment), colour);
+    const auto label = layout_.LabelOf(segment);
+    if (!label) return;
+    // Upright, centred on the middle of the segment.
+    const float height = canvas.LineHeight(11, label->Semibold);
+    const RectF box{label->Center.x - label->MaxWidth / 2, label->Center.y - height / 2, label->MaxWidth, height};
+    canvas.Label(DiskNames::DisplayName(segment.Node), box, 11, label->Semibold, DiskColors::TextOn(colour),
+                 LabelAlign::Center);
+}
+
+void SunburstView::DrawStatic(ChartCanvas& canvas, bool dark) {
+    for (const SunburstLayout::Segment& segment : layout_.Segments) DrawSegment(canvas, segment, dark, false);
+}
+
+RectF SunburstView::DiscBox() const {
+    const auto r = static_cast<float>(layout_.HoleRadius);
+    return {static_cast<float>(layout_.CenterX) - r, static_cast<float>(layout_.CenterY) - r, 2 * r, 2 * r};
+}
+
+void SunburstView::DrawDisc(ChartCanvas& canvas, bool dark) const {
+    const Core::DiskNode* root = Root();
+    const SunburstLayout::Disc disc = layout_.DiscOf(dark, Hovered() == root);
+    if (disc.Radius <= 0) return;
+    const auto cx = static_cast<float>(layout_.CenterX), cy = static_cast<float>(layout_.CenterY);
+    canvas.FillEllipse({cx - disc.Radius, cy - disc.Radius, 2 * disc.Radius, 2 * disc.Radius}, disc.Fill, disc.Outline, 1);
+
+    const Core::DiskNode& shown = Hovered() ? *Hovered() : *root;
+    struct Line {
+        std::wstring text;
+        float size;
+        bool semibold;
+        Rgba colour;
+    };
+    const Line lines[] = {{DiskNames::DisplayName(&shown), 12.5f, true, disc.Text},
+                          {Core::PathUtil::FormatSize(shown.Size()), disc.SizeFontSize, true, disc.Text},
+                          {SunburstLayout::Caption(shown, *root), 11.5f, false, disc.SecondaryText}};
+    float heights[3], total = 0;
+    for (int i = 0; i < 3; ++i) total += heights[i] = canvas.LineHeight(lines[i].size, lines[i].semibold);
+    float y = cy - total / 2;
+    for (int i = 0; i < 3; ++i) {
+        canvas.Label(lines[i].text, {cx - disc.TextWidth / 2, y, disc.TextWidth, heights[i]}, lines[i].size,
+                     lines[i].semibold, lines[i].colour, LabelAlign::Center);
+        y += heights[i];
+    }
+}
+
+void SunburstView::DrawOverlay(ChartCanvas& canvas, bool dark) {
+    if (const SunburstLayout::Segment* hovered = layout_.Find(Hovered())) DrawSegment(canvas, *hovered, dark, true);
+    if (const SunburstLayout::Segment* selected = layout_.Find(Selected())) {
+        canvas.OutlinePolygon(layout_.Outline(*selected), Rgb(0xFFFFFF), 3);
+        canvas.OutlinePolygon(layout_.Outline(*selected), AppTheme::Accent, 1.8f);
+    }
+    DrawDisc(canvas, dark);
+}
+
+std::optional<RectF> SunburstView::AreaOf(const Core::DiskNode* node) const {
+    if (node && node == Root()) return HoverArea();
+    const SunburstLayout::Segment* segment = layout_.Find(node);
+    if (!segment) return std::nullopt;
+    const auto outline = layout_.Outline(*segment);
+    if (outline.empty()) return std::nullopt;
+    float left = outline[0].x, top = outline[0].y, right = left, bottom = top;
+    for (const PointF& p : outline) {
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x);
+        bottom = std::max(bottom, p.y);
+    }
+    return RectF{left, top, right - left, bottom - top}.Inflate(Thick(2));  // the selection pen's half width
+}
+
+std::optional<RectF> SunburstView::HoverArea() const {
+    if (layout_.HoleRadius <= 0) return std::nullopt;
+    return DiscBox().Inflate(Thick(1));
+}
+
+}  // namespace Vantorel::Ui
