@@ -12,12 +12,15 @@
 namespace Vantorel {
 namespace {
 
+// Runs on the crashing thread, which may hold any lock, the heap's and the log's included:
+// the text is made on the stack and the log is reached through its lock-free crash entry.
 LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* info) {
-    wchar_t text[96];
-    swprintf(text, std::size(text), L"Unhandled exception 0x%08lX.",
-             static_cast<unsigned long>(info && info->ExceptionRecord ? info->ExceptionRecord->ExceptionCode : 0));
-    Core::AppLog::Write(std::wstring(L"Fatal error: ") + text);
-    ::MessageBoxW(nullptr, text, L"Vantorel — Fatal Error", MB_ICONERROR);
+    const DWORD code = info && info->ExceptionRecord ? info->ExceptionRecord->ExceptionCode : 0;
+    wchar_t entry[] = L"Fatal error: Unhandled exception 0x00000000.";
+    constexpr size_t kPrefix = 13, kDigits = 35;  // "Unhandled..." and its first hex digit
+    for (int i = 0; i < 8; ++i) entry[kDigits + i] = L"0123456789ABCDEF"[(code >> (28 - 4 * i)) & 0xF];
+    Core::AppLog::WriteCrashEntry(entry);
+    ::MessageBoxW(nullptr, entry + kPrefix, L"Vantorel — Fatal Error", MB_ICONERROR);
     ::ExitProcess(1);
 }
 
@@ -34,6 +37,7 @@ void RunMessageLoop() {
 }  // namespace
 
 void App::Run(const std::vector<std::wstring>&) {
+    Core::AppLog::PrepareCrashEntry();
     ::SetUnhandledExceptionFilter(OnUnhandledException);
     ::SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);  // the manifest asks too
     Core::ComApartment com(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);

@@ -37,7 +37,7 @@ Program::Hooks Program::Hooks::Real() {
         [](const std::wstring& text, const std::wstring& caption, unsigned type) {
             ::MessageBoxW(nullptr, text.c_str(), caption.c_str(), type);
         },
-        Core::SafeMode::RestoreNormalBootIfOurs,
+        [] { return Core::SafeMode::RestoreNormalBootIfOurs(); },
         Core::SafeMode::IsSafeModeBoot,
         [](const std::vector<std::wstring>& args) { App::Run(args); },
     };

@@ -11,11 +11,6 @@
 namespace Vantorel::Core {
 namespace {
 
-std::mutex& LogLock() {
-    static std::mutex lock;
-    return lock;
-}
-
 void Append(const std::wstring& file, const std::string& bytes) {
     UniqueFileHandle handle(::CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -29,6 +24,11 @@ void Append(const std::wstring& file, const std::string& bytes) {
 }
 
 }  // namespace
+
+std::mutex& AppLog::WriteLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 Event<std::wstring>& AppLog::Line() {
     static Event<std::wstring> event;
@@ -44,7 +44,7 @@ void AppLog::Write(std::wstring_view text) noexcept {
         const auto now = LocalTime::Now();
         const std::wstring entry = Entry(now, text);
         {
-            std::lock_guard lock(LogLock());
+            std::lock_guard lock(WriteLock());
             if (!AppPaths::EnsureSecureFolder(AppPaths::Data()) && !AppPaths::EnsureSecureFolder(Folder()))
                 Append(PathUtil::Combine(Folder(), FileName(now)), Text::ToUtf8(entry + L"\r\n"));
         }

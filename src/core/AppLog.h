@@ -5,6 +5,7 @@
 #include "core/support/Event.h"
 #include "core/support/Invariant.h"
 
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,15 @@ namespace Vantorel::Core {
 class AppLog {
 public:
     static void Write(std::wstring_view text) noexcept;
+    // Held while Write appends an entry.
+    static std::mutex& WriteLock();
+
+    // The crash filter's way into the log: the crashing thread may hold the log's lock or the
+    // heap's, so this takes neither. It appends one entry to the month file in the folder that
+    // PrepareCrashEntry checked before (nothing before that) and raises no event. False when
+    // nothing was written.
+    static bool WriteCrashEntry(const wchar_t* text) noexcept;
+    static void PrepareCrashEntry() noexcept;
     // Raised once per Write with the entry as written, without its line break.
     static Event<std::wstring>& Line();
 

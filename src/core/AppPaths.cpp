@@ -50,7 +50,37 @@ bool IsTrustedSid(PSID sid) {
     return !self.empty() && ::EqualSid(sid, const_cast<unsigned char*>(self.data()));
 }
 
-std::optional<std::wstring> Protect(const std::wstring& path) {
+// An owner and access list that no one but Administrators, SYSTEM or TrustedInstaller may change.
+bool IsTrustedSecurity(PSID owner, PACL dacl) {
+    if (!IsTrustedSid(owner)) return false;
+    if (!dacl) return false;  // a null list lets everyone do everything
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
+        void* ace = nullptr;
+        if (!::GetAce(dacl, i, &ace)) return false;
+        auto* header = static_cast<ACE_HEADER*>(ace);
+        if (header->AceFlags & INHERIT_ONLY_ACE) continue;  // applies to children only
+        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+        auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
+        if ((allowed->Mask & kWriteRights) == 0) continue;
+        if (!IsTrustedSid(reinterpret_cast<PSID>(&allowed->SidStart))) return false;
+    }
+    return true;
+}
+
+bool IsTrustedHandle(HANDLE item) {
+    PSID owner = nullptr;
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetSecurityInfo(item, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr,
+                          &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    UniqueLocal holder(descriptor);
+    return IsTrustedSecurity(owner, dacl);
+}
+
+// Sets the folder's owner and protected access list through its handle, so that the
+// security lands on the folder that was checked and nowhere else.
+std::optional<std::wstring> Protect(HANDLE folder) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(kFolderSddl, SDDL_REVISION_1, &descriptor, nullptr))
         return ErrorMessage(::GetLastError());
@@ -60,12 +90,24 @@ std::optional<std::wstring> Protect(const std::wstring& path) {
     PSID ownerSid = nullptr;
     ::GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted);
     ::GetSecurityDescriptorOwner(descriptor, &ownerSid, &defaulted);
-    const DWORD rc = ::SetNamedSecurityInfoW(const_cast<wchar_t*>(path.c_str()), SE_FILE_OBJECT,
-                                             OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION |
-                                                 PROTECTED_DACL_SECURITY_INFORMATION,
-                                             ownerSid, nullptr, dacl, nullptr);
+    const DWORD rc = ::SetSecurityInfo(folder, SE_FILE_OBJECT,
+                                       OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION |
+                                           PROTECTED_DACL_SECURITY_INFORMATION,
+                                       ownerSid, nullptr, dacl, nullptr);
     if (rc != ERROR_SUCCESS) return ErrorMessage(rc);
     return std::nullopt;
+}
+
+// The item itself, never what a junction or symbolic link in its place points to.
+UniqueFileHandle OpenWithoutFollowing(const std::wstring& path, DWORD access) {
+    return UniqueFileHandle(::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+bool IsPlainFolder(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 std::wstring ModulePath() {
@@ -110,39 +152,37 @@ bool AppPaths::IsTrustedItem(const std::wstring& path) {
                                 &owner, nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
         return false;
     UniqueLocal holder(descriptor);
-    if (!IsTrustedSid(owner)) return false;
-    if (!dacl) return false;  // a null list lets everyone do everything
-    for (DWORD i = 0; i < dacl->AceCount; ++i) {
-        void* ace = nullptr;
-        if (!::GetAce(dacl, i, &ace)) return false;
-        auto* header = static_cast<ACE_HEADER*>(ace);
-        if (header->AceFlags & INHERIT_ONLY_ACE) continue;  // applies to children only
-        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
-        auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
-        if ((allowed->Mask & kWriteRights) == 0) continue;
-        if (!IsTrustedSid(reinterpret_cast<PSID>(&allowed->SidStart))) return false;
-    }
-    return true;
+    return IsTrustedSecurity(owner, dacl);
 }
 
 std::optional<std::wstring> AppPaths::EnsureSecureFolder(const std::wstring& folder) {
     if (folder.empty()) return L"The data folder is not known.";
-    const DWORD attributes = ::GetFileAttributesW(folder.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
+    {
         PSECURITY_DESCRIPTOR descriptor = nullptr;
         if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(kFolderSddl, SDDL_REVISION_1, &descriptor, nullptr))
             return ErrorMessage(::GetLastError());
         UniqueLocal owner(descriptor);
         SECURITY_ATTRIBUTES security{sizeof(security), descriptor, FALSE};
+        // No look first: between a look and the creation a standard user could put a junction
+        // there. Whatever is there now, ours or found, is judged through its own handle.
         if (!::CreateDirectoryW(folder.c_str(), &security) && ::GetLastError() != ERROR_ALREADY_EXISTS)
             return ErrorMessage(::GetLastError());
-    } else if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        // A file or a link planted where the folder belongs.
-        return L"Refused: " + folder + L" is not a plain folder.";
     }
-    if (IsTrustedItem(folder)) return std::nullopt;
-    if (auto error = Protect(folder)) return L"Refused: " + folder + L" could not be protected: " + *error;
-    if (!IsTrustedItem(folder)) return L"Refused: " + folder + L" may be written by users other than administrators.";
+    UniqueFileHandle handle = OpenWithoutFollowing(folder, READ_CONTROL | WRITE_DAC | WRITE_OWNER | FILE_READ_ATTRIBUTES);
+    if (!handle) handle = OpenWithoutFollowing(folder, READ_CONTROL | FILE_READ_ATTRIBUTES);
+    if (!handle) return L"Refused: " + folder + L" could not be opened: " + ErrorMessage(::GetLastError());
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    const DWORD handleAttributes =
+        ::GetFileInformationByHandleEx(handle.get(), FileAttributeTagInfo, &tag, sizeof(tag)) ? tag.FileAttributes
+                                                                                                 : INVALID_FILE_ATTRIBUTES;
+    // The name is looked at too, now that the handle holds the item: some file systems (Wine's
+    // view of a host link) show a link only by name.
+    if (!IsPlainFolder(handleAttributes) || !IsPlainFolder(::GetFileAttributesW(folder.c_str())))
+        return L"Refused: " + folder + L" is not a plain folder.";
+    if (IsTrustedHandle(handle.get())) return std::nullopt;
+    if (auto error = Protect(handle.get())) return L"Refused: " + folder + L" could not be protected: " + *error;
+    if (!IsTrustedHandle(handle.get()))
+        return L"Refused: " + folder + L" may be written by users other than administrators.";
     return std::nullopt;
 }
 

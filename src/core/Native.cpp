@@ -12,11 +12,11 @@
 namespace Vantorel::Core::Native {
 namespace {
 
-// Watches a delete operation: lets an item through only when the shell will recycle it,
-// and notes whether it arrived in the Recycle Bin.
+// Watches a delete operation: asks before each item whether it may go, and notes whether
+// it arrived in the Recycle Bin.
 class RecycleOnlySink final : public IFileOperationProgressSink {
 public:
-    bool Refused = false;
+    explicit RecycleOnlySink(const ShellDelete::Proceed& proceed) : proceed_(proceed) {}
     bool Recycled = false;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
@@ -32,11 +32,7 @@ public:
     ULONG STDMETHODCALLTYPE Release() override { return --refs_; }  // lives on the caller's stack
 
     HRESULT STDMETHODCALLTYPE PreDeleteItem(DWORD flags, IShellItem*) override {
-        if (!(flags & TSF_DELETE_RECYCLE_IF_POSSIBLE)) {
-            Refused = true;
-            return E_ABORT;  // the shell would delete permanently
-        }
-        return S_OK;
+        return proceed_((flags & TSF_DELETE_RECYCLE_IF_POSSIBLE) != 0) ? S_OK : E_ABORT;
     }
     HRESULT STDMETHODCALLTYPE PostDeleteItem(DWORD, IShellItem*, HRESULT result, IShellItem* recycled) override {
         if (SUCCEEDED(result) && recycled) Recycled = true;
@@ -65,6 +61,7 @@ public:
     HRESULT STDMETHODCALLTYPE ResumeTimer() override { return S_OK; }
 
 private:
+    const ShellDelete::Proceed& proceed_;
     std::atomic<ULONG> refs_{1};
 };
 
@@ -72,13 +69,9 @@ bool IsLocalPath(std::wstring_view path) {
     return path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
 }
 
-}  // namespace
-
-bool RecycleSilently(std::wstring_view path) {
-    if (!IsLocalPath(path)) return false;
-    const std::wstring item(path);
-    if (::GetFileAttributesW(item.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-
+// The shell's own delete with the Recycle Bin allowed; true when it finished and reported
+// the item in the Recycle Bin.
+bool ShellRecycle(const std::wstring& item, const ShellDelete::Proceed& proceed) {
     // The shell's file operation needs COM on this thread; a thread that already has
     // another apartment keeps it.
     const HRESULT init = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
@@ -97,15 +90,37 @@ bool RecycleSilently(std::wstring_view path) {
     ComPtr<IShellItem> shellItem;
     if (FAILED(::SHCreateItemFromParsingName(item.c_str(), nullptr, IID_IShellItem, shellItem.put_void())))
         return false;
-    RecycleOnlySink sink;
+    RecycleOnlySink sink(proceed);
     DWORD cookie = 0;
     if (FAILED(operation->Advise(&sink, &cookie))) return false;
-    bool ok = SUCCEEDED(operation->DeleteItem(shellItem.get(), nullptr)) && SUCCEEDED(operation->PerformOperations());
+    const bool ok = SUCCEEDED(operation->DeleteItem(shellItem.get(), nullptr)) && SUCCEEDED(operation->PerformOperations());
     BOOL aborted = FALSE;
     if (FAILED(operation->GetAnyOperationsAborted(&aborted))) aborted = TRUE;
     operation->Unadvise(cookie);
-    ok = ok && !aborted && !sink.Refused && sink.Recycled;
-    return ok && ::GetFileAttributesW(item.c_str()) == INVALID_FILE_ATTRIBUTES;
+    return ok && !aborted && sink.Recycled;
+}
+
+}  // namespace
+
+ShellDelete ShellDelete::Real() { return ShellDelete{ShellRecycle}; }
+
+bool RecycleSilently(std::wstring_view path) {
+    static const ShellDelete real = ShellDelete::Real();
+    return RecycleSilently(path, real);
+}
+
+bool RecycleSilently(std::wstring_view path, const ShellDelete& shell) {
+    if (!IsLocalPath(path)) return false;
+    const std::wstring item(path);
+    if (::GetFileAttributesW(item.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+    bool permanent = false;
+    // Where the shell would delete for good (no Recycle Bin on the drive, an item too large
+    // for it), it must not go on: the caller asked for a way back.
+    const bool recycled = shell.Run(item, [&permanent](bool toRecycleBin) {
+        if (!toRecycleBin) permanent = true;
+        return toRecycleBin;
+    });
+    return recycled && !permanent && ::GetFileAttributesW(item.c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
 bool EnablePrivilege(const wchar_t* privilegeName) {

@@ -24,9 +24,10 @@ namespace Vantorel::Core {
 class Processes {
 public:
     struct RunResult {
-        std::wstring Output;    // every stdout and stderr line with CR LF, or why the run failed
-        int32_t ExitCode = -1;  // -1 after a time-out or a failure before the exit code was read
-        bool TimedOut = false;  // the time-out passed and the whole process tree was killed
+        std::wstring Output;     // every stdout and stderr line with CR LF, or why the run failed
+        int32_t ExitCode = -1;   // -1 after a time-out or a failure before the exit code was read
+        bool TimedOut = false;   // the time-out passed and the whole process tree was killed
+        bool OutputCut = false;  // more than MaxOutputChars arrived: Output holds the last part
     };
 
     // Polls one process tree for a wait; the blocking WaitForTree and an asynchronous wait on
@@ -68,9 +69,17 @@ public:
                             const std::function<void(const std::wstring&)>& progress = {});
 
     // Runs a console tool hidden, in the system folder, with both output streams captured.
-    // timeoutMs < 0 waits without limit. Never throws.
+    // timeoutMs < 0 waits without limit. Never throws; a run that fails after the start ends
+    // the tool with everything it started.
     [[nodiscard]] static RunResult Run(const std::wstring& file, std::wstring_view arguments, int32_t timeoutMs,
                                        bool utf8);
+    // How Run waits for its tool and the tool's output (WaitForMultipleObjects). Tests replace
+    // it to see a failed wait handled: the real one fails only on a broken handle.
+    using WaitFunction = std::function<DWORD(DWORD count, const HANDLE* handles, DWORD milliseconds)>;
+    [[nodiscard]] static RunResult Run(const std::wstring& file, std::wstring_view arguments, int32_t timeoutMs,
+                                       bool utf8, const WaitFunction& wait);
+    // The most output Run keeps; a tool that prints until its time-out must not fill memory.
+    static constexpr size_t MaxOutputChars = size_t{4} << 20;
     // After the tool has ended, its output is read at most this much longer: a descendant that
     // keeps the pipe open must not hold the caller.
     static constexpr std::chrono::milliseconds OutputDrainLimit{2000};
@@ -85,6 +94,7 @@ public:
     // the start gives one. Documents, folders and addresses open with the desktop user's
     // normal rights where the desktop shell is there to do it, so that no browser or viewer
     // runs as administrator; programs (the Windows tools) start elevated like this program.
+    // Only addresses and full paths are opened: nothing is found through the shell's search.
     static UniqueHandle OpenShell(const std::wstring& file, std::wstring_view arguments = {});
     [[nodiscard]] static bool OpensAsDesktopUser(std::wstring_view file);
     // Explorer at a folder, or at a file's folder with the file selected; nothing for a path

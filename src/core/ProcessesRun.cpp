@@ -3,6 +3,7 @@
 
 #include "core/support/Base64.h"
 #include "core/OutputLines.h"
+#include "core/OutputTail.h"
 #include "core/PathUtil.h"
 #include "core/support/Text.h"
 #include "core/WinError.h"
@@ -161,14 +162,29 @@ void KillTree(HANDLE job, HANDLE process, uint32_t pid) {
     }
 }
 
+// Ends the started tree on every way out that did not see the tool end (a failed wait, an
+// exception): a tool nobody waits for any more must not run on unseen.
+class TreeGuard {
+public:
+    TreeGuard(HANDLE job, HANDLE process, uint32_t pid) : job_(job), process_(process), pid_(pid) {}
+    TreeGuard(const TreeGuard&) = delete;
+    TreeGuard& operator=(const TreeGuard&) = delete;
+    ~TreeGuard() {
+        if (armed_) KillTree(job_, process_, pid_);
+    }
+    void Release() noexcept { armed_ = false; }
+
+private:
+    HANDLE job_, process_;
+    uint32_t pid_;
+    bool armed_ = true;
+};
+
 // Runs the tool; returns why it could not be run, or nothing.
 std::optional<std::wstring> RunTool(const std::wstring& file, std::wstring_view arguments, int32_t timeoutMs, bool utf8,
-                                    Processes::RunResult& result) {
-    std::wstring output;
-    auto sink = [&output](std::wstring line) {
-        output += line;
-        output += L"\r\n";
-    };
+                                    const Processes::WaitFunction& wait, Processes::RunResult& result) {
+    OutputTail output(Processes::MaxOutputChars);
+    auto sink = [&output](std::wstring line) { output.AppendLine(line); };
     OutputLines::Decode decode = utf8 ? OutputLines::Decode([](std::string_view b) { return Text::FromUtf8(b); })
                                       : OutputLines::Decode(DecodeOem);
     OutputLines outLines(decode, sink), errLines(decode, sink);
@@ -203,6 +219,7 @@ std::optional<std::wstring> RunTool(const std::wstring& file, std::wstring_view 
     // Started suspended so that it is in the job before it can start a child of its own.
     UniqueHandle job(::CreateJobObjectW(nullptr, nullptr));
     if (job && !::AssignProcessToJobObject(job.get(), process.get())) job.reset();
+    TreeGuard guard(job.get(), process.get(), started.dwProcessId);
     ::ResumeThread(thread.get());
     thread.reset();
     // Only the child holds the write ends now: the streams end when its whole tree has closed them.
@@ -225,25 +242,29 @@ std::optional<std::wstring> RunTool(const std::wstring& file, std::wstring_view 
         if (out.Pending()) pipes[count] = &out, sinks[count] = &outLines, waits[count++] = out.Event();
         if (err.Pending()) pipes[count] = &err, sinks[count] = &errLines, waits[count++] = err.Event();
         if (!ended) waits[count++] = process.get();
-        const DWORD wait = ended ? MillisecondsUntil(drainEnd) : timeoutMs < 0 ? INFINITE : MillisecondsUntil(deadline);
-        const DWORD signalled = ::WaitForMultipleObjects(count, waits, FALSE, wait);
+        const DWORD milliseconds =
+            ended ? MillisecondsUntil(drainEnd) : timeoutMs < 0 ? INFINITE : MillisecondsUntil(deadline);
+        const DWORD signalled = wait(count, waits, milliseconds);
         if (signalled == WAIT_TIMEOUT) {
             if (ended) break;  // a descendant still holds the output open
             result.TimedOut = true;
             KillTree(job.get(), process.get(), started.dwProcessId);
             killed = true;
+            guard.Release();
             drainEnd = Clock::now() + Processes::OutputDrainLimit;
             continue;
         }
         if (signalled >= WAIT_OBJECT_0 + count) {
             const DWORD error = ::GetLastError();
-            return L"Waiting for " + file + L" failed: " + ErrorMessage(error);
+            return L"Waiting for " + file + L" failed: " + ErrorMessage(error) +
+                   (ended ? L"" : L". It was ended with everything it started.");
         }
         const DWORD index = signalled - WAIT_OBJECT_0;
         if (pipes[index]) {
             pipes[index]->Complete(*sinks[index]);
         } else {
             exited = true;
+            guard.Release();
             drainEnd = Clock::now() + Processes::OutputDrainLimit;
         }
     }
@@ -253,16 +274,25 @@ std::optional<std::wstring> RunTool(const std::wstring& file, std::wstring_view 
     errLines.Finish();
     DWORD code = 0;
     if (exited && !killed && ::GetExitCodeProcess(process.get(), &code)) result.ExitCode = static_cast<int32_t>(code);
-    result.Output = std::move(output);
+    result.OutputCut = output.Cut();
+    result.Output = output.Take();
     return std::nullopt;
 }
 
 }  // namespace
 
 Processes::RunResult Processes::Run(const std::wstring& file, std::wstring_view arguments, int32_t timeoutMs, bool utf8) {
+    static const WaitFunction waitForMultipleObjects = [](DWORD count, const HANDLE* handles, DWORD milliseconds) {
+        return ::WaitForMultipleObjects(count, handles, FALSE, milliseconds);
+    };
+    return Run(file, arguments, timeoutMs, utf8, waitForMultipleObjects);
+}
+
+Processes::RunResult Processes::Run(const std::wstring& file, std::wstring_view arguments, int32_t timeoutMs, bool utf8,
+                                    const WaitFunction& wait) {
     RunResult result;
     try {
-        if (auto error = RunTool(file, arguments, timeoutMs, utf8, result)) result.Output = *error;
+        if (auto error = RunTool(file, arguments, timeoutMs, utf8, wait, result)) result.Output = *error;
     } catch (const std::exception& e) {
         result.Output = Text::FromUtf8(e.what());
     } catch (...) {

@@ -84,21 +84,24 @@ UniqueHandle ShellExecuteElevated(const std::wstring& file, std::wstring_view ar
     return UniqueHandle(info.hProcess);
 }
 
+// An address: a scheme of two or more characters before the colon ("C:" is a drive).
+bool IsAddress(std::wstring_view target) {
+    const size_t colon = target.find(L':');
+    if (colon == std::wstring_view::npos || colon < 2) return false;
+    bool scheme = (target[0] >= L'a' && target[0] <= L'z') || (target[0] >= L'A' && target[0] <= L'Z');
+    for (size_t i = 1; i < colon && scheme; ++i) {
+        const wchar_t c = target[i];
+        scheme = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'+' ||
+                 c == L'-' || c == L'.';
+    }
+    return scheme;
+}
+
 }  // namespace
 
 bool Processes::OpensAsDesktopUser(std::wstring_view file) {
     const std::wstring_view target = Text::Trim(file);
-    // An address: a scheme of two or more characters before the colon ("C:" is a drive).
-    const size_t colon = target.find(L':');
-    if (colon != std::wstring_view::npos && colon >= 2) {
-        bool scheme = (target[0] >= L'a' && target[0] <= L'z') || (target[0] >= L'A' && target[0] <= L'Z');
-        for (size_t i = 1; i < colon && scheme; ++i) {
-            const wchar_t c = target[i];
-            scheme = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'+' ||
-                     c == L'-' || c == L'.';
-        }
-        if (scheme) return true;
-    }
+    if (IsAddress(target)) return true;
     // Programs (the Windows tools the pages open) keep the administrator's rights they need.
     const size_t slash = target.find_last_of(L"\\/");
     const std::wstring_view name = slash == std::wstring_view::npos ? target : target.substr(slash + 1);
@@ -113,6 +116,9 @@ bool Processes::OpensAsDesktopUser(std::wstring_view file) {
 
 UniqueHandle Processes::OpenShell(const std::wstring& file, std::wstring_view arguments) {
     try {
+        // A bare or relative name would be looked up by the shell (the current folder, App
+        // Paths, PATH) and whatever it found there would run as administrator.
+        if (!IsAddress(Text::Trim(file)) && !PathUtil::Normalize(file)) return {};
         // The shell's handlers expect COM on the calling thread.
         ComApartment apartment(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
         if (OpensAsDesktopUser(file) && OpenThroughDesktop(file, arguments)) return {};

@@ -92,7 +92,20 @@ std::optional<std::wstring> SafeMode::ScheduleAndReboot() {
             ::DeleteFileW(MarkerPath().c_str());
             return ToolAnswer(bcdedit);
         }
-        if (auto error = SetRunOnce()) return error;
+        if (auto error = SetRunOnce()) {
+            // Without the RunOnce value nobody would reopen the program in Safe Mode to put
+            // normal boot back: take Safe Mode off again.
+            const auto undo = Processes::Run(BcdeditPath(), L"/deletevalue {current} safeboot", kBcdeditTimeoutMs, false);
+            if (undo.ExitCode != 0) {
+                // Safe Mode stays set: the marker stays with it, so the next start restores normal boot.
+                const std::wstring text = L"Windows could not be told to reopen Vantorel: " + *error +
+                                          L". Safe Mode is still set for the next restart: " + ToolAnswer(undo);
+                AppLog::Write(text);
+                return text;
+            }
+            ::DeleteFileW(MarkerPath().c_str());
+            return L"Windows could not be told to reopen Vantorel: " + *error;
+        }
         AppLog::Write(L"Safe Mode scheduled, rebooting");
         const auto shutdown =
             Processes::Run(ShutdownPath(), L"/r /t 5 /c \"Vantorel: Safe Mode\"", kShutdownTimeoutMs, false);
@@ -110,7 +123,19 @@ std::optional<std::wstring> SafeMode::ScheduleAndReboot() {
     }
 }
 
-bool SafeMode::RestoreNormalBootIfOurs() {
+bool SafeMode::ListingSetsSafeBoot(std::wstring_view enumOutput) {
+    while (!enumOutput.empty()) {
+        const size_t end = enumOutput.find_first_of(L"\r\n");
+        const std::wstring_view line = Text::TrimStart(enumOutput.substr(0, end));
+        if (Text::IEquals(line.substr(0, line.find_first_of(L" \t")), L"safeboot")) return true;
+        enumOutput.remove_prefix(end == std::wstring_view::npos ? enumOutput.size() : end + 1);
+    }
+    return false;
+}
+
+bool SafeMode::RestoreNormalBootIfOurs() { return RestoreNormalBootIfOurs(IsSafeModeBoot()); }
+
+bool SafeMode::RestoreNormalBootIfOurs(bool bootedInSafeMode) {
     try {
         const std::wstring marker = MarkerPath();
         if (!PathUtil::FileExists(marker)) return false;
@@ -120,11 +145,18 @@ bool SafeMode::RestoreNormalBootIfOurs() {
             AppLog::Write(L"Ignored a Safe Mode marker that users other than administrators could write: " + marker);
             return false;
         }
+        // Safe Mode taken off by hand: deleting the value again would fail at every start.
+        const auto entry = Processes::Run(BcdeditPath(), L"/enum {current}", kBcdeditTimeoutMs, false);
+        if (entry.ExitCode == 0 && !ListingSetsSafeBoot(entry.Output)) {
+            AppLog::Write(L"Safe Mode marker cleared: the boot entry starts Windows normally already");
+            ::DeleteFileW(marker.c_str());
+            return bootedInSafeMode;
+        }
         const auto bcdedit = Processes::Run(BcdeditPath(), L"/deletevalue {current} safeboot", kBcdeditTimeoutMs, false);
         if (bcdedit.ExitCode != 0) {
             // The marker stays, so the next start tries again.
             AppLog::Write(L"Could not restore normal boot: " + ToolAnswer(bcdedit));
-            return false;
+            return bootedInSafeMode;
         }
         AppLog::Write(L"Normal boot restored: " + std::wstring(Text::Trim(bcdedit.Output)));
         ::DeleteFileW(marker.c_str());

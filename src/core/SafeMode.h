@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Vantorel::Core {
 
@@ -18,9 +19,16 @@ public:
     // Nothing when the restart is under way, else why not. Blocks for the tools' run.
     [[nodiscard]] static std::optional<std::wstring> ScheduleAndReboot();
 
-    // True when the program's own marker was found and bcdedit put normal boot back. A Safe
-    // Mode the user chose (no marker) is left alone. Never throws.
+    // At start-up, with the program's own marker there: puts normal boot back, or clears the
+    // marker when the boot entry starts normally already (Safe Mode removed by hand). True
+    // when this start is one the program's Safe Mode is about: Windows really booted in Safe
+    // Mode, or this start restored normal boot. A Safe Mode the user chose (no marker) is
+    // left alone. Never throws.
     [[nodiscard]] static bool RestoreNormalBootIfOurs();
+    [[nodiscard]] static bool RestoreNormalBootIfOurs(bool bootedInSafeMode);
+    // bcdedit's listing of the current boot entry holds a "safeboot" element. Its element
+    // names are not translated, unlike its headings.
+    [[nodiscard]] static bool ListingSetsSafeBoot(std::wstring_view enumOutput);
 
     [[nodiscard]] static std::wstring MarkerPath();       // Data\safemode.flag
     [[nodiscard]] static std::wstring BcdeditPath();      // System32\bcdedit.exe

@@ -69,11 +69,9 @@ const SafetyRules::FolderTables& Tables() {
     return tables;
 }
 
-DWORD Attributes(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()); }
-
 // What Windows reports as the real location of an existing folder or file: long names,
 // actual drive (a SUBST drive resolves to its target), "\\?\UNC\..." for a network share.
-std::optional<std::wstring> FinalPath(const std::wstring& path) {
+std::optional<std::wstring> RealFinalPath(const std::wstring& path) {
     UniqueFileHandle file(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
@@ -104,7 +102,25 @@ struct Resolution {
     std::wstring RealPath;  // normal form; empty when the path does not exist at all
 };
 
-Resolution Resolve(const std::wstring& path) {
+// Errors that mean the item is not there, as opposed to being there but shut to us.
+bool IsAbsent(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_NOT_READY:
+    case ERROR_DIRECTORY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr const wchar_t* kUnchecked = L"could not be checked";
+
+Resolution Resolve(const std::wstring& path, const Safety::FileProbe& probe) {
     // Walk down from the drive root: every existing folder on the way must be a plain folder.
     // A reparse point there (junction, symbolic link, mount point; under Wine a host link
     // with tag 0) would send the deletion to another place than the one judged.
@@ -116,8 +132,14 @@ Resolution Resolve(const std::wstring& path) {
     bool leafIsLink = false;
     for (size_t k = 0; k < ends.size(); ++k) {
         const std::wstring prefix = path.substr(0, ends[k]);
-        const DWORD a = Attributes(prefix);
-        if (a == INVALID_FILE_ATTRIBUTES) break;
+        DWORD error = ERROR_SUCCESS;
+        const DWORD a = probe.Attributes(prefix, error);
+        if (a == INVALID_FILE_ATTRIBUTES) {
+            // A folder we may not look into could hold a link: judging the written spelling
+            // would judge a place the deletion might never reach.
+            if (!IsAbsent(error)) return {kUnchecked, {}};
+            break;
+        }
         ++existing;
         if (a & FILE_ATTRIBUTE_REPARSE_POINT) {
             if (k + 1 < ends.size()) return {L"path through a junction or symbolic link (" + prefix + L")", {}};
@@ -133,8 +155,14 @@ Resolution Resolve(const std::wstring& path) {
         UniqueFindHandle find(::FindFirstFileW(path.c_str(), &data));
         if (find) tail = data.cFileName;  // the long name of a leaf spelled in 8.3 form
     }
-    auto real = FinalPath(base);
-    if (!real) return {};
+    auto real = probe.FinalPath(base);
+    if (!real) {
+        DWORD error = ERROR_SUCCESS;
+        const bool anything = resolved > 0 || probe.Attributes(base, error) != INVALID_FILE_ATTRIBUTES;
+        // Nothing of the path exists (not even its drive): there is nothing to reach.
+        if (!anything && IsAbsent(error)) return {};
+        return {kUnchecked, {}};
+    }
     if (IsNetworkForm(*real)) return {L"network path", {}};
     auto normal = PathUtil::Normalize(*real);
     if (!normal) return {L"not an absolute path", {}};
@@ -143,7 +171,24 @@ Resolution Resolve(const std::wstring& path) {
 
 }  // namespace
 
+Safety::FileProbe Safety::FileProbe::Real() {
+    return FileProbe{
+        [](const std::wstring& path, DWORD& error) -> DWORD {
+            const DWORD attributes = ::GetFileAttributesW(path.c_str());
+            error = attributes == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : ERROR_SUCCESS;
+            return attributes;
+        },
+        RealFinalPath,
+    };
+}
+
 std::optional<std::wstring> Safety::CheckPath(std::wstring_view path, bool allowDrivers, bool allowTempAndOld) {
+    static const FileProbe real = FileProbe::Real();
+    return CheckPath(path, allowDrivers, allowTempAndOld, real);
+}
+
+std::optional<std::wstring> Safety::CheckPath(std::wstring_view path, bool allowDrivers, bool allowTempAndOld,
+                                              const FileProbe& probe) {
     try {
         const auto normal = PathUtil::Normalize(path);
         if (!normal) return L"not an absolute path";
@@ -159,7 +204,7 @@ std::optional<std::wstring> Safety::CheckPath(std::wstring_view path, bool allow
         // Probing a mapped share would hand the administrator's credentials to another machine.
         if (::GetDriveTypeW(normal->substr(0, 3).c_str()) == DRIVE_REMOTE) return L"network path";
         for (const std::wstring& form : {*normal, trimmed}) {
-            const Resolution resolution = Resolve(form);
+            const Resolution resolution = Resolve(form, probe);
             if (resolution.Refusal) return resolution.Refusal;
             if (!resolution.RealPath.empty() && !Text::IEquals(resolution.RealPath, form)) {
                 if (auto reason = judge(resolution.RealPath)) return reason;
@@ -168,7 +213,7 @@ std::optional<std::wstring> Safety::CheckPath(std::wstring_view path, bool allow
         }
         return std::nullopt;
     } catch (...) {
-        return L"could not be checked";
+        return kUnchecked;
     }
 }
 

@@ -188,6 +188,11 @@ std::optional<std::wstring> CheckRelativeKey(std::wstring_view relative) {
         }
         return L"protected system key (" + std::wstring(*guarded) + L")";
     }
+    // A shared container named by a pattern (an upgrade-code key is one "<any>" below its
+    // parent) is itself refused, outside the protected keys too: only its values go, one by one.
+    for (auto pattern : SharedValueContainers) {
+        if (EqualsPattern(relative, pattern)) return L"shared value container";
+    }
     if (segments.size() == 3 && Match(relative, L"SOFTWARE\\Classes") && segments[2].starts_with(L"."))
         return L"file extension key (shared)";
     return std::nullopt;
@@ -202,5 +207,13 @@ std::optional<std::wstring> CheckRelativeValue(std::wstring_view relative, std::
 }
 
 bool IsCriticalService(std::wstring_view serviceName) { return CriticalServices().contains(serviceName); }
+
+std::optional<std::wstring_view> ServiceKeyName(std::wstring_view relative) {
+    constexpr std::wstring_view services = L"SYSTEM\\CurrentControlSet\\Services\\";
+    if (relative.size() <= services.size() || !Text::IStartsWith(relative, services)) return std::nullopt;
+    const std::wstring_view name = relative.substr(services.size());
+    if (name.find(L'\\') != std::wstring_view::npos) return std::nullopt;
+    return name;
+}
 
 }  // namespace Vantorel::Core::SafetyRules

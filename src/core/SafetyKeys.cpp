@@ -43,20 +43,32 @@ std::optional<RegLoc> FromKernelName(std::wstring_view name) {
     return std::nullopt;
 }
 
-std::optional<RegLoc> OpenedLocation(HKEY hive, const std::wstring& path) {
+// Where opening a key really leads, or why that cannot be known.
+struct Opened {
+    std::optional<RegLoc> Location;  // the key Windows reaches; none when it does not exist
+    bool Unknown = false;            // it exists (or may), but where it leads cannot be read
+};
+
+Opened OpenedLocation(HKEY hive, const std::wstring& path) {
     UniqueKey key;
-    if (::RegOpenKeyExW(hive, path.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, key.put()) != ERROR_SUCCESS &&
-        ::RegOpenKeyExW(hive, path.c_str(), 0, MAXIMUM_ALLOWED | KEY_WOW64_64KEY, key.put()) != ERROR_SUCCESS)
-        return std::nullopt;
+    LONG rc = ::RegOpenKeyExW(hive, path.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, key.put());
+    if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND)
+        rc = ::RegOpenKeyExW(hive, path.c_str(), 0, MAXIMUM_ALLOWED | KEY_WOW64_64KEY, key.put());
+    if (rc == ERROR_FILE_NOT_FOUND) return {};
+    // A link whose target shuts us out opens as "access denied": the written name is then no
+    // guide to what a delete through it would reach.
+    if (rc != ERROR_SUCCESS) return {std::nullopt, true};
     const auto name = KernelKeyName(key.get());
-    return name ? FromKernelName(*name) : std::nullopt;
+    auto location = name ? FromKernelName(*name) : std::nullopt;
+    if (!location) return {std::nullopt, true};
+    return {std::move(location), false};
 }
 
 // Windows names the current control set by its number ("SYSTEM\ControlSet001"); the rules
 // know it as "SYSTEM\CurrentControlSet".
 RegLoc InRuleTerms(RegLoc real) {
     static const std::optional<RegLoc> current =
-        OpenedLocation(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet");
+        OpenedLocation(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet").Location;
     constexpr std::wstring_view currentName = L"SYSTEM\\CurrentControlSet";
     if (current && real.Hive == RegHive::LocalMachine && !Text::IEquals(current->Path, currentName) &&
         real.IsSameOrUnder(*current))
@@ -66,16 +78,30 @@ RegLoc InRuleTerms(RegLoc real) {
 
 std::wstring RelativeOf(const RegLoc& key) { return SafetyRules::Relative(key.Hive == RegHive::Users, key.Path); }
 
+// Windows' own boot and system drivers are known only from the machine, not from the rules.
+std::optional<std::wstring> CheckServiceKey(const std::wstring& relative) {
+    const auto service = SafetyRules::ServiceKeyName(relative);
+    if (service && Safety::IsCriticalService(*service)) return L"critical Windows service";
+    return std::nullopt;
+}
+
 // Judges the key the written location names and, when it exists, the key Windows really
 // reaches through it: opening the parent and deleting the leaf follows any registry link.
 template <class Judge>
 std::optional<std::wstring> JudgeKey(const RegLoc& key, Judge judge) {
     try {
+        auto judgeAll = [&](const RegLoc& location) -> std::optional<std::wstring> {
+            const std::wstring relative = RelativeOf(location);
+            if (auto reason = judge(relative)) return reason;
+            return CheckServiceKey(relative);
+        };
         const RegLoc written(key.Hive, SafetyRules::CollapseKeyPath(key.Path));
-        if (auto reason = judge(RelativeOf(written))) return reason;
-        if (auto real = OpenedLocation(written.HiveKey(), written.Path)) {
-            const RegLoc reached = InRuleTerms(*real);
-            if (!(reached == written)) return judge(RelativeOf(reached));
+        if (auto reason = judgeAll(written)) return reason;
+        const Opened opened = OpenedLocation(written.HiveKey(), written.Path);
+        if (opened.Unknown) return L"could not be checked";
+        if (opened.Location) {
+            const RegLoc reached = InRuleTerms(*opened.Location);
+            if (!(reached == written)) return judgeAll(reached);
         }
         return std::nullopt;
     } catch (...) {
@@ -95,7 +121,5 @@ std::optional<std::wstring> Safety::CheckValue(const RegLoc& key, std::wstring_v
         return SafetyRules::CheckRelativeValue(relative, valueName);
     });
 }
-
-bool Safety::IsCriticalService(std::wstring_view serviceName) { return SafetyRules::IsCriticalService(serviceName); }
 
 }  // namespace Vantorel::Core

@@ -55,6 +55,9 @@ struct FolderTables {
 [[nodiscard]] bool IsShellHandlerKey(std::wstring_view relative);
 [[nodiscard]] std::optional<std::wstring> CheckRelativeKey(std::wstring_view relative);
 [[nodiscard]] std::optional<std::wstring> CheckRelativeValue(std::wstring_view relative, std::wstring_view valueName);
+// The hand-written list; Windows' own boot and system drivers are found on the machine.
 [[nodiscard]] bool IsCriticalService(std::wstring_view serviceName);
+// The service's name when the relative key is exactly one service's key.
+[[nodiscard]] std::optional<std::wstring_view> ServiceKeyName(std::wstring_view relative);
 
 }  // namespace Vantorel::Core::SafetyRules

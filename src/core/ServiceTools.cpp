@@ -11,6 +11,14 @@ namespace Vantorel::Core {
 namespace {
 
 constexpr auto kPollPause = std::chrono::milliseconds(250);
+constexpr std::wstring_view kServicesPath = L"SYSTEM\\CurrentControlSet\\Services";
+
+// HKLM\SYSTEM\CurrentControlSet\Services\<name>, with the name as one whole segment.
+bool IsOwnServiceKey(std::wstring_view name, const RegLoc& key) {
+    if (name.empty() || name.find_first_of(L"\\/") != std::wstring_view::npos) return false;
+    return key.Hive == RegHive::LocalMachine &&
+           Text::IEquals(key.Path, std::wstring(kServicesPath) + L"\\" + std::wstring(name));
+}
 
 // Polls the service until it reports SERVICE_STOPPED, pausing after each poll that did not.
 bool AwaitStopped(SC_HANDLE service, int polls) {
@@ -32,6 +40,8 @@ LONG KeyState(const RegLoc& key) {
 LONG DeleteTree(const RegLoc& key) {
     UniqueKey parent;
     const RegLoc up = key.Parent();
+    // An empty parent path would open the hive root itself.
+    if (up.Path.empty() || key.Path.empty()) return ERROR_INVALID_PARAMETER;
     LONG rc = ::RegOpenKeyExW(key.HiveKey(), up.Path.c_str(), 0, KEY_READ | KEY_WRITE | KEY_WOW64_64KEY, parent.put());
     if (rc != ERROR_SUCCESS) return rc;
     const std::wstring leaf = key.Leaf();
@@ -41,23 +51,27 @@ LONG DeleteTree(const RegLoc& key) {
 
 struct ManagerOutcome {
     bool Deleted = false;                // deleted, or marked for deletion
+    bool Unknown = false;                // the manager has no service of that name
     std::optional<std::wstring> Error;  // why the manager did not delete it
 };
 
 ManagerOutcome RemoveThroughManager(const std::wstring& name) {
     UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-    if (!manager) return {false, ErrorMessage(::GetLastError())};
+    if (!manager) return {false, false, ErrorMessage(::GetLastError())};
     UniqueServiceHandle service(::OpenServiceW(manager.get(), name.c_str(), SERVICE_ALL_ACCESS));
-    if (!service) return {false, ErrorMessage(::GetLastError())};
+    if (!service) {
+        const DWORD error = ::GetLastError();
+        return {false, error == ERROR_SERVICE_DOES_NOT_EXIST, ErrorMessage(error)};
+    }
     SERVICE_STATUS status{};
     ::ControlService(service.get(), SERVICE_CONTROL_STOP, &status);
     (void)AwaitStopped(service.get(), 20);
     ::ChangeServiceConfigW(service.get(), SERVICE_NO_CHANGE, SERVICE_DISABLED, SERVICE_NO_CHANGE, nullptr, nullptr,
                            nullptr, nullptr, nullptr, nullptr, nullptr);
-    if (::DeleteService(service.get())) return {true, std::nullopt};
+    if (::DeleteService(service.get())) return {true, false, std::nullopt};
     const DWORD error = ::GetLastError();
-    if (error == ERROR_SERVICE_MARKED_FOR_DELETE) return {true, std::nullopt};
-    return {false, ErrorMessage(error)};
+    if (error == ERROR_SERVICE_MARKED_FOR_DELETE) return {true, false, std::nullopt};
+    return {false, false, ErrorMessage(error)};
 }
 
 }  // namespace
@@ -77,9 +91,19 @@ bool ServiceTools::Stop(std::wstring_view serviceName) {
 std::optional<std::wstring> ServiceTools::Remove(std::wstring_view serviceName, const RegLoc& serviceKey) {
     try {
         if (Safety::IsCriticalService(serviceName)) return L"critical Windows service";
+        // The key is deleted with its whole subtree: it must be this service's own key and
+        // nothing the caller passed by mistake (a one-segment path would be a hive's child).
+        if (!IsOwnServiceKey(serviceName, serviceKey))
+            return L"not the service's own key (HKLM\\" + std::wstring(kServicesPath) + L"\\" +
+                   std::wstring(serviceName) + L"): " + serviceKey.Display();
+        if (auto refusal = Safety::CheckKey(serviceKey)) return refusal;
         const ManagerOutcome manager = RemoveThroughManager(std::wstring(serviceName));
         const LONG keyState = KeyState(serviceKey);
-        if (keyState == ERROR_FILE_NOT_FOUND) return manager.Deleted ? std::nullopt : manager.Error;
+        if (keyState == ERROR_FILE_NOT_FOUND) {
+            // Neither the manager nor the registry knows it: it is gone already.
+            if (manager.Deleted || manager.Unknown) return std::nullopt;
+            return manager.Error;
+        }
 
         // Even where the deletion is only pending, the service must not start again.
         {

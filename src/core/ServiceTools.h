@@ -14,8 +14,9 @@ class ServiceTools {
 public:
     // True when the service is stopped within about 10 seconds (40 polls of 250 ms).
     [[nodiscard]] static bool Stop(std::wstring_view serviceName);
-    // Nothing when the service is gone or will be gone at the next restart; else why not.
-    // serviceKey is HKLM\SYSTEM\CurrentControlSet\Services\<name>, already saved by the caller.
+    // Nothing when the service is gone (also when it was gone already) or will be gone at the
+    // next restart; else why not. serviceKey must be exactly HKLM\SYSTEM\CurrentControlSet\
+    // Services\<name> and pass the safety guard; the caller has saved it already.
     [[nodiscard]] static std::optional<std::wstring> Remove(std::wstring_view serviceName, const RegLoc& serviceKey);
 };
 

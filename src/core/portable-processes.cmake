@@ -1,5 +1,6 @@
 list(APPEND PORTABLE
   BackupInfo.cpp
   OutputLines.cpp
+  OutputTail.cpp
   ProcessTree.cpp
   RegFile.cpp)

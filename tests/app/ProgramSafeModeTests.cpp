@@ -12,7 +12,8 @@ namespace {
 
 TEST(ProgramSafeModeHooks, RealHooksRestoreOurSafeModeBoot) {
     Fixture::ToolRecorder bcdedit(L"bcdedit");
-    bcdedit.Answer(0, "The operation completed successfully.");
+    bcdedit.AnswerCall(1, 0, "identifier              {current}\r\nsafeboot                Minimal\r\n");
+    bcdedit.AnswerCall(2, 0, "The operation completed successfully.");
     const auto hooks = Program::Hooks::Real();
 
     EXPECT_FALSE(hooks.RestoreNormalBootIfOurs());
@@ -21,7 +22,7 @@ TEST(ProgramSafeModeHooks, RealHooksRestoreOurSafeModeBoot) {
     ASSERT_FALSE(Core::AppPaths::EnsureSecureFolder(Core::AppPaths::Data()));
     Fixture::WriteBytes(Core::SafeMode::MarkerPath(), "2025-03-01T14:05:09.1234567+07:00");
     EXPECT_TRUE(hooks.RestoreNormalBootIfOurs());
-    EXPECT_EQ(bcdedit.Calls(), std::vector<std::wstring>{L"/deletevalue {current} safeboot"});
+    EXPECT_EQ(bcdedit.Calls(), (std::vector<std::wstring>{L"/enum {current}", L"/deletevalue {current} safeboot"}));
     EXPECT_FALSE(Fixture::Exists(Core::SafeMode::MarkerPath()));
 
     EXPECT_EQ(hooks.IsSafeModeBoot(), ::GetSystemMetrics(SM_CLEANBOOT) != 0);

@@ -1,11 +1,17 @@
 #include "core/AppLog.h"
 #include "core/AppPaths.h"
+#include "core/Handles.h"
 #include "core/LocalTime.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <aclapi.h>
+#include <sddl.h>
+
+#include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -85,6 +91,37 @@ TEST_F(AppLogFile, ConcurrentWritersNeverInterleave) {
     EXPECT_EQ(lines, static_cast<size_t>(threads * perThread));
 }
 
+TEST_F(AppLogFile, CrashEntryIsWrittenWhileTheLogLockIsHeld) {
+    AppLog::Write(L"before the crash");
+    AppLog::PrepareCrashEntry();
+    // As when a thread crashes in the middle of an entry: the lock stays held.
+    std::unique_lock held(AppLog::WriteLock());
+    auto written = std::async(std::launch::async, [] {
+        return AppLog::WriteCrashEntry(L"Fatal error: Unhandled exception 0xC0000005.");
+    });
+    ASSERT_EQ(written.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the crash entry waits for the lock";
+    EXPECT_TRUE(written.get());
+    held.unlock();
+    const std::wstring text = Text::FromUtf8(Content().substr(3));
+    const size_t at = text.find(L"  Fatal error: Unhandled exception 0xC0000005.\r\n");
+    ASSERT_NE(at, std::wstring::npos) << text;
+    ASSERT_GE(at, 19u);
+    // The same time stamp as every entry: "yyyy-MM-dd HH:mm:ss", then two spaces.
+    const std::wstring stamp = text.substr(at - 19, 19);
+    for (size_t i : {4u, 7u}) EXPECT_EQ(stamp[i], L'-') << stamp;
+    EXPECT_EQ(stamp[10], L' ') << stamp;
+    for (size_t i : {13u, 16u}) EXPECT_EQ(stamp[i], L':') << stamp;
+}
+
+TEST_F(AppLogFile, CrashEntryStartsANewFileWithItsMark) {
+    AppLog::PrepareCrashEntry();
+    ASSERT_TRUE(AppLog::WriteCrashEntry(L"Fatal error: first"));
+    const std::string bytes = Content();
+    ASSERT_GE(bytes.size(), 3u);
+    EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_TRUE(bytes.ends_with("  Fatal error: first\r\n"));
+}
+
 TEST(AppDataFolder, CreatedSoThatOnlyAdministratorsWrite) {
     Fixture::RemoveTree(AppPaths::Data());
     ASSERT_EQ(AppPaths::EnsureSecureFolder(AppPaths::Data()), std::nullopt);
@@ -109,6 +146,32 @@ TEST(AppDataFolder, FilePlantedInPlaceOfTheFolderIsRefused) {
     AppLog::Write(L"not written");
     EXPECT_EQ(Fixture::ReadBytes(AppPaths::Data()), "planted");
     Fixture::RemoveTree(AppPaths::Data());
+}
+
+// Owner and access list in SDDL, as Windows reports them.
+std::wstring SecurityText(const std::wstring& path) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                                nullptr, nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+        return L"(unreadable)";
+    UniqueLocal holder(descriptor);
+    wchar_t* text = nullptr;
+    if (!::ConvertSecurityDescriptorToStringSecurityDescriptorW(
+            descriptor, SDDL_REVISION_1, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &text, nullptr))
+        return L"(unreadable)";
+    UniqueLocal textHolder(text);
+    return text;
+}
+
+TEST(AppDataFolder, LinkInPlaceOfTheFolderIsRefusedAndItsTargetLeftAlone) {
+    // Wine shows a host link as a reparse point: the closest it comes to a junction.
+    const std::wstring root = Fixture::TestBinFolder().substr(0, 3) + L"fixtures\\reparse";
+    const std::wstring link = root + L"\\link", target = root + L"\\target";
+    const DWORD attributes = ::GetFileAttributesW(link.c_str());
+    ASSERT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT));
+    const std::wstring before = SecurityText(target);
+    EXPECT_EQ(AppPaths::EnsureSecureFolder(link), L"Refused: " + link + L" is not a plain folder.");
+    EXPECT_EQ(SecurityText(target), before);
 }
 
 }  // namespace

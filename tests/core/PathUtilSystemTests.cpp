@@ -65,8 +65,25 @@ TEST(PathUtilSystem, ServiceImagePathsBecomeWin32Paths) {
 }
 
 TEST(PathUtilSystem, NetworkPathsAreNeverProbed) {
-    EXPECT_FALSE(PathUtil::FileExists(L"\\\\server\\share\\x.exe"));
-    EXPECT_FALSE(PathUtil::FileExists(L"\\\\?\\UNC\\server\\share\\x.exe"));
+    // Wine serves \\server\share from the prefix's dosdevices\unc\server\share: put a real
+    // share there, so that a probe would find what it looks for.
+    wchar_t prefix[MAX_PATH];
+    const DWORD n = ::GetEnvironmentVariableW(L"VANTOREL_TEST_PREFIX", prefix, MAX_PATH);
+    ASSERT_TRUE(n > 0 && n < MAX_PATH) << "runs only in a test prefix";
+    std::wstring share = L"\\\\?\\unix" + std::wstring(prefix, n);
+    for (const wchar_t* part : {L"\\dosdevices\\unc", L"\\server", L"\\share"}) {
+        share += part;
+        ::CreateDirectoryW(share.c_str(), nullptr);
+    }
+    Fixture::WriteBytes(share + L"\\setup.exe", "MZ");
+    ASSERT_NE(::GetFileAttributesW(L"\\\\server\\share\\setup.exe"), INVALID_FILE_ATTRIBUTES);
+
+    EXPECT_FALSE(PathUtil::FileExists(L"\\\\server\\share\\setup.exe"));
+    EXPECT_FALSE(PathUtil::FileExists(L"\\\\?\\UNC\\server\\share\\setup.exe"));
+    EXPECT_FALSE(PathUtil::FileExists(L"//server/share/setup.exe"));
+    EXPECT_FALSE(PathUtil::FolderExists(L"\\\\server\\share"));
+    // Found by probing it would be "\\server\share\setup.exe".
+    EXPECT_EQ(PathUtil::ExtractExecutable(L"\\\\server\\share\\setup /x", true), L"\\\\server\\share\\setup");
     EXPECT_EQ(PathUtil::ExtractExecutable(L"\\\\server\\share\\setup.exe /x", true), L"\\\\server\\share\\setup.exe");
 }
 

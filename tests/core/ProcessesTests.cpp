@@ -233,6 +233,43 @@ TEST(ProcessesRun, DescendantThatKeepsThePipeOpenDoesNotHoldTheCaller) {
     EndAll(pids);
 }
 
+TEST(ProcessesRun, OutputPastTheLimitKeepsItsEndAndSaysSo) {
+    // 50,000 lines of 100 characters: more than the limit.
+    const auto result = Processes::Run(ProgramPath(L"proctree"), L"--bulk 50000", 120000, false);
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_TRUE(result.OutputCut);
+    EXPECT_LE(result.Output.size(), Processes::MaxOutputChars + 100);
+    EXPECT_TRUE(result.Output.starts_with(L"(output cut: the first ")) << result.Output.substr(0, 100);
+    const size_t firstKept = result.Output.find(L"\r\n") + 2;
+    EXPECT_TRUE(result.Output.substr(firstKept).starts_with(L"bulk ")) << result.Output.substr(firstKept, 100);
+    EXPECT_NE(result.Output.find(L"bulk 49999 "), std::wstring::npos);
+
+    const auto small = Processes::Run(ProgramPath(L"proctree"), L"--bulk 10", 30000, false);
+    EXPECT_FALSE(small.OutputCut);
+    EXPECT_TRUE(small.Output.starts_with(L"bulk 0 "));
+}
+
+TEST(ProcessesRun, FailedWaitEndsTheToolWithItsTree) {
+    TempFolder folder;
+    const std::wstring pidFile = folder / L"pids.txt";
+    // The wait fails once the tool and its child both run; Windows' own wait fails only on a
+    // broken handle, so the failure is given here.
+    const Processes::WaitFunction failing = [&](DWORD, const HANDLE*, DWORD) -> DWORD {
+        (void)ReadPids(pidFile, 2);
+        ::SetLastError(ERROR_INVALID_HANDLE);
+        return WAIT_FAILED;
+    };
+    const auto result = Processes::Run(ProgramPath(L"proctree"),
+                                       L"--children 1 --sleep 60000 --pidfile \"" + pidFile + L"\"", 30000, false, failing);
+    EXPECT_EQ(result.ExitCode, -1);
+    EXPECT_FALSE(result.TimedOut);
+    EXPECT_NE(result.Output.find(L"It was ended with everything it started."), std::wstring::npos) << result.Output;
+    const auto pids = ReadPids(pidFile, 2);
+    ASSERT_EQ(pids.size(), 2u);
+    for (uint32_t pid : pids) EXPECT_TRUE(Ends(pid)) << pid;
+    EndAll(pids);
+}
+
 TEST(ProcessesPowerShell, EncodesTheScriptWithItsPrefixAndReadsUtf8) {
     const std::wstring folder =
         PathUtil::Combine(PathUtil::Combine(PathUtil::System32(), L"WindowsPowerShell"), L"v1.0");
@@ -341,6 +378,22 @@ TEST(ProcessesShell, OpensProgramsAndDocumentsThroughTheShell) {
     (void)Processes::OpenShell(document);
     for (int i = 0; i < 100 && !Fixture::Exists(document + L".opened"); ++i) ::Sleep(100);
     EXPECT_TRUE(Fixture::Exists(document + L".opened"));
+}
+
+TEST(ProcessesShell, BareProgramNamesAreNeverLookedUp) {
+    // The shell would find the program in the current folder and start it as administrator.
+    TempFolder folder;
+    const std::wstring marker = folder / L"bare.ran";
+    wchar_t previous[MAX_PATH];
+    ::GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(::SetCurrentDirectoryW((Fixture::TestBinFolder() + L"\\programs").c_str()));
+    for (const wchar_t* name : {L"proctree.exe", L"proctree", L"programs\\..\\proctree.exe", L".\\proctree.exe"}) {
+        auto process = Processes::OpenShell(name, L"--touch \"" + marker + L"\"");
+        EXPECT_FALSE(process) << name;
+        if (process) ::WaitForSingleObject(process.get(), 10000);
+    }
+    ::SetCurrentDirectoryW(previous);
+    EXPECT_FALSE(Fixture::Exists(marker));
 }
 
 TEST(ProcessesShell, RegistryEditorOpensAtTheKey) {

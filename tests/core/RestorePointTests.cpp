@@ -5,51 +5,17 @@
 #include "core/RegLoc.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
+#include "support/ScriptData.h"
 
 #include <gtest/gtest.h>
 
 namespace Vantorel::Core {
 namespace {
 
+using Fixture::DataInsideScript;
 using Fixture::ToolRecorder;
 
 const RegLoc kFrequency(RegHive::LocalMachine, RestorePoint::FrequencyKey);
-
-std::string DecodeBase64(std::wstring_view text) {
-    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    uint32_t bits = 0;
-    int count = 0;
-    for (wchar_t c : text) {
-        if (c == L'=') break;
-        const size_t v = alphabet.find(static_cast<char>(c));
-        if (c > 127 || v == std::string::npos) throw std::runtime_error("not Base64");
-        bits = bits << 6 | static_cast<uint32_t>(v);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out.push_back(static_cast<char>((bits >> count) & 0xFF));
-        }
-    }
-    return out;
-}
-
-// The script PowerShell was given: the text after -EncodedCommand, decoded.
-std::wstring ReceivedScript(const std::wstring& arguments) {
-    const std::wstring flag = L"-EncodedCommand ";
-    const size_t at = arguments.find(flag);
-    if (at == std::wstring::npos) return {};
-    return Text::FromUtf16Le(DecodeBase64(std::wstring_view(arguments).substr(at + flag.size())));
-}
-
-// The title as the script itself will decode it: the Base64 literal inside the script.
-std::wstring TitleInsideScript(const std::wstring& script) {
-    const std::wstring open = L"FromBase64String('";
-    const size_t start = script.find(open);
-    if (start == std::wstring::npos) return {};
-    const size_t end = script.find(L'\'', start + open.size());
-    return Text::FromUtf16Le(DecodeBase64(script.substr(start + open.size(), end - start - open.size())));
-}
 
 std::optional<DWORD> Frequency() {
     auto key = kFrequency.Open(false);
@@ -84,12 +50,14 @@ TEST_F(RestorePointTest, HostileTitlesArriveAsDataOnly) {
         const auto calls = powershell_.Calls();
         ASSERT_FALSE(calls.empty());
         EXPECT_EQ(calls.back(), Processes::PowerShellArguments(RestorePoint::Script(title)));
-        const std::wstring script = ReceivedScript(calls.back());
+        const auto scripts = powershell_.Scripts();
+        ASSERT_EQ(scripts.size(), calls.size());
+        const std::wstring& script = scripts.back();
         ASSERT_NE(script.find(L"Checkpoint-Computer -Description ('Vantorel: ' + $t) -RestorePointType "
                               L"APPLICATION_UNINSTALL -ErrorAction Stop; 'OK'"),
                   std::wstring::npos)
             << Text::ToUtf8(script);
-        EXPECT_EQ(TitleInsideScript(script), title);
+        EXPECT_EQ(DataInsideScript(script), title);
         // No piece of the title is part of the script's text.
         for (const wchar_t* piece : {L"Brien", L"Remove-Item", L"\u2019", L"\u2018", L"Stop-Computer", L"`", L"whoami",
                                      L"double", L"#comment", L"\u0110"})
@@ -103,7 +71,7 @@ TEST_F(RestorePointTest, LongTitleIsCutWithoutSplittingACharacter) {
     EXPECT_EQ(RestorePoint::Title(L"  "), L"Vantorel");
     const std::wstring pairAtTheCut = std::wstring(199, L'a') + L"\U0001F600" + L"b";
     EXPECT_EQ(RestorePoint::Title(pairAtTheCut), sizeof(wchar_t) == 2 ? std::wstring(199, L'a') : pairAtTheCut.substr(0, 200));
-    EXPECT_EQ(TitleInsideScript(RestorePoint::Script(std::wstring(300, L'\''))), std::wstring(200, L'\''));
+    EXPECT_EQ(DataInsideScript(RestorePoint::Script(std::wstring(300, L'\''))), std::wstring(200, L'\''));
 }
 
 TEST_F(RestorePointTest, SuccessNeedsOkAndExitCodeZero) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <aclapi.h>
+
 namespace Vantorel::Core {
 namespace {
 
@@ -16,6 +18,41 @@ using Fixture::Exists;
 using Fixture::ToolRecorder;
 
 const RegLoc kRunOnce(RegHive::LocalMachine, SafeMode::RunOnceKey);
+
+// bcdedit /enum {current} of an entry that starts Safe Mode, and of one that does not.
+constexpr std::string_view kSafeBootListing =
+    "\r\nWindows Boot Loader\r\n-------------------\r\nidentifier              {current}\r\n"
+    "path                    \\Windows\\system32\\winload.efi\r\ndescription             Windows 11\r\n"
+    "safeboot                Minimal\r\n";
+constexpr std::string_view kNormalListing =
+    "\r\nWindows Boot Loader\r\n-------------------\r\nidentifier              {current}\r\n"
+    "path                    \\Windows\\system32\\winload.efi\r\ndescription             Windows 11\r\n";
+const std::vector<std::wstring> kEnumThenDelete{L"/enum {current}", L"/deletevalue {current} safeboot"};
+
+// Takes away every right on a key for one test and gives its access list back afterwards.
+class KeyShut {
+public:
+    explicit KeyShut(const RegLoc& key) : name_(L"MACHINE\\" + key.Path) {
+        PACL dacl = nullptr;
+        if (::GetNamedSecurityInfoW(name_.c_str(), SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                                    nullptr, &saved_) != ERROR_SUCCESS)
+            throw std::runtime_error("test could not read a key's access list");
+        savedDacl_ = dacl;
+        Fixture::ShutKey(key);
+    }
+    ~KeyShut() {
+        ::SetNamedSecurityInfoW(name_.data(), SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION, nullptr, nullptr, savedDacl_,
+                                nullptr);
+        ::LocalFree(saved_);
+    }
+    KeyShut(const KeyShut&) = delete;
+    KeyShut& operator=(const KeyShut&) = delete;
+
+private:
+    std::wstring name_;
+    PSECURITY_DESCRIPTOR saved_ = nullptr;
+    PACL savedDacl_ = nullptr;
+};
 
 // bcdedit and shutdown replaced by the recorder; the marker, the RunOnce value and the log
 // lines of each test observed from a clean start.
@@ -95,25 +132,89 @@ TEST_F(SafeModeTest, StartWithoutMarkerNeverCallsBcdedit) {
 
 TEST_F(SafeModeTest, StartWithMarkerRestoresNormalBootAndRemovesIt) {
     PlaceMarker();
-    bcdedit_.Answer(0, "The operation completed successfully.\r\n");
-    EXPECT_TRUE(SafeMode::RestoreNormalBootIfOurs());
-    EXPECT_EQ(bcdedit_.Calls(), std::vector<std::wstring>{L"/deletevalue {current} safeboot"});
+    bcdedit_.AnswerCall(1, 0, kSafeBootListing);
+    bcdedit_.AnswerCall(2, 0, "The operation completed successfully.\r\n");
+    // Restoring normal boot is reported whether or not Windows got as far as Safe Mode.
+    EXPECT_TRUE(SafeMode::RestoreNormalBootIfOurs(false));
+    EXPECT_EQ(bcdedit_.Calls(), kEnumThenDelete);
     EXPECT_FALSE(Exists(SafeMode::MarkerPath()));
     EXPECT_EQ(log_, std::vector<std::wstring>{L"Normal boot restored: The operation completed successfully."});
 }
 
 TEST_F(SafeModeTest, FailedRestoreKeepsTheMarkerForTheNextStart) {
     PlaceMarker();
-    bcdedit_.Answer(1, "An error occurred while attempting to delete the specified data element.\r\n");
-    EXPECT_FALSE(SafeMode::RestoreNormalBootIfOurs());
+    bcdedit_.AnswerCall(1, 0, kSafeBootListing);
+    bcdedit_.AnswerCall(2, 1, "An error occurred while attempting to delete the specified data element.\r\n");
+    EXPECT_FALSE(SafeMode::RestoreNormalBootIfOurs(false));
     EXPECT_TRUE(Exists(SafeMode::MarkerPath()));
     EXPECT_EQ(log_, std::vector<std::wstring>{
                         L"Could not restore normal boot: An error occurred while attempting to delete the specified "
                         L"data element."});
-    // Without bcdedit at all (Wine has none) the start goes on just the same.
-    bcdedit_.Answer(0);
-    EXPECT_TRUE(SafeMode::RestoreNormalBootIfOurs());
+    // Booted in Safe Mode, the start is still one of the program's Safe Mode.
+    bcdedit_.AnswerCall(3, 0, kSafeBootListing);
+    bcdedit_.AnswerCall(4, 1, "An error occurred while attempting to delete the specified data element.\r\n");
+    EXPECT_TRUE(SafeMode::RestoreNormalBootIfOurs(true));
+    EXPECT_TRUE(Exists(SafeMode::MarkerPath()));
+    // The next start that succeeds removes it.
+    bcdedit_.AnswerCall(5, 0, kSafeBootListing);
+    bcdedit_.AnswerCall(6, 0);
+    EXPECT_TRUE(SafeMode::RestoreNormalBootIfOurs(false));
     EXPECT_FALSE(Exists(SafeMode::MarkerPath()));
+}
+
+TEST_F(SafeModeTest, MarkerWhoseSafeBootIsGoneIsCleared) {
+    // Safe Mode was taken off by hand: deleting the value again would fail at every start.
+    for (const bool bootedInSafeMode : {false, true}) {
+        PlaceMarker();
+        bcdedit_.Answer(0, kNormalListing);
+        EXPECT_EQ(SafeMode::RestoreNormalBootIfOurs(bootedInSafeMode), bootedInSafeMode);
+        EXPECT_FALSE(Exists(SafeMode::MarkerPath()));
+    }
+    EXPECT_EQ(bcdedit_.Calls(), (std::vector<std::wstring>{L"/enum {current}", L"/enum {current}"}));
+    EXPECT_EQ(log_.front(), L"Safe Mode marker cleared: the boot entry starts Windows normally already");
+}
+
+TEST_F(SafeModeTest, UnreadableBootEntryStillTriesToRestore) {
+    PlaceMarker();
+    bcdedit_.AnswerCall(1, 1, "The boot configuration data store could not be opened.\r\n");
+    bcdedit_.AnswerCall(2, 0, "The operation completed successfully.\r\n");
+    EXPECT_TRUE(SafeMode::RestoreNormalBootIfOurs(false));
+    EXPECT_EQ(bcdedit_.Calls(), kEnumThenDelete);
+    EXPECT_FALSE(Exists(SafeMode::MarkerPath()));
+}
+
+TEST_F(SafeModeTest, ListingsWithAndWithoutSafeBoot) {
+    EXPECT_TRUE(SafeMode::ListingSetsSafeBoot(L"identifier {current}\r\n  SafeBoot   Network\r\n"));
+    EXPECT_TRUE(SafeMode::ListingSetsSafeBoot(L"safeboot\tMinimal"));
+    EXPECT_FALSE(SafeMode::ListingSetsSafeBoot(L"safebootalternateshell   Yes\r\n"));
+    EXPECT_FALSE(SafeMode::ListingSetsSafeBoot(L"description             safeboot test\r\n"));
+    EXPECT_FALSE(SafeMode::ListingSetsSafeBoot(L""));
+}
+
+TEST_F(SafeModeTest, UnwritableRunOnceTakesSafeModeOffAgain) {
+    Fixture::TempKey runOnce(kRunOnce);  // there to be shut, whether Windows had it or not
+    const KeyShut shut(kRunOnce);
+    bcdedit_.Answer(0, "The operation completed successfully.\r\n");
+    const auto error = SafeMode::ScheduleAndReboot();
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->starts_with(L"Windows could not be told to reopen Vantorel: ")) << *error;
+    EXPECT_EQ(bcdedit_.Calls(),
+              (std::vector<std::wstring>{L"/set {current} safeboot minimal", L"/deletevalue {current} safeboot"}));
+    EXPECT_FALSE(Exists(SafeMode::MarkerPath()));
+    EXPECT_TRUE(shutdown_.Calls().empty());
+}
+
+TEST_F(SafeModeTest, FailedUndoKeepsTheMarkerSoTheNextStartRestores) {
+    Fixture::TempKey runOnce(kRunOnce);
+    const KeyShut shut(kRunOnce);
+    bcdedit_.AnswerCall(1, 0);
+    bcdedit_.AnswerCall(2, 1, "Access is denied.\r\n");
+    const auto error = SafeMode::ScheduleAndReboot();
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->ends_with(L"Safe Mode is still set for the next restart: Access is denied.")) << *error;
+    EXPECT_TRUE(Exists(SafeMode::MarkerPath()));
+    EXPECT_TRUE(shutdown_.Calls().empty());
+    EXPECT_EQ(log_.back(), *error);
 }
 
 TEST_F(SafeModeTest, MarkerThatUsersCouldWriteIsNotTrusted) {

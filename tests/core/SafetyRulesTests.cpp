@@ -174,6 +174,31 @@ TEST(SafetyRulesKey, ValuesInSharedContainers) {
     EXPECT_EQ(CheckRelativeValue(L"SOFTWARE\\Vendor\\App", L"Path"), std::nullopt);
 }
 
+TEST(SafetyRulesKey, UpgradeCodeKeysKeepTheirKeysButLetTheirValuesGo) {
+    const std::wstring sid = L"S-1-5-21-1-2-3-1001";
+    for (const std::wstring& key : {Relative(false, L"SOFTWARE\\Classes\\Installer\\UpgradeCodes\\ABCDEF0123456789"),
+                                    Relative(true, sid + L"_Classes\\Installer\\UpgradeCodes\\ABCDEF0123456789"),
+                                    Relative(false, L"SOFTWARE\\Microsoft\\Installer\\UpgradeCodes\\ABCDEF0123456789")}) {
+        EXPECT_TRUE(CheckRelativeKey(key).has_value()) << key;
+        EXPECT_EQ(CheckRelativeValue(key, L"0123456789ABCDEF"), std::nullopt) << key;
+    }
+    EXPECT_EQ(CheckRelativeKey(L"SOFTWARE\\Classes\\Installer\\UpgradeCodes\\ABCDEF0123456789"),
+              L"shared value container");
+    EXPECT_EQ(CheckRelativeKey(L"SOFTWARE\\Classes\\Installer\\UpgradeCodes"),
+              L"container key (SOFTWARE\\Classes\\Installer\\UpgradeCodes)");
+    // A product's own record beside them still goes as a whole.
+    EXPECT_EQ(CheckRelativeKey(L"SOFTWARE\\Classes\\Installer\\Products\\ABCDEF0123456789"), std::nullopt);
+}
+
+TEST(SafetyRulesKey, ServiceKeyNames) {
+    EXPECT_EQ(ServiceKeyName(L"SYSTEM\\CurrentControlSet\\Services\\kbdclass"), L"kbdclass");
+    EXPECT_EQ(ServiceKeyName(L"system\\currentcontrolset\\services\\Vendor"), L"Vendor");
+    EXPECT_EQ(ServiceKeyName(L"SYSTEM\\CurrentControlSet\\Services\\Vendor\\Parameters"), std::nullopt);
+    EXPECT_EQ(ServiceKeyName(L"SYSTEM\\CurrentControlSet\\Services\\"), std::nullopt);
+    EXPECT_EQ(ServiceKeyName(L"SYSTEM\\CurrentControlSet\\Services"), std::nullopt);
+    EXPECT_EQ(ServiceKeyName(L"SOFTWARE\\Vendor"), std::nullopt);
+}
+
 TEST(SafetyRulesKey, SeparatorsCollapse) {
     EXPECT_EQ(CollapseKeyPath(L"SOFTWARE\\\\Microsoft\\"), L"SOFTWARE\\Microsoft");
     EXPECT_EQ(CollapseKeyPath(L"\\\\SOFTWARE\\\\\\Vendor\\\\App\\\\"), L"SOFTWARE\\Vendor\\App");

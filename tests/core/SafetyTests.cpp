@@ -2,6 +2,7 @@
 #include "core/AppPaths.h"
 #include "core/PathUtil.h"
 #include "core/Safety.h"
+#include "core/ServiceTools.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 
@@ -93,6 +94,38 @@ TEST(SafetyCheckPath, PathsThroughLinksAreRefused) {
     EXPECT_EQ(Safety::CheckPath(root + L"\\target\\file.txt"), std::nullopt);
 }
 
+TEST(SafetyCheckPath, FolderOnTheWayThatShutsUsOutCannotBeChecked) {
+    const TempFolder folder;
+    const std::wstring locked = folder.MakeFolder(L"Locked");
+    const std::wstring file = folder.Write(L"Locked\\App\\app.exe");
+    const Safety::FileProbe real = Safety::FileProbe::Real();
+    ASSERT_EQ(Safety::CheckPath(file, false, false, real), std::nullopt);
+
+    // What Windows answers inside a folder whose access list refuses even a look: Wine
+    // enforces no file access lists, so the answer is given here.
+    Safety::FileProbe shut = real;
+    shut.Attributes = [&](const std::wstring& path, DWORD& error) -> DWORD {
+        if (!PathUtil::IsUnder(path, locked)) return real.Attributes(path, error);
+        error = ERROR_ACCESS_DENIED;
+        return INVALID_FILE_ATTRIBUTES;
+    };
+    EXPECT_EQ(Safety::CheckPath(file, false, false, shut), L"could not be checked");
+    EXPECT_EQ(Safety::CheckPath(locked + L"\\Missing\\x.txt", false, false, shut), L"could not be checked");
+
+    // An existing folder whose real location cannot be read.
+    Safety::FileProbe unresolved = real;
+    unresolved.FinalPath = [](const std::wstring&) -> std::optional<std::wstring> { return std::nullopt; };
+    EXPECT_EQ(Safety::CheckPath(file, false, false, unresolved), L"could not be checked");
+
+    // Where nothing of the path exists, not even its drive, there is nothing to reach.
+    Safety::FileProbe nothing = unresolved;
+    nothing.Attributes = [](const std::wstring&, DWORD& error) -> DWORD {
+        error = ERROR_PATH_NOT_FOUND;
+        return INVALID_FILE_ATTRIBUTES;
+    };
+    EXPECT_EQ(Safety::CheckPath(L"Q:\\Vendor\\App", false, false, nothing), std::nullopt);
+}
+
 TEST(SafetyCheckPath, NetworkPathsAreRefused) {
     for (const wchar_t* path : {L"\\\\server\\share\\App", L"\\\\?\\UNC\\server\\share\\App", L"//server/share/App"})
         EXPECT_EQ(Safety::CheckPath(path), L"not an absolute path") << path;
@@ -163,6 +196,23 @@ private:
     RegLoc at_;
 };
 
+TEST(SafetyCheckKey, LinkWhoseTargetShutsUsOutCannotBeChecked) {
+    const TempKey vendor;
+    const RegLoc target = vendor.Create(L"Target");
+    const RegLoc link = vendor.Loc().Child(L"Link");
+    const RegistryLink made(link, L"\\Registry\\Machine\\" + target.Path);
+    ASSERT_EQ(Safety::CheckKey(link), std::nullopt);
+    // Owned by SYSTEM with an empty access list: an administrator cannot open it at all.
+    ASSERT_EQ(Fixture::SetKeySecurity(target, L"O:SYD:P"), static_cast<DWORD>(ERROR_SUCCESS));
+    UniqueKey probe;
+    ASSERT_EQ(::RegOpenKeyExW(HKEY_LOCAL_MACHINE, link.Path.c_str(), 0, MAXIMUM_ALLOWED | KEY_WOW64_64KEY, probe.put()),
+              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(Safety::CheckKey(link), L"could not be checked");
+    EXPECT_EQ(Safety::CheckValue(link, L"Vendor"), L"could not be checked");
+    // A key that is simply not there is no doubt.
+    EXPECT_EQ(Safety::CheckKey(vendor.Loc().Child(L"Missing")), std::nullopt);
+}
+
 TEST(SafetyCheckKey, KeysReachedThroughARegistryLinkAreJudgedWhereTheyLead) {
     const TempKey vendor;
     const RegLoc link = vendor.Loc().Child(L"Link");
@@ -173,6 +223,71 @@ TEST(SafetyCheckKey, KeysReachedThroughARegistryLinkAreJudgedWhereTheyLead) {
     EXPECT_EQ(Safety::CheckValue(link.Child(L"Cryptography"), L"MachineGuid"),
               L"protected system key (SOFTWARE\\Microsoft)");
     EXPECT_EQ(Safety::CheckKey(vendor.Create(L"Plain")), std::nullopt);
+}
+
+// A driver planted with its key and, when asked, its file in System32\drivers.
+class PlantedDriver {
+public:
+    PlantedDriver(DWORD start, bool withFile, bool withImagePath = true)
+        : name_(Fixture::UniqueName(L"VantorelDrv")),
+          key_(RegLoc(RegHive::LocalMachine, L"SYSTEM\\CurrentControlSet\\Services\\" + name_)),
+          file_(PathUtil::System32() + L"\\drivers\\" + name_ + L".sys") {
+        key_.SetDword(L"", L"Start", start);
+        key_.SetDword(L"", L"Type", SERVICE_KERNEL_DRIVER);
+        if (withImagePath)
+            key_.SetString(L"", L"ImagePath", L"\\SystemRoot\\System32\\drivers\\" + name_ + L".sys", REG_EXPAND_SZ);
+        if (withFile) Fixture::WriteBytes(file_, "MZ");
+    }
+    ~PlantedDriver() { ::DeleteFileW(file_.c_str()); }
+    [[nodiscard]] const std::wstring& Name() const { return name_; }
+    [[nodiscard]] const std::wstring& File() const { return file_; }
+    [[nodiscard]] const RegLoc& Key() const { return key_.Loc(); }
+
+private:
+    std::wstring name_;
+    TempKey key_;
+    std::wstring file_;
+};
+
+TEST(SafetyCriticalServices, WindowsOwnStartDriversAreFoundOnTheMachine) {
+    // Whether a file came with Windows is its owner and access list, which Wine does not keep:
+    // the answer for the planted file is given here, and the rest is the machine's.
+    struct Case {
+        DWORD start;
+        bool inbox;
+        bool withFile;
+        bool withImagePath;
+        bool critical;
+        const char* what;
+    } cases[] = {
+        {SERVICE_BOOT_START, true, true, true, true, "Windows' boot driver"},
+        {SERVICE_SYSTEM_START, true, true, true, true, "Windows' system driver"},
+        {SERVICE_SYSTEM_START, true, true, false, true, "Windows' driver loaded from its default place"},
+        {SERVICE_BOOT_START, false, true, true, false, "a look-alike third-party boot driver"},
+        {SERVICE_DEMAND_START, true, true, true, false, "Windows' driver started on demand"},
+        {SERVICE_BOOT_START, true, false, true, false, "a boot driver whose file is gone"},
+    };
+    for (const auto& c : cases) {
+        const PlantedDriver driver(c.start, c.withFile, c.withImagePath);
+        std::vector<std::wstring> asked;
+        const Safety::InboxFileTest isInbox = [&](const std::wstring& path) {
+            asked.push_back(path);
+            return c.inbox;
+        };
+        EXPECT_EQ(Safety::IsCriticalService(driver.Name(), isInbox), c.critical) << c.what;
+        for (const auto& path : asked) EXPECT_TRUE(Text::IEquals(path, driver.File())) << c.what;
+    }
+}
+
+TEST(SafetyCriticalServices, LookAlikeDriverStaysRemovable) {
+    // A file written here is the test's own, not Windows': nothing about it claims otherwise.
+    const PlantedDriver lookAlike(SERVICE_BOOT_START, true);
+    EXPECT_FALSE(Safety::IsInboxFile(lookAlike.File()));
+    EXPECT_FALSE(Safety::IsCriticalService(lookAlike.Name()));
+    EXPECT_EQ(Safety::CheckKey(lookAlike.Key()), std::nullopt);
+    EXPECT_EQ(Safety::CheckKey(lookAlike.Key().Child(L"Parameters")), L"service subkey");
+    EXPECT_EQ(ServiceTools::Remove(lookAlike.Name(), lookAlike.Key()), std::nullopt);
+    EXPECT_FALSE(lookAlike.Key().Exists());
 }
 
 }  // namespace

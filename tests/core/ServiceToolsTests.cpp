@@ -1,64 +1,17 @@
 #include "core/ServiceTools.h"
 #include "support/Fixtures.h"
+#include "support/TestService.h"
 
 #include <gtest/gtest.h>
 
 namespace Vantorel::Core {
 namespace {
 
+using Fixture::TestService;
+
 RegLoc ServiceKey(const std::wstring& name) {
     return RegLoc(RegHive::LocalMachine, L"SYSTEM\\CurrentControlSet\\Services\\" + name);
 }
-
-// A real service of the test prefix, running the test service program.
-class TestService {
-public:
-    explicit TestService(bool ignoreStop) : name_(Fixture::UniqueName(L"VantorelTestSvc")) {
-        UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-        const std::wstring binary = L"\"" + Fixture::ProgramPath(L"testservice") + L"\"" + (ignoreStop ? L" --ignore-stop" : L"");
-        UniqueServiceHandle service(::CreateServiceW(manager.get(), name_.c_str(), name_.c_str(), SERVICE_ALL_ACCESS,
-                                                     SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE,
-                                                     binary.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
-        if (!service) throw std::runtime_error("test could not create a service");
-    }
-    ~TestService() {
-        UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-        UniqueServiceHandle service(::OpenServiceW(manager.get(), name_.c_str(), SERVICE_ALL_ACCESS));
-        if (service) {
-            SERVICE_STATUS status{};
-            ::ControlService(service.get(), SERVICE_CONTROL_STOP, &status);
-            ::DeleteService(service.get());
-        }
-        Fixture::DeleteRegistryTree(ServiceKey(name_));
-    }
-    [[nodiscard]] const std::wstring& Name() const { return name_; }
-
-    void StartAndAwaitRunning() const { ASSERT_TRUE(AwaitState(true, SERVICE_RUNNING)); }
-    [[nodiscard]] DWORD State() const {
-        UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-        UniqueServiceHandle service(::OpenServiceW(manager.get(), name_.c_str(), SERVICE_QUERY_STATUS));
-        SERVICE_STATUS status{};
-        return service && ::QueryServiceStatus(service.get(), &status) ? status.dwCurrentState : 0;
-    }
-    [[nodiscard]] bool Registered() const {
-        UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-        UniqueServiceHandle service(::OpenServiceW(manager.get(), name_.c_str(), SERVICE_QUERY_STATUS));
-        return static_cast<bool>(service);
-    }
-
-private:
-    bool AwaitState(bool start, DWORD state) const {
-        UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-        UniqueServiceHandle service(::OpenServiceW(manager.get(), name_.c_str(), SERVICE_ALL_ACCESS));
-        if (!service || (start && !::StartServiceW(service.get(), 0, nullptr))) return false;
-        for (int i = 0; i < 100; ++i) {
-            if (State() == state) return true;
-            ::Sleep(100);
-        }
-        return false;
-    }
-    std::wstring name_;
-};
 
 std::optional<DWORD> StartValue(const RegLoc& key) {
     auto text = Reg::GetString(key, L"Start");
@@ -109,11 +62,43 @@ TEST(ServiceToolsRemove, RefusesCriticalServicesWithoutTouchingThem) {
     EXPECT_EQ(ServiceTools::Remove(L"windefend", ServiceKey(L"WinDefend")), L"critical Windows service");
 }
 
-TEST(ServiceToolsRemove, MissingServiceIsAFailure) {
+TEST(ServiceToolsRemove, ServiceThatIsGoneAlreadyCountsAsRemoved) {
+    // The manager does not know it and its key is absent: there is nothing left to remove.
     const std::wstring name = Fixture::UniqueName(L"NoSuchService");
-    const auto error = ServiceTools::Remove(name, ServiceKey(name));
-    ASSERT_TRUE(error);
-    EXPECT_FALSE(error->empty());
+    EXPECT_EQ(ServiceTools::Remove(name, ServiceKey(name)), std::nullopt);
+}
+
+TEST(ServiceToolsRemove, OnlyTheServicesOwnKeyIsTouched) {
+    // A real service stands by each case: a wrong key must neither delete a key nor reach the
+    // manager to stop or delete the service.
+    TestService service(false);
+    service.StartAndAwaitRunning();
+    const std::wstring& name = service.Name();
+    Fixture::TempKey elsewhere;
+    elsewhere.SetString(name, L"Marker", L"stays");
+    const RegLoc keys[] = {
+        elsewhere.Loc().Child(name),                                                 // not under Services
+        RegLoc(RegHive::LocalMachine, name),                                         // one segment: parent is the hive
+        RegLoc(RegHive::LocalMachine, L""),                                          // the hive itself
+        RegLoc(RegHive::Users, L"SYSTEM\\CurrentControlSet\\Services\\" + name),   // another hive
+        ServiceKey(name).Child(L"Parameters"),                                       // a subkey of it
+        ServiceKey(name + L"Other"),                                                 // another service's key
+        RegLoc(RegHive::LocalMachine, L"SYSTEM\\ControlSet001\\Services\\" + name),  // not as the rules know it
+    };
+    for (const RegLoc& key : keys) {
+        const auto error = ServiceTools::Remove(name, key);
+        ASSERT_TRUE(error) << key.Display();
+        EXPECT_TRUE(error->starts_with(L"not the service's own key")) << *error;
+    }
+    EXPECT_EQ(Reg::GetString(elsewhere.Loc().Child(name), L"Marker"), L"stays");
+    EXPECT_TRUE(service.Registered());
+    EXPECT_EQ(service.State(), static_cast<DWORD>(SERVICE_RUNNING));
+    EXPECT_TRUE(ServiceKey(name).Exists());
+}
+
+TEST(ServiceToolsRemove, SafetyGuardJudgesTheServiceKey) {
+    // An ancestor of the firewall rules: its values may go, the key never.
+    EXPECT_EQ(ServiceTools::Remove(L"SharedAccess", ServiceKey(L"SharedAccess")), L"shared value container");
 }
 
 TEST(ServiceToolsRemove, KeyOfAServiceTheManagerDoesNotKnowIsDeleted) {
@@ -123,7 +108,7 @@ TEST(ServiceToolsRemove, KeyOfAServiceTheManagerDoesNotKnowIsDeleted) {
     key.SetDword(L"", L"Start", 2);
     EXPECT_EQ(ServiceTools::Remove(name, key.Loc()), std::nullopt);
     EXPECT_FALSE(Opens(key.Loc()));
-    EXPECT_FALSE(ServiceTools::Remove(name, key.Loc()) == std::nullopt);  // nothing left to remove
+    EXPECT_EQ(ServiceTools::Remove(name, key.Loc()), std::nullopt);  // gone already
 }
 
 TEST(ServiceToolsRemove, ProtectedKeyIsDeletedAfterTheOwnershipReset) {

@@ -34,13 +34,38 @@ TEST_F(SettingsFile, ByteOrderMarkIsAccepted) {
 }
 
 TEST_F(SettingsFile, MissingFileMeansDefaultsAndTheDisplayLanguage) {
+    ASSERT_NE(PRIMARYLANGID(::GetUserDefaultUILanguage()), LANG_VIETNAMESE);
+    Settings::IsVietnamese = true;
     Settings::LoadFrom(dir / L"none.cfg");
-    // The test prefix's display language is English.
     EXPECT_FALSE(Settings::IsVietnamese);
     EXPECT_EQ(Settings::Text(), [] {
         Settings::ResetToDefaults();
         return Settings::Text();
     }());
+}
+
+// This suite runs in a Wine whose display language is Vietnamese (tests/fixtures/settings.cmake
+// sets its locale), so the first start reads the real language setting.
+class SettingsFirstRunVietnamese : public SettingsFile {};
+
+TEST_F(SettingsFirstRunVietnamese, MissingFileMeansVietnameseAndOtherwiseDefaults) {
+    ASSERT_EQ(PRIMARYLANGID(::GetUserDefaultUILanguage()), LANG_VIETNAMESE) << "the suite's locale was not applied";
+    Settings::LoadFrom(dir / L"none.cfg");
+    EXPECT_TRUE(Settings::IsVietnamese);
+    Settings::IsVietnamese = false;
+    EXPECT_EQ(Settings::Text(), [] {
+        Settings::ResetToDefaults();
+        return Settings::Text();
+    }());
+}
+
+TEST_F(SettingsFirstRunVietnamese, SavedChoiceWinsOverTheDisplayLanguage) {
+    Settings::LoadFrom(dir.Write(L"settings.cfg", "Language=en\r\n"));
+    EXPECT_FALSE(Settings::IsVietnamese);
+    // A file that names no language is a saved choice too: English, the default.
+    Settings::ResetToDefaults();
+    Settings::LoadFrom(dir.Write(L"other.cfg", "Style=light\r\n"));
+    EXPECT_FALSE(Settings::IsVietnamese);
 }
 
 TEST_F(SettingsFile, UnwritableFileKeepsValuesInMemory) {

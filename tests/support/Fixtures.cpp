@@ -163,7 +163,7 @@ void WriteBytes(const std::wstring& file, std::string_view bytes) {
     ::WriteFile(handle.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
-DWORD SetSecurity(const std::wstring& path, const wchar_t* sddl) {
+static DWORD SetObjectSecurity(std::wstring name, SE_OBJECT_TYPE type, const wchar_t* sddl) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr))
         return ::GetLastError();
@@ -175,8 +175,14 @@ DWORD SetSecurity(const std::wstring& path, const wchar_t* sddl) {
     ::GetSecurityDescriptorOwner(descriptor, &ownerSid, &defaulted);
     SECURITY_INFORMATION what = DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION;
     if (ownerSid) what |= OWNER_SECURITY_INFORMATION;
-    return ::SetNamedSecurityInfoW(const_cast<wchar_t*>(path.c_str()), SE_FILE_OBJECT, what, ownerSid, nullptr,
-                                   present ? dacl : nullptr, nullptr);
+    return ::SetNamedSecurityInfoW(name.data(), type, what, ownerSid, nullptr, present ? dacl : nullptr, nullptr);
+}
+
+DWORD SetSecurity(const std::wstring& path, const wchar_t* sddl) { return SetObjectSecurity(path, SE_FILE_OBJECT, sddl); }
+
+DWORD SetKeySecurity(const RegLoc& key, const wchar_t* sddl) {
+    return SetObjectSecurity((key.Hive == RegHive::LocalMachine ? L"MACHINE\\" : L"USERS\\") + key.Path,
+                             SE_REGISTRY_KEY, sddl);
 }
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -210,8 +216,7 @@ ToolRecorder::ToolRecorder(std::wstring_view toolName, std::wstring folder) {
     }
     if (!::CopyFileW(ProgramPath(L"recorder").c_str(), tool_.c_str(), FALSE))
         throw std::runtime_error("test could not place the recorder");
-    ::DeleteFileW((tool_ + L".calls").c_str());
-    ::DeleteFileW((tool_ + L".answer").c_str());
+    RemoveAnswers();
 }
 
 ToolRecorder::~ToolRecorder() {
@@ -220,8 +225,8 @@ ToolRecorder::~ToolRecorder() {
         ::RegDeleteValueW(key.get(), name.c_str());
     }
     ::DeleteFileW(tool_.c_str());
-    ::DeleteFileW((tool_ + L".calls").c_str());
-    ::DeleteFileW((tool_ + L".answer").c_str());
+    RemoveAnswers();
+    for (const auto& file : callAnswers_) ::DeleteFileW(file.c_str());
     if (!backup_.empty()) ::MoveFileExW(backup_.c_str(), tool_.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
@@ -229,17 +234,43 @@ void ToolRecorder::Answer(int exitCode, std::string_view output) const {
     WriteBytes(tool_ + L".answer", std::to_string(exitCode) + "\n" + std::string(output));
 }
 
-std::vector<std::wstring> ToolRecorder::Calls() const {
-    const std::wstring text = Core::Text::FromUtf8(ReadBytes(tool_ + L".calls"));
-    std::vector<std::wstring> calls;
+void ToolRecorder::AnswerCall(size_t call, int exitCode, std::string_view output) {
+    const std::wstring file = tool_ + L".call." + std::to_wstring(call);
+    WriteBytes(file, std::to_string(exitCode) + "\n" + std::string(output));
+    callAnswers_.push_back(file);
+}
+
+void ToolRecorder::AnswerWhen(std::wstring_view text, int exitCode, std::string_view output) {
+    WriteBytes(tool_ + L".answer." + std::to_wstring(++conditionalAnswers_),
+               Core::Text::ToUtf8(text) + "\n" + std::to_string(exitCode) + "\n" + std::string(output));
+}
+
+void ToolRecorder::RemoveAnswers() const {
+    for (const wchar_t* suffix : {L".calls", L".scripts", L".answer"}) ::DeleteFileW((tool_ + suffix).c_str());
+    // Numbered answers left by an earlier recorder at this place count too.
+    for (int n = 1; ::DeleteFileW((tool_ + L".answer." + std::to_wstring(n)).c_str()); ++n) {
+    }
+}
+
+namespace {
+
+std::vector<std::wstring> LinesOf(const std::wstring& file) {
+    const std::wstring text = Core::Text::FromUtf8(ReadBytes(file));
+    std::vector<std::wstring> lines;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find(L'\n', start);
         if (end == std::wstring::npos) end = text.size();
-        calls.push_back(text.substr(start, end - start));
+        lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    return calls;
+    return lines;
 }
+
+}  // namespace
+
+std::vector<std::wstring> ToolRecorder::Calls() const { return LinesOf(tool_ + L".calls"); }
+
+std::vector<std::wstring> ToolRecorder::Scripts() const { return LinesOf(tool_ + L".scripts"); }
 
 }  // namespace Vantorel::Fixture

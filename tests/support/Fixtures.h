@@ -40,6 +40,9 @@ private:
 void SetRegistryValue(const Core::RegLoc& key, std::wstring_view name, DWORD type, const void* data, DWORD size);
 void SetRegistryString(const Core::RegLoc& key, std::wstring_view name, std::wstring_view value, DWORD type = REG_SZ);
 void DeleteRegistryTree(const Core::RegLoc& key);
+// Puts a security descriptor (SDDL: owner and protected access list) on a key; the Windows
+// error code, 0 on success.
+DWORD SetKeySecurity(const Core::RegLoc& key, const wchar_t* sddl);
 // Gives the key an empty protected access list: nobody may open it any more, but its owner
 // (the test, which created it) may still reset the list, and so may an ownership reset.
 void ShutKey(const Core::RegLoc& key);
@@ -85,12 +88,23 @@ public:
     ToolRecorder& operator=(const ToolRecorder&) = delete;
 
     void Answer(int exitCode, std::string_view output = {}) const;
+    // The answer of the n-th start only (counted from 1); it comes before every other answer.
+    void AnswerCall(size_t call, int exitCode, std::string_view output = {});
+    // An answer for the starts whose PowerShell script (or, for another tool, whose arguments)
+    // contains `text`; it comes before the plain answer, and earlier ones before later ones.
+    void AnswerWhen(std::wstring_view text, int exitCode, std::string_view output = {});
     // The command-line arguments of each start, in order (the program name left out).
     [[nodiscard]] std::vector<std::wstring> Calls() const;
+    // The scripts PowerShell was given with -EncodedCommand, decoded, in order.
+    [[nodiscard]] std::vector<std::wstring> Scripts() const;
     [[nodiscard]] const std::wstring& ToolPath() const { return tool_; }
 
 private:
+    void RemoveAnswers() const;
+
     std::wstring tool_, backup_;
+    std::vector<std::wstring> callAnswers_;
+    int conditionalAnswers_ = 0;
 };
 
 }  // namespace Vantorel::Fixture

@@ -9,6 +9,8 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
+}  // namespace
+
 void AppendCodePoint(std::wstring& out, char32_t cp) {
     if constexpr (sizeof(wchar_t) == 2) {
         if (cp >= 0x10000) {
@@ -20,8 +22,6 @@ void AppendCodePoint(std::wstring& out, char32_t cp) {
     }
     out.push_back(static_cast<wchar_t>(cp));
 }
-
-}  // namespace
 
 std::wstring FromUtf8(std::string_view s) {
     std::wstring out;

@@ -13,8 +13,9 @@ namespace Vantorel::Core::Text {
 
 [[nodiscard]] std::wstring FromUtf8(std::string_view utf8);
 [[nodiscard]] std::string ToUtf8(std::wstring_view text);
-// Appends one code point (a valid scalar value) as UTF-8.
+// Appends one code point (a valid scalar value) as UTF-8, or as UTF-16 or UTF-32 (wchar_t).
 void AppendUtf8(std::string& out, char32_t codePoint);
+void AppendCodePoint(std::wstring& out, char32_t codePoint);
 // UTF-16 little-endian bytes, the form of Windows' own files and registry texts. An odd last
 // byte is dropped. Where wchar_t has 32 bits, surrogate pairs are joined and split, and a
 // lone surrogate becomes U+FFFD.

@@ -1,6 +1,7 @@
 #include "core/uninstall/ProgramEntry.h"
 
 #include "core/PathUtil.h"
+#include "core/support/Text.h"
 #include "core/uninstall/ProgramInventory.h"
 
 namespace Vantorel::Core {
@@ -16,6 +17,10 @@ const wchar_t* ScopeName(ProgramScope scope) noexcept {
 
 std::wstring ProgramEntry::DateText() const {
     return InstallDate ? Invariant::Format(*InstallDate, L"yyyy-MM-dd") : std::wstring();
+}
+
+bool ProgramEntry::IsSameRegistration(const ProgramEntry& other) const noexcept {
+    return this == &other || (Location == other.Location && Text::IEquals(DisplayName, other.DisplayName));
 }
 
 bool ProgramEntry::UninstallerMissing() const {

@@ -63,6 +63,8 @@ struct ProgramEntry {
     // Probes the file system on every call, so pages ask only for the rows they show or act on.
     [[nodiscard]] bool UninstallerMissing() const;
     [[nodiscard]] const std::wstring& ToString() const noexcept { return DisplayName; }
+    // The same registration, though the two records may come from two loads of the list.
+    [[nodiscard]] bool IsSameRegistration(const ProgramEntry& other) const noexcept;
 };
 
 using ProgramList = std::vector<std::shared_ptr<ProgramEntry>>;

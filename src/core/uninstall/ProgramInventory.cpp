@@ -2,6 +2,7 @@
 #include "core/uninstall/ProgramInventory.h"
 
 #include "core/PathUtil.h"
+#include "core/uninstall/Bundleware.h"
 #include "core/uninstall/InstallDate.h"
 #include "core/uninstall/UninstallValues.h"
 
@@ -13,10 +14,6 @@ namespace {
 
 constexpr std::wstring_view kUninstall = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 constexpr std::wstring_view kUninstall32 = L"SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-
-// Bundled-software signatures come with the bundled-apps detector; until it is part of the
-// program no entry matches one.
-const BundleSignature* MatchBundle(const ProgramEntry&) { return nullptr; }
 
 // The creation day of the install folder, for registrations that carry no install date.
 std::optional<Invariant::DateTime> FolderCreationDay(const ProgramEntry& entry) {
@@ -74,7 +71,7 @@ ProgramList ProgramInventory::Load(bool showSystem, bool showUpdates) {
 
     std::erase_if(list, [&](const auto& entry) { return IsFilteredOut(*entry, showSystem, showUpdates); });
     RemoveDuplicates(list);
-    for (auto& entry : list) entry->Bundle = MatchBundle(*entry);
+    for (auto& entry : list) entry->Bundle = Bundleware::Match(*entry);
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
         return Text::ICompare(a->DisplayName, b->DisplayName) < 0;
     });

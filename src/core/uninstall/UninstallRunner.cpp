@@ -9,9 +9,8 @@
 #include "core/PathUtil.h"
 #include "core/Processes.h"
 #include "core/support/Text.h"
+#include "core/uninstall/UninstallerStart.h"
 #include "core/WinError.h"
-
-#include <shellapi.h>
 
 #include <thread>
 
@@ -35,37 +34,6 @@ std::optional<std::wstring> InSystemFolder(std::wstring_view name) {
     if (!Text::IEndsWith(name, L".exe")) candidate += L".exe";
     if (PathUtil::FileExists(candidate)) return candidate;
     return std::nullopt;
-}
-
-struct Started {
-    UniqueHandle Process;
-    std::optional<std::wstring> Error;
-};
-
-Started Start(const UninstallCommand& command) {
-    const std::wstring folder = UninstallRunner::SafeDir(command.Executable);
-    std::wstring line = L"\"" + command.Executable + L"\" " + command.Arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info{};
-    // The application name is a full path, so Windows searches nowhere for it.
-    if (::CreateProcessW(command.Executable.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                         &startup, &info)) {
-        UniqueHandle thread(info.hThread);
-        return {UniqueHandle(info.hProcess), std::nullopt};
-    }
-    const std::wstring firstError = ErrorMessage(::GetLastError());
-    // What CreateProcess cannot start (a script, a document) may still open through its file type.
-    SHELLEXECUTEINFOW shell{};
-    shell.cbSize = sizeof(shell);
-    shell.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
-    shell.lpFile = command.Executable.c_str();
-    shell.lpParameters = command.Arguments.c_str();
-    shell.lpDirectory = folder.c_str();
-    shell.nShow = SW_SHOWNORMAL;
-    if (!::ShellExecuteExW(&shell)) return {UniqueHandle(), firstError};
-    if (!shell.hProcess) return {UniqueHandle(), L"process did not start"};
-    return {UniqueHandle(shell.hProcess), std::nullopt};
 }
 
 // Sets `stop` when the given time has passed, unless it is itself stopped first.
@@ -173,6 +141,13 @@ std::optional<UninstallCommand> UninstallRunner::BuildCommand(const ProgramEntry
 
 RunResult UninstallRunner::Run(const ProgramEntry& entry, bool quiet, std::stop_token token,
                                const std::function<void(const std::wstring&)>& progress, int32_t timeoutSeconds) {
+    static const UninstallerLauncher real = UninstallerLauncher::Real();
+    return Run(entry, quiet, std::move(token), progress, timeoutSeconds, real);
+}
+
+RunResult UninstallRunner::Run(const ProgramEntry& entry, bool quiet, std::stop_token token,
+                               const std::function<void(const std::wstring&)>& progress, int32_t timeoutSeconds,
+                               const UninstallerLauncher& launcher) {
     RunResult result;
     try {
         const auto command = BuildCommand(entry, quiet);
@@ -184,7 +159,7 @@ RunResult UninstallRunner::Run(const ProgramEntry& entry, bool quiet, std::stop_
         result.Command = L"\"" + command->Executable + L"\" " + command->Arguments;
         AppLog::Write(L"Run uninstaller for " + entry.DisplayName + L": " + *result.Command);
 
-        Started started = Start(*command);
+        StartedUninstaller started = StartUninstaller(entry, *command, launcher);
         if (!started.Process) {
             result.Status = RunStatus::StartFailed;
             result.Error = started.Error.value_or(L"process did not start");

@@ -14,6 +14,8 @@
 
 namespace Vantorel::Core {
 
+struct UninstallerLauncher;
+
 enum class RunStatus : int32_t { Finished = 0, NotFound = 1, StartFailed = 2, Cancelled = 3, TimedOut = 4 };
 
 // The outcome of one uninstaller run.
@@ -49,9 +51,14 @@ public:
     // ended, `token` is stopped (Cancelled) or, in quiet mode with timeoutSeconds > 0, the time
     // is up (TimedOut); in both of those cases the uninstaller is left running. A worker task
     // runs it; `progress` is called on that worker. Never throws.
+    // A program installed for one user runs with the signed-in user's normal rights (see
+    // UninstallerStart.h); `launcher` starts it.
     [[nodiscard]] static RunResult Run(const ProgramEntry& entry, bool quiet, std::stop_token token,
                                        const std::function<void(const std::wstring&)>& progress,
                                        int32_t timeoutSeconds);
+    [[nodiscard]] static RunResult Run(const ProgramEntry& entry, bool quiet, std::stop_token token,
+                                       const std::function<void(const std::wstring&)>& progress,
+                                       int32_t timeoutSeconds, const UninstallerLauncher& launcher);
 
     // Removes the registration key with its subtree after saving it in a backup. Nothing on
     // success (also when the key was already gone), else why it is still there.

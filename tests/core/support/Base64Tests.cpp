@@ -17,6 +17,15 @@ TEST(Base64, EncodesWithPadding) {
     EXPECT_EQ(Base64::Encode(Text::ToUtf16Le(L"'OK'")), L"JwBPAEsAJwA=");
 }
 
+TEST(Base64, DecodesWhatItEncodesAndRefusesTheRest) {
+    for (const std::string& bytes : {std::string(), std::string("f"), std::string("fo"), std::string("foo"),
+                                    std::string("foobar"), std::string("\xFB\xFF\xBF\x00\x01", 5)})
+        EXPECT_EQ(Base64::Decode(Base64::Encode(bytes)), bytes);
+    EXPECT_EQ(Base64::Decode(L"JwBPAEsAJwA="), Text::ToUtf16Le(L"'OK'"));
+    for (const wchar_t* bad : {L"Zg=", L"Zg", L"Z===", L"Zm9v!A==", L"Zg==Zg==", L"Zh==", L"Zm9 v", L"\u00C4AAA"})
+        EXPECT_EQ(Base64::Decode(bad), std::nullopt) << Text::ToUtf8(bad);
+}
+
 TEST(TextUtf16, RoundTripKeepsEveryPlane) {
     const std::wstring text = L"a\u0111\u4E2D\U0001F600";
     EXPECT_EQ(Text::ToUtf16Le(L"\U0001F600"), std::string("\x3D\xD8\x00\xDE", 4));

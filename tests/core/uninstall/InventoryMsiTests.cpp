@@ -125,7 +125,8 @@ TEST_F(InventoryOrphanMsi, ProductsListedFromTheirRecords) {
 }
 
 TEST_F(InventoryOrphanMsi, AGoneCachedPackageMeansNoUninstaller) {
-    const ProgramEntry* before = One(ProgramInventory::Load(false, false), kMachineCode);
+    const auto first = ProgramInventory::Load(false, false);  // the entries live as long as their list
+    const ProgramEntry* before = One(first, kMachineCode);
     ASSERT_NE(before, nullptr);
     const std::wstring package = before->LocalPackage;
     ASSERT_TRUE(::DeleteFileW(package.c_str()));
@@ -213,7 +214,8 @@ TEST(InventoryRegisteredProducts, RecordCompletesAnEntryNamedByItsCode) {
     record.SetString(L"InstallProperties", L"LocalPackage", package);
     const Registration entry(Machine32Root(), code);
     entry.Text(L"DisplayName", L"Plain Entry").Text(L"UninstallString", L"C:\\Plain\\u.exe");
-    const ProgramEntry* e = One(ProgramInventory::Load(false, false), code);
+    const auto list = ProgramInventory::Load(false, false);
+    const ProgramEntry* e = One(list, code);
     ASSERT_NE(e, nullptr);
     EXPECT_TRUE(e->IsMsi);
     EXPECT_EQ(e->ProductCode, code);

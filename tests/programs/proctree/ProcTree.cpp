@@ -6,6 +6,7 @@
 //   --touch <file>      creates the file (an opened document's handler)
 //   --hold <file>       opens (or creates) the file without delete sharing and keeps it open
 //                       until the process ends; done before the id goes to --pidfile
+//   --bulk <count>      prints that many numbered lines of 100 characters each to standard output
 #include "core/AdminElevation.h"
 #include "core/support/Text.h"
 
@@ -32,6 +33,20 @@ void Append(const std::wstring& file, const std::string& text) {
     DWORD written = 0;
     ::WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     ::CloseHandle(h);
+}
+
+void WriteBulk(int count) {
+    std::string block;
+    for (int i = 0; i < count; ++i) {
+        std::string line = "bulk " + std::to_string(i) + " ";
+        line.resize(98, '.');
+        block += line + "\r\n";
+        if (block.size() >= 65536 || i + 1 == count) {
+            DWORD written = 0;
+            ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), block.data(), static_cast<DWORD>(block.size()), &written, nullptr);
+            block.clear();
+        }
+    }
 }
 
 std::wstring Replace(std::wstring text, const std::wstring& from, const std::wstring& to) {
@@ -75,6 +90,7 @@ int wmain(int argc, wchar_t** argv) {
         if (args[i] == L"--out") WriteLine(STD_OUTPUT_HANDLE, Replace(args[i + 1], L"{g}", g));
         else if (args[i] == L"--err") WriteLine(STD_ERROR_HANDLE, Replace(args[i + 1], L"{g}", g));
         else if (args[i] == L"--touch") Append(args[i + 1], "");
+        else if (args[i] == L"--bulk") WriteBulk(_wtoi(args[i + 1].c_str()));
     }
 
     if (children > 0) {

@@ -1,6 +1,14 @@
 // Stands in for a Windows tool that Wine lacks (bcdedit, shutdown, powershell) inside a test
 // prefix. Appends its arguments as one UTF-8 line to "<own path>.calls", then prints what
 // "<own path>.answer" holds after its first line and exits with the code on that first line.
+//
+// As PowerShell it also reads its script: the text after -EncodedCommand, decoded, is appended
+// as one line to "<own path>.scripts". Answers that depend on the script are in
+// "<own path>.answer.1", ".answer.2" and so on: a first line with a text to look for, then the
+// exit code and the output as above. The first whose text the script (or, without one, the
+// arguments) contains is given; without such a file, "<own path>.answer" is.
+// "<own path>.call.<n>", when there, answers the n-th call (from 1) before all of these.
+#include "core/support/Base64.h"
 #include "core/support/Text.h"
 
 #include <windows.h>
@@ -35,6 +43,38 @@ std::string ReadAll(const std::wstring& file) {
     return out;
 }
 
+void AppendLine(const std::wstring& file, const std::wstring& text) {
+    HANDLE h = ::CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return;
+    const std::string line = Vantorel::Core::Text::ToUtf8(text) + "\n";
+    DWORD written = 0;
+    ::WriteFile(h, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    ::CloseHandle(h);
+}
+
+// PowerShell's -EncodedCommand: Base64 of the script's UTF-16 LE text; empty without one.
+std::wstring EncodedScript(const std::wstring& arguments) {
+    const std::wstring flag = L"-EncodedCommand ";
+    const size_t at = arguments.find(flag);
+    if (at == std::wstring::npos) return {};
+    std::wstring_view data = std::wstring_view(arguments).substr(at + flag.size());
+    data = data.substr(0, data.find(L' '));
+    const auto bytes = Vantorel::Core::Base64::Decode(data);
+    return bytes ? Vantorel::Core::Text::FromUtf16Le(*bytes) : std::wstring();
+}
+
+// The answer file for this start: the first numbered one whose text the subject contains.
+std::string ChooseAnswer(const std::wstring& own, const std::string& subject) {
+    for (int n = 1;; ++n) {
+        const std::string numbered = ReadAll(own + L".answer." + std::to_wstring(n));
+        if (numbered.empty()) break;
+        const size_t newline = numbered.find('\n');
+        if (newline == std::string::npos) continue;
+        if (subject.find(numbered.substr(0, newline)) != std::string::npos) return numbered.substr(newline + 1);
+    }
+    return ReadAll(own + L".answer");
+}
+
 }  // namespace
 
 int wmain() {
@@ -42,15 +82,18 @@ int wmain() {
     const DWORD n = ::GetModuleFileNameW(nullptr, self, MAX_PATH);
     const std::wstring own(self, n);
 
-    HANDLE calls = ::CreateFileW((own + L".calls").c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr);
-    if (calls != INVALID_HANDLE_VALUE) {
-        const std::string line = Vantorel::Core::Text::ToUtf8(Arguments()) + "\n";
-        DWORD written = 0;
-        ::WriteFile(calls, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-        ::CloseHandle(calls);
-    }
+    const std::wstring arguments = Arguments();
+    AppendLine(own + L".calls", arguments);
+    const std::wstring script = EncodedScript(arguments);
+    if (!script.empty()) AppendLine(own + L".scripts", script);
 
-    const std::string answer = ReadAll(own + L".answer");
+    const std::string recorded = ReadAll(own + L".calls");
+    size_t call = 0;
+    for (char c : recorded) call += c == '\n';
+    const std::string numbered = ReadAll(own + L".call." + std::to_wstring(call));
+    const std::string answer = !numbered.empty()
+                                   ? numbered
+                                   : ChooseAnswer(own, Vantorel::Core::Text::ToUtf8(script.empty() ? arguments : script));
     const size_t newline = answer.find('\n');
     const int code = answer.empty() ? 0 : std::atoi(answer.substr(0, newline).c_str());
     if (newline != std::string::npos && newline + 1 < answer.size()) {

@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  BundleSignature.cpp
+  Bundleware.cpp)

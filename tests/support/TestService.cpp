@@ -1,0 +1,70 @@
+#include "support/TestService.h"
+
+#include "core/Handles.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace Vantorel::Fixture {
+namespace {
+
+Core::UniqueServiceHandle Manager() {
+    return Core::UniqueServiceHandle(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+}
+
+}  // namespace
+
+TestService::TestService(bool ignoreStop)
+    : TestService(UniqueName(L"VantorelTestSvc"),
+                  L"\"" + ProgramPath(L"testservice") + L"\"" + (ignoreStop ? L" --ignore-stop" : L"")) {}
+
+TestService::TestService(std::wstring name, const std::wstring& binary) : name_(std::move(name)) {
+    const auto manager = Manager();
+    const Core::UniqueServiceHandle service(::CreateServiceW(
+        manager.get(), name_.c_str(), name_.c_str(), SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START,
+        SERVICE_ERROR_IGNORE, binary.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
+    if (!service) throw std::runtime_error("test could not create a service");
+}
+
+TestService::~TestService() {
+    const auto manager = Manager();
+    const Core::UniqueServiceHandle service(::OpenServiceW(manager.get(), name_.c_str(), SERVICE_ALL_ACCESS));
+    if (service) {
+        SERVICE_STATUS status{};
+        ::ControlService(service.get(), SERVICE_CONTROL_STOP, &status);
+        ::DeleteService(service.get());
+    }
+    DeleteRegistryTree(Key());
+}
+
+Core::RegLoc TestService::Key() const {
+    return Core::RegLoc(Core::RegHive::LocalMachine, L"SYSTEM\\CurrentControlSet\\Services\\" + name_);
+}
+
+void TestService::StartAndAwaitRunning() const {
+    const auto manager = Manager();
+    const Core::UniqueServiceHandle service(::OpenServiceW(manager.get(), name_.c_str(), SERVICE_ALL_ACCESS));
+    ASSERT_TRUE(service && ::StartServiceW(service.get(), 0, nullptr)) << "service did not start";
+    for (int i = 0; i < 100; ++i) {
+        if (State() == SERVICE_RUNNING) return;
+        ::Sleep(100);
+    }
+    FAIL() << "service did not reach the running state";
+}
+
+DWORD TestService::State() const {
+    const auto manager = Manager();
+    const Core::UniqueServiceHandle service(::OpenServiceW(manager.get(), name_.c_str(), SERVICE_QUERY_STATUS));
+    SERVICE_STATUS status{};
+    return service && ::QueryServiceStatus(service.get(), &status) ? status.dwCurrentState : 0;
+}
+
+bool TestService::Registered() const {
+    const auto manager = Manager();
+    const Core::UniqueServiceHandle service(::OpenServiceW(manager.get(), name_.c_str(), SERVICE_QUERY_STATUS));
+    return static_cast<bool>(service);
+}
+
+}  // namespace Vantorel::Fixture
