@@ -269,6 +269,14 @@ std::vector<std::wstring> LinesOf(const std::wstring& file) {
 
 }  // namespace
 
+std::string ToolRecorder::Sleep(int milliseconds) { return "<<vt:sleep " + std::to_string(milliseconds) + ">>"; }
+
+std::string ToolRecorder::WaitFor(const std::wstring& file) { return "<<vt:wait " + Core::Text::ToUtf8(file) + ">>"; }
+
+std::string ToolRecorder::StartChild(const std::wstring& commandLine) {
+    return "<<vt:start " + Core::Text::ToUtf8(commandLine) + ">>";
+}
+
 std::vector<std::wstring> ToolRecorder::Calls() const { return LinesOf(tool_ + L".calls"); }
 
 std::vector<std::wstring> ToolRecorder::Scripts() const { return LinesOf(tool_ + L".scripts"); }

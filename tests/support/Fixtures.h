@@ -99,6 +99,12 @@ public:
     [[nodiscard]] std::vector<std::wstring> Scripts() const;
     [[nodiscard]] const std::wstring& ToolPath() const { return tool_; }
 
+    // Directives for the output of an answer: a pause, a wait until a file exists, and the start
+    // of a program that inherits the tool's output and is left running.
+    [[nodiscard]] static std::string Sleep(int milliseconds);
+    [[nodiscard]] static std::string WaitFor(const std::wstring& file);
+    [[nodiscard]] static std::string StartChild(const std::wstring& commandLine);
+
 private:
     void RemoveAnswers() const;
 
