@@ -14,6 +14,11 @@ class ServiceTools {
 public:
     // True when the service is stopped within about 10 seconds (40 polls of 250 ms).
     [[nodiscard]] static bool Stop(std::wstring_view serviceName);
+    // How the service starts (SERVICE_AUTO_START, SERVICE_DEMAND_START, SERVICE_DISABLED...),
+    // changed through the service control manager: it keeps the start type in memory and
+    // writes the service's key itself, so a value written into the key alone would not hold.
+    // The Windows error code, ERROR_SUCCESS when changed.
+    [[nodiscard]] static DWORD SetStartType(std::wstring_view serviceName, DWORD startType);
     // Nothing when the service is gone (also when it was gone already) or will be gone at the
     // next restart; else why not. serviceKey must be exactly HKLM\SYSTEM\CurrentControlSet\
     // Services\<name> and pass the safety guard; the caller has saved it already.
