@@ -1,3 +1,11 @@
+# The benchmarks' portable halves are built in a folder of their own, optimised and without
+# sanitizers, so that they measure the code and not the checks.
+option(VANTOREL_NATIVE_BENCH "Build the native benchmarks instead of the tests" OFF)
+if(VANTOREL_NATIVE_BENCH)
+  include(cmake/NativeBench.cmake)
+  return()
+endif()
+
 # Native Linux build of the Windows-free logic, with AddressSanitizer and UBSan.
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -fsanitize=address,undefined -fno-omit-frame-pointer
   -fno-sanitize-recover=undefined)

@@ -16,13 +16,20 @@ set(VANTOREL_SYSTEM_LIBS
   user32 gdi32 gdiplus comctl32 comdlg32 shell32 shlwapi ole32 oleaut32 uuid advapi32
   rstrtmgr dwmapi uxtheme msimg32 version userenv ws2_32 psapi ntdll imm32 winmm)
 
+# The text table sits below the engine as well as the UI: an engine text that is shown
+# translated (a storage-area action's in-use count) is looked up where it is made.
+set(VANTOREL_TEXT_SOURCES "${CMAKE_SOURCE_DIR}/src/app/L.cpp" "${CMAKE_SOURCE_DIR}/src/app/Format.cpp")
+add_library(vantorel_text STATIC ${VANTOREL_TEXT_SOURCES})
+target_include_directories(vantorel_text PUBLIC "${CMAKE_SOURCE_DIR}/src")
+
 vantorel_glob(core_sources ${VANTOREL_CORE_DIRS})
 add_library(vantorel_core STATIC ${core_sources})
 target_include_directories(vantorel_core PUBLIC "${CMAKE_SOURCE_DIR}/src")
-target_link_libraries(vantorel_core PUBLIC vantorel_pcre2 ZLIB::ZLIB ${VANTOREL_SYSTEM_LIBS})
+target_link_libraries(vantorel_core PUBLIC vantorel_text vantorel_pcre2 ZLIB::ZLIB ${VANTOREL_SYSTEM_LIBS})
 
 vantorel_glob(ui_sources ${VANTOREL_UI_DIRS})
 list(FILTER ui_sources EXCLUDE REGEX "/src/app/Main\\.cpp$")
+list(REMOVE_ITEM ui_sources ${VANTOREL_TEXT_SOURCES})
 add_library(vantorel_ui STATIC ${ui_sources})
 target_link_libraries(vantorel_ui PUBLIC vantorel_core)
 

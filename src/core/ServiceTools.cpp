@@ -88,6 +88,22 @@ bool ServiceTools::Stop(std::wstring_view serviceName) {
     return AwaitStopped(service.get(), 40);
 }
 
+bool ServiceTools::IsRunning(std::wstring_view serviceName) {
+    UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
+    if (!manager) return false;
+    UniqueServiceHandle service(::OpenServiceW(manager.get(), std::wstring(serviceName).c_str(), SERVICE_QUERY_STATUS));
+    SERVICE_STATUS status{};
+    return service && ::QueryServiceStatus(service.get(), &status) && status.dwCurrentState != SERVICE_STOPPED;
+}
+
+bool ServiceTools::Start(std::wstring_view serviceName) {
+    UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
+    if (!manager) return false;
+    UniqueServiceHandle service(::OpenServiceW(manager.get(), std::wstring(serviceName).c_str(), SERVICE_START));
+    if (!service) return false;
+    return ::StartServiceW(service.get(), 0, nullptr) || ::GetLastError() == ERROR_SERVICE_ALREADY_RUNNING;
+}
+
 std::optional<std::wstring> ServiceTools::Remove(std::wstring_view serviceName, const RegLoc& serviceKey) {
     try {
         if (Safety::IsCriticalService(serviceName)) return L"critical Windows service";

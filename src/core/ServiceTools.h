@@ -19,6 +19,10 @@ public:
     // writes the service's key itself, so a value written into the key alone would not hold.
     // The Windows error code, ERROR_SUCCESS when changed.
     [[nodiscard]] static DWORD SetStartType(std::wstring_view serviceName, DWORD startType);
+    // True when the service is registered and not stopped (running, starting, pausing...).
+    [[nodiscard]] static bool IsRunning(std::wstring_view serviceName);
+    // Asks the service to start; true when it starts or already runs. No wait for it.
+    [[nodiscard]] static bool Start(std::wstring_view serviceName);
     // Nothing when the service is gone (also when it was gone already) or will be gone at the
     // next restart; else why not. serviceKey must be exactly HKLM\SYSTEM\CurrentControlSet\
     // Services\<name> and pass the safety guard; the caller has saved it already.

@@ -1,0 +1,185 @@
+// Times the disk scanner, single-threaded, against a bare recursive FindFirstFileExW walk with
+// the same flags over the same tree in the same run, and measures the memory a scanned node
+// costs. The tree: 20,420 folders holding 200,000 files, one flat folder of 50,000 of them,
+// and chains of folders whose paths pass 260 characters. Also prints the parallel scan.
+// Last line: ratio=<single-threaded scan / bare walk>, medians of alternating rounds.
+#include "BenchClock.h"
+#include "core/Handles.h"
+#include "core/Unlocker.h"
+#include "core/support/Invariant.h"
+#include "tools/disk/DiskScanner.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace Vantorel;
+
+namespace {
+
+constexpr int kRounds = 7;
+const std::wstring kRoot = L"C:\\DiskBench";
+
+void MakeFolder(const std::wstring& path) {
+    if (!::CreateDirectoryW(Core::Unlocker::Long(path).c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
+        throw std::runtime_error("cannot create a benchmark folder");
+}
+
+// A file of the given length without writing its bytes: the scan reads only the listing.
+void MakeFile(const std::wstring& path, int64_t size) {
+    Core::UniqueFileHandle file(::CreateFileW(Core::Unlocker::Long(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) throw std::runtime_error("cannot create a benchmark file");
+    LARGE_INTEGER end;
+    end.QuadPart = size;
+    ::SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN);
+    ::SetEndOfFile(file.get());
+}
+
+std::wstring Number(int64_t n) { return Core::Invariant::Integer(n); }
+
+int64_t SizeOf(int64_t n) { return (n * 7919) % 200000 + (n % 17 == 0 ? 5'000'000 : 0); }
+
+// Returns the number of files made.
+int64_t MakeTree() {
+    int64_t files = 0;
+    MakeFolder(kRoot);
+    // 20 x 20 x 10 x 4 folders, 9 files in each of the 16,000 deepest.
+    for (int a = 0; a < 20; ++a) {
+        const std::wstring pa = kRoot + L"\\area " + Number(a);
+        MakeFolder(pa);
+        for (int b = 0; b < 20; ++b) {
+            const std::wstring pb = pa + L"\\branch" + Number(b);
+            MakeFolder(pb);
+            for (int c = 0; c < 10; ++c) {
+                const std::wstring pc = pb + L"\\Cluster_" + Number(c);
+                MakeFolder(pc);
+                for (int d = 0; d < 4; ++d) {
+                    const std::wstring pd = pc + L"\\d" + Number(d);
+                    MakeFolder(pd);
+                    for (int f = 0; f < 9; ++f, ++files) MakeFile(pd + L"\\file-" + Number(f) + L".dat", SizeOf(files));
+                }
+            }
+        }
+    }
+    const std::wstring flat = kRoot + L"\\flat";
+    MakeFolder(flat);
+    for (int f = 0; f < 50000; ++f, ++files) MakeFile(flat + L"\\item" + Number(f) + L".bin", SizeOf(files));
+    // Ten chains of folders whose deepest paths are over 300 characters long.
+    for (int chain = 0; chain < 10; ++chain) {
+        std::wstring path = kRoot + L"\\long" + Number(chain);
+        MakeFolder(path);
+        while (path.size() < 300) {
+            path += L"\\a folder name that makes the path long";
+            MakeFolder(path);
+        }
+        for (int f = 0; f < 600; ++f, ++files) MakeFile(path + L"\\deep file " + Number(f) + L".txt", SizeOf(files));
+    }
+    return files;
+}
+
+struct WalkCount {
+    int64_t Files = 0, Folders = 0, Bytes = 0;
+};
+
+// The floor: what listing the same tree the same way costs with nothing else done.
+WalkCount BareWalk() {
+    WalkCount count;
+    std::vector<std::wstring> stack{kRoot};
+    WIN32_FIND_DATAW data;
+    while (!stack.empty()) {
+        const std::wstring folder = std::move(stack.back());
+        stack.pop_back();
+        ++count.Folders;
+        Core::UniqueFindHandle find(::FindFirstFileExW((Core::Unlocker::Long(folder) + L"\\*").c_str(), FindExInfoBasic,
+                                                       &data, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+        if (!find) continue;
+        do {
+            const std::wstring_view name(data.cFileName);
+            if (name == L"." || name == L"..") continue;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) stack.push_back(folder + L"\\" + std::wstring(name));
+            } else {
+                ++count.Files;
+                count.Bytes += static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+            }
+        } while (::FindNextFileW(find.get(), &data));
+    }
+    return count;
+}
+
+// Committed private memory, summed region by region: Wine leaves the private-bytes counter of
+// GetProcessMemoryInfo at 0, and on Windows this sum is that counter.
+size_t PrivateBytes() {
+    size_t total = 0;
+    MEMORY_BASIC_INFORMATION region;
+    const char* at = nullptr;
+    while (::VirtualQuery(at, &region, sizeof region) == sizeof region) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) total += region.RegionSize;
+        const char* next = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
+        if (next <= at) break;
+        at = next;
+    }
+    return total;
+}
+
+size_t Nodes(const Core::DiskNode& root) {
+    size_t count = 0;
+    std::vector<const Core::DiskNode*> stack{&root};
+    while (!stack.empty()) {
+        const Core::DiskNode* node = stack.back();
+        stack.pop_back();
+        ++count;
+        for (const Core::DiskNode* child : node->Children()) stack.push_back(child);
+    }
+    return count;
+}
+
+Core::DiskTree Scan(unsigned parallelism) {
+    Core::DiskScanner scanner;
+    scanner.Parallelism = parallelism;
+    return scanner.Scan(kRoot, {});
+}
+
+std::wstring Ms(double seconds) { return Core::Invariant::Fixed(seconds * 1000, 1) + L" ms"; }
+
+}  // namespace
+
+int wmain() {
+    try {
+        const int64_t made = MakeTree();
+
+        // Memory first, before other scans leave freed heap behind for this one to reuse.
+        const size_t before = PrivateBytes();
+        Core::DiskTree measured = Scan(1);
+        const size_t after = PrivateBytes();
+        const size_t nodes = Nodes(*measured.Root());
+        const double perNode = static_cast<double>(after - before) / static_cast<double>(nodes);
+        const double arenaPerNode = static_cast<double>(measured.ReservedBytes()) / static_cast<double>(nodes);
+        const int64_t scannedFiles = measured.Root()->FileCount();
+        measured = {};
+
+        const WalkCount walked = BareWalk();
+        std::vector<double> bare, single, parallel;
+        for (int round = 0; round < kRounds; ++round) {
+            bare.push_back(Bench::Seconds([] { (void)BareWalk(); }));
+            single.push_back(Bench::Seconds([] { (void)Scan(1); }));
+            parallel.push_back(Bench::Seconds([] { (void)Scan(Core::DiskScanner::DefaultParallelism()); }));
+        }
+        wprintf(L"files=%lld folders=%lld made=%lld scanned-files=%lld nodes=%zu rounds=%d\n",
+                static_cast<long long>(walked.Files), static_cast<long long>(walked.Folders),
+                static_cast<long long>(made), static_cast<long long>(scannedFiles), nodes, kRounds);
+        wprintf(L"bare walk median=%ls min=%ls\n", Ms(Bench::Median(bare)).c_str(), Ms(Bench::Min(bare)).c_str());
+        wprintf(L"scan, 1 thread median=%ls min=%ls\n", Ms(Bench::Median(single)).c_str(), Ms(Bench::Min(single)).c_str());
+        wprintf(L"scan, %u threads median=%ls min=%ls\n", Core::DiskScanner::DefaultParallelism(),
+                Ms(Bench::Median(parallel)).c_str(), Ms(Bench::Min(parallel)).c_str());
+        wprintf(L"memory per node=%ls bytes (private bytes after minus before; arena alone %ls)\n",
+                Core::Invariant::Fixed(perNode, 1).c_str(), Core::Invariant::Fixed(arenaPerNode, 1).c_str());
+        wprintf(L"ratio=%ls\n", Core::Invariant::Fixed(Bench::Median(single) / Bench::Median(bare), 2).c_str());
+        return 0;
+    } catch (const std::exception& e) {
+        fprintf(stderr, "disk benchmark failed: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  FolderEmptier.cpp
+  SystemSpacesRules.cpp)

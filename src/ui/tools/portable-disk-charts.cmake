@@ -1,0 +1,4 @@
+list(APPEND PORTABLE
+  DiskColors.cpp
+  SunburstLayout.cpp
+  TreemapLayout.cpp)

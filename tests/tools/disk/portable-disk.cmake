@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  DiskTreeBuildTests.cpp
+  DiskTreePatchTests.cpp)

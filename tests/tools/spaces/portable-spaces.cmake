@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  FolderEmptierTests.cpp
+  SystemSpacesMatchTests.cpp)

@@ -1,0 +1,4 @@
+list(APPEND PORTABLE
+  DiskColorsTests.cpp
+  SunburstLayoutTests.cpp
+  TreemapLayoutTests.cpp)
