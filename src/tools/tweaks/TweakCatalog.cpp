@@ -7,6 +7,7 @@
 #include "core/ServiceTools.h"
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
+#include "tools/spaces/SystemSpaces.h"
 #include "tools/tweaks/PowerPlans.h"
 #include "tools/tweaks/TweakSettings.h"
 
@@ -106,7 +107,7 @@ std::wstring HibernationState() {
 void ApplyReducedHibernation(TweakRun& run) {
     if (const std::wstring state = HibernationState(); state != L"reduced") run.Remember(L"hibernation", state);
     // A failure shows in the detection that follows.
-    (void)Powercfg(L"/hibernate /type reduced", 60000);
+    (void)SystemSpaces::Run(SpaceAction::HibernateReduce, PathUtil::Windows());
     run.Session().Info() += L"- Hibernation set to reduced mode\r\n";
 }
 
