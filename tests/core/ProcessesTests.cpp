@@ -53,16 +53,7 @@ void EndAll(const std::vector<uint32_t>& pids) {
 
 // Starts a program directly, as the uninstaller runner does; the caller owns the handle.
 UniqueHandle Start(const std::wstring& exe, const std::wstring& arguments, uint32_t& pid) {
-    std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION started{};
-    if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                          &startup, &started))
-        throw std::runtime_error("test could not start a program");
-    ::CloseHandle(started.hThread);
-    pid = started.dwProcessId;
-    return UniqueHandle(started.hProcess);
+    return Fixture::StartProgram(exe, arguments, &pid);
 }
 
 std::vector<std::wstring> Lines(const std::wstring& output) {

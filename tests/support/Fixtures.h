@@ -73,6 +73,11 @@ void WriteBytes(const std::wstring& file, std::string_view bytes);
 DWORD SetSecurity(const std::wstring& path, const wchar_t* sddl);
 void RemoveTree(const std::wstring& path);
 
+// Starts a program directly (no shell, no window) with the arguments after its quoted path;
+// the caller owns the handle. Throws std::runtime_error when it cannot start.
+[[nodiscard]] Core::UniqueHandle StartProgram(const std::wstring& exe, std::wstring_view arguments,
+                                              uint32_t* pid = nullptr);
+
 // The folder of the running test executable and the helper programs built beside it.
 [[nodiscard]] std::wstring TestBinFolder();
 [[nodiscard]] std::wstring ProgramPath(std::wstring_view name);  // bin\programs\<name>.exe

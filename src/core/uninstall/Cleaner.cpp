@@ -78,18 +78,6 @@ std::optional<std::wstring> DriverStillServed(const std::wstring& path, const Na
     return std::nullopt;
 }
 
-LONG DeleteSubtree(const RegLoc& key) {
-    const RegLoc parent = key.Parent();
-    if (parent.Path.empty()) return ERROR_ACCESS_DENIED;  // never open a hive root for writing
-    UniqueKey handle;
-    LONG rc = ::RegOpenKeyExW(key.HiveKey(), parent.Path.c_str(), 0, KEY_READ | KEY_WRITE | KEY_WOW64_64KEY, handle.put());
-    if (rc == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
-    if (rc != ERROR_SUCCESS) return rc;
-    const std::wstring leaf = key.Leaf();
-    rc = ::RegDeleteTreeW(handle.get(), leaf.c_str());
-    return rc == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : rc;
-}
-
 bool KeyGone(const RegLoc& key) {
     UniqueKey handle;
     return ::RegOpenKeyExW(key.HiveKey(), key.Path.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, handle.put()) ==
@@ -227,11 +215,11 @@ CleanReport Cleaner::Execute(const std::vector<Leftover>& items, const std::opti
 std::optional<std::wstring> Cleaner::DeleteKey(const RegLoc& key) {
     if (auto reason = Safety::CheckKey(key)) return L"refused: " + *reason;
     if (KeyGone(key)) return std::nullopt;
-    const LONG first = DeleteSubtree(key);
+    const LONG first = Reg::DeleteTree(key);
     if (first == ERROR_SUCCESS) return std::nullopt;
     if (key.Parent().Path.empty()) return L"parent key not writable";
     Unlocker::TakeRegistryOwnership(key);
-    const LONG retry = DeleteSubtree(key);
+    const LONG retry = Reg::DeleteTree(key);
     if (retry == ERROR_SUCCESS || KeyGone(key)) return std::nullopt;
     return ErrorMessage(static_cast<DWORD>(first));
 }

@@ -22,13 +22,6 @@ int64_t Ticks(const FILETIME& time) { return static_cast<int64_t>((uint64_t{time
 
 std::optional<std::wstring> Normal(const std::wstring& path) { return path.empty() ? std::nullopt : PathUtil::Normalize(path); }
 
-// Windows may report a deletion that did not happen (a file still open elsewhere stays until
-// it is closed): an entry counts as removed only once it is really gone.
-bool IsGone(const std::wstring& longPath) {
-    if (::GetFileAttributesW(longPath.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
-    const DWORD error = ::GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
 
 class WindowsCleanupSystem final : public CleanupSystem {
 public:
@@ -81,14 +74,16 @@ public:
             ::SetFileAttributesW(target.c_str(), cleared ? cleared : FILE_ATTRIBUTE_NORMAL);
         }
         ::DeleteFileW(target.c_str());
-        return IsGone(target);
+        // Windows may report a deletion that did not happen (a file still open elsewhere stays
+        // until it is closed): an entry counts as removed only once it is really gone.
+        return !Unlocker::Exists(target);
     }
 
     bool RemoveFolder(const std::wstring& path) override {
         const std::wstring target = Unlocker::Long(path);
         // On a junction or a symbolic link this removes the link, never what it points to.
         ::RemoveDirectoryW(target.c_str());
-        return IsGone(target);
+        return !Unlocker::Exists(target);
     }
 
     std::vector<std::wstring> InstallerFolders() override {

@@ -201,13 +201,17 @@ void StartupManager::ReadFolder(std::vector<StartupEntry>& list, const std::wstr
 bool StartupManager::SafeFileExists(const std::wstring& path) { return PathUtil::FileExists(path); }
 
 std::optional<std::wstring> StartupManager::SetEnabled(StartupEntry& entry, bool enable) {
-    const auto bytes = StartupApproved::Build(enable, UtcNow());
-    const RegValue value{REG_BINARY, std::vector<uint8_t>(bytes.begin(), bytes.end())};
-    if (const LONG rc = Reg::SetValue(entry.ApprovedKey, entry.ApprovedValueName, value); rc != ERROR_SUCCESS)
-        return RegistryError(L"Could not write", entry.ApprovedKey, rc);
-    entry.Enabled = enable;
-    AppLog::Write(std::wstring(L"Startup ") + (enable ? L"enabled" : L"disabled") + L": " + entry.Name);
-    return std::nullopt;
+    try {
+        const auto bytes = StartupApproved::Build(enable, UtcNow());
+        const RegValue value{REG_BINARY, std::vector<uint8_t>(bytes.begin(), bytes.end())};
+        if (const LONG rc = Reg::SetValue(entry.ApprovedKey, entry.ApprovedValueName, value); rc != ERROR_SUCCESS)
+            return RegistryError(L"Could not write", entry.ApprovedKey, rc);
+        entry.Enabled = enable;
+        AppLog::Write(std::wstring(L"Startup ") + (enable ? L"enabled" : L"disabled") + L": " + entry.Name);
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        return Text::FromUtf8(e.what());
+    }
 }
 
 std::optional<std::wstring> StartupManager::Remove(const StartupEntry& entry) {

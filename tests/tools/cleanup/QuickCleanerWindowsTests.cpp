@@ -49,17 +49,7 @@ std::wstring LocalAppData() {
 
 class RunningProgram {
 public:
-    explicit RunningProgram(const std::wstring& exe) {
-        std::wstring commandLine = L"\"" + exe + L"\" --sleep 120000";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        PROCESS_INFORMATION started{};
-        if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                              &startup, &started))
-            throw std::runtime_error("test could not start a program");
-        ::CloseHandle(started.hThread);
-        process_.reset(started.hProcess);
-    }
+    explicit RunningProgram(const std::wstring& exe) : process_(Fixture::StartProgram(exe, L"--sleep 120000")) {}
     ~RunningProgram() {
         ::TerminateProcess(process_.get(), 0);
         ::WaitForSingleObject(process_.get(), 10000);

@@ -12,25 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace Vantorel::Core {
 namespace {
 
 using Fixture::TempFolder;
 using Fixture::ToolRecorder;
-
-UniqueHandle StartSleeping(const std::wstring& exe) {
-    std::wstring commandLine = L"\"" + exe + L"\" --sleep 120000";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION started{};
-    if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                          &startup, &started))
-        throw std::runtime_error("test could not start a stand-in shell");
-    ::CloseHandle(started.hThread);
-    return UniqueHandle(started.hProcess);
-}
 
 // The starts of the new shell, which runs on its own after the restart returned.
 size_t PlainStarts(const ToolRecorder& recorder) {
@@ -49,7 +36,8 @@ TEST(ExplorerRestart, EndsTheShellsAndStartsOneAgain) {
     ASSERT_TRUE(::CopyFileW(Fixture::ProgramPath(L"proctree").c_str(), standIn.c_str(), FALSE));
     ToolRecorder explorer(L"explorer", PathUtil::Windows());
     explorer.Answer(0);
-    const auto first = StartSleeping(standIn), second = StartSleeping(standIn);
+    const auto first = Fixture::StartProgram(standIn, L"--sleep 120000");
+    const auto second = Fixture::StartProgram(standIn, L"--sleep 120000");
 
     SystemMaintenance::RestartExplorer();
 

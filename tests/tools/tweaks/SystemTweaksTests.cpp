@@ -10,6 +10,7 @@
 #include "support/Fixtures.h"
 #include "support/UserHive.h"
 #include "tools/tweaks/TweakSettings.h"
+#include "TweakTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -65,14 +66,7 @@ void PlantEarlierState(const std::vector<Place>& places) {
     }
 }
 
-std::vector<TweakItem> Only(const std::wstring& id) {
-    auto all = SystemTweaks::CreateAll();
-    std::vector<TweakItem> one;
-    for (auto& item : all)
-        if (item.Id == id) one.push_back(std::move(item));
-    if (one.size() != 1) throw std::runtime_error("no such tweak");
-    return one;
-}
+using Testing::OnlyTweak;
 
 std::wstring Utf8File(const std::wstring& file) { return Text::FromUtf8(Fixture::ReadBytes(file)); }
 
@@ -118,7 +112,7 @@ TEST(SystemTweaks, ApplyThenRevertPutsBackExactlyWhatWasThere) {
         SCOPED_TRACE(Text::ToUtf8(id));
         PlantEarlierState(places);
         const Snapshot before = Read(places);
-        auto items = Only(id);
+        auto items = OnlyTweak(id);
         SystemTweaks::RefreshStates(items, false);
         EXPECT_FALSE(items[0].IsApplied);
 
@@ -149,7 +143,7 @@ TEST(SystemTweaks, ApplyThenRevertPutsBackExactlyWhatWasThere) {
 TEST(SystemTweaks, WithoutARecordRevertWritesWindowsDefaults) {
     const std::vector<Place>& places = kSettings[1].second;  // web search: a policy value and a setting
     PlantEarlierState(places);
-    auto items = Only(L"disable_start_web_search");
+    auto items = OnlyTweak(L"disable_start_web_search");
     (void)SystemTweaks::ApplySelected(items);
     Fixture::RemoveTree(BackupStore::Folder());  // the user deleted the backups
     const auto reverted = SystemTweaks::RevertItems(items);
@@ -166,7 +160,7 @@ TEST(SystemTweaks, WithoutARecordRevertWritesWindowsDefaults) {
 
 TEST(SystemTweaks, OneFailingItemDoesNotStopTheRun) {
     PlantEarlierState(kSettings[2].second);
-    auto items = Only(L"explorer_show_ext_thispc");
+    auto items = OnlyTweak(L"explorer_show_ext_thispc");
     TweakItem broken;
     broken.Id = L"broken";
     broken.Title = L"Broken tweak";
@@ -198,7 +192,7 @@ TEST(SystemTweaks, ClassicMenuKeyInTheUsersClassesHive) {
     Fixture::TempFolder folder;
     Fixture::LoadedUserHive classes(source.Loc(), *Reg::CurrentSid() + L"_Classes", folder.Path());
     const RegLoc clsid = TweakSettings::Location(K::ClassicMenuClsid);
-    auto items = Only(L"win11_classic_context_menu");
+    auto items = OnlyTweak(L"win11_classic_context_menu");
     SystemTweaks::RefreshStates(items, false);
     EXPECT_FALSE(items[0].IsApplied);
     auto result = SystemTweaks::ApplySelected(items);

@@ -9,6 +9,7 @@
 #include "support/TestService.h"
 #include "tools/tweaks/PowerPlans.h"
 #include "tools/tweaks/TweakSettings.h"
+#include "TweakTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,7 @@ namespace {
 using Fixture::ToolRecorder;
 using Calls = std::vector<std::wstring>;
 
-std::vector<TweakItem> Only(const std::wstring& id) {
-    auto all = SystemTweaks::CreateAll();
-    std::vector<TweakItem> one;
-    for (auto& item : all)
-        if (item.Id == id) one.push_back(std::move(item));
-    if (one.size() != 1) throw std::runtime_error("no such tweak");
-    return one;
-}
+using Testing::OnlyTweak;
 
 std::string Active(std::wstring_view scheme, const char* name) {
     return "Power Scheme GUID: " + Text::ToUtf8(scheme) + "  (" + name + ")\r\n";
@@ -53,7 +47,7 @@ TEST(SystemTweaksTools, HighPerformanceThroughTheProgramsOwnCopyAndBack) {
     powercfg.AnswerCall(8, 0);
     powercfg.AnswerCall(9, 0);
     powercfg.AnswerCall(10, 0, Active(kBalanced, "Balanced"));
-    auto items = Only(L"high_perf_power");
+    auto items = OnlyTweak(L"high_perf_power");
     SystemTweaks::RefreshStates(items, false);
     EXPECT_FALSE(items[0].IsApplied);
     const auto applied = SystemTweaks::ApplySelected(items);
@@ -77,7 +71,7 @@ TEST(SystemTweaksTools, RevertReturnsToTheUsersOwnScheme) {
     powercfg.AnswerCall(4, 0);
     powercfg.AnswerCall(5, 1);
     powercfg.AnswerCall(6, 0, Active(mine, "My plan"));
-    auto items = Only(L"high_perf_power");
+    auto items = OnlyTweak(L"high_perf_power");
     EXPECT_EQ(SystemTweaks::ApplySelected(items).Count, 1);
     const auto reverted = SystemTweaks::RevertItems(items);
     EXPECT_NE(Info(reverted).find(L"- Power plan restored to " + mine + L"\r\n"), std::wstring::npos);
@@ -88,7 +82,7 @@ TEST(SystemTweaksTools, RevertReturnsToTheUsersOwnScheme) {
 TEST(SystemTweaksTools, ASchemeWindowsWillNotActivateDidNotTakeEffect) {
     ToolRecorder powercfg(L"powercfg");
     powercfg.Answer(1, "Unable to perform operation.\r\n");
-    auto items = Only(L"high_perf_power");
+    auto items = OnlyTweak(L"high_perf_power");
     items[0].IsApplied = true;
     const auto failed = SystemTweaks::ApplySelected(items);
     EXPECT_EQ(failed.Count, 0);
@@ -115,7 +109,7 @@ TEST(SystemTweaksTools, HibernationComesBackAsItWas) {
         ToolRecorder powercfg(L"powercfg");
         // powercfg switches to the reduced file; the stand-in changes the settings as it would.
         powercfg.AnswerCall(1, 0, SetPower(L"HibernateEnabled", 1) + SetPower(L"HiberFileType", 1));
-        auto items = Only(L"reduce_hibernation");
+        auto items = OnlyTweak(L"reduce_hibernation");
         const auto applied = SystemTweaks::ApplySelected(items);
         EXPECT_EQ(applied.Count, 1);
         EXPECT_TRUE(items[0].IsApplied);
@@ -144,7 +138,7 @@ TEST(SystemTweaksTools, TelemetryServiceStartTypeThroughTheServiceManager) {
     };
     ASSERT_EQ(startType(), static_cast<DWORD>(SERVICE_DEMAND_START));
     diagTrack.StartAndAwaitRunning();
-    auto items = Only(L"reduce_telemetry");
+    auto items = OnlyTweak(L"reduce_telemetry");
     SystemTweaks::RefreshStates(items, false);
     EXPECT_FALSE(items[0].IsApplied);
     const auto applied = SystemTweaks::ApplySelected(items);
