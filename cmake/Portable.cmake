@@ -6,10 +6,13 @@ if(VANTOREL_NATIVE_BENCH)
   return()
 endif()
 
-# Native Linux build of the Windows-free logic, with AddressSanitizer and UBSan.
-add_compile_options(-Wall -Wextra -Wno-unused-parameter -fsanitize=address,undefined -fno-omit-frame-pointer
-  -fno-sanitize-recover=undefined)
-add_link_options(-fsanitize=address,undefined)
+# Native Linux build of the Windows-free logic, with AddressSanitizer and UBSan. g++'s
+# "undefined" leaves out float-cast-overflow (a NaN or huge double turned into an int or a
+# float), so it is named on its own.
+set(VANTOREL_SANITIZERS address,undefined,float-cast-overflow)
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -fsanitize=${VANTOREL_SANITIZERS} -fno-omit-frame-pointer
+  -fno-sanitize-recover=all)
+add_link_options(-fsanitize=${VANTOREL_SANITIZERS})
 
 vantorel_portable(portable_sources ${VANTOREL_CORE_DIRS} ${VANTOREL_UI_DIRS})
 vantorel_portable(portable_test_sources tests/core tests/tools tests/app tests/ui)

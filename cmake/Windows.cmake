@@ -14,7 +14,7 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 
 set(VANTOREL_SYSTEM_LIBS
   user32 gdi32 gdiplus comctl32 comdlg32 shell32 shlwapi ole32 oleaut32 uuid advapi32
-  rstrtmgr dwmapi uxtheme msimg32 version userenv ws2_32 psapi ntdll imm32 winmm)
+  rstrtmgr dwmapi uxtheme msimg32 version userenv ws2_32 bcrypt psapi ntdll imm32 winmm)
 
 # The text table sits below the engine as well as the UI: an engine text that is shown
 # translated (a storage-area action's in-use count) is looked up where it is made.
@@ -89,6 +89,17 @@ endforeach()
 # The portable tests, built natively in a second build folder by scripts/test, join this run.
 if(VANTOREL_NATIVE_BUILD_DIR AND EXISTS "${VANTOREL_NATIVE_BUILD_DIR}/portable_tests")
   add_test(NAME portable_tests COMMAND "${VANTOREL_NATIVE_BUILD_DIR}/portable_tests")
+endif()
+# A short run of every fuzz target, built natively with clang by scripts/build: the checked-in
+# corpus (seeds and every input that once broke a target) replayed, then a few seconds of new
+# inputs, so that a regression shows in every test run.
+if(VANTOREL_FUZZ_BUILD_DIR)
+  file(GLOB fuzz_targets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/fuzz/*.cpp")
+  foreach(source IN LISTS fuzz_targets)
+    get_filename_component(name "${source}" NAME_WE)
+    add_test(NAME fuzz.${name} COMMAND "${CMAKE_SOURCE_DIR}/tests/harness/fuzz-run" "${VANTOREL_FUZZ_BUILD_DIR}" ${name} 5
+      "${CMAKE_BINARY_DIR}/fuzz-artifacts")
+  endforeach()
 endif()
 add_test(NAME lint_coroutines COMMAND "${CMAKE_SOURCE_DIR}/tests/harness/lint-coroutines" "${CMAKE_SOURCE_DIR}/src")
 include(cmake/Bench.cmake)

@@ -5,13 +5,19 @@
 namespace Vantorel::Core {
 namespace {
 
-std::optional<int> Digits(std::wstring_view text, size_t at, size_t count) {
-    int value = 0;
+// At most 18 digits, so that the value always fits.
+std::optional<uint64_t> Number(std::wstring_view text, size_t at, size_t count) {
+    uint64_t value = 0;
     for (size_t i = at; i < at + count; ++i) {
         if (text[i] < L'0' || text[i] > L'9') return std::nullopt;
-        value = value * 10 + (text[i] - L'0');
+        value = value * 10 + static_cast<uint64_t>(text[i] - L'0');
     }
     return value;
+}
+
+std::optional<int> Digits(std::wstring_view text, size_t at, size_t count) {
+    const auto value = Number(text, at, count);
+    return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
 }
 
 int DaysInMonth(int year, int month) {
@@ -52,11 +58,31 @@ void BackupInfo::ReadInfo(std::wstring_view text) {
             Title.assign(line.substr(6));
         } else if (line.starts_with(L"Date=")) {
             if (auto date = ParseDate(line.substr(5))) Date = *date;
+        } else if (line.starts_with(L"Registry=")) {
+            RegistryRecord.emplace(line.substr(9));
         } else if (line.starts_with(L"- ")) {
             ++ItemCount;
         }
         start = end + (end + 1 < text.size() && text[end] == L'\r' && text[end + 1] == L'\n' ? 2 : 1);
     }
+}
+
+std::wstring RegistryFileRecord::Text() const {
+    return Invariant::Integer(static_cast<int64_t>(Size)) + L" bytes, SHA-256 " + Sha256;
+}
+
+std::optional<RegistryFileRecord> RegistryFileRecord::Parse(std::wstring_view text) {
+    const size_t space = text.find(L' ');
+    if (space == 0 || space > 18 || space == std::wstring_view::npos) return std::nullopt;
+    const auto size = Number(text, 0, space);
+    constexpr std::wstring_view middle = L" bytes, SHA-256 ";
+    if (!size || text.substr(space, middle.size()) != middle) return std::nullopt;
+    const std::wstring_view digits = text.substr(space + middle.size());
+    if (digits.size() != 64) return std::nullopt;
+    for (wchar_t c : digits)
+        if (!((c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f'))) return std::nullopt;
+    if (space > 1 && text[0] == L'0') return std::nullopt;  // as Text writes it: no leading zero
+    return RegistryFileRecord{*size, std::wstring(digits)};
 }
 
 bool BackupInfo::NewerFirst(const BackupInfo& a, const BackupInfo& b) noexcept { return Key(a.Date) > Key(b.Date); }

@@ -6,6 +6,7 @@
 #include "core/Native.h"
 #include "core/PathUtil.h"
 #include "core/RegFile.h"
+#include "core/Sha256.h"
 #include "core/support/Text.h"
 #include "core/WinError.h"
 
@@ -88,7 +89,8 @@ public:
     }
 
     void Comment(const RegLoc& location, DWORD error) {
-        out_.append(L"; could not read ").append(location.Display()).append(L": ").append(ErrorMessage(error));
+        // A comment is one line: key names and system messages may hold line breaks.
+        out_.append(L"; could not read ").append(Text::OneLine(location.Display() + L": " + ErrorMessage(error)));
         out_.append(L"\r\n\r\n");
     }
 
@@ -164,6 +166,8 @@ std::optional<std::wstring> WriteWholeFile(const std::wstring& path, std::string
     return std::nullopt;
 }
 
+constexpr std::string_view kUtf16Mark = "\xFF\xFE";
+
 std::string_view Utf16Bytes(std::wstring_view text) {
     static_assert(sizeof(wchar_t) == 2, "registry.reg is written from UTF-16 text as it is");
     return {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)};
@@ -178,15 +182,6 @@ std::wstring MachineName() {
 bool IsForbiddenInFileName(wchar_t c) {
     return c < 32 || c == L'"' || c == L'<' || c == L'>' || c == L'|' || c == L':' || c == L'*' || c == L'?' ||
            c == L'\\' || c == L'/';
-}
-
-// A title is outside text (a program's display name): a line break in it would add lines of
-// its own to info.txt.
-std::wstring OneLine(std::wstring_view text) {
-    std::wstring out(text);
-    for (auto& c : out)
-        if (c == L'\r' || c == L'\n') c = L' ';
-    return out;
 }
 
 [[noreturn]] void Fail(const std::wstring& text) { throw std::runtime_error(Text::ToUtf8(text)); }
@@ -267,7 +262,7 @@ bool BackupSession::Append(std::wstring_view block) noexcept {
             file_.reset(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
             DWORD written = 0;
-            if (!file_ || !::WriteFile(file_.get(), "\xFF\xFE", 2, &written, nullptr) || written != 2) {
+            if (!file_ || !::WriteFile(file_.get(), kUtf16Mark.data(), 2, &written, nullptr) || written != 2) {
                 fileComplete_ = false;
                 return false;
             }
@@ -289,16 +284,26 @@ bool BackupSession::Append(std::wstring_view block) noexcept {
 void BackupSession::Commit() noexcept {
     try {
         file_.reset();
+        const std::string_view regBytes = Utf16Bytes(reg_);
         if (hasRegistry_ && !fileComplete_) {
-            std::string bytes = "\xFF\xFE";
-            bytes += Utf16Bytes(reg_);
+            std::string bytes(kUtf16Mark);
+            bytes += regBytes;
             if (auto error = WriteWholeFile(PathUtil::Combine(folder_, L"registry.reg"), bytes)) {
                 AppLog::Write(L"Backup write failed: " + *error);
             } else {
                 fileComplete_ = true;
             }
         }
-        const std::string info = "\xEF\xBB\xBF" + Text::ToUtf8(InfoHeader(title_, created_, MachineName()) + info_);
+        // What registry.reg must be, so that a restore can tell a damaged or cut file from it.
+        std::optional<RegistryFileRecord> record;
+        if (hasRegistry_) {
+            Sha256 hash;
+            hash.Add(kUtf16Mark);
+            hash.Add(regBytes);
+            if (auto digest = hash.Finish()) record = RegistryFileRecord{kUtf16Mark.size() + regBytes.size(), *digest};
+        }
+        const std::string info =
+            "\xEF\xBB\xBF" + Text::ToUtf8(InfoHeader(title_, created_, MachineName(), record) + info_);
         if (auto error = WriteWholeFile(PathUtil::Combine(folder_, L"info.txt"), info))
             AppLog::Write(L"Backup write failed: " + *error);
     } catch (const std::exception& e) {
@@ -325,9 +330,11 @@ std::wstring BackupSession::FolderName(const Invariant::DateTime& now, const std
 }
 
 std::wstring BackupSession::InfoHeader(const std::optional<std::wstring>& title, const Invariant::DateTime& now,
-                                       std::wstring_view machine) {
-    return L"Title=" + OneLine(title.value_or(L"")) + L"\r\nDate=" + Invariant::Format(now, L"yyyy-MM-dd HH:mm:ss") +
-           L"\r\nMachine=" + std::wstring(machine) + L"\r\n\r\n";
+                                       std::wstring_view machine, const std::optional<RegistryFileRecord>& registry) {
+    std::wstring header = L"Title=" + Text::OneLine(title.value_or(L"")) + L"\r\nDate=" +
+                          Invariant::Format(now, L"yyyy-MM-dd HH:mm:ss") + L"\r\nMachine=" + std::wstring(machine) + L"\r\n";
+    if (registry) header += L"Registry=" + registry->Text() + L"\r\n";
+    return header + L"\r\n";
 }
 
 }  // namespace Vantorel::Core

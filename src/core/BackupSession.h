@@ -4,6 +4,7 @@
 // caller adds one line per item it handles). Open one per operation, save every key and value
 // before changing it, commit at the end.
 
+#include "core/BackupInfo.h"
 #include "core/Handles.h"
 #include "core/support/Invariant.h"
 #include "core/RegLoc.h"
@@ -35,16 +36,18 @@ public:
     [[nodiscard]] bool SaveKey(const RegLoc& key) noexcept;
     [[nodiscard]] bool SaveValue(const RegLoc& key, std::wstring_view valueName) noexcept;
 
-    // Writes info.txt (and registry.reg again if an earlier write of it failed). Failures are
-    // logged, never thrown.
+    // Writes info.txt with the size and SHA-256 of registry.reg (and registry.reg again if an
+    // earlier write of it failed). Failures are logged, never thrown.
     void Commit() noexcept;
 
     // "yyyyMMdd-HHmmss title": the title without the characters Windows forbids in file names,
     // cut to 60 characters and trimmed, also of the dots and blanks that Windows would drop.
     [[nodiscard]] static std::wstring FolderName(const Invariant::DateTime& now, const std::optional<std::wstring>& title);
-    // The first lines of info.txt: Title=, Date=, Machine=, then an empty line.
+    // The first lines of info.txt: Title=, Date=, Machine=, Registry= when registry.reg was
+    // written, then an empty line.
     [[nodiscard]] static std::wstring InfoHeader(const std::optional<std::wstring>& title, const Invariant::DateTime& now,
-                                                 std::wstring_view machine);
+                                                 std::wstring_view machine,
+                                                 const std::optional<RegistryFileRecord>& registry = std::nullopt);
 
 private:
     bool Append(std::wstring_view block) noexcept;

@@ -95,6 +95,46 @@ std::wstring PathUtil::FormatSize(int64_t bytes) {
     return number + L" " + units[unit];
 }
 
+std::optional<std::wstring> PathUtil::ExecutableIn(std::wstring_view command,
+                                                   const std::function<bool(std::wstring_view)>& fileExists) {
+    // Windows reads a command only up to its first NUL; a path with one inside would be tested
+    // as the shorter path and then used as the longer one.
+    std::wstring s(command.substr(0, command.find(L'\0')));
+    if (Text::IsBlank(s)) return std::nullopt;
+    if (!s.empty() && s.front() == L'"') {
+        const size_t close = s.find(L'"', 1);
+        if (close != std::wstring::npos && close >= 2) return s.substr(1, close - 1);
+        const size_t first = s.find_first_not_of(L'"');
+        if (first == std::wstring::npos) return std::wstring();
+        const size_t last = s.find_last_not_of(L'"');
+        return s.substr(first, last - first + 1);
+    }
+    const size_t comma = s.rfind(L',');
+    if (comma != std::wstring::npos && comma >= 3 && Text::ParseInt32(std::wstring_view(s).substr(comma + 1)))
+        s.resize(comma);
+    if (fileExists(s)) return s;
+
+    std::optional<std::wstring> best;
+    auto probe = [&](std::wstring_view prefix) {
+        if (fileExists(prefix)) {
+            best = std::wstring(prefix);
+        } else if (!Text::IEndsWith(prefix, L".exe")) {
+            std::wstring withExe = std::wstring(prefix) + L".exe";
+            if (fileExists(withExe)) best = std::move(withExe);
+        }
+    };
+    for (size_t space = s.find(L' '); space != std::wstring::npos; space = s.find(L' ', space + 1))
+        probe(std::wstring_view(s).substr(0, space));
+    probe(s);
+    if (best) return best;
+
+    const size_t exe = Text::IFind(s, L".exe");
+    if (exe != std::wstring::npos && exe > 0) return s.substr(0, exe + 4);
+    const size_t space = s.find(L' ');
+    if (space != std::wstring::npos && space > 0) return s.substr(0, space);
+    return s;
+}
+
 std::wstring PathUtil::Combine(std::wstring_view folder, std::wstring_view name) {
     std::wstring out(folder);
     if (!out.empty() && out.back() != L'\\' && out.back() != L'/') out.push_back(L'\\');

@@ -3,6 +3,7 @@
 // path and size texts. Nothing here throws: bad input gives no result.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ public:
 
     // The executable named by a command line, probing the file system for unquoted paths with blanks.
     [[nodiscard]] static std::optional<std::wstring> ExtractExecutable(std::wstring_view command, bool is64);
+    // The same rules on an expanded command, with the probe given: text up to a NUL only; a
+    // quoted first part; else the longest prefix ending at a blank that names a file (also with
+    // ".exe" added); else up to ".exe", else up to the first blank.
+    [[nodiscard]] static std::optional<std::wstring> ExecutableIn(std::wstring_view command,
+                                                                  const std::function<bool(std::wstring_view)>& fileExists);
     // Letters and digits only, lower-cased: "Foo-Bar 2.0" → "foobar20".
     [[nodiscard]] static std::wstring Key(std::wstring_view name);
     // "1.5 MB"; empty for 0 or less.

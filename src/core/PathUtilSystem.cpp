@@ -114,39 +114,7 @@ std::wstring PathUtil::Expand(std::wstring_view path, bool) {
 
 std::optional<std::wstring> PathUtil::ExtractExecutable(std::wstring_view command, bool is64) {
     if (Text::IsBlank(command)) return std::nullopt;
-    std::wstring s = Expand(Text::Trim(command), is64);
-    if (!s.empty() && s.front() == L'"') {
-        const size_t close = s.find(L'"', 1);
-        if (close != std::wstring::npos && close >= 2) return s.substr(1, close - 1);
-        const size_t first = s.find_first_not_of(L'"');
-        if (first == std::wstring::npos) return std::wstring();
-        const size_t last = s.find_last_not_of(L'"');
-        return s.substr(first, last - first + 1);
-    }
-    const size_t comma = s.rfind(L',');
-    if (comma != std::wstring::npos && comma >= 3 && Text::ParseInt32(std::wstring_view(s).substr(comma + 1)))
-        s.resize(comma);
-    if (FileExists(s)) return s;
-
-    std::optional<std::wstring> best;
-    auto probe = [&](std::wstring_view prefix) {
-        if (FileExists(prefix)) {
-            best = std::wstring(prefix);
-        } else if (!Text::IEndsWith(prefix, L".exe")) {
-            std::wstring withExe = std::wstring(prefix) + L".exe";
-            if (FileExists(withExe)) best = std::move(withExe);
-        }
-    };
-    for (size_t space = s.find(L' '); space != std::wstring::npos; space = s.find(L' ', space + 1))
-        probe(std::wstring_view(s).substr(0, space));
-    probe(s);
-    if (best) return best;
-
-    const size_t exe = Text::IFind(s, L".exe");
-    if (exe != std::wstring::npos && exe > 0) return s.substr(0, exe + 4);
-    const size_t space = s.find(L' ');
-    if (space != std::wstring::npos && space > 0) return s.substr(0, space);
-    return s;
+    return ExecutableIn(Expand(Text::Trim(command), is64), [](std::wstring_view path) { return FileExists(path); });
 }
 
 std::wstring PathUtil::FromNtPath(std::wstring_view imagePath) {

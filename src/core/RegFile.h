@@ -3,8 +3,10 @@
 // that `reg import` puts back exactly the same type and bytes for every value.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Vantorel::Core::RegFile {
 
@@ -27,5 +29,45 @@ void AppendValue(std::wstring& out, std::wstring_view name, uint32_t type, std::
 
 // A key name that can stand inside "[...]": no line break and no NUL.
 [[nodiscard]] bool CanNameKey(std::wstring_view name) noexcept;
+
+// ---- reading an export back ----
+
+// The only roots a backup names.
+enum class RootKey : uint8_t { LocalMachine, Users };
+
+struct Value {
+    std::wstring Name;  // empty for the default value
+    uint32_t Type = 0;
+    std::string Data;   // the bytes `reg import` stores
+};
+
+struct Key {
+    RootKey Root = RootKey::LocalMachine;
+    std::wstring Path;  // below the root
+    std::vector<Value> Values;
+};
+
+struct Document {
+    std::vector<Key> Keys;  // in file order; a key may appear more than once
+};
+
+// Reads a file in exactly the form this program writes (UTF-16 with its byte-order mark, CR LF
+// line ends, the header, key blocks each ended by an empty line, "; " comments between them).
+// Refuses, with the reason and its line, anything else: keys outside HKEY_LOCAL_MACHINE and
+// HKEY_USERS, deletions of keys or values, malformed or cut-short lines, an unknown escape.
+// Nothing on success, else why; `out` is empty then.
+[[nodiscard]] std::optional<std::wstring> Parse(std::string_view fileBytes, Document& out);
+
+// Whether a value read from the registry is what importing `expected` stores. Windows
+// completes a text value (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) of even length stored without
+// its terminator when the two bytes after the data in the writer's buffer happen to be zero
+// ("the caller forgot to count the NUL"), and reg.exe's buffers often are: such a value may come
+// back with that one NUL more, and with no other difference.
+[[nodiscard]] bool ImportedAs(const Value& expected, uint32_t type, std::string_view data) noexcept;
+
+// What the registry holds after importing the document: each key once (in the order of first
+// appearance), each of its values once with the data of its last line. Key paths and value
+// names compare ignoring case, as the registry compares them.
+[[nodiscard]] std::vector<Key> FinalState(const Document& document);
 
 }  // namespace Vantorel::Core::RegFile

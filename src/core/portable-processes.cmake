@@ -3,4 +3,5 @@ list(APPEND PORTABLE
   OutputLines.cpp
   OutputTail.cpp
   ProcessTree.cpp
-  RegFile.cpp)
+  RegFile.cpp
+  RegFileParse.cpp)

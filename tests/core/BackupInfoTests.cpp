@@ -1,4 +1,5 @@
 #include "core/BackupInfo.h"
+#include "core/support/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,29 @@ TEST(BackupInfoText, DateThatDoesNotParseExactlyKeepsTheFolderDate) {
     }
     EXPECT_TRUE(BackupInfo::ParseDate(L"2000-02-29 00:00:00"));
     EXPECT_FALSE(BackupInfo::ParseDate(L"1900-02-29 00:00:00"));
+}
+
+TEST(BackupInfoText, RegistryRecordIsReadButIsNoItem) {
+    const std::wstring digest(64, L'a');
+    BackupInfo info;
+    info.ReadInfo(L"Title=x\r\nDate=2024-02-29 23:59:58\r\nMachine=PC\r\nRegistry=1234 bytes, SHA-256 " + digest +
+                  L"\r\n\r\n- RegistryKey: HKLM\\x\r\n");
+    EXPECT_EQ(info.ItemCount, 1);
+    ASSERT_TRUE(info.RegistryRecord);
+    EXPECT_EQ(RegistryFileRecord::Parse(*info.RegistryRecord), (RegistryFileRecord{1234, digest}));
+    EXPECT_EQ(RegistryFileRecord::Parse(RegistryFileRecord{0, digest}.Text()), (RegistryFileRecord{0, digest}));
+    EXPECT_EQ((RegistryFileRecord{999999999999999999, digest}).Text(), L"999999999999999999 bytes, SHA-256 " + digest);
+
+    BackupInfo old;
+    old.ReadInfo(L"Title=x\r\nDate=2024-02-29 23:59:58\r\nMachine=PC\r\n\r\n");
+    EXPECT_FALSE(old.RegistryRecord);
+
+    for (const std::wstring& bad : std::vector<std::wstring>
+         {std::wstring(), L"1234 bytes, SHA-256 " + digest.substr(1), L"1234 bytes, SHA-256 " + digest + L" ",
+          L"1234 bytes, SHA-256 " + std::wstring(64, L'A'), L"01234 bytes, SHA-256 " + digest,
+          L"-1 bytes, SHA-256 " + digest, L" bytes, SHA-256 " + digest, L"1234 bytes SHA-256 " + digest,
+          L"1234567890123456789 bytes, SHA-256 " + digest, L"12x4 bytes, SHA-256 " + digest})
+        EXPECT_FALSE(RegistryFileRecord::Parse(bad)) << Text::ToUtf8(bad);
 }
 
 TEST(BackupInfoText, NewestFirst) {

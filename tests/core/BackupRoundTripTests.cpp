@@ -1,9 +1,10 @@
 // Random registry trees saved, deleted and put back with Windows' own `reg import` must come
-// back byte for byte.
+// back byte for byte (but for the terminator Windows may add to a text stored without one).
 #include "core/BackupSession.h"
 #include "core/BackupStore.h"
 #include "core/PathUtil.h"
 #include "core/Processes.h"
+#include "core/RegFile.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 
@@ -161,8 +162,9 @@ TEST_P(BackupRoundTrip, RandomTreeComesBackByteForByte) {
             const auto v = it->second.find(name);
             ASSERT_NE(v, it->second.end()) << "seed " << seed << ": value " << Text::ToUtf8(name) << " in "
                                            << Text::ToUtf8(path) << " missing";
-            EXPECT_EQ(v->second.Type, value.Type) << Text::ToUtf8(path) << " : " << Text::ToUtf8(name);
-            EXPECT_EQ(v->second.Data, value.Data) << Text::ToUtf8(path) << " : " << Text::ToUtf8(name);
+            EXPECT_TRUE(RegFile::ImportedAs({name, value.Type, value.Data}, v->second.Type, v->second.Data))
+                << Text::ToUtf8(path) << " : " << Text::ToUtf8(name) << " type " << v->second.Type << ", "
+                << v->second.Data.size() << " bytes";
         }
         EXPECT_EQ(it->second.size(), values.size()) << Text::ToUtf8(path);
     }

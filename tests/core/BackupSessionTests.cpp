@@ -98,6 +98,21 @@ TEST(BackupSessionExport, UnreadableSubkeyIsReportedSoThatNothingIsDeleted) {
     Fixture::RemoveTree(session.Folder());
 }
 
+TEST(BackupSessionExport, KeyNamesWithLineBreaksStayOnTheCommentLine) {
+    TempKey root;
+    root.SetDword(L"plain", L"v", 1);
+    root.SetDword(L"two\r\n[HKEY_LOCAL_MACHINE forged]", L"v", 2);
+    BackupSession session(L"Odd names");
+    EXPECT_FALSE(session.SaveKey(root.Loc()));  // the odd key cannot be written, so nothing may be deleted
+    const std::wstring comment = L"; could not read " + Text::OneLine(root.Loc().Display() + L"\\two\r\n[HKEY_LOCAL_MACHINE forged]") + L": ";
+    EXPECT_NE(session.Reg().find(comment), std::wstring::npos) << Text::ToUtf8(session.Reg());
+    // What the session writes is always what a restore accepts.
+    RegFile::Document document;
+    EXPECT_EQ(RegFile::Parse("\xFF\xFE" + Text::ToUtf16Le(session.Reg()), document), std::nullopt);
+    for (const auto& key : document.Keys) EXPECT_EQ(key.Path.find(L"forged"), std::wstring::npos);
+    Fixture::RemoveTree(session.Folder());
+}
+
 TEST(BackupSessionFiles, InfoTextAndFolderName) {
     const auto before = BackupStore::List().size();
     BackupSession session(L"Entry a:b/c?d <x> | \"y\"*");
@@ -126,7 +141,7 @@ TEST(BackupSessionFiles, FolderNamesAreCutCleanedAndNeverShared) {
     EXPECT_EQ(BackupSession::FolderName(t, L"  Vendor Inc.. "), L"20250304-050607 Vendor Inc");
     EXPECT_EQ(BackupSession::FolderName(t, L"::"), L"20250304-050607");
     EXPECT_EQ(BackupSession::InfoHeader(std::nullopt, t, L"PC"), L"Title=\r\nDate=2025-03-04 05:06:07\r\nMachine=PC\r\n\r\n");
-    EXPECT_EQ(BackupSession::InfoHeader(L"a\r\n- b", t, L"PC").substr(0, 15), L"Title=a  - b\r\nD");
+    EXPECT_EQ(BackupSession::InfoHeader(L"a\r\n- b\u202E", t, L"PC").substr(0, 27), L"Title=a\\r\\n- b\\u202E\r\nDate=");
 
     // Two backups of one title within the same second keep separate folders.
     BackupSession first(L"Same"), second(L"Same");

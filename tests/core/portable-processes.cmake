@@ -3,4 +3,5 @@ list(APPEND PORTABLE
   OutputLinesTests.cpp
   OutputTailTests.cpp
   ProcessTreeTests.cpp
+  RegFileParseTests.cpp
   RegFileTests.cpp)

@@ -1,7 +1,10 @@
 #include "core/support/Invariant.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace Vantorel::Core::Invariant {
 namespace {
@@ -22,22 +25,30 @@ std::wstring Padded(int value, int width) {
 
 std::wstring Fixed(double value, int decimals) {
     if (!std::isfinite(value)) return std::isnan(value) ? L"NaN" : (value > 0 ? L"Infinity" : L"-Infinity");
-    if (decimals < 0) decimals = 0;
-    // Scale, round half away from zero, then print the integer digits: printf's own rounding
-    // is half-to-even on the binary value, which turns 1.25 into 1.2.
-    const double scale = std::pow(10.0, decimals);
-    double scaled = std::fabs(value) * scale;
-    // A tiny nudge absorbs binary error in values that were meant to be exact halves (0.15 * 10).
-    scaled = std::floor(scaled + 0.5 + scaled * 1e-15);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.0f", scaled);
-    std::wstring digits = Widen(buffer);
-    if (decimals > 0) {
-        if (static_cast<int>(digits.size()) <= decimals) digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), L'0');
-        digits.insert(digits.size() - static_cast<size_t>(decimals), 1, L'.');
+    // Past this many decimals every double has only zeros left (its shortest form ends sooner).
+    decimals = std::clamp(decimals, 0, 340);
+    // The shortest decimal form that reads back as the same double is the number that was
+    // meant: 0.15 is "0.15", not 0.1499999999999999944... Rounding that text half away from
+    // zero gives 0.2, where printf's rounding of the binary value would give 0.1.
+    char buffer[400];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
+    if (error != std::errc{}) return L"NaN";  // cannot happen: the largest double needs 309 digits
+    const std::string_view shortest(buffer, static_cast<size_t>(end - buffer));
+    const size_t point = std::min(shortest.find('.'), shortest.size());
+    std::string digits(shortest.substr(0, point));  // the integer part, then the decimals
+    const std::string_view fraction = point < shortest.size() ? shortest.substr(point + 1) : std::string_view();
+    digits += fraction.substr(0, std::min(fraction.size(), static_cast<size_t>(decimals)));
+    digits.append(static_cast<size_t>(decimals) - (digits.size() - point), '0');
+    if (fraction.size() > static_cast<size_t>(decimals) && fraction[static_cast<size_t>(decimals)] >= '5') {
+        size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0) digits.insert(digits.begin(), '1');
+        else ++digits[i - 1];
     }
-    const bool isZero = digits.find_first_not_of(L"0.") == std::wstring::npos;
-    return (value < 0 && !isZero) ? L"-" + digits : digits;
+    std::wstring text(digits.begin(), digits.end());
+    if (decimals > 0) text.insert(text.size() - static_cast<size_t>(decimals), 1, L'.');
+    const bool isZero = text.find_first_not_of(L"0.") == std::wstring::npos;
+    return (value < 0 && !isZero) ? L"-" + text : text;
 }
 
 std::wstring Integer(int64_t value) {

@@ -8,7 +8,10 @@
 
 namespace Vantorel::Core::Invariant {
 
-// `decimals` digits after the point, rounding half away from zero (2.5 → 3, 0.25 → 0.3 with one decimal).
+// `decimals` digits after the point (0 to 340), rounding half away from zero (2.5 → 3, 0.25 →
+// 0.3 with one decimal). The number rounded is the shortest decimal that reads back as the same
+// double, the number that was meant: 0.15 gives 0.2 and 9.95 gives 10.0, and digits past it are
+// zeros. Every magnitude keeps all its digits; "NaN", "Infinity", "-Infinity" for the rest.
 [[nodiscard]] std::wstring Fixed(double value, int decimals);
 [[nodiscard]] std::wstring Integer(int64_t value);
 // Thousands separated by ",": 1234567 → 1,234,567.

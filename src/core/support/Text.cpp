@@ -23,6 +23,29 @@ void AppendCodePoint(std::wstring& out, char32_t cp) {
     out.push_back(static_cast<wchar_t>(cp));
 }
 
+namespace {
+
+// Characters that can end a line, or make a line show text in another order than it holds.
+bool BreaksOneLine(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x061C || c == 0x200E ||
+           c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+void AppendEscaped(std::wstring& out, char32_t c) {
+    switch (c) {
+        case L'\r': out += L"\\r"; return;
+        case L'\n': out += L"\\n"; return;
+        case L'\t': out += L"\\t"; return;
+        default: break;
+    }
+    static constexpr wchar_t digits[] = L"0123456789ABCDEF";
+    const int width = c > 0xFFFF ? 8 : 4;  // only where wchar_t has 32 bits
+    out += width == 8 ? L"\\U" : L"\\u";
+    for (int shift = 4 * (width - 1); shift >= 0; shift -= 4) out.push_back(digits[(c >> shift) & 15]);
+}
+
+}  // namespace
+
 std::wstring FromUtf8(std::string_view s) {
     std::wstring out;
     out.reserve(s.size());
@@ -272,6 +295,29 @@ std::wstring ReplaceAll(std::wstring_view text, std::wstring_view from, std::wst
         pos = hit + from.size();
     }
     out.append(text.substr(pos));
+    return out;
+}
+
+std::wstring OneLine(std::wstring_view text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<char32_t>(text[i]);
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            const bool paired = sizeof(wchar_t) == 2 && c <= 0xDBFF && i + 1 < text.size() &&
+                                static_cast<char32_t>(text[i + 1]) >= 0xDC00 && static_cast<char32_t>(text[i + 1]) <= 0xDFFF;
+            if (paired) {
+                out.append(text.substr(i, 2));
+                ++i;
+            } else {
+                AppendEscaped(out, c);
+            }
+        } else if (BreaksOneLine(c) || c > 0x10FFFF) {
+            AppendEscaped(out, c);
+        } else {
+            out.push_back(text[i]);
+        }
+    }
     return out;
 }
 

@@ -61,6 +61,14 @@ struct ILess {
 [[nodiscard]] std::optional<int32_t> ParseInt32(std::wstring_view text) noexcept;
 [[nodiscard]] std::optional<int64_t> ParseInt64(std::wstring_view text) noexcept;
 
+// Outside text (a display name, a key or file name, a tool's output) made safe to stand inside
+// one line of a line-oriented file such as the activity log or a backup's info.txt: CR, LF and
+// tab become \r, \n and \t; every other control character, the line and paragraph
+// separators, the bidirectional formatting characters (which can make a line read as another)
+// and lone surrogates become \uXXXX. Everything else, backslashes included, stays as it is, so
+// paths read as they are.
+[[nodiscard]] std::wstring OneLine(std::wstring_view text);
+
 // Replaces every occurrence of `from` (exact case).
 [[nodiscard]] std::wstring ReplaceAll(std::wstring_view text, std::wstring_view from, std::wstring_view to);
 

@@ -18,28 +18,6 @@ namespace {
 
 using NameSet = std::unordered_set<std::wstring, Text::IHasher, Text::IEqual>;
 
-// Names read from the registry or the disk go into line-oriented files (info.txt, the activity
-// log): a line break or a bidirectional override in them must not make a line of its own or
-// read as another. They become \r, \n, \t or \uXXXX.
-std::wstring LineSafe(std::wstring_view text) {
-    static constexpr wchar_t digits[] = L"0123456789ABCDEF";
-    std::wstring out;
-    out.reserve(text.size());
-    for (const wchar_t c : text) {
-        const bool breaks = c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x061C ||
-                            c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-        if (!breaks) out.push_back(c);
-        else if (c == L'\r') out += L"\\r";
-        else if (c == L'\n') out += L"\\n";
-        else if (c == L'\t') out += L"\\t";
-        else {
-            out += L"\\u";
-            for (int shift = 12; shift >= 0; shift -= 4) out.push_back(digits[(c >> shift) & 15]);
-        }
-    }
-    return out;
-}
-
 size_t Depth(const Leftover& item) {
     const std::wstring& path = item.IsRegistry() ? item.Key.Path : item.Path;
     if (item.IsRegistry() && path.empty()) return 0;
@@ -190,10 +168,10 @@ CleanReport Cleaner::Execute(const std::vector<Leftover>& items, const std::opti
             outcome = {Text::FromUtf8(e.what())};
         }
         const std::wstring kind = LeftoverKindName(item.Kind);
-        const std::wstring line = LineSafe(display);
+        const std::wstring line = Text::OneLine(display);
         if (outcome.Error) {
             report.Errors.push_back(display + L" \u2014 " + *outcome.Error);
-            const std::wstring error = LineSafe(*outcome.Error);
+            const std::wstring error = Text::OneLine(*outcome.Error);
             session.Info() += L"! " + kind + L": " + line + L" (" + error + L")\r\n";
             AppLog::Write(L"FAILED " + kind + L" " + line + L": " + error);
         } else if (outcome.Scheduled) {

@@ -4,7 +4,6 @@
 
 #include "core/uninstall/UninstallValues.h"
 
-#include <array>
 #include <unordered_set>
 
 namespace Vantorel::Core {
@@ -15,20 +14,6 @@ constexpr std::wstring_view kUserData32 = L"SOFTWARE\\WOW6432Node\\Microsoft\\Wi
 constexpr std::wstring_view kMachineProducts = L"SOFTWARE\\Classes\\Installer\\Products";
 constexpr std::wstring_view kUserProducts = L"\\Software\\Microsoft\\Installer\\Products";
 constexpr std::wstring_view kLocalSystem = L"S-1-5-18";
-
-// Packing reverses the digits inside each of these groups; doing it twice gives the code back.
-constexpr std::array<size_t, 11> kGroups{8, 4, 4, 2, 2, 2, 2, 2, 2, 2, 2};
-
-std::wstring SwapGroups(std::wstring_view digits) {
-    std::wstring out;
-    out.reserve(digits.size());
-    size_t at = 0;
-    for (size_t length : kGroups) {
-        for (size_t i = length; i > 0; --i) out.push_back(digits[at + i - 1]);
-        at += length;
-    }
-    return out;
-}
 
 bool IsBlank(const std::optional<std::wstring>& text) { return !text || Text::IsBlank(*text); }
 
@@ -107,57 +92,14 @@ void ReadRegisteredProduct(ProgramList& list, const ProgramInventory::ProductInd
 
 }  // namespace
 
-const Regex& ProgramInventory::GuidInBraces() {
-    static const Regex pattern(
-        L"\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}", false);
-    return pattern;
-}
+const Regex& ProgramInventory::GuidInBraces() { return ProductCode::GuidInBraces(); }
+const Regex& ProgramInventory::BareGuid() { return ProductCode::BareGuid(); }
+const Regex& ProgramInventory::PackedHex() { return ProductCode::PackedHex(); }
 
-const Regex& ProgramInventory::BareGuid() {
-    static const Regex pattern(L"^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$", false);
-    return pattern;
-}
-
-const Regex& ProgramInventory::PackedHex() {
-    static const Regex pattern(L"^[0-9A-Fa-f]{32}$", false);
-    return pattern;
-}
-
-std::optional<std::wstring> ProgramInventory::PackGuid(std::wstring_view code) {
-    if (code.empty()) return std::nullopt;
-    while (!code.empty() && (code.front() == L'{' || code.front() == L'}')) code.remove_prefix(1);
-    while (!code.empty() && (code.back() == L'{' || code.back() == L'}')) code.remove_suffix(1);
-    const std::wstring digits = Text::ToUpper(Text::ReplaceAll(code, L"-", L""));
-    if (!PackedHex().IsMatch(digits)) return std::nullopt;
-    return SwapGroups(digits);
-}
-
-std::optional<std::wstring> ProgramInventory::UnpackGuid(std::wstring_view packed) {
-    if (Text::IsBlank(packed)) return std::nullopt;
-    const std::wstring digits = Text::ToUpper(Text::Trim(packed));
-    if (!PackedHex().IsMatch(digits)) return std::nullopt;
-    const std::wstring d = SwapGroups(digits);
-    return L"{" + d.substr(0, 8) + L"-" + d.substr(8, 4) + L"-" + d.substr(12, 4) + L"-" + d.substr(16, 4) + L"-" +
-           d.substr(20, 12) + L"}";
-}
-
+std::optional<std::wstring> ProgramInventory::PackGuid(std::wstring_view code) { return ProductCode::Pack(code); }
+std::optional<std::wstring> ProgramInventory::UnpackGuid(std::wstring_view packed) { return ProductCode::Unpack(packed); }
 std::optional<ProgramInventory::MsiCode> ProgramInventory::TryParseMsiCode(std::wstring_view text) {
-    if (Text::IsBlank(text)) return std::nullopt;
-    const std::wstring_view t = Text::Trim(text);
-    std::optional<std::wstring> code;
-    if (auto match = GuidInBraces().Match(t); match && match->Position == 0 && match->Length == t.size()) {
-        code = Text::ToUpper(t);
-    } else if (BareGuid().IsMatch(t)) {
-        code = L"{" + Text::ToUpper(t) + L"}";
-    } else if (PackedHex().IsMatch(t)) {
-        code = UnpackGuid(t);
-        if (!code) return std::nullopt;
-    } else {
-        return std::nullopt;
-    }
-    auto packed = PackGuid(*code);
-    if (!packed) return std::nullopt;
-    return MsiCode{std::move(*code), std::move(*packed)};
+    return ProductCode::Parse(text);
 }
 
 ProgramInventory::MsiMetadata ProgramInventory::LookupMsiMetadata(std::wstring_view text) {

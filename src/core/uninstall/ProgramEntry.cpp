@@ -1,8 +1,8 @@
 #include "core/uninstall/ProgramEntry.h"
 
-#include "core/PathUtil.h"
 #include "core/support/Text.h"
-#include "core/uninstall/ProgramInventory.h"
+#include "core/uninstall/ProductCode.h"
+#include "core/uninstall/UninstallRunner.h"
 
 namespace Vantorel::Core {
 
@@ -26,12 +26,10 @@ bool ProgramEntry::IsSameRegistration(const ProgramEntry& other) const noexcept 
 bool ProgramEntry::UninstallerMissing() const {
     try {
         // For Windows Installer products the cached package stands for the uninstaller.
-        if (IsMsi && !ProductCode.empty()) return MsiPackageMissing;
-        const auto exe = PathUtil::ExtractExecutable(UninstallString, Is64());
-        if (!exe || exe->empty()) return true;
-        // A bare name (MsiExec.exe, rundll32.exe) is found through the search path.
-        if (exe->find_first_of(L"\\/") == std::wstring::npos) return false;
-        return !ProgramInventory::SafeFileExists(*exe);
+        if (IsMsi && ProductCode::Parse(ProductCode)) return MsiPackageMissing;
+        // Present exactly when the runner would find something to start: the same rule for a
+        // bare name (only the system folder's copy counts) as for a path.
+        return !UninstallRunner::BuildCommand(*this, false);
     } catch (...) {
         return true;
     }

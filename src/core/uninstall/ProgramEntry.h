@@ -60,7 +60,9 @@ struct ProgramEntry {
     [[nodiscard]] bool Is64() const noexcept { return Scope != ProgramScope::Machine32; }
     [[nodiscard]] std::wstring ArchText() const { return Scope == ProgramScope::Machine32 ? L"x86" : L"x64"; }
     [[nodiscard]] std::wstring DateText() const;  // "yyyy-MM-dd", empty without a date
-    // Probes the file system on every call, so pages ask only for the rows they show or act on.
+    // True when running the uninstaller would find nothing to start (UninstallRunner's rules:
+    // a bare name counts only when the system folder holds it). Probes the file system on
+    // every call, so pages ask only for the rows they show or act on.
     [[nodiscard]] bool UninstallerMissing() const;
     [[nodiscard]] const std::wstring& ToString() const noexcept { return DisplayName; }
     // The same registration, though the two records may come from two loads of the list.

@@ -7,6 +7,7 @@
 #include "core/support/Regex.h"
 #include "core/RegLoc.h"
 #include "core/support/Text.h"
+#include "core/uninstall/ProductCode.h"
 #include "core/uninstall/ProgramEntry.h"
 
 #include <optional>
@@ -34,16 +35,14 @@ public:
     [[nodiscard]] static std::optional<std::wstring> S(HKEY key, std::wstring_view valueName);
 
     // ---- Windows Installer product codes and records ----
-    struct MsiCode {
-        std::wstring Code;    // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"
-        std::wstring Packed;  // the 32 digits Windows Installer names its keys with
-    };
+    using MsiCode = ProductCode::MsiCode;
     struct MsiMetadata {
         std::optional<std::wstring> Name, Publisher, InstallLocation, LocalPackage;
     };
     // Packed code (upper case) to the entries that carry it, in list order.
     using ProductIndex = std::unordered_map<std::wstring, std::vector<ProgramEntry*>, Text::IHasher, Text::IEqual>;
 
+    // The forms and rules of ProductCode: PackGuid accepts exactly what TryParseMsiCode does.
     [[nodiscard]] static std::optional<std::wstring> PackGuid(std::wstring_view code);
     [[nodiscard]] static std::optional<std::wstring> UnpackGuid(std::wstring_view packed);
     // A braced, bare or packed code typed by a person.

@@ -41,7 +41,7 @@ std::optional<std::wstring> StoreApps::Remove(const StoreApp& app, bool allUsers
     const auto result = Processes::PowerShell(RemoveScript(app.PackageFullName, allUsers), RemoveTimeoutMs);
     auto error = RemoveOutcome(result.Output, result.ExitCode, result.TimedOut);
     const std::wstring_view said = Text::Trim(result.Output);
-    AppLog::Write(L"Remove-AppxPackage " + app.PackageFullName + L": " +
+    AppLog::Write(L"Remove-AppxPackage " + Text::OneLine(app.PackageFullName) + L": " +
                   (error && said.empty() ? *error : std::wstring(said)));
     return error;
 }

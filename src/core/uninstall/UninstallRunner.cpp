@@ -28,14 +28,6 @@ std::wstring FileName(std::wstring_view path) {
     return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
 }
 
-// The system folder's copy of a bare tool name such as "MsiExec.exe" or "rundll32".
-std::optional<std::wstring> InSystemFolder(std::wstring_view name) {
-    std::wstring candidate = PathUtil::Combine(PathUtil::System32(), name);
-    if (!Text::IEndsWith(name, L".exe")) candidate += L".exe";
-    if (PathUtil::FileExists(candidate)) return candidate;
-    return std::nullopt;
-}
-
 // Sets `stop` when the given time has passed, unless it is itself stopped first.
 class Timer {
 public:
@@ -60,23 +52,7 @@ bool KeyIsGone(const RegLoc& key) {
 }  // namespace
 
 std::wstring UninstallRunner::ArgsAfter(std::wstring_view command, std::wstring_view executable) {
-    const std::wstring_view text = Text::TrimStart(command);
-    std::wstring_view rest;
-    if (!text.empty() && text.front() == L'"') {
-        const size_t close = text.find(L'"', 1);
-        if (close != std::wstring_view::npos) rest = text.substr(close + 1);
-    } else if (!executable.empty() && Text::IStartsWith(text, executable)) {
-        rest = text.substr(executable.size());
-    } else if (const std::wstring_view stem = executable.substr(0, executable.size() - std::min<size_t>(4, executable.size()));
-               Text::IEndsWith(executable, L".exe") && !stem.empty() && Text::IStartsWith(text, stem) &&
-               (text.size() == stem.size() || Text::IsWhiteSpace(text[stem.size()]))) {
-        // Found only by adding ".exe": the arguments follow the name as written.
-        rest = text.substr(stem.size());
-    } else {
-        const size_t exe = Text::IFind(text, L".exe");
-        if (exe != std::wstring_view::npos && exe > 0) rest = text.substr(exe + 4);
-    }
-    return std::wstring(Text::Trim(rest));
+    return UninstallCommands::ArgsAfter(command, executable);
 }
 
 std::wstring UninstallRunner::GuessSilentSwitch(const std::wstring& executablePath) {
@@ -111,32 +87,19 @@ std::wstring UninstallRunner::SafeDir(const std::wstring& executable) {
 }
 
 std::optional<UninstallCommand> UninstallRunner::BuildCommand(const ProgramEntry& entry, bool quiet) {
-    if (entry.IsMsi && !entry.ProductCode.empty()) {
-        return UninstallCommand{PathUtil::Combine(PathUtil::System32(), L"msiexec.exe"),
-                                L"/X" + entry.ProductCode + (quiet ? L" /qn /norestart" : L" /norestart")};
-    }
-    const bool useQuiet = quiet && !Text::IsBlank(entry.QuietUninstallString);
-    const std::wstring& text = useQuiet ? entry.QuietUninstallString : entry.UninstallString;
-    if (Text::IsBlank(text)) return std::nullopt;
-
-    const std::wstring expanded = PathUtil::Expand(Text::Trim(text), entry.Is64());
-    auto executable = PathUtil::ExtractExecutable(expanded, entry.Is64());
-    if (!executable || executable->empty()) return std::nullopt;
-    UninstallCommand command{*executable, ArgsAfter(expanded, *executable)};
-
-    if (!IsPath(command.Executable)) {
-        auto system = InSystemFolder(command.Executable);
-        if (!system) return std::nullopt;
-        command.Executable = std::move(*system);
-    } else {
-        // Only a full local path: a relative one would be found through the current folder.
-        auto normal = PathUtil::Normalize(command.Executable);
-        if (!normal || !PathUtil::FileExists(*normal)) return std::nullopt;
-        command.Executable = std::move(*normal);
-    }
-    if (quiet && !useQuiet)
-        command.Arguments = std::wstring(Text::Trim(command.Arguments + L" " + GuessSilentSwitch(command.Executable)));
-    return command;
+    // The machine as the runner sees it.
+    class WindowsHost final : public CommandHost {
+    public:
+        std::wstring Expand(std::wstring_view text, bool is64) const override { return PathUtil::Expand(text, is64); }
+        bool FileExists(std::wstring_view path) const override { return PathUtil::FileExists(path); }
+        std::wstring System32() const override { return PathUtil::System32(); }
+        std::wstring GuessSilentSwitch(const std::wstring& executable) const override {
+            return UninstallRunner::GuessSilentSwitch(executable);
+        }
+    };
+    return UninstallCommands::Build(
+        {entry.IsMsi, entry.ProductCode, entry.UninstallString, entry.QuietUninstallString, entry.Is64()}, quiet,
+        WindowsHost());
 }
 
 RunResult UninstallRunner::Run(const ProgramEntry& entry, bool quiet, std::stop_token token,
@@ -157,7 +120,7 @@ RunResult UninstallRunner::Run(const ProgramEntry& entry, bool quiet, std::stop_
             return result;
         }
         result.Command = L"\"" + command->Executable + L"\" " + command->Arguments;
-        AppLog::Write(L"Run uninstaller for " + entry.DisplayName + L": " + *result.Command);
+        AppLog::Write(L"Run uninstaller for " + Text::OneLine(entry.DisplayName) + L": " + Text::OneLine(*result.Command));
 
         StartedUninstaller started = StartUninstaller(entry, *command, launcher);
         if (!started.Process) {
@@ -181,7 +144,7 @@ RunResult UninstallRunner::Run(const ProgramEntry& entry, bool quiet, std::stop_
         if (expired.stop_requested()) {
             result.Status = RunStatus::TimedOut;
             result.Error = L"timed out after " + Integer(timeoutSeconds) + L"s";
-            AppLog::Write(L"Uninstaller timed out for " + entry.DisplayName + L" (" + Integer(timeoutSeconds) + L"s)");
+            AppLog::Write(L"Uninstaller timed out for " + Text::OneLine(entry.DisplayName) + L" (" + Integer(timeoutSeconds) + L"s)");
             return result;
         }
         DWORD code = 0;
@@ -189,7 +152,7 @@ RunResult UninstallRunner::Run(const ProgramEntry& entry, bool quiet, std::stop_
             ::GetExitCodeProcess(started.Process.get(), &code))
             result.ExitCode = static_cast<int32_t>(code);
         result.Status = RunStatus::Finished;
-        AppLog::Write(L"Uninstaller finished for " + entry.DisplayName + L" (exit " + Integer(result.ExitCode) + L")");
+        AppLog::Write(L"Uninstaller finished for " + Text::OneLine(entry.DisplayName) + L" (exit " + Integer(result.ExitCode) + L")");
         return result;
     } catch (const std::exception& e) {
         result.Status = RunStatus::StartFailed;
@@ -200,7 +163,8 @@ RunResult UninstallRunner::Run(const ProgramEntry& entry, bool quiet, std::stop_
 
 std::optional<std::wstring> UninstallRunner::RemoveEntry(const ProgramEntry& entry) {
     const RegLoc& key = entry.Location;
-    const std::wstring name = key.HiveShort() + L"\\" + key.Path;
+    // A key name may hold any character but the backslash, line breaks included.
+    const std::wstring name = Text::OneLine(key.HiveShort() + L"\\" + key.Path);
     try {
         if (key.Path.empty() || key.Parent().Path.empty()) return L"Refused: " + name + L" is not an uninstall entry.";
         BackupSession backup(L"Entry " + entry.DisplayName);

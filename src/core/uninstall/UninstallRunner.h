@@ -4,6 +4,7 @@
 // registration alone after backing it up.
 
 #include "core/uninstall/ProgramEntry.h"
+#include "core/uninstall/UninstallCommand.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,11 +27,6 @@ struct RunResult {
     int32_t ExitCode = 0;  // the uninstaller's own code when it had exited, else 0
 };
 
-struct UninstallCommand {
-    std::wstring Executable;  // always a full path
-    std::wstring Arguments;
-};
-
 class UninstallRunner {
 public:
     // The wizard's limit for a silent uninstaller; in normal mode only the user ends the wait.
@@ -38,9 +34,7 @@ public:
     // How much of an uninstaller is searched for its maker's name.
     static constexpr size_t MaxProbeBytes = 4u << 20;
 
-    // Nothing when no uninstaller can be found. A bare name is looked up in the system folder
-    // only: left to Windows' search, a file planted in the current or the program's folder
-    // would run as administrator.
+    // Nothing when no uninstaller can be found; the rules are UninstallCommands::Build's.
     [[nodiscard]] static std::optional<UninstallCommand> BuildCommand(const ProgramEntry& entry, bool quiet);
     [[nodiscard]] static std::wstring ArgsAfter(std::wstring_view command, std::wstring_view executable);
     // "/S" for NSIS, "/VERYSILENT /SUPPRESSMSGBOXES /NORESTART" for Inno Setup, else empty.

@@ -17,6 +17,10 @@ constexpr std::array<std::wstring_view, static_cast<size_t>(UninstallValue::Coun
 // More values than any real registration carries; beyond this the key is read by name.
 constexpr DWORD kMaxEnumeratedValues = 512;
 constexpr DWORD kMaxValueBytes = (UninstallValues::MaxTextChars + 1) * sizeof(wchar_t);
+// A text may be followed by NULs or leftovers that Windows never reads (it stops at the first
+// NUL). A value longer than the buffer is read whole up to this size, so that such a text
+// still counts; anything longer is treated as missing.
+constexpr DWORD kMaxLongValueBytes = 1u << 20;
 
 // Reused per thread: the inventory reads thousands of keys and a key read must not allocate
 // 100 KB each time.
@@ -85,13 +89,38 @@ std::optional<std::wstring> UninstallValues::TextOf(DWORD type, const void* data
     }
 }
 
+namespace {
+
+// A value too long for the shared buffer, into a buffer of its own.
+bool QueryLong(HKEY key, const std::wstring& name, DWORD& type, std::vector<unsigned char>& data) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        DWORD bytes = 0;
+        if (::RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS || bytes > kMaxLongValueBytes)
+            return false;
+        data.resize(bytes);
+        const LONG rc = ::RegQueryValueExW(key, name.c_str(), nullptr, &type, data.data(), &bytes);
+        if (rc == ERROR_SUCCESS) {
+            data.resize(bytes);
+            return true;
+        }
+        if (rc != ERROR_MORE_DATA) return false;  // else it grew in between
+    }
+    return false;
+}
+
+}  // namespace
+
 std::optional<std::wstring> UninstallValues::Read(HKEY key, std::wstring_view name) {
     Buffers& buffers = ThreadBuffers();
     const std::wstring valueName(name);
     DWORD type = REG_NONE, bytes = kMaxValueBytes;
-    // ERROR_MORE_DATA means the value is longer than any sound text: treated as missing.
-    if (::RegQueryValueExW(key, valueName.c_str(), nullptr, &type, buffers.Data.data(), &bytes) != ERROR_SUCCESS)
-        return std::nullopt;
+    const LONG rc = ::RegQueryValueExW(key, valueName.c_str(), nullptr, &type, buffers.Data.data(), &bytes);
+    if (rc == ERROR_MORE_DATA) {
+        std::vector<unsigned char> data;
+        if (!QueryLong(key, valueName, type, data)) return std::nullopt;
+        return TextOf(type, data.data(), data.size());
+    }
+    if (rc != ERROR_SUCCESS) return std::nullopt;
     return TextOf(type, buffers.Data.data(), bytes);
 }
 
@@ -106,8 +135,11 @@ UninstallValues::UninstallValues(HKEY key) {
         DWORD type = REG_NONE, bytes = kMaxValueBytes;
         const LONG rc = ::RegEnumValueW(key, index, buffers.Name.data(), &nameLength, nullptr, &type,
                                         buffers.Data.data(), &bytes);
-        if (rc == ERROR_MORE_DATA) continue;  // longer than any sound text
-        if (rc != ERROR_SUCCESS) return;      // ERROR_NO_MORE_ITEMS, or the key went away
+        if (rc == ERROR_MORE_DATA) {
+            StoreLong(key, index);
+            continue;
+        }
+        if (rc != ERROR_SUCCESS) return;  // ERROR_NO_MORE_ITEMS, or the key went away
         if (auto slot = SlotOf(std::wstring_view(buffers.Name.data(), nameLength)))
             Store(*slot, type, buffers.Data.data(), bytes);
     }
@@ -118,11 +150,27 @@ void UninstallValues::QueryEach(HKEY key) {
     for (size_t slot = 0; slot < kNames.size(); ++slot) {
         const std::wstring name(kNames[slot]);
         DWORD type = REG_NONE, bytes = kMaxValueBytes;
-        if (::RegQueryValueExW(key, name.c_str(), nullptr, &type, buffers.Data.data(), &bytes) == ERROR_SUCCESS)
+        const LONG rc = ::RegQueryValueExW(key, name.c_str(), nullptr, &type, buffers.Data.data(), &bytes);
+        std::vector<unsigned char> data;
+        if (rc == ERROR_SUCCESS)
             Store(slot, type, buffers.Data.data(), bytes);
+        else if (rc == ERROR_MORE_DATA && QueryLong(key, name, type, data))
+            Store(slot, type, data.data(), static_cast<DWORD>(data.size()));
         else
             values_[slot] = Value();
     }
+}
+
+void UninstallValues::StoreLong(HKEY key, DWORD index) {
+    Buffers& buffers = ThreadBuffers();
+    DWORD nameLength = static_cast<DWORD>(buffers.Name.size());
+    if (::RegEnumValueW(key, index, buffers.Name.data(), &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        return;
+    const auto slot = SlotOf(std::wstring_view(buffers.Name.data(), nameLength));
+    DWORD type = REG_NONE;
+    std::vector<unsigned char> data;
+    if (slot && QueryLong(key, std::wstring(buffers.Name.data(), nameLength), type, data))
+        Store(*slot, type, data.data(), static_cast<DWORD>(data.size()));
 }
 
 void UninstallValues::Store(size_t slot, DWORD type, const unsigned char* data, DWORD bytes) {

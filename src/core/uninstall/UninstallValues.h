@@ -23,8 +23,8 @@ enum class UninstallValue : uint8_t {
 class UninstallValues {
 public:
     // The longest text any path, command or name can usefully hold (Windows' own path and
-    // environment limit). A longer value is treated as missing rather than cut, since a cut
-    // path could name a different folder.
+    // environment limit). A longer text is treated as missing rather than cut, since a cut
+    // path could name a different folder; NULs and whatever follows them do not count.
     static constexpr size_t MaxTextChars = 32767;
 
     // Reads the key's values in one pass (falls back to one query per name for a key with an
@@ -50,6 +50,8 @@ private:
     std::array<Value, static_cast<size_t>(UninstallValue::Count)> values_;
 
     void Store(size_t slot, DWORD type, const unsigned char* data, DWORD bytes);
+    // The value at `index`, too long for the shared buffer: kept when it is one the inventory uses.
+    void StoreLong(HKEY key, DWORD index);
     void QueryEach(HKEY key);
 };
 

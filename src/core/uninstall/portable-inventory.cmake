@@ -1,2 +1,4 @@
 list(APPEND PORTABLE
-  InstallDate.cpp)
+  InstallDate.cpp
+  ProductCode.cpp
+  UninstallCommand.cpp)

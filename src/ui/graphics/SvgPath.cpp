@@ -114,6 +114,7 @@ class Builder {
 public:
     // False once any point did not fit a float.
     [[nodiscard]] bool Valid() const { return valid_; }
+    void Reject() { valid_ = false; }
 
     void MoveTo(Point p) {
         Flush();
@@ -190,16 +191,23 @@ void ArcTo(Builder& out, double rx, double ry, double rotationDeg, bool largeArc
     const double x1 = cosPhi * dx + sinPhi * dy;
     const double y1 = -sinPhi * dx + cosPhi * dy;
 
-    // Radii too small for the chord grow just enough to reach it.
-    const double lambda = (x1 * x1) / (rx * rx) + (y1 * y1) / (ry * ry);
-    if (lambda > 1) {
-        const double s = std::sqrt(lambda);
-        rx *= s;
-        ry *= s;
+    // Radii too small for the chord grow just enough to reach it. Only their ratio matters
+    // then, so the test works on radii scaled to the larger one: squaring radii like 1e-170
+    // would give zero.
+    const double larger = std::max(rx, ry);
+    const double rxUnit = rx / larger, ryUnit = ry / larger;
+    if (rxUnit == 0 || ryUnit == 0) {  // one radius vanishes next to the other
+        out.LineTo(to);
+        return;
     }
-    const double num = rx * rx * ry * ry - rx * rx * y1 * y1 - ry * ry * x1 * x1;
-    const double den = rx * rx * y1 * y1 + ry * ry * x1 * x1;
-    double coef = den == 0 ? 0 : std::sqrt(std::max(0.0, num / den));
+    const double reach = (x1 / rxUnit) * (x1 / rxUnit) + (y1 / ryUnit) * (y1 / ryUnit);  // λ × larger²
+    double lambda = reach / (larger * larger);
+    if (reach >= larger * larger) {
+        rx = rxUnit * std::sqrt(reach);
+        ry = ryUnit * std::sqrt(reach);
+        lambda = 1;
+    }
+    double coef = std::sqrt(std::max(0.0, (1 - lambda) / lambda));
     if (largeArc == sweep) coef = -coef;
     const double cxp = coef * rx * y1 / ry;
     const double cyp = -coef * ry * x1 / rx;
@@ -212,6 +220,12 @@ void ArcTo(Builder& out, double rx, double ry, double rotationDeg, bool largeArc
     double delta = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
     if (!sweep && delta > 0) delta -= 2 * std::numbers::pi;
     else if (sweep && delta < 0) delta += 2 * std::numbers::pi;
+    // Radii so far apart or so large that the arithmetic overflowed describe no drawable arc.
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(theta1) || !std::isfinite(delta) ||
+        !std::isfinite(rx) || !std::isfinite(ry)) {
+        out.Reject();
+        return;
+    }
 
     auto map = [&](double ex, double ey) {
         return Point{cx + rx * cosPhi * ex - ry * sinPhi * ey, cy + rx * sinPhi * ex + ry * cosPhi * ey};

@@ -1,5 +1,7 @@
 #include "ui/layout/GridDefs.h"
 
+#include <charconv>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -20,26 +22,28 @@ std::wstring_view Trim(std::wstring_view s) {
     throw std::invalid_argument("Invalid grid track definition: \"" + narrow + "\".");
 }
 
-// Digits with at most one decimal point; the culture never matters here.
+// Digits with at most one decimal point; the culture never matters here. A number a float
+// cannot hold (past 3.4e38, or so small that it vanishes) is malformed too: it would size a
+// track as infinity.
 bool ParseNumber(std::wstring_view s, float& out) {
-    if (s.empty()) return false;
-    double value = 0, scale = 0;
-    bool digits = false;
+    if (s.empty() || s.size() > 400) return false;
+    std::string ascii;
+    bool digits = false, point = false;
     for (wchar_t c : s) {
         if (c >= L'0' && c <= L'9') {
             digits = true;
-            if (scale == 0) value = value * 10 + (c - L'0');
-            else {
-                value += (c - L'0') * scale;
-                scale /= 10;
-            }
-        } else if (c == L'.' && scale == 0) {
-            scale = 0.1;
+        } else if (c == L'.' && !point) {
+            point = true;
         } else {
             return false;
         }
+        ascii.push_back(static_cast<char>(c));
     }
     if (!digits) return false;
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value, std::chars_format::fixed);
+    if (error != std::errc{} || end != ascii.data() + ascii.size() || !(value <= std::numeric_limits<float>::max()))
+        return false;
     out = static_cast<float>(value);
     return true;
 }

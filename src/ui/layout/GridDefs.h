@@ -19,7 +19,8 @@ namespace GridDefs {
 
 // Comma-separated; blanks around entries are ignored; "auto" in any case; "*" is "1*".
 // An empty text is no track at all. Throws std::invalid_argument for anything else
-// (an unknown word, a negative or malformed number, an empty entry).
+// (an unknown word, a negative or malformed number, a number too large for a float, an empty
+// entry).
 [[nodiscard]] std::vector<TrackDef> Parse(std::wstring_view text);
 
 }  // namespace GridDefs

@@ -61,5 +61,30 @@ TEST(Text, UnicodeClassesCoverLettersAndDigits) {
     EXPECT_EQ(Unicode::SimpleLower(U'\u0130'), U'i');
 }
 
+TEST(Text, OneLineKeepsOutsideTextOnItsLine) {
+    struct Case {
+        std::wstring In, Out;
+    };
+    const Case cases[] = {
+        {L"C:\\Program Files\\App \u1EE1 \u4E2D", L"C:\\Program Files\\App \u1EE1 \u4E2D"},
+        {L"App\r\n2025-01-01 00:00:00  Removed entry HKLM\\X", L"App\\r\\n2025-01-01 00:00:00  Removed entry HKLM\\X"},
+        {L"a\tb\x0B" L"c\x1B[2Jd\x7F" L"e\x85" L"f", L"a\\tb\\u000Bc\\u001B[2Jd\\u007Fe\\u0085f"},
+        {std::wstring(L"nul\0here", 8), L"nul\\u0000here"},
+        {L"line\u2028para\u2029", L"line\\u2028para\\u2029"},
+        // Right-to-left overrides and isolates make "exe.txt" read as "txt.exe".
+        {L"\u202Etxt.exe\u202C \u2066x\u2069 \u200E\u200F\u061C", L"\\u202Etxt.exe\\u202C \\u2066x\\u2069 \\u200E\\u200F\\u061C"},
+        {L"", L""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Text::OneLine(c.In), c.Out) << Text::ToUtf8(c.Out);
+
+    const std::wstring emoji = Text::FromUtf8("\xF0\x9F\x98\x80");
+    EXPECT_EQ(Text::OneLine(L"a" + emoji), L"a" + emoji);
+    std::wstring lone = L"x";
+    lone.push_back(static_cast<wchar_t>(0xD83D));
+    EXPECT_EQ(Text::OneLine(lone), L"x\\uD83D");
+    lone = std::wstring(1, static_cast<wchar_t>(0xDE00)) + L"y";
+    EXPECT_EQ(Text::OneLine(lone), L"\\uDE00y");
+}
+
 }  // namespace
 }  // namespace Vantorel::Core

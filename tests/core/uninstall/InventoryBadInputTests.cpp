@@ -1,6 +1,7 @@
 // Registrations written by careless or hostile installers: the list still loads, and each
 // value is taken only as far as it is sound.
 #include "InventoryTestSupport.h"
+#include "core/uninstall/UninstallValues.h"
 
 #include <aclapi.h>
 #include <sddl.h>
@@ -72,11 +73,21 @@ TEST(InventoryBadInput, OverLongValuesCountAsMissing) {
     const Registration longName(MachineRoot(), L"VantorelLongName"), longPath(MachineRoot(), L"VantorelLongPath");
     longName.Text(L"DisplayName", huge).Text(L"UninstallString", L"C:\\x\\u.exe");
     longPath.Text(L"DisplayName", L"Long Path").Text(L"InstallLocation", L"C:\\" + huge).Text(L"UninstallString", L"C:\\x\\u.exe");
+    // The longest sound text, followed by NULs that Windows never reads: still present.
+    const std::wstring longest = L"C:\\" + std::wstring(UninstallValues::MaxTextChars - 3, L'B');
+    const Registration nulTail(MachineRoot(), L"VantorelNulTail");
+    nulTail.Text(L"DisplayName", L"Nul Tail");
+    RawText(nulTail, L"InstallLocation", longest + std::wstring(5, L'\0'));
+    RawText(nulTail, L"UninstallString", L"C:\\x\\u.exe" + std::wstring(1, L'\0') + huge);
     const auto list = ProgramInventory::Load(true, true);
     EXPECT_TRUE(Named(list, L"VantorelLongName").empty());
     const ProgramEntry* p = One(list, L"VantorelLongPath");
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->InstallLocation.empty());
+    const ProgramEntry* tail = One(list, L"VantorelNulTail");
+    ASSERT_NE(tail, nullptr);
+    EXPECT_EQ(tail->InstallLocation, longest);
+    EXPECT_EQ(tail->UninstallString, L"C:\\x\\u.exe");
 }
 
 TEST(InventoryBadInput, MalformedProductCodes) {

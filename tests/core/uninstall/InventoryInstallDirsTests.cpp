@@ -81,6 +81,9 @@ TEST(InventoryUninstallerMissing, TableOfCommands) {
         bool missing;
     } cases[] = {
         {L"rundll32.exe shell32.dll,Control_RunDLL", false},
+        {L"MsiExec.exe /X{11111111-2222-3333-4444-555555555555}", false},
+        // A bare name the system folder lacks: the runner would not start it, so it is missing.
+        {L"vantorel-no-such-tool.exe /uninstall", true},
         {L"", true},
         {L"   ", true},
         {L"\"" + gone + L"\" /x", true},
@@ -89,7 +92,7 @@ TEST(InventoryUninstallerMissing, TableOfCommands) {
         {L"\\\\server\\share\\uninst.exe /x", true},
         {L"\\??\\UNC\\server\\share\\uninst.exe", true},
         {L"\\\\?\\GLOBALROOT\\Device\\Mup\\server\\share\\uninst.exe", true},
-        {L"\\??\\" + present, false},
+        {L"\\??\\" + present, true},  // an NT path the runner does not start
     };
     for (const auto& c : cases) {
         ProgramEntry e = Program(L"App");

@@ -8,14 +8,13 @@ namespace {
 TEST(InventoryProductCodes, PackAndUnpack) {
     EXPECT_EQ(ProgramInventory::PackGuid(L"{12345678-9abc-def0-1234-56789abcdef0}"), L"87654321CBA90FED21436587A9CBED0F");
     EXPECT_EQ(ProgramInventory::PackGuid(L"12345678-9ABC-DEF0-1234-56789ABCDEF0"), L"87654321CBA90FED21436587A9CBED0F");
-    EXPECT_EQ(ProgramInventory::PackGuid(L"{{12345678-9ABC-DEF0-1234-56789ABCDEF0}}"), L"87654321CBA90FED21436587A9CBED0F");
-    EXPECT_EQ(ProgramInventory::PackGuid(L"87654321CBA90FED21436587A9CBED0F"), L"123456789ABCDEF0123456789ABCDEF0")
-        << L"32 digits pack like a code";
+    // 32 digits are a packed code already, as TryParseMsiCode reads them.
+    EXPECT_EQ(ProgramInventory::PackGuid(L"87654321cba90fed21436587a9cbed0f"), L"87654321CBA90FED21436587A9CBED0F");
     EXPECT_EQ(ProgramInventory::UnpackGuid(L"87654321CBA90FED21436587A9CBED0F"), L"{12345678-9ABC-DEF0-1234-56789ABCDEF0}");
     EXPECT_EQ(ProgramInventory::UnpackGuid(L" 87654321cba90fed21436587a9cbed0f "),
               L"{12345678-9ABC-DEF0-1234-56789ABCDEF0}");
     for (const wchar_t* bad : {L"", L"{1234}", L"12345678-9ABC-DEF0-1234-56789ABCDEF", L"{ZZZZZZZZ-9ABC-DEF0-1234-56789ABCDEF0}",
-                               L"{12345678-9ABC-DEF0-1234-56789ABCDEF0}x"})
+                               L"{12345678-9ABC-DEF0-1234-56789ABCDEF0}x", L"{{12345678-9ABC-DEF0-1234-56789ABCDEF0}}"})
         EXPECT_EQ(ProgramInventory::PackGuid(bad), std::nullopt) << bad;
     for (const wchar_t* bad : {L"", L"   ", L"87654321CBA90FED21436587A9CBED0", L"87654321-CBA90FED21436587A9CBED0F"})
         EXPECT_EQ(ProgramInventory::UnpackGuid(bad), std::nullopt) << bad;

@@ -109,6 +109,27 @@ TEST_F(UninstallRemoveEntryTest, KeyThatCannotBeRemovedIsReportedNotLoggedAsRemo
     EXPECT_TRUE(BackupTitled(L"Entry Stuck"));
 }
 
+TEST_F(UninstallRemoveEntryTest, NamesWithLineBreaksCannotForgeLogOrBackupLines) {
+    // Key names may hold any character but the backslash; display names anything at all.
+    const std::wstring leaf = Fixture::UniqueName(L"VantorelForged") + L"\r\n- RegistryKey: HKLM\\SOFTWARE";
+    TempKey key(kUninstall.Child(leaf));
+    key.SetString({}, L"DisplayName", L"x");
+    const std::wstring display = L"Forged\r\n2025-01-01 00:00:00  Removed entry \u202Eexe.txt";
+
+    EXPECT_EQ(UninstallRunner::RemoveEntry(EntryAt(key.Loc(), display)), std::nullopt);
+    EXPECT_FALSE(key.Loc().Exists());
+    ASSERT_FALSE(log_.empty());
+    EXPECT_EQ(log_.back(), L"Removed entry " + Text::OneLine(L"HKLM\\" + key.Loc().Path));
+    EXPECT_EQ(log_.back().find_first_of(L"\r\n"), std::wstring::npos);
+
+    const auto backup = BackupTitled(Text::OneLine(L"Entry " + display));
+    ASSERT_TRUE(backup);
+    EXPECT_EQ(backup->ItemCount, 1);  // the name's own "- " line is not counted
+    const std::wstring info = FileText(backup->Folder + L"\\info.txt");
+    EXPECT_NE(info.find(L"\r\n- RegistryKey: " + Text::OneLine(L"HKLM\\" + key.Loc().Path) + L"\r\n"), std::wstring::npos);
+    EXPECT_EQ(info.find(L"\u202E"), std::wstring::npos);
+}
+
 TEST_F(UninstallRemoveEntryTest, RefusesAHiveRootOrTopLevelKey) {
     EXPECT_TRUE(UninstallRunner::RemoveEntry(EntryAt(RegLoc(RegHive::LocalMachine, L"SOFTWARE"), L"Top")));
     EXPECT_TRUE(RegLoc(RegHive::LocalMachine, L"SOFTWARE").Exists());

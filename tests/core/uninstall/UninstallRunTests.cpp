@@ -126,5 +126,15 @@ TEST_F(UninstallRunTest, FileThatCannotStartIsAStartFailure) {
     EXPECT_EQ(result.Command, Quoted(broken) + L" ");
 }
 
+TEST_F(UninstallRunTest, NamesFromTheRegistryStayOnTheirLogLine) {
+    ProgramEntry entry = Entry(L"cmd.exe /c exit 3");
+    entry.DisplayName = L"Evil\r\n2025-01-01 00:00:00  Uninstaller finished for Good App (exit 0)";
+    const RunResult result = UninstallRunner::Run(entry, false, {}, {}, 0);
+    EXPECT_EQ(result.Status, RunStatus::Finished);
+    const std::wstring name = L"Evil\\r\\n2025-01-01 00:00:00  Uninstaller finished for Good App (exit 0)";
+    EXPECT_EQ(log_, (std::vector<std::wstring>{L"Run uninstaller for " + name + L": " + *result.Command,
+                                                L"Uninstaller finished for " + name + L" (exit 3)"}));
+}
+
 }  // namespace
 }  // namespace Vantorel::Core

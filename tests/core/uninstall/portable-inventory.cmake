@@ -1,2 +1,4 @@
 list(APPEND PORTABLE
-  InstallDateTests.cpp)
+  InstallDateTests.cpp
+  ProductCodeTests.cpp
+  UninstallCommandRulesTests.cpp)

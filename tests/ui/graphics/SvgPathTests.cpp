@@ -173,6 +173,9 @@ TEST(SvgPathArc, DegenerateRadiiRotationAndFullCircles) {
     const auto small = Ok(L"M0 0A1 1 0 0 1 10 0");
     for (const auto p : Samples(small)) EXPECT_NEAR(std::hypot(p.x - 5, p.y), 5, 0.01);
     EXPECT_EQ(small.figures[0].segments.size(), 2u);
+    // So do radii whose squares vanish; one radius vanishing next to the other is a line.
+    for (const auto p : Samples(Ok(L"M0 0A1e-170 1e-170 0 0 1 10 0"))) EXPECT_NEAR(std::hypot(p.x - 5, p.y), 5, 0.01);
+    EXPECT_FALSE(Ok(L"M0 0A1e-200 1e200 0 0 1 10 5").figures[0].segments[0].cubic);
     // Negative radii count as positive.
     EXPECT_EQ(Ends(Ok(L"M0 0A-1 -1 0 0 1 10 0")).size(), Ends(small).size());
 
@@ -227,6 +230,7 @@ TEST(SvgPathParse, MalformedDataIsRejected) {
         L"M1e999 1",              // not finite
         L"M0 0L1e39 0",           // beyond a float
         L"M0 0A1e300 1e300 0 0 1 10 0",
+        L"M0 0A1 1 1e308 0 1 10 0",  // a rotation beyond any angle
         L"Mnan 1",
         L"Minf 1",
         L"M1 2L.e5 1",            // a point without digits

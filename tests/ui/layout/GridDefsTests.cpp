@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "ui/layout/GridDefs.h"
 
@@ -20,6 +22,7 @@ TEST(GridDefsParse, ReadsEveryTrackKind) {
           {TrackKind::Fixed, 96}, {TrackKind::Fixed, 104}}},
         {L"0.5*,.5*,0", {{TrackKind::Star, 0.5f}, {TrackKind::Star, 0.5f}, {TrackKind::Fixed, 0}}},
         {L"*", {{TrackKind::Star, 1}}},
+        {L"5.,340282346638528859811704183484516925440", {{TrackKind::Fixed, 5}, {TrackKind::Fixed, 3.4028234663852886e38f}}},
         {L"", {}},
         {L"   ", {}},
     };
@@ -27,8 +30,11 @@ TEST(GridDefsParse, ReadsEveryTrackKind) {
 }
 
 TEST(GridDefsParse, RefusesMalformedEntries) {
-    for (const wchar_t* text : {L"abc", L"-1", L"1..2", L",", L"*,", L"2**", L"1,,2", L"Autos", L"1e3", L"12px"}) {
-        EXPECT_THROW((void)GridDefs::Parse(text), std::invalid_argument) << testing::PrintToString(std::wstring(text));
+    const std::wstring huge(40, L'9'), endless(500, L'9');
+    for (const std::wstring& text : std::vector<std::wstring>{L"abc", L"-1", L"1..2", L",", L"*,", L"2**", L"1,,2", L"Autos",
+                                                              L"1e3", L"12px", L".", L"*.*", huge, huge + L"*",
+                                                              L"1," + endless + L".5", L"0." + endless}) {
+        EXPECT_THROW((void)GridDefs::Parse(text), std::invalid_argument) << testing::PrintToString(text);
     }
 }
 
