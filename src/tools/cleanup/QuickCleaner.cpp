@@ -266,7 +266,7 @@ CleanupRunReport QuickCleaner::Clean(std::vector<CleanupItem>& items, const Prog
                 report.Notes.push_back(item.Title + L": " + Invariant::Integer(outcome.Freed.InUse) + L" in use");
         }
         system.Log(L"Optimizer cleanup [" + item.Id + L"]: freed " + PathUtil::FormatSize(outcome.Freed.Bytes) +
-                   (outcome.Error ? L" (" + *outcome.Error + L")" : std::wstring()));
+                   (outcome.Error ? L" (" + Text::OneLine(*outcome.Error) + L")" : std::wstring()));
     }
     return report;
 }

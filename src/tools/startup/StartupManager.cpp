@@ -77,7 +77,7 @@ bool DeleteStartupFile(const std::wstring& file) {
 
 // The entry's readable line: "- " when it was saved and will be deleted, "! " when it stays.
 void Record(BackupSession& session, const wchar_t* kind, const std::wstring& item, const std::optional<std::wstring>& notSaved) {
-    session.Info() += (notSaved ? L"! " : L"- ") + std::wstring(kind) + L": " + item + L"\r\n";
+    session.Info() += (notSaved ? L"! " : L"- ") + std::wstring(kind) + L": " + Text::OneLine(item) + L"\r\n";
 }
 
 std::optional<std::wstring> RemoveFileEntry(const StartupEntry& entry, BackupSession& session) {
@@ -88,7 +88,8 @@ std::optional<std::wstring> RemoveFileEntry(const StartupEntry& entry, BackupSes
     if (!session.SaveValue(entry.ApprovedKey, entry.ApprovedValueName) && !notSaved)
         notSaved = L"Could not save " + entry.ApprovedKey.Display() + L" -> " + entry.ApprovedValueName;
     Record(session, L"StartupFile", file, notSaved);
-    if (exists && !notSaved) session.Info() += L"  copy: " + std::wstring(kFileCopyFolder) + L"\\" + FileName(file) + L"\r\n";
+    if (exists && !notSaved)
+        session.Info() += L"  copy: " + std::wstring(kFileCopyFolder) + L"\\" + Text::OneLine(FileName(file)) + L"\r\n";
     session.Commit();
     if (notSaved) return *notSaved + L"; nothing was deleted.";
     if (exists && !DeleteStartupFile(file)) return L"Could not delete " + file + L": " + ErrorMessage(::GetLastError());
@@ -207,7 +208,7 @@ std::optional<std::wstring> StartupManager::SetEnabled(StartupEntry& entry, bool
         if (const LONG rc = Reg::SetValue(entry.ApprovedKey, entry.ApprovedValueName, value); rc != ERROR_SUCCESS)
             return RegistryError(L"Could not write", entry.ApprovedKey, rc);
         entry.Enabled = enable;
-        AppLog::Write(std::wstring(L"Startup ") + (enable ? L"enabled" : L"disabled") + L": " + entry.Name);
+        AppLog::Write(std::wstring(L"Startup ") + (enable ? L"enabled" : L"disabled") + L": " + Text::OneLine(entry.Name));
         return std::nullopt;
     } catch (const std::exception& e) {
         return Text::FromUtf8(e.what());
@@ -222,7 +223,7 @@ std::optional<std::wstring> StartupManager::Remove(const StartupEntry& entry) {
         if (failure) return failure;
         if (const LONG rc = Reg::DeleteValue(entry.ApprovedKey, entry.ApprovedValueName); rc != ERROR_SUCCESS)
             return RegistryError(L"Could not delete the value in", entry.ApprovedKey, rc);
-        AppLog::Write(L"Startup removed: " + entry.Name);
+        AppLog::Write(L"Startup removed: " + Text::OneLine(entry.Name));
         return std::nullopt;
     } catch (const std::exception& e) {
         return Text::FromUtf8(e.what());

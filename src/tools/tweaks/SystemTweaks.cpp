@@ -66,7 +66,7 @@ TweakRunResult Run(std::vector<TweakItem>& items, const wchar_t* title, bool app
         }
         if (!error.empty()) {
             result.Errors.push_back(item.Title + L": " + error);
-            AppLog::Write(failed + item.Id + L"]: " + error);
+            AppLog::Write(failed + item.Id + L"]: " + Text::OneLine(error));
             continue;
         }
         ++result.Count;

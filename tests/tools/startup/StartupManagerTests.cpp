@@ -2,6 +2,7 @@
 // prefix; removals are checked in their backups and put back with Windows' own `reg import`.
 #include "tools/startup/StartupManager.h"
 
+#include "core/AppLog.h"
 #include "core/BackupStore.h"
 #include "core/PathUtil.h"
 #include "core/Processes.h"
@@ -249,6 +250,21 @@ TEST_F(StartupManagerTest, RemovingARunValueBacksUpBothValues) {
     const auto approved = Reg::GetValue(UserApproved(L"Run"), L"VtAgent");
     ASSERT_TRUE(approved);
     EXPECT_EQ(approved->Data, (std::vector<uint8_t>{0x03, 0, 0, 0, 9, 9, 9, 9, 9, 9, 9, 9}));
+}
+
+TEST_F(StartupManagerTest, ANameCannotForgeLinesOfTheBackupOrTheLog) {
+    const std::wstring name = L"VtForge\r\n- StartupKey: HKLM\\Fake -> forged";
+    Fixture::SetRegistryString(UserRun(), name, L"C:\\Tools\\agent.exe");
+    auto list = StartupManager::Load();
+    ASSERT_NE(Find(list, name), nullptr);
+    ASSERT_EQ(StartupManager::Remove(*Find(list, name)), std::nullopt);
+    const auto backup = Backup(L"Startup " + Text::OneLine(name));
+    ASSERT_TRUE(backup);
+    EXPECT_EQ(backup->ItemCount, 1);
+    const std::wstring info = Utf8File(PathUtil::Combine(backup->Folder, L"info.txt"));
+    EXPECT_NE(info.find(L" -> VtForge\\r\\n- StartupKey: HKLM\\Fake -> forged\r\n"), std::wstring::npos) << Text::ToUtf8(info);
+    const std::wstring log = Utf8File(AppLog::CurrentFile());
+    EXPECT_NE(log.find(L"Startup removed: VtForge\\r\\n- StartupKey"), std::wstring::npos);
 }
 
 TEST_F(StartupManagerTest, RemovingAStartupFileKeepsACopyInTheBackup) {
