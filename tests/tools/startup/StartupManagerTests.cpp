@@ -1,11 +1,10 @@
 // The startup manager on real Run keys, StartupApproved values and Startup folders of the test
-// prefix; removals are checked in their backups and put back with Windows' own `reg import`.
+// prefix; removals are checked in their backups and put back by the program's own restore.
 #include "tools/startup/StartupManager.h"
 
 #include "core/AppLog.h"
 #include "core/BackupStore.h"
 #include "core/PathUtil.h"
-#include "core/Processes.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 #include "support/ShellLink.h"
@@ -60,10 +59,6 @@ std::optional<BackupInfo> Backup(const std::wstring& title) {
 
 std::wstring Utf8File(const std::wstring& file) { return Text::FromUtf8(Fixture::ReadBytes(file)); }
 
-int Import(const std::wstring& regFile) {
-    return Processes::Run(PathUtil::Combine(PathUtil::System32(), L"reg.exe"), L"import \"" + regFile + L"\"", 60000, false)
-        .ExitCode;
-}
 
 // Every key the tests write, emptied at the start and removed at the end.
 class StartupManagerTest : public testing::Test {
@@ -245,7 +240,7 @@ TEST_F(StartupManagerTest, RemovingARunValueBacksUpBothValues) {
     EXPECT_EQ(backup->ItemCount, 1);
     const std::wstring info = Utf8File(PathUtil::Combine(backup->Folder, L"info.txt"));
     EXPECT_NE(info.find(L"- StartupKey: HKU\\" + UserRun().Path + L" -> VtAgent\r\n"), std::wstring::npos) << info;
-    ASSERT_EQ(Import(PathUtil::Combine(backup->Folder, L"registry.reg")), 0);
+    ASSERT_EQ(BackupStore::Restore(*backup), std::nullopt);
     EXPECT_EQ(Reg::GetString(UserRun(), L"VtAgent"), command);
     const auto approved = Reg::GetValue(UserApproved(L"Run"), L"VtAgent");
     ASSERT_TRUE(approved);
@@ -287,7 +282,7 @@ TEST_F(StartupManagerTest, RemovingAStartupFileKeepsACopyInTheBackup) {
     EXPECT_NE(info.find(L"- StartupFile: " + file + L"\r\n  copy: StartupFile\\Vt Launcher.cmd\r\n"), std::wstring::npos)
         << info;
     EXPECT_EQ(Fixture::ReadBytes(PathUtil::Combine(backup->Folder, L"StartupFile\\Vt Launcher.cmd")), content);
-    ASSERT_EQ(Import(PathUtil::Combine(backup->Folder, L"registry.reg")), 0);
+    ASSERT_EQ(BackupStore::Restore(*backup), std::nullopt);
     EXPECT_TRUE(Reg::GetValue(MachineApproved(L"StartupFolder"), L"Vt Launcher.cmd"));
 }
 

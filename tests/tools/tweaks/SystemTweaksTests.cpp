@@ -5,7 +5,6 @@
 #include "core/AppLog.h"
 #include "core/BackupStore.h"
 #include "core/PathUtil.h"
-#include "core/Processes.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 #include "support/UserHive.h"
@@ -70,11 +69,13 @@ using Testing::OnlyTweak;
 
 std::wstring Utf8File(const std::wstring& file) { return Text::FromUtf8(Fixture::ReadBytes(file)); }
 
-int Import(const std::wstring& folder) {
-    return Processes::Run(PathUtil::Combine(PathUtil::System32(), L"reg.exe"),
-                          L"import \"" + PathUtil::Combine(folder, L"registry.reg") + L"\"", 60000, false)
-        .ExitCode;
+// The backup as the Backups page lists it, put back through `reg import` by the program's own restore.
+std::optional<std::wstring> Restore(const std::wstring& folder) {
+    for (const auto& backup : BackupStore::List())
+        if (backup.Folder == folder) return BackupStore::Restore(backup);
+    return L"no such backup";
 }
+
 
 TEST(SystemTweaks, TheListAndItsPreselection) {
     auto items = SystemTweaks::CreateAll();
@@ -123,8 +124,8 @@ TEST(SystemTweaks, ApplyThenRevertPutsBackExactlyWhatWasThere) {
         EXPECT_TRUE(items[0].IsApplied);
         EXPECT_NE(Read(places), before);
 
-        // The apply's backup holds what was there: reg import puts those values back.
-        ASSERT_EQ(Import(applied.BackupFolder), 0);
+        // The apply's backup holds what was there: a restore puts those values back.
+        ASSERT_EQ(Restore(applied.BackupFolder), std::nullopt);
         const Snapshot imported = Read(places);
         for (size_t i = 0; i < places.size(); ++i) {
             if (before[i]) {
