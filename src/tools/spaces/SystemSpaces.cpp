@@ -146,8 +146,9 @@ std::optional<std::wstring> SystemSpaces::Run(SpaceAction action, std::wstring_v
 std::optional<std::wstring> SystemSpaces::Tool(const std::wstring& exe, std::wstring_view arguments, int32_t timeoutMs) {
     const auto r = Processes::Run(exe, arguments, timeoutMs, false);
     const std::wstring name = exe.substr(exe.find_last_of(L"\\/") + 1);
+    // A tool's output may hold line breaks: escaped, so that no output can pass for a log entry.
     AppLog::Write(L"Disk usage: " + name + L" " + std::wstring(arguments) + L" -> " + Invariant::Integer(r.ExitCode) + L" " +
-                  std::wstring(Text::Trim(r.Output)));
+                  Text::OneLine(Text::Trim(r.Output)));
     return ToolOutcome(r.TimedOut, r.ExitCode, r.Output);
 }
 
@@ -176,7 +177,7 @@ std::optional<std::wstring> SystemSpaces::EmptyFolder(std::wstring_view path) {
     const FolderEmptier::Outcome outcome = FolderEmptier::Empty(*n, lister, remover);
     paused.reset();
     if (!outcome.Listed) return L"the folder could not be read: " + *n;
-    AppLog::Write(L"Disk usage: emptied " + *n +
+    AppLog::Write(L"Disk usage: emptied " + Text::OneLine(*n) +
                   (outcome.InUse > 0 ? L", " + Invariant::Integer(outcome.InUse) + L" items in use" : std::wstring()));
     if (outcome.InUse == 0) return std::nullopt;
     return Format(L::T(L"{0} items are in use and were skipped."), outcome.InUse);

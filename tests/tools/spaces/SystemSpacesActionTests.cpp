@@ -235,6 +235,8 @@ TEST(SystemSpacesTools, WindowsToolsWithTheirArgumentsAndOutcomes) {
          L"/Online /Cleanup-Image /StartComponentCleanup /ResetBase", L"Error: 87"},
         {L"vssadmin", SpaceAction::DeleteOldestRestorePoint, L"D:\\System Volume Information\\x", 0, "",
          L"delete shadows /for=D: /oldest /quiet", std::nullopt},
+        {L"vssadmin", SpaceAction::DeleteOldestRestorePoint, L"E:\\x", 2, "Error: no shadow copies\r\nfor E:\r\n",
+         L"delete shadows /for=E: /oldest /quiet", L"Error: no shadow copies\r\nfor E:"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Text::ToUtf8(c.arguments));
@@ -245,7 +247,7 @@ TEST(SystemSpacesTools, WindowsToolsWithTheirArgumentsAndOutcomes) {
         EXPECT_EQ(recorder.Calls(), std::vector<std::wstring>{c.arguments});
         const std::wstring expectedLog = L"Disk usage: " + std::wstring(c.tool) + L".exe " + c.arguments + L" -> " +
                                          std::to_wstring(c.exitCode) + L" " +
-                                         std::wstring(Text::Trim(Text::FromUtf8(c.output)));
+                                         Text::OneLine(Text::Trim(Text::FromUtf8(c.output)));
         EXPECT_EQ(log.Containing(L"Disk usage: ").size(), 1u);
         EXPECT_EQ(log.Containing(expectedLog).size(), 1u) << Text::ToUtf8(expectedLog);
     }
