@@ -11,12 +11,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
 
 namespace Vantorel::Core {
+
+class UnlockerSystem;
 
 class QuickCleaner {
 public:
@@ -73,8 +76,10 @@ public:
     // installer program, or a ".tmp" program (what Inno Setup runs from the temporary folder).
     [[nodiscard]] static bool IsInstallerImage(std::wstring_view fileName);
 
-    // The system itself.
+    // The system itself. The second form reaches entries through the given handle-level calls,
+    // so that a test can put a swapped-in link in front of one.
     [[nodiscard]] static CleanupSystem& RealSystem();
+    [[nodiscard]] static std::unique_ptr<CleanupSystem> RealSystemOver(UnlockerSystem& files);
 };
 
 }  // namespace Vantorel::Core

@@ -5,6 +5,7 @@
 
 #include "core/Handles.h"
 #include "core/PathUtil.h"
+#include "core/UnlockerSystem.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 
@@ -98,6 +99,55 @@ TEST(QuickCleanerWindows, ALinkIsNeitherEnteredNorCounted) {
     EXPECT_EQ(freed.Bytes, 0);
     EXPECT_TRUE(Exists(kept));
     EXPECT_EQ(Fixture::ReadBytes(kept), "reached only through the link\n");
+}
+
+// The real calls, except that the folders of one name report a reparse point when opened: what
+// Windows shows once someone has swapped a listed folder for a junction (Wine cannot make one).
+class SwappedForALink : public RealUnlockerSystem {
+public:
+    explicit SwappedForALink(std::wstring name) : name_(std::move(name)) {}
+    DWORD Open(HANDLE parent, std::wstring_view name, ACCESS_MASK access, UniqueFileHandle& entry) override {
+        const DWORD error = RealUnlockerSystem::Open(parent, name, access, entry);
+        if (error != ERROR_SUCCESS) return error;
+        // A handle value comes again only once the handle it named was closed.
+        std::erase(swapped_, entry.get());
+        if (Text::IEquals(name, name_)) swapped_.push_back(entry.get());
+        return error;
+    }
+    DWORD Attributes(HANDLE entry, DWORD& attributes) override {
+        const DWORD error = RealUnlockerSystem::Attributes(entry, attributes);
+        if (std::find(swapped_.begin(), swapped_.end(), entry) != swapped_.end()) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+        return error;
+    }
+
+private:
+    std::wstring name_;
+    std::vector<HANDLE> swapped_;
+};
+
+TEST(QuickCleanerWindows, NothingIsReachedThroughAFolderSwappedForALink) {
+    TempFolder temp;
+    const std::wstring victim = OldFile(temp, L"swapped\\victim.txt", "must stay");
+    const std::wstring deeper = OldFile(temp, L"swapped\\deeper\\victim.txt", "must stay");
+    const std::wstring other = OldFile(temp, L"other.log", "12345");
+    MakeOld(temp / L"swapped\\deeper");
+    MakeOld(temp / L"swapped");
+    SwappedForALink files(L"swapped");
+    const auto system = QuickCleaner::RealSystemOver(files);
+
+    std::vector<CleanupEntry> entries;
+    EXPECT_FALSE(system->List(temp / L"swapped", entries));
+    EXPECT_EQ(system->Attributes(victim), std::nullopt);
+    EXPECT_EQ(system->FileLength(victim), std::nullopt);
+    EXPECT_FALSE(system->RemoveFile(victim, FILE_ATTRIBUTE_READONLY, true));
+    EXPECT_FALSE(system->RemoveFolder(temp / L"swapped\\deeper"));
+    // The walk that listed it as a folder is refused inside it, and still empties the rest.
+    const auto freed = QuickCleaner::EmptyDirectorySafe(temp.Path(), {}, *system);
+    EXPECT_EQ(freed.Bytes, 5);
+    EXPECT_EQ(freed.InUse, 1);
+    EXPECT_FALSE(Exists(other));
+    EXPECT_EQ(Fixture::ReadBytes(victim), "must stay");
+    EXPECT_EQ(Fixture::ReadBytes(deeper), "must stay");
 }
 
 TEST(QuickCleanerWindows, UserTempKeepsARunningInstallersFolder) {
