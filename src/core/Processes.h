@@ -113,12 +113,21 @@ public:
     [[nodiscard]] static RunResult PowerShell(std::wstring_view script, int32_t timeoutMs);
     [[nodiscard]] static std::wstring PowerShellArguments(std::wstring_view script);
 
-    // Opens a program, document, folder or address through the shell; the process handle when
-    // the start gives one. Documents, folders and addresses open with the desktop user's
-    // normal rights where the desktop shell is there to do it, so that no browser or viewer
-    // runs as administrator; programs (the Windows tools) start elevated like this program.
-    // Only addresses and full paths are opened: nothing is found through the shell's search.
-    static UniqueHandle OpenShell(const std::wstring& file, std::wstring_view arguments = {});
+    struct OpenResult {
+        std::optional<std::wstring> Error;  // nothing when it was opened
+        UniqueHandle Process;               // when the start gave one
+    };
+    // Opens a program, document, folder or address through the shell. Documents, folders and
+    // addresses open only with the desktop user's normal rights, through the desktop shell, so
+    // that no browser or viewer runs as administrator: without that shell they are not opened
+    // at all. Programs (the Windows tools) start elevated like this program. Only addresses
+    // and full paths are opened: nothing is found through the shell's search.
+    [[nodiscard]] static OpenResult OpenShell(const std::wstring& file, std::wstring_view arguments = {});
+    // How OpenShell asks the desktop shell to open something as the desktop user; false when
+    // it could not. Tests replace it: Wine's desktop cannot be made to accept or refuse at will.
+    using DesktopStart = std::function<bool(const std::wstring& file, std::wstring_view arguments)>;
+    [[nodiscard]] static OpenResult OpenShell(const std::wstring& file, std::wstring_view arguments,
+                                              const DesktopStart& desktop);
     [[nodiscard]] static bool OpensAsDesktopUser(std::wstring_view file);
     // Explorer at a folder, or at a file's folder with the file selected; nothing for a path
     // that does not exist.

@@ -3,6 +3,7 @@
 
 #include "core/PathUtil.h"
 #include "core/support/Text.h"
+#include "core/WinError.h"
 
 #include <exdisp.h>
 #include <oleauto.h>
@@ -72,7 +73,7 @@ bool OpenThroughDesktop(const std::wstring& file, std::wstring_view arguments) {
     return SUCCEEDED(shell->ShellExecute(name.get().bstrVal, args.get(), folder.get(), verb.get(), show.get()));
 }
 
-UniqueHandle ShellExecuteElevated(const std::wstring& file, std::wstring_view arguments) {
+Processes::OpenResult ShellExecuteElevated(const std::wstring& file, std::wstring_view arguments) {
     const std::wstring parameters(arguments);
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof(info);
@@ -80,8 +81,11 @@ UniqueHandle ShellExecuteElevated(const std::wstring& file, std::wstring_view ar
     info.lpFile = file.c_str();
     info.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
     info.nShow = SW_SHOWNORMAL;
-    if (!::ShellExecuteExW(&info)) return {};
-    return UniqueHandle(info.hProcess);
+    if (!::ShellExecuteExW(&info)) {
+        const DWORD error = ::GetLastError();
+        return {L"Not opened: " + file + L": " + ErrorMessage(error), {}};
+    }
+    return {std::nullopt, UniqueHandle(info.hProcess)};
 }
 
 // An address: a scheme of two or more characters before the colon ("C:" is a drive).
@@ -114,17 +118,28 @@ bool Processes::OpensAsDesktopUser(std::wstring_view file) {
     return true;
 }
 
-UniqueHandle Processes::OpenShell(const std::wstring& file, std::wstring_view arguments) {
+Processes::OpenResult Processes::OpenShell(const std::wstring& file, std::wstring_view arguments) {
+    return OpenShell(file, arguments, OpenThroughDesktop);
+}
+
+Processes::OpenResult Processes::OpenShell(const std::wstring& file, std::wstring_view arguments,
+                                           const DesktopStart& desktop) {
     try {
         // A bare or relative name would be looked up by the shell (the current folder, App
         // Paths, PATH) and whatever it found there would run as administrator.
-        if (!IsAddress(Text::Trim(file)) && !PathUtil::Normalize(file)) return {};
+        if (!IsAddress(Text::Trim(file)) && !PathUtil::Normalize(file))
+            return {L"Not opened: " + file + L" is neither a full path nor an address.", {}};
         // The shell's handlers expect COM on the calling thread.
         ComApartment apartment(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-        if (OpensAsDesktopUser(file) && OpenThroughDesktop(file, arguments)) return {};
-        return ShellExecuteElevated(file, arguments);
+        if (!OpensAsDesktopUser(file)) return ShellExecuteElevated(file, arguments);
+        // Never an elevated start instead: the browser or viewer would run as administrator,
+        // and so would whatever the page or document goes on to start.
+        if (desktop(file, arguments)) return {};
+        return {L"Not opened: the desktop could not open " + file +
+                    L" with your normal rights, and it is not opened as administrator.",
+                {}};
     } catch (...) {
-        return {};
+        return {L"Not opened: " + file, {}};
     }
 }
 
@@ -163,7 +178,7 @@ UniqueHandle Processes::OpenRegedit(const RegLoc& key) {
         // A running editor would only be brought to the front, at its own key.
         for (const auto& p : Snapshot(false))
             if (Text::IEquals(p.Name, L"regedit.exe")) Kill(p.Pid);
-        return OpenShell(PathUtil::Combine(PathUtil::Windows(), L"regedit.exe"), L"-m");
+        return OpenShell(PathUtil::Combine(PathUtil::Windows(), L"regedit.exe"), L"-m").Process;
     } catch (...) {
         return {};
     }

@@ -81,8 +81,11 @@ public:
     [[nodiscard]] static LONG SetValue(const RegLoc& location, std::wstring_view name, const RegValue& value);
     // A missing key or value counts as deleted; the Windows error code.
     [[nodiscard]] static LONG DeleteValue(const RegLoc& location, std::wstring_view name);
-    // The key with everything below it; a missing key counts as deleted. A hive root is never
-    // opened for writing.
+    // The key with everything below it, and nothing outside it: a registry link inside the
+    // tree (or the key itself, when it is one) is removed as a link, never followed. A missing
+    // key counts as deleted. Else the first Windows error met: whatever could go is gone, the
+    // rest stays. A hive root and its direct children are refused (ERROR_ACCESS_DENIED). The
+    // key's own parents are opened the ordinary way: where they lead is the caller's to judge.
     [[nodiscard]] static LONG DeleteTree(const RegLoc& location);
 };
 

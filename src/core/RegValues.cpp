@@ -77,16 +77,4 @@ LONG Reg::DeleteValue(const RegLoc& location, std::wstring_view name) {
     return rc == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : rc;
 }
 
-LONG Reg::DeleteTree(const RegLoc& location) {
-    const RegLoc parent = location.Parent();
-    if (location.Path.empty() || parent.Path.empty()) return ERROR_ACCESS_DENIED;
-    UniqueKey key;
-    LONG rc = ::RegOpenKeyExW(location.HiveKey(), parent.Path.c_str(), 0, KEY_READ | KEY_WRITE | KEY_WOW64_64KEY, key.put());
-    if (rc == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
-    if (rc != ERROR_SUCCESS) return rc;
-    const std::wstring leaf = location.Leaf();
-    rc = ::RegDeleteTreeW(key.get(), leaf.c_str());
-    return rc == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : rc;
-}
-
 }  // namespace Vantorel::Core

@@ -3,14 +3,12 @@
 #include "core/AppLog.h"
 #include "core/support/Base64.h"
 #include "core/Handles.h"
-#include "core/support/Invariant.h"
 #include "core/Processes.h"
+#include "core/ScriptOutcome.h"
 #include "core/support/Text.h"
 
 namespace Vantorel::Core {
 namespace {
-
-constexpr int32_t kTimeoutMs = 300'000;
 
 UniqueKey OpenFrequencyKey() {
     UniqueKey key;
@@ -68,19 +66,19 @@ std::wstring RestorePoint::Script(std::wstring_view title) {
     const std::wstring data = Base64::Encode(Text::ToUtf16Le(Title(title)));
     return L"$t=[Text.Encoding]::Unicode.GetString([Convert]::FromBase64String('" + data +
            L"')); Checkpoint-Computer -Description ('Vantorel: ' + $t) -RestorePointType APPLICATION_UNINSTALL "
-           L"-ErrorAction Stop; 'OK'";
+           L"-ErrorAction Stop" + ScriptOutcome::MarkerStatement(CreatedMarker);
 }
 
 std::optional<std::wstring> RestorePoint::Create(std::wstring_view title) {
     try {
         const LiftedFrequency lifted;
-        const auto result = Processes::PowerShell(Script(title), kTimeoutMs);
-        const std::wstring output(Text::Trim(result.Output));
-        AppLog::Write(L"Restore point: " + output);
-        if (result.ExitCode == 0 && result.Output.find(L"OK") != std::wstring::npos) return std::nullopt;
-        return output.empty() ? L"exit code " + Invariant::Integer(result.ExitCode) : output;
+        const auto result = Processes::PowerShell(Script(title), TimeoutMs);
+        auto error = ScriptOutcome::Judge({L"Checkpoint-Computer", L"the restore point", CreatedMarker, TimeoutMs},
+                                          result.Output, result.ExitCode, result.TimedOut);
+        AppLog::Write(L"Restore point: " + ScriptOutcome::LogText(result.Output, error));
+        return error;
     } catch (const std::exception& e) {
-        return Text::FromUtf8(e.what());
+        return L"The restore point could not be made: " + Text::FromUtf8(e.what());
     }
 }
 

@@ -37,18 +37,6 @@ LONG KeyState(const RegLoc& key) {
     return ::RegOpenKeyExW(key.HiveKey(), key.Path.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, handle.put());
 }
 
-LONG DeleteTree(const RegLoc& key) {
-    UniqueKey parent;
-    const RegLoc up = key.Parent();
-    // An empty parent path would open the hive root itself.
-    if (up.Path.empty() || key.Path.empty()) return ERROR_INVALID_PARAMETER;
-    LONG rc = ::RegOpenKeyExW(key.HiveKey(), up.Path.c_str(), 0, KEY_READ | KEY_WRITE | KEY_WOW64_64KEY, parent.put());
-    if (rc != ERROR_SUCCESS) return rc;
-    const std::wstring leaf = key.Leaf();
-    rc = ::RegDeleteTreeW(parent.get(), leaf.c_str());
-    return rc == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : rc;
-}
-
 struct ManagerOutcome {
     bool Deleted = false;                // deleted, or marked for deletion
     bool Unknown = false;                // the manager has no service of that name
@@ -136,10 +124,10 @@ std::optional<std::wstring> ServiceTools::Remove(std::wstring_view serviceName, 
 
         // The manager could not open or delete it: remove its key, which is what Windows reads
         // the service from at the next start.
-        LONG rc = DeleteTree(serviceKey);
+        LONG rc = Reg::DeleteTree(serviceKey);
         if (rc != ERROR_SUCCESS) {
             Unlocker::TakeRegistryOwnership(serviceKey);
-            rc = DeleteTree(serviceKey);
+            rc = Reg::DeleteTree(serviceKey);
         }
         if (rc == ERROR_SUCCESS) return std::nullopt;
         return manager.Error ? manager.Error : ErrorMessage(static_cast<DWORD>(rc));

@@ -1,4 +1,5 @@
 list(APPEND PORTABLE
   AppLogEntry.cpp
   PathUtil.cpp
+  ScriptOutcome.cpp
   Settings.cpp)

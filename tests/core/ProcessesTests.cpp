@@ -350,25 +350,82 @@ TEST(ProcessesShell, ExplorerSelectsFilesAndOpensFolders) {
     EXPECT_EQ(explorers(), before);
 }
 
+// A document of a type registered for the test, whose handler leaves "<document>.opened".
+class MarkingDocument {
+public:
+    explicit MarkingDocument(const TempFolder& folder)
+        : extension_(L"." + Fixture::UniqueName(L"vtdoc")),
+          type_(RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Classes\\" + extension_)),
+          handler_(RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Classes\\VantorelTests" + extension_)) {
+        Fixture::SetRegistryString(type_.Loc(), L"", L"VantorelTests" + extension_);
+        Fixture::SetRegistryString(handler_.Loc().Child(L"shell\\open\\command"), L"",
+                                   L"\"" + ProgramPath(L"proctree") + L"\" --touch \"%1.opened\"");
+        path_ = folder.Write(L"notes" + extension_, "text");
+    }
+    [[nodiscard]] const std::wstring& Path() const { return path_; }
+    [[nodiscard]] bool Opened() const { return Fixture::Exists(path_ + L".opened"); }
+
+private:
+    std::wstring extension_;
+    Fixture::TempKey type_, handler_;
+    std::wstring path_;
+};
+
 TEST(ProcessesShell, OpensProgramsAndDocumentsThroughTheShell) {
     TempFolder folder;
     const std::wstring marker = folder / L"program.ran";
-    auto process = Processes::OpenShell(ProgramPath(L"proctree"), L"--touch \"" + marker + L"\"");
-    ASSERT_TRUE(process);
-    EXPECT_EQ(::WaitForSingleObject(process.get(), 10000), WAIT_OBJECT_0);
+    const auto program = Processes::OpenShell(ProgramPath(L"proctree"), L"--touch \"" + marker + L"\"");
+    EXPECT_EQ(program.Error, std::nullopt);
+    ASSERT_TRUE(program.Process);
+    EXPECT_EQ(::WaitForSingleObject(program.Process.get(), 10000), WAIT_OBJECT_0);
     EXPECT_TRUE(Fixture::Exists(marker));
 
-    // A document type whose handler records the file it was asked to open.
-    const std::wstring extension = L"." + Fixture::UniqueName(L"vtdoc");
-    Fixture::TempKey type(RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Classes\\" + extension));
-    Fixture::TempKey handler(RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Classes\\VantorelTests" + extension));
-    Fixture::SetRegistryString(type.Loc(), L"", L"VantorelTests" + extension);
-    Fixture::SetRegistryString(handler.Loc().Child(L"shell\\open\\command"), L"",
-                            L"\"" + ProgramPath(L"proctree") + L"\" --touch \"%1.opened\"");
-    const std::wstring document = folder.Write(L"notes" + extension, "text");
-    (void)Processes::OpenShell(document);
-    for (int i = 0; i < 100 && !Fixture::Exists(document + L".opened"); ++i) ::Sleep(100);
-    EXPECT_TRUE(Fixture::Exists(document + L".opened"));
+    const MarkingDocument document(folder);
+    const auto opened = Processes::OpenShell(document.Path());
+    EXPECT_EQ(opened.Error, std::nullopt);
+    for (int i = 0; i < 100 && !document.Opened(); ++i) ::Sleep(100);
+    EXPECT_TRUE(document.Opened());
+}
+
+TEST(ProcessesShell, DocumentsAndAddressesOpenOnlyAsTheDesktopUser) {
+    TempFolder folder;
+    const MarkingDocument marking(folder);  // an elevated start would run its handler
+    const std::wstring& document = marking.Path();
+    const std::wstring program = ProgramPath(L"proctree"), ran = folder / L"program.ran";
+
+    for (const bool desktopOpens : {false, true}) {
+        for (const std::wstring& target : {document, folder.Path(), std::wstring(L"https://example.com/?q=a:b"),
+                                           std::wstring(L"mailto:someone@example.com"), program}) {
+            const bool isProgram = target == program;
+            std::vector<std::wstring> asked;
+            const std::wstring arguments = isProgram ? L"--touch \"" + ran + L"\"" : L"";
+            const auto result = Processes::OpenShell(target, arguments,
+                                                     [&](const std::wstring& file, std::wstring_view arguments) {
+                                                         asked.push_back(file + L"|" + std::wstring(arguments));
+                                                         return desktopOpens;
+                                                     });
+            const std::string context = Text::ToUtf8(target) + (desktopOpens ? " (desktop opens)" : " (desktop fails)");
+            if (isProgram) {
+                // A program the user asked to run keeps the administrator's rights.
+                EXPECT_TRUE(asked.empty()) << context;
+                EXPECT_EQ(result.Error, std::nullopt) << context;
+                ASSERT_TRUE(result.Process) << context;
+                EXPECT_EQ(::WaitForSingleObject(result.Process.get(), 10000), WAIT_OBJECT_0);
+                EXPECT_TRUE(Fixture::Exists(ran)) << context;
+                ::DeleteFileW(ran.c_str());
+                continue;
+            }
+            EXPECT_EQ(asked, std::vector<std::wstring>{target + L"|"}) << context;
+            EXPECT_FALSE(result.Process) << context;
+            if (desktopOpens) {
+                EXPECT_EQ(result.Error, std::nullopt) << context;
+            } else {
+                ASSERT_TRUE(result.Error) << context;
+                EXPECT_NE(result.Error->find(target), std::wstring::npos) << Text::ToUtf8(*result.Error);
+            }
+        }
+    }
+    EXPECT_FALSE(marking.Opened());
 }
 
 TEST(ProcessesShell, BareProgramNamesAreNeverLookedUp) {
@@ -379,9 +436,10 @@ TEST(ProcessesShell, BareProgramNamesAreNeverLookedUp) {
     ::GetCurrentDirectoryW(MAX_PATH, previous);
     ASSERT_TRUE(::SetCurrentDirectoryW((Fixture::TestBinFolder() + L"\\programs").c_str()));
     for (const wchar_t* name : {L"proctree.exe", L"proctree", L"programs\\..\\proctree.exe", L".\\proctree.exe"}) {
-        auto process = Processes::OpenShell(name, L"--touch \"" + marker + L"\"");
-        EXPECT_FALSE(process) << name;
-        if (process) ::WaitForSingleObject(process.get(), 10000);
+        const auto result = Processes::OpenShell(name, L"--touch \"" + marker + L"\"");
+        EXPECT_TRUE(result.Error) << name;
+        EXPECT_FALSE(result.Process) << name;
+        if (result.Process) ::WaitForSingleObject(result.Process.get(), 10000);
     }
     ::SetCurrentDirectoryW(previous);
     EXPECT_FALSE(Fixture::Exists(marker));

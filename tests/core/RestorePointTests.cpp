@@ -26,6 +26,8 @@ std::optional<DWORD> Frequency() {
     return value;
 }
 
+std::string Created() { return Text::ToUtf8(RestorePoint::CreatedMarker) + "\r\n"; }
+
 class RestorePointTest : public testing::Test {
 protected:
     void SetUp() override { DeleteFrequency(); }
@@ -45,7 +47,7 @@ TEST_F(RestorePointTest, HostileTitlesArriveAsDataOnly) {
         L"\u0110\u1EA1i Vi\u1EC7t \U0001F600",
     };
     for (const auto& title : titles) {
-        powershell_.Answer(0, "OK\r\n");
+        powershell_.Answer(0, Created());
         EXPECT_EQ(RestorePoint::Create(title), std::nullopt) << Text::ToUtf8(title);
         const auto calls = powershell_.Calls();
         ASSERT_FALSE(calls.empty());
@@ -53,9 +55,8 @@ TEST_F(RestorePointTest, HostileTitlesArriveAsDataOnly) {
         const auto scripts = powershell_.Scripts();
         ASSERT_EQ(scripts.size(), calls.size());
         const std::wstring& script = scripts.back();
-        ASSERT_NE(script.find(L"Checkpoint-Computer -Description ('Vantorel: ' + $t) -RestorePointType "
-                              L"APPLICATION_UNINSTALL -ErrorAction Stop; 'OK'"),
-                  std::wstring::npos)
+        ASSERT_TRUE(script.ends_with(L"Checkpoint-Computer -Description ('Vantorel: ' + $t) -RestorePointType "
+                                     L"APPLICATION_UNINSTALL -ErrorAction Stop; 'Vantorel: restore point created'"))
             << Text::ToUtf8(script);
         EXPECT_EQ(DataInsideScript(script), title);
         // No piece of the title is part of the script's text.
@@ -74,19 +75,25 @@ TEST_F(RestorePointTest, LongTitleIsCutWithoutSplittingACharacter) {
     EXPECT_EQ(DataInsideScript(RestorePoint::Script(std::wstring(300, L'\''))), std::wstring(200, L'\''));
 }
 
-TEST_F(RestorePointTest, SuccessNeedsOkAndExitCodeZero) {
-    struct Case {
+TEST_F(RestorePointTest, SuccessNeedsTheMarkerLastAndExitCodeZero) {
+    const std::string created = Created();
+    const struct {
         int Exit;
-        const char* Output;
+        std::string Output;
         std::optional<std::wstring> Error;
-    };
-    const Case cases[] = {
-        {0, "OK\r\n", std::nullopt},
-        {1, "OK\r\n", L"OK"},
-        {0, "", L"exit code 0"},
-        {0, "WARNING: done\r\n", L"WARNING: done"},
-        {1, "Checkpoint-Computer : System Restore is disabled.\r\n", L"Checkpoint-Computer : System Restore is disabled."},
-        {-1, "", L"exit code -1"},
+    } cases[] = {
+        {0, created, std::nullopt},
+        {0, "WARNING: done\r\n" + created, std::nullopt},
+        // Texts that hold "OK" without the point being made.
+        {0, "OK\r\n", L"OK"},
+        {0, "WARNING: No restore point 'Vantorel: TOOLKIT' was created today.\r\n",
+         L"WARNING: No restore point 'Vantorel: TOOLKIT' was created today."},
+        {1, "Checkpoint-Computer : System Restore is disabled. OK\r\n",
+         L"Checkpoint-Computer : System Restore is disabled. OK"},
+        // The marker without exit code 0, or no word at all: still a reason to show.
+        {1, created, L"Checkpoint-Computer did not confirm the restore point (exit code 1)."},
+        {0, "", L"Checkpoint-Computer did not confirm the restore point (exit code 0)."},
+        {-1, "", L"Checkpoint-Computer did not confirm the restore point (exit code -1)."},
     };
     for (const auto& c : cases) {
         powershell_.Answer(c.Exit, c.Output);
@@ -96,7 +103,7 @@ TEST_F(RestorePointTest, SuccessNeedsOkAndExitCodeZero) {
 
 TEST_F(RestorePointTest, FrequencyLimitIsPutBackAsItWas) {
     // Absent before: absent after.
-    powershell_.Answer(0, "OK");
+    powershell_.Answer(0, Created());
     EXPECT_EQ(RestorePoint::Create(L"App"), std::nullopt);
     EXPECT_FALSE(Frequency());
 
@@ -112,7 +119,8 @@ TEST(RestorePointWithoutPowerShell, MissingToolIsAFailure) {
     ::MoveFileExW(exe.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING);
     const auto error = RestorePoint::Create(L"App");
     ::MoveFileExW(aside.c_str(), exe.c_str(), MOVEFILE_REPLACE_EXISTING);
-    EXPECT_TRUE(error);
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(Text::IsBlank(*error));
 }
 
 }  // namespace

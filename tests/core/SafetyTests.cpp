@@ -168,39 +168,11 @@ TEST(SafetyCheckKey, DoubledSeparatorsNameTheKeyTheyReach) {
     EXPECT_EQ(Safety::CheckKey(RegLoc(RegHive::LocalMachine, L"SOFTWARE\\\\\\Vendor\\\\App")), std::nullopt);
 }
 
-// A registry link: opening it (and so deleting through it) reaches its target.
-class RegistryLink {
-public:
-    RegistryLink(const RegLoc& at, std::wstring_view target) : at_(at) {
-        HKEY key = nullptr;
-        if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, at.Path.c_str(), 0, nullptr,
-                              REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE,
-                              KEY_ALL_ACCESS | KEY_CREATE_LINK | KEY_WOW64_64KEY, nullptr, &key,
-                              nullptr) != ERROR_SUCCESS)
-            throw std::runtime_error("test could not create a registry link");
-        UniqueKey owner(key);
-        const std::wstring text(target);
-        ::RegSetValueExW(key, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(text.c_str()),
-                         static_cast<DWORD>(text.size() * sizeof(wchar_t)));
-    }
-    ~RegistryLink() {
-        UniqueKey link;
-        if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, at_.Path.c_str(), REG_OPTION_OPEN_LINK, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
-                            link.put()) == ERROR_SUCCESS)
-            ::RegDeleteKeyW(link.get(), L"");
-    }
-    RegistryLink(const RegistryLink&) = delete;
-    RegistryLink& operator=(const RegistryLink&) = delete;
-
-private:
-    RegLoc at_;
-};
-
 TEST(SafetyCheckKey, LinkWhoseTargetShutsUsOutCannotBeChecked) {
     const TempKey vendor;
     const RegLoc target = vendor.Create(L"Target");
     const RegLoc link = vendor.Loc().Child(L"Link");
-    const RegistryLink made(link, L"\\Registry\\Machine\\" + target.Path);
+    const Fixture::RegistryLink made(link, target);
     ASSERT_EQ(Safety::CheckKey(link), std::nullopt);
     // Owned by SYSTEM with an empty access list: an administrator cannot open it at all.
     ASSERT_EQ(Fixture::SetKeySecurity(target, L"O:SYD:P"), static_cast<DWORD>(ERROR_SUCCESS));
@@ -216,7 +188,7 @@ TEST(SafetyCheckKey, LinkWhoseTargetShutsUsOutCannotBeChecked) {
 TEST(SafetyCheckKey, KeysReachedThroughARegistryLinkAreJudgedWhereTheyLead) {
     const TempKey vendor;
     const RegLoc link = vendor.Loc().Child(L"Link");
-    const RegistryLink made(link, L"\\Registry\\Machine\\SOFTWARE\\Microsoft");
+    const Fixture::RegistryLink made(link, RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Microsoft"));
     ASSERT_TRUE(link.Child(L"Cryptography").Exists());
     EXPECT_EQ(Safety::CheckKey(link), L"shared value container");
     EXPECT_EQ(Safety::CheckKey(link.Child(L"Cryptography")), L"protected system key (SOFTWARE\\Microsoft)");

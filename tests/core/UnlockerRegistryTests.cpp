@@ -41,17 +41,7 @@ TEST(UnlockerRegistryOwnership, LinksAreResetAsLinksAndNeverFollowed) {
     Fixture::TempKey root;
     Fixture::TempKey outside;  // a key elsewhere that a planted link points to
     outside.SetDword(L"inner", L"v", 1);
-    {
-        UniqueKey link;
-        const std::wstring linkPath = root.Loc().Path + L"\\link";
-        ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, linkPath.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK,
-                                    KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, link.put(), nullptr),
-                  ERROR_SUCCESS);
-        const std::wstring target = L"\\REGISTRY\\MACHINE\\" + outside.Loc().Path;
-        ASSERT_EQ(::RegSetValueExW(link.get(), L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(target.data()),
-                                   static_cast<DWORD>(target.size() * sizeof(wchar_t))),
-                  ERROR_SUCCESS);
-    }
+    const Fixture::RegistryLink link(root.Loc().Child(L"link"), outside.Loc());
     ASSERT_TRUE(Opens(root.Loc().Child(L"link\\inner")));  // the link leads to the outside key
     Fixture::ShutKey(outside.Loc().Child(L"inner"));
     Fixture::ShutKey(outside.Loc());
@@ -64,11 +54,6 @@ TEST(UnlockerRegistryOwnership, LinksAreResetAsLinksAndNeverFollowed) {
     EXPECT_FALSE(Opens(outside.Loc()));
 
     Unlocker::TakeRegistryOwnership(outside.Loc());  // so that the fixture can remove it
-    UniqueKey parent = root.Loc().Open(true);
-    ASSERT_TRUE(parent);
-    UniqueKey link;
-    ASSERT_EQ(::RegOpenKeyExW(parent.get(), L"link", REG_OPTION_OPEN_LINK, DELETE | KEY_WOW64_64KEY, link.put()), ERROR_SUCCESS);
-    ::RegDeleteKeyW(link.get(), L"");
 }
 
 // Whether the privilege is on in the process token now.

@@ -1,3 +1,4 @@
 list(APPEND PORTABLE
   PathUtilRulesTests.cpp
+  ScriptOutcomeTests.cpp
   SettingsTextTests.cpp)

@@ -48,16 +48,25 @@ void SetRegistryString(const RegLoc& key, std::wstring_view name, std::wstring_v
     SetRegistryValue(key, name, type, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
 }
 
-void DeleteRegistryTree(const RegLoc& key) {
-    if (key.Path.empty()) return;
-    UniqueKey parent;
-    const RegLoc up = key.Parent();
-    if (::RegOpenKeyExW(key.HiveKey(), up.Path.empty() ? nullptr : up.Path.c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
-                        parent.put()) != ERROR_SUCCESS)
-        return;
-    const std::wstring leaf = key.Leaf();
-    ::RegDeleteTreeW(parent.get(), leaf.c_str());
-    ::RegDeleteKeyExW(parent.get(), leaf.c_str(), KEY_WOW64_64KEY, 0);
+void DeleteRegistryTree(const RegLoc& key) { (void)Core::Reg::DeleteTree(key); }
+
+RegistryLink::RegistryLink(const RegLoc& at, const RegLoc& target) : at_(at) {
+    UniqueKey link;
+    if (::RegCreateKeyExW(at.HiveKey(), at.Path.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE,
+                          KEY_ALL_ACCESS | KEY_CREATE_LINK | KEY_WOW64_64KEY, nullptr, link.put(), nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("test could not create a registry link");
+    const std::wstring kernelName =
+        (target.Hive == RegHive::LocalMachine ? L"\\REGISTRY\\MACHINE\\" : L"\\REGISTRY\\USER\\") + target.Path;
+    if (::RegSetValueExW(link.get(), L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(kernelName.c_str()),
+                         static_cast<DWORD>(kernelName.size() * sizeof(wchar_t))) != ERROR_SUCCESS)
+        throw std::runtime_error("test could not point a registry link");
+}
+
+RegistryLink::~RegistryLink() {
+    UniqueKey link;
+    if (::RegOpenKeyExW(at_.HiveKey(), at_.Path.c_str(), REG_OPTION_OPEN_LINK, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
+                        link.put()) == ERROR_SUCCESS)
+        ::RegDeleteKeyW(link.get(), L"");
 }
 
 void ShutKey(const RegLoc& key) {

@@ -43,6 +43,19 @@ void DeleteRegistryTree(const Core::RegLoc& key);
 // Puts a security descriptor (SDDL: owner and protected access list) on a key; the Windows
 // error code, 0 on success.
 DWORD SetKeySecurity(const Core::RegLoc& key, const wchar_t* sddl);
+// A registry link at `at` to `target` (REG_OPTION_CREATE_LINK and its SymbolicLinkValue):
+// opening it the ordinary way reaches the target. Removed as a link at the end.
+class RegistryLink {
+public:
+    RegistryLink(const Core::RegLoc& at, const Core::RegLoc& target);
+    ~RegistryLink();
+    RegistryLink(const RegistryLink&) = delete;
+    RegistryLink& operator=(const RegistryLink&) = delete;
+
+private:
+    Core::RegLoc at_;
+};
+
 // Gives the key an empty protected access list: nobody may open it any more, but its owner
 // (the test, which created it) may still reset the list, and so may an ownership reset.
 void ShutKey(const Core::RegLoc& key);

@@ -50,7 +50,8 @@ public:
     // could be read as a file, a command or a second argument.
     [[nodiscard]] static bool IsWebAddress(std::wstring_view address);
     // Opens the family's removal-tool page in the browser with the desktop user's normal
-    // rights; nothing is downloaded or run from it here. False when it has none or it was refused.
+    // rights; nothing is downloaded or run from it here. False when it has none, it was
+    // refused or the desktop could not open it.
     static bool OpenRemovalTool(const BundleSignature& signature);
 };
 

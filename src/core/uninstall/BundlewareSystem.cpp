@@ -136,8 +136,7 @@ bool Bundleware::OpenRemovalTool(const BundleSignature& signature) {
     // whatever the page offers.
     if (!IsWebAddress(signature.RemovalToolUrl) || !Processes::OpensAsDesktopUser(signature.RemovalToolUrl))
         return false;
-    Processes::OpenShell(signature.RemovalToolUrl);
-    return true;
+    return !Processes::OpenShell(signature.RemovalToolUrl).Error;
 }
 
 }  // namespace Vantorel::Core

@@ -2,8 +2,8 @@
 // names (built on every platform).
 #include "core/uninstall/StoreApps.h"
 
+#include "core/ScriptOutcome.h"
 #include "core/support/Base64.h"
-#include "core/support/Invariant.h"
 #include "core/support/Regex.h"
 #include "core/support/Text.h"
 
@@ -141,31 +141,13 @@ std::vector<StoreApp> StoreApps::ParseListing(std::wstring_view output) {
 std::wstring StoreApps::RemoveScript(std::wstring_view packageFullName, bool allUsers) {
     const std::wstring data = Base64::Encode(Text::ToUtf16Le(packageFullName));
     return L"$n=[Text.Encoding]::Unicode.GetString([Convert]::FromBase64String('" + data +
-           L"')); Remove-AppxPackage -Package $n" + (allUsers ? L" -AllUsers" : L"") + L" -ErrorAction Stop; '" +
-           std::wstring(RemovedMarker) + L"'";
+           L"')); Remove-AppxPackage -Package $n" + (allUsers ? L" -AllUsers" : L"") + L" -ErrorAction Stop" +
+           ScriptOutcome::MarkerStatement(RemovedMarker);
 }
 
 std::optional<std::wstring> StoreApps::RemoveOutcome(std::wstring_view output, int32_t exitCode, bool timedOut) {
-    std::vector<std::wstring_view> lines;
-    for (const std::wstring_view line : Split(WithoutBom(output), L'\n'))
-        if (!Text::IsBlank(line)) lines.push_back(Text::Trim(line));
-    const bool confirmed = !lines.empty() && lines.back() == RemovedMarker;
-    if (confirmed && exitCode == 0 && !timedOut) return std::nullopt;
-
-    // What PowerShell said, without a marker that does not count.
-    if (confirmed) lines.pop_back();
-    std::wstring said;
-    for (const auto line : lines) {
-        if (!said.empty()) said += L"\r\n";
-        said += line;
-    }
-    if (timedOut) {
-        std::wstring text = L"Remove-AppxPackage did not finish within " +
-                            Invariant::Integer(RemoveTimeoutMs / 1000) + L" seconds.";
-        return said.empty() ? text : text + L"\r\n" + said;
-    }
-    if (!said.empty()) return said;
-    return L"Remove-AppxPackage did not confirm the removal (exit code " + Invariant::Integer(exitCode) + L").";
+    return ScriptOutcome::Judge({L"Remove-AppxPackage", L"the removal", RemovedMarker, RemoveTimeoutMs}, output, exitCode,
+                                timedOut);
 }
 
 std::wstring StoreApps::PublisherName(std::wstring_view publisher) {

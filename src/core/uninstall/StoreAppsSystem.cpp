@@ -6,6 +6,7 @@
 #include "core/LocalFile.h"
 #include "core/PathUtil.h"
 #include "core/Processes.h"
+#include "core/ScriptOutcome.h"
 #include "core/support/Text.h"
 
 namespace Vantorel::Core {
@@ -40,9 +41,8 @@ std::vector<StoreApp> StoreApps::Load(bool allUsers) {
 std::optional<std::wstring> StoreApps::Remove(const StoreApp& app, bool allUsers) {
     const auto result = Processes::PowerShell(RemoveScript(app.PackageFullName, allUsers), RemoveTimeoutMs);
     auto error = RemoveOutcome(result.Output, result.ExitCode, result.TimedOut);
-    const std::wstring_view said = Text::Trim(result.Output);
     AppLog::Write(L"Remove-AppxPackage " + Text::OneLine(app.PackageFullName) + L": " +
-                  (error && said.empty() ? *error : std::wstring(said)));
+                  ScriptOutcome::LogText(result.Output, error));
     return error;
 }
 

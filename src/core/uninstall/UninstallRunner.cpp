@@ -176,13 +176,8 @@ std::optional<std::wstring> UninstallRunner::RemoveEntry(const ProgramEntry& ent
         backup.Info() += L"- RegistryKey: " + name + L"\r\n";
         backup.Commit();
 
-        if (const UniqueKey parent = key.Parent().Open(true)) {
-            const std::wstring leaf = key.Leaf();
-            LONG rc = ::RegDeleteTreeW(parent.get(), leaf.c_str());
-            if (rc == ERROR_SUCCESS && !KeyIsGone(key)) rc = ::RegDeleteKeyExW(parent.get(), leaf.c_str(), KEY_WOW64_64KEY, 0);
-            if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND && !KeyIsGone(key))
-                return L"Could not remove " + name + L": " + ErrorMessage(static_cast<DWORD>(rc));
-        }
+        if (const LONG rc = Reg::DeleteTree(key); rc != ERROR_SUCCESS && !KeyIsGone(key))
+            return L"Could not remove " + name + L": " + ErrorMessage(static_cast<DWORD>(rc));
         // Parts of a tree can resist deletion while the call still removes the rest.
         if (!KeyIsGone(key)) return L"Could not remove " + name + L".";
         AppLog::Write(L"Removed entry " + name);

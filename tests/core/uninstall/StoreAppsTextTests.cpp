@@ -181,40 +181,14 @@ TEST(StoreAppsText, PackageNameReachesTheScriptAsData) {
     }
 }
 
-TEST(StoreAppsText, RemovalCountsOnlyWithTheMarkerLastAndExitCodeZero) {
+TEST(StoreAppsText, RemovalCountsOnlyWithItsMarkerLastAndExitCodeZero) {
     const std::wstring marker(StoreApps::RemovedMarker);
-    const struct {
-        std::wstring Output;
-        int32_t ExitCode;
-        bool TimedOut;
-        std::optional<std::wstring> Error;
-    } cases[] = {
-        {marker + L"\r\n", 0, false, std::nullopt},
-        {L"\uFEFF" + marker + L"\r\n\r\n", 0, false, std::nullopt},
-        {L"WARNING: something\r\n  " + marker + L"  \r\n", 0, false, std::nullopt},
-        {L"OK\r\n", 0, false, L"OK"},
-        {L"Remove-AppxPackage : Deployment failed with HRESULT: 0x80073CFA, Removal failed. OK\r\n"
-         L"    + CategoryInfo          : WriteError\r\n",
-         1, false,
-         L"Remove-AppxPackage : Deployment failed with HRESULT: 0x80073CFA, Removal failed. OK\r\n"
-         L"+ CategoryInfo          : WriteError"},
-        {marker + L"\r\n", 1, false, L"Remove-AppxPackage did not confirm the removal (exit code 1)."},
-        {marker + L"\r\nTrailing text\r\n", 0, false, marker + L"\r\nTrailing text"},
-        {L"Prefix " + marker + L"\r\n", 0, false, L"Prefix " + marker},
-        {L"", 0, false, L"Remove-AppxPackage did not confirm the removal (exit code 0)."},
-        {L"  \r\n", -1, false, L"Remove-AppxPackage did not confirm the removal (exit code -1)."},
-        {L"", -1, true, L"Remove-AppxPackage did not finish within 300 seconds."},
-        {marker + L"\r\n", -1, true, L"Remove-AppxPackage did not finish within 300 seconds."},
-        {L"Working...\r\n", -1, true, L"Remove-AppxPackage did not finish within 300 seconds.\r\nWorking..."},
-        {L"The system cannot find the file specified.", -1, false, L"The system cannot find the file specified."},
-    };
-    for (const auto& c : cases) {
-        const auto error = StoreApps::RemoveOutcome(c.Output, c.ExitCode, c.TimedOut);
-        EXPECT_EQ(error, c.Error) << Text::ToUtf8(c.Output);
-        if (error) {
-            EXPECT_FALSE(Text::IsBlank(*error));
-        }
-    }
+    EXPECT_EQ(StoreApps::RemoveOutcome(marker + L"\r\n", 0, false), std::nullopt);
+    EXPECT_EQ(StoreApps::RemoveOutcome(L"OK\r\n", 0, false), L"OK");
+    EXPECT_EQ(StoreApps::RemoveOutcome(marker + L"\r\n", 1, false),
+              L"Remove-AppxPackage did not confirm the removal (exit code 1).");
+    EXPECT_EQ(StoreApps::RemoveOutcome(L"Working...\r\n", -1, true),
+              L"Remove-AppxPackage did not finish within 300 seconds.\r\nWorking...");
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
-#include <aclapi.h>
-#include <sddl.h>
 
 namespace Vantorel::Core {
 namespace {
@@ -41,16 +39,6 @@ std::wstring FileText(const std::wstring& file) {
         return Text::FromUtf16Le(std::string_view(bytes).substr(2));
     if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return Text::FromUtf8(std::string_view(bytes).substr(3));
     return Text::FromUtf8(bytes);
-}
-
-void SetKeyAccess(const RegLoc& key, const wchar_t* sddl) {
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr));
-    UniqueLocal owner(descriptor);
-    UniqueKey handle;
-    ASSERT_EQ(::RegOpenKeyExW(key.HiveKey(), key.Path.c_str(), 0, WRITE_DAC | KEY_WOW64_64KEY, handle.put()), ERROR_SUCCESS);
-    ASSERT_EQ(::RegSetKeySecurity(handle.get(), DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, descriptor),
-              ERROR_SUCCESS);
 }
 
 class UninstallRemoveEntryTest : public testing::Test {
@@ -96,10 +84,10 @@ TEST_F(UninstallRemoveEntryTest, KeyThatCannotBeRemovedIsReportedNotLoggedAsRemo
     TempKey parent(kUninstall.Child(Fixture::UniqueName(L"VantorelStuck")));
     parent.SetString(L"Entry", L"DisplayName", L"Stuck");
     const RegLoc entry = parent.Loc().Child(L"Entry");
-    // Everyone may read the parent, no one may change it.
-    SetKeyAccess(parent.Loc(), L"D:P(A;;KR;;;WD)");
+    // Everyone may read the entry (the backup does), no one may delete it. SYSTEM owns it: Wine
+    // lets an owner delete whatever the access list says. It stays for the throw-away prefix.
+    ASSERT_EQ(Fixture::SetKeySecurity(entry, L"O:SYD:P(A;;KR;;;WD)"), static_cast<DWORD>(ERROR_SUCCESS));
     const auto error = UninstallRunner::RemoveEntry(EntryAt(entry, L"Stuck"));
-    SetKeyAccess(parent.Loc(), L"D:P(A;;KA;;;WD)");
 
     ASSERT_TRUE(error);
     EXPECT_NE(error->find(entry.Path), std::wstring::npos) << Text::ToUtf8(*error);
