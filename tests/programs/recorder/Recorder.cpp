@@ -39,7 +39,8 @@ std::wstring Arguments() {
 }
 
 std::string ReadAll(const std::wstring& file) {
-    HANDLE h = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                             nullptr);
     if (h == INVALID_HANDLE_VALUE) return {};
     std::string out;
     char buffer[4096];
@@ -50,7 +51,13 @@ std::string ReadAll(const std::wstring& file) {
 }
 
 void AppendLine(const std::wstring& file, const std::wstring& text) {
-    HANDLE h = ::CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr);
+    // A call that goes unrecorded would shift the numbering of every later call: a reader that
+    // still has the file open (the test, or a caller's last run not yet fully gone) is waited for.
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
+        h = ::CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0, nullptr);
+        if (h == INVALID_HANDLE_VALUE) ::Sleep(50);
+    }
     if (h == INVALID_HANDLE_VALUE) return;
     const std::string line = Vantorel::Core::Text::ToUtf8(text) + "\n";
     DWORD written = 0;
