@@ -9,7 +9,8 @@ namespace Vantorel::Core {
 
 ProcessTree::ProcessTree(uint32_t root, uint32_t self) : root_(root), self_(self) {}
 
-std::vector<ProcInfo> ProcessTree::Update(const std::vector<ProcInfo>& snapshot, const CreationTime& created) {
+std::vector<ProcInfo> ProcessTree::Update(const std::vector<ProcInfo>& snapshot, const CreationTime& created,
+                                          const std::vector<uint32_t>& known) {
     if (!started_) {
         started_ = true;
         if (root_ != self_) members_.emplace(root_, Member{created(root_)});
@@ -26,6 +27,11 @@ std::vector<ProcInfo> ProcessTree::Update(const std::vector<ProcInfo>& snapshot,
         if (it == times.end()) it = times.emplace(pid, created(pid)).first;
         return it->second;
     };
+    const std::unordered_set<uint32_t> vouched(known.begin(), known.end());
+    for (const auto& p : snapshot) {
+        if (p.Pid != self_ && vouched.contains(p.Pid) && !members_.contains(p.Pid))
+            members_.emplace(p.Pid, Member{timeOf(p.Pid)});
+    }
     for (bool grown = true; grown;) {
         grown = false;
         for (const auto& p : snapshot) {

@@ -29,8 +29,11 @@ public:
     ProcessTree(uint32_t root, uint32_t self);
 
     // Brings the membership up to date with one snapshot; returns the members that run in it,
-    // in snapshot order.
-    [[nodiscard]] std::vector<ProcInfo> Update(const std::vector<ProcInfo>& snapshot, const CreationTime& created);
+    // in snapshot order. `known`: ids that belong to the tree whatever parent id the snapshot
+    // shows (the processes of a job the root was put into). A parent that started a process
+    // and ended between two snapshots was never seen, so the parent ids alone lose its child.
+    [[nodiscard]] std::vector<ProcInfo> Update(const std::vector<ProcInfo>& snapshot, const CreationTime& created,
+                                               const std::vector<uint32_t>& known = {});
 
     // The names that keep a wait alive: console hosts that Windows attaches to console programs
     // do not count.

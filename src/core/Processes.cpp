@@ -7,6 +7,9 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <thread>
 #include <unordered_set>
 
@@ -95,7 +98,41 @@ std::vector<std::wstring> Processes::KillUnder(const std::vector<std::wstring>& 
 }
 
 Processes::TreeWatch::TreeWatch(uint32_t pid)
-    : tree_(pid, ::GetCurrentProcessId()), start_(std::chrono::steady_clock::now()) {}
+    : tree_(pid, ::GetCurrentProcessId()), start_(std::chrono::steady_clock::now()) {
+    if (pid == ::GetCurrentProcessId()) return;
+    const UniqueHandle root(::OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE, pid));
+    UniqueHandle job(::CreateJobObjectW(nullptr, nullptr));
+    if (!root || !job) return;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_BREAKAWAY_OK;
+    if (::SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits) &&
+        ::AssignProcessToJobObject(job.get(), root.get()))
+        job_ = std::move(job);
+}
+
+std::vector<uint32_t> Processes::TreeWatch::JobMembers() const {
+    std::vector<uint32_t> pids;
+    if (!job_) return pids;
+    // The list header (two counts) fills the first slot; the ids follow it. Grown when the
+    // job holds more processes than fit.
+    std::vector<ULONG_PTR> buffer(64);
+    for (;;) {
+        if (!::QueryInformationJobObject(job_.get(), JobObjectBasicProcessIdList, buffer.data(),
+                                         static_cast<DWORD>(buffer.size() * sizeof(ULONG_PTR)), nullptr) &&
+            ::GetLastError() != ERROR_MORE_DATA)
+            return pids;
+        JOBOBJECT_BASIC_PROCESS_ID_LIST header{};
+        std::memcpy(&header, buffer.data(), offsetof(JOBOBJECT_BASIC_PROCESS_ID_LIST, ProcessIdList));
+        if (header.NumberOfProcessIdsInList < header.NumberOfAssignedProcesses &&
+            buffer.size() < 1 + static_cast<size_t>(header.NumberOfAssignedProcesses) + 16) {
+            buffer.resize(1 + static_cast<size_t>(header.NumberOfAssignedProcesses) + 16);
+            continue;
+        }
+        const size_t count = std::min<size_t>(header.NumberOfProcessIdsInList, buffer.size() - 1);
+        for (size_t i = 0; i < count; ++i) pids.push_back(static_cast<uint32_t>(buffer[1 + i]));
+        return pids;
+    }
+}
 
 std::vector<ProcInfo> Processes::TreeWatch::Alive() {
     auto created = [this](uint32_t pid) -> std::optional<uint64_t> {
@@ -105,7 +142,8 @@ std::vector<ProcInfo> Processes::TreeWatch::Alive() {
         if (time) pinned_.emplace(pid, std::make_pair(std::move(process), time));
         return time;
     };
-    return tree_.Update(Snapshot(false), created);
+    const auto snapshot = Snapshot(false);
+    return tree_.Update(snapshot, created, JobMembers());
 }
 
 std::optional<std::wstring> Processes::TreeWatch::Poll() {

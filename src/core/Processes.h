@@ -42,7 +42,13 @@ public:
         [[nodiscard]] std::vector<ProcInfo> Alive();
 
     private:
+        [[nodiscard]] std::vector<uint32_t> JobMembers() const;
+
         ProcessTree tree_;
+        // A job the root joins at the start (when it can be opened for that): every process
+        // it starts afterwards is in the job too, also one whose parent ended between two
+        // snapshots. It limits nothing and ends nothing; processes that ask to leave it may.
+        UniqueHandle job_;
         // Handles of every process the tree asked about: while they are open, Windows gives
         // none of their ids to a new process.
         std::unordered_map<uint32_t, std::pair<UniqueHandle, std::optional<uint64_t>>> pinned_;

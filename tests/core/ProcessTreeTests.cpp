@@ -72,6 +72,23 @@ TEST(ProcessTree, MemberWhoseIdentityIsNotPinnedIsForgottenOnceGone) {
               (std::vector<uint32_t>{100}));
 }
 
+TEST(ProcessTree, ProcessesTheJobVouchesForJoinThoughTheirParentWasNeverSeen) {
+    // The launcher 101 started 102 and ended between two snapshots: 102 names a parent the
+    // tree never knew. The root's job lists it, and what 102 starts joins through it.
+    Clock clock{{{100, 10}, {102, 12}, {103, 13}, {300, 30}}};
+    ProcessTree tree(100, kSelf);
+    EXPECT_EQ(Ids(tree.Update({P(100, 1, L"setup.exe")}, clock.Lookup(), {100})), (std::vector<uint32_t>{100}));
+    EXPECT_EQ(Ids(tree.Update({P(102, 101, L"uninstall.exe"), P(103, 102, L"helper.exe"), P(300, 101, L"other.exe")},
+                              clock.Lookup(), {100, 102, 103})),
+              (std::vector<uint32_t>{102, 103}));
+    // Once the job has let it go (it ended), it stays a member only while it runs.
+    EXPECT_EQ(Ids(tree.Update({P(103, 102, L"helper.exe")}, clock.Lookup(), {103})), (std::vector<uint32_t>{103}));
+    EXPECT_TRUE(tree.Update({P(300, 101, L"other.exe")}, clock.Lookup(), {}).empty());
+    // The job never brings the program itself in.
+    ProcessTree withSelf(100, kSelf);
+    EXPECT_TRUE(withSelf.Update({P(kSelf, 7, L"Vantorel.exe")}, clock.Lookup(), {kSelf}).empty());
+}
+
 TEST(ProcessTree, RootThatIsAlreadyGoneEndsTheWaitAtOnce) {
     Clock clock;
     ProcessTree tree(100, kSelf);

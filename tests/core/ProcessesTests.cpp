@@ -51,9 +51,21 @@ void EndAll(const std::vector<uint32_t>& pids) {
     }
 }
 
-// Starts a program directly, as the uninstaller runner does; the caller owns the handle.
-UniqueHandle Start(const std::wstring& exe, const std::wstring& arguments, uint32_t& pid) {
-    return Fixture::StartProgram(exe, arguments, &pid);
+// A program started directly, as the uninstaller runner does.
+struct Started {
+    UniqueHandle Process, Thread;
+    uint32_t Pid = 0;
+};
+
+Started Start(const std::wstring& exe, const std::wstring& arguments, DWORD flags = 0) {
+    std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW | flags, nullptr,
+                          nullptr, &startup, &started))
+        throw std::runtime_error("test could not start a program");
+    return {UniqueHandle(started.hProcess), UniqueHandle(started.hThread), started.dwProcessId};
 }
 
 std::vector<std::wstring> Lines(const std::wstring& output) {
@@ -86,8 +98,8 @@ TEST(ProcessesBasics, SnapshotListsItselfWithItsParentAndPath) {
     ASSERT_TRUE(it->Path);
     EXPECT_TRUE(Text::IEndsWith(*it->Path, L"\\core_tests.exe")) << *it->Path;
     for (const auto& p : Processes::Snapshot(false)) EXPECT_FALSE(p.Path);
-    uint32_t child = 0;
-    auto process = Start(ProgramPath(L"proctree"), L"--sleep 30000", child);
+    const Started process = Start(ProgramPath(L"proctree"), L"--sleep 30000");
+    const uint32_t child = process.Pid;
     const auto list = Processes::Snapshot(false);
     const auto started = std::find_if(list.begin(), list.end(), [&](const ProcInfo& p) { return p.Pid == child; });
     ASSERT_NE(started, list.end());
@@ -100,10 +112,9 @@ TEST(ProcessesBasics, SnapshotListsItselfWithItsParentAndPath) {
 TEST(ProcessesBasics, KillRefusesSystemIdsAndItself) {
     for (uint32_t pid : {0u, 1u, 2u, 3u, 4u, static_cast<uint32_t>(::GetCurrentProcessId())})
         EXPECT_FALSE(Processes::Kill(pid)) << pid;
-    uint32_t pid = 0;
-    auto process = Start(ProgramPath(L"proctree"), L"--sleep 30000", pid);
-    EXPECT_TRUE(Processes::Kill(pid));
-    EXPECT_EQ(::WaitForSingleObject(process.get(), 10000), WAIT_OBJECT_0);
+    const Started process = Start(ProgramPath(L"proctree"), L"--sleep 30000");
+    EXPECT_TRUE(Processes::Kill(process.Pid));
+    EXPECT_EQ(::WaitForSingleObject(process.Process.get(), 10000), WAIT_OBJECT_0);
 }
 
 class ProcessesKillUnder : public testing::Test {
@@ -113,10 +124,10 @@ protected:
         ::CreateDirectoryW(folder.c_str(), nullptr);
         const std::wstring exe = PathUtil::Combine(folder, name);
         if (!::CopyFileW(ProgramPath(L"proctree").c_str(), exe.c_str(), FALSE)) throw std::runtime_error("copy failed");
-        uint32_t pid = 0;
-        handles_.push_back(Start(exe, L"--sleep 60000", pid));
-        pids_.push_back(pid);
-        return pid;
+        Started started = Start(exe, L"--sleep 60000");
+        handles_.push_back(std::move(started.Process));
+        pids_.push_back(started.Pid);
+        return started.Pid;
     }
     void TearDown() override {
         EndAll(pids_);
@@ -283,24 +294,34 @@ TEST(ProcessesPowerShell, EncodesTheScriptWithItsPrefixAndReadsUtf8) {
 }
 
 TEST(ProcessesWaitForTree, WaitsForDescendantsThatOutliveTheirParent) {
-    TempFolder folder;
-    const std::wstring pidFile = folder / L"pids.txt";
-    uint32_t pid = 0;
-    // The first process starts a copy and ends at once; the copy starts another and ends.
-    auto root = Start(ProgramPath(L"proctree"), L"--children 2 --sleep 0,500,2500 --pidfile \"" + pidFile + L"\"", pid);
-    std::vector<std::wstring> progress;
-    Processes::WaitForTree(pid, {}, [&](const std::wstring& text) { progress.push_back(text); });
-    const auto pids = ReadPids(pidFile, 3);
-    ASSERT_EQ(pids.size(), 3u);
-    for (uint32_t p : pids) EXPECT_FALSE(IsRunning(p)) << p;
-    ASSERT_FALSE(progress.empty());
-    EXPECT_TRUE(progress.back().starts_with(L"proctree.exe")) << progress.back();
-    EXPECT_NE(progress.back().find(L"  \u2022  "), std::wstring::npos);
+    // The first process starts a copy and ends at once; the copy starts another and ends,
+    // after a while or at once: then it lives and dies between two polls, and only the
+    // last process, which names it as parent, is left to be found.
+    for (const wchar_t* sleeps : {L"0,500,2500", L"0,0,2500"}) {
+        TempFolder folder;
+        const std::wstring pidFile = folder / L"pids.txt";
+        Started root = Start(ProgramPath(L"proctree"),
+                             L"--children 2 --sleep " + std::wstring(sleeps) + L" --pidfile \"" + pidFile + L"\"",
+                             CREATE_SUSPENDED);
+        // The tree starts growing only once the wait has taken its first look at the root.
+        std::vector<std::wstring> progress;
+        Processes::WaitForTree(root.Pid, {}, [&](const std::wstring& text) {
+            if (progress.empty()) ::ResumeThread(root.Thread.get());
+            progress.push_back(text);
+        });
+        const auto pids = ReadPids(pidFile, 3);
+        ASSERT_EQ(pids.size(), 3u) << sleeps;
+        for (uint32_t p : pids) EXPECT_FALSE(IsRunning(p)) << p << L" with sleeps " << sleeps;
+        ASSERT_FALSE(progress.empty());
+        EXPECT_TRUE(progress.back().starts_with(L"proctree.exe")) << progress.back();
+        EXPECT_NE(progress.back().find(L"  \u2022  "), std::wstring::npos);
+        EndAll(pids);
+    }
 }
 
 TEST(ProcessesWaitForTree, StopDuringThePauseReturnsWithoutWaitingForTheTree) {
-    uint32_t pid = 0;
-    auto root = Start(ProgramPath(L"proctree"), L"--sleep 60000", pid);
+    const Started root = Start(ProgramPath(L"proctree"), L"--sleep 60000");
+    const uint32_t pid = root.Pid;
     std::stop_source stop;
     std::atomic<int> polls{0};
     std::thread waiter([&] { Processes::WaitForTree(pid, stop.get_token(), [&](const std::wstring&) { ++polls; }); });
@@ -315,8 +336,9 @@ TEST(ProcessesWaitForTree, StopDuringThePauseReturnsWithoutWaitingForTheTree) {
 TEST(ProcessesWaitForTree, EndedProcessCompletesAfterOneSnapshot) {
     uint32_t pid = 0;
     {
-        auto root = Start(ProgramPath(L"proctree"), L"--sleep 0", pid);
-        ::WaitForSingleObject(root.get(), 10000);
+        const Started root = Start(ProgramPath(L"proctree"), L"--sleep 0");
+        pid = root.Pid;
+        ::WaitForSingleObject(root.Process.get(), 10000);
     }
     int calls = 0;
     Processes::WaitForTree(pid, {}, [&](const std::wstring&) { ++calls; });

@@ -3,6 +3,7 @@
 // Windows); UTF-8 appears only where a file format asks for it. Comparisons that ignore
 // case are ordinal after simple case mapping, never locale-dependent.
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -55,6 +56,15 @@ struct ILess {
 [[nodiscard]] std::wstring_view Trim(std::wstring_view text) noexcept;
 [[nodiscard]] std::wstring_view TrimStart(std::wstring_view text) noexcept;
 [[nodiscard]] std::wstring_view TrimEnd(std::wstring_view text) noexcept;
+// The trimmed views point into their argument: a string made in the call itself is freed at
+// the end of the statement. Keep it in a variable first.
+// (S is std::wstring only for a temporary string, never for a variable or a literal.)
+template <class S> requires std::same_as<S, std::wstring>
+std::wstring_view Trim(S&& text) = delete;
+template <class S> requires std::same_as<S, std::wstring>
+std::wstring_view TrimStart(S&& text) = delete;
+template <class S> requires std::same_as<S, std::wstring>
+std::wstring_view TrimEnd(S&& text) = delete;
 
 // A 32-bit integer in invariant form: ASCII digits with an optional leading sign and
 // surrounding white space. Overflow and anything else give nothing.

@@ -84,8 +84,10 @@ std::optional<UninstallCommand> Build(const UninstallSource& source, bool quiet,
         if (!normal || !host.FileExists(*normal)) return std::nullopt;
         command.Executable = std::move(*normal);
     }
-    if (quiet && !useQuiet)
-        command.Arguments = std::wstring(Text::Trim(command.Arguments + L" " + host.GuessSilentSwitch(command.Executable)));
+    if (quiet && !useQuiet) {
+        const std::wstring withSwitch = command.Arguments + L" " + host.GuessSilentSwitch(command.Executable);
+        command.Arguments = std::wstring(Text::Trim(withSwitch));
+    }
     return command;
 }
 

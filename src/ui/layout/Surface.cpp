@@ -80,8 +80,10 @@ Surface* Surface::FromHwnd(HWND window) {
 
 void Surface::AttachRoot(Node* root) {
     // A tree leaving this surface takes no windows with it: they die here, the nodes keep
-    // their state and can be shown elsewhere.
-    if (root_ && realized_) ForEachControl([](ControlNode& c) { c.Unrealize(); });
+    // their state and can be shown elsewhere. Also after this surface's window was destroyed
+    // with its parent: the controls' windows are gone then, but each control still points at
+    // this surface and would reach it from its destructor after the surface has gone.
+    if (root_) ForEachControl([](ControlNode& c) { c.Unrealize(); });
     if (root_) root_->SetHost(nullptr);
     hover_ = pressed_ = nullptr;
     animating_.clear();

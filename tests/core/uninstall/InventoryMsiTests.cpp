@@ -125,7 +125,7 @@ TEST_F(InventoryOrphanMsi, ProductsListedFromTheirRecords) {
 }
 
 TEST_F(InventoryOrphanMsi, AGoneCachedPackageMeansNoUninstaller) {
-    const auto first = ProgramInventory::Load(false, false);  // the entries live as long as their list
+    const auto first = ProgramInventory::Load(false, false);
     const ProgramEntry* before = One(first, kMachineCode);
     ASSERT_NE(before, nullptr);
     const std::wstring package = before->LocalPackage;

@@ -34,6 +34,11 @@ inline const ProgramEntry* One(const ProgramList& list, std::wstring_view keyNam
     return found.size() == 1 ? found.front() : nullptr;
 }
 
+// Both answer pointers into the list: a list made in the call itself is freed at the end of the
+// statement, before the entries are looked at. Keep the list in a variable.
+std::vector<const ProgramEntry*> Named(ProgramList&& list, std::wstring_view keyName) = delete;
+const ProgramEntry* One(ProgramList&& list, std::wstring_view keyName) = delete;
+
 // An uninstall registration written value by value, removed at the end.
 class Registration {
 public:

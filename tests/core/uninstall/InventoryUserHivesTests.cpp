@@ -56,9 +56,11 @@ TEST_F(InventoryUserHives, ClassesAndServiceAccountHivesAreNotUsers) {
 TEST_F(InventoryUserHives, AnUnloadedHiveIsGoneFromTheNextLoad) {
     {
         const Fixture::LoadedUserHive hive(source.Loc(), secondSid, files.Path());
-        EXPECT_EQ(Named(ProgramInventory::Load(false, false), L"SecondApp").size(), 1u);
+        const auto loaded = ProgramInventory::Load(false, false);
+        EXPECT_EQ(Named(loaded, L"SecondApp").size(), 1u);
     }
-    EXPECT_TRUE(Named(ProgramInventory::Load(false, false), L"SecondApp").empty());
+    const auto unloaded = ProgramInventory::Load(false, false);
+    EXPECT_TRUE(Named(unloaded, L"SecondApp").empty());
 }
 
 }  // namespace
