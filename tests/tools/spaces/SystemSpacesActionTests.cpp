@@ -245,9 +245,9 @@ TEST(SystemSpacesTools, WindowsToolsWithTheirArgumentsAndOutcomes) {
         LogLines log;
         EXPECT_EQ(SystemSpaces::Run(c.action, c.path), c.result);
         EXPECT_EQ(recorder.Calls(), std::vector<std::wstring>{c.arguments});
+        const std::wstring output = Text::FromUtf8(c.output);
         const std::wstring expectedLog = L"Disk usage: " + std::wstring(c.tool) + L".exe " + c.arguments + L" -> " +
-                                         std::to_wstring(c.exitCode) + L" " +
-                                         Text::OneLine(Text::Trim(Text::FromUtf8(c.output)));
+                                         std::to_wstring(c.exitCode) + L" " + Text::OneLine(Text::Trim(output));
         EXPECT_EQ(log.Containing(L"Disk usage: ").size(), 1u);
         EXPECT_EQ(log.Containing(expectedLog).size(), 1u) << Text::ToUtf8(expectedLog);
     }
