@@ -6,7 +6,8 @@
 
 namespace Vantorel::Core {
 
-OutputLines::OutputLines(Decode decode, Sink sink) : decode_(std::move(decode)), sink_(std::move(sink)) {}
+OutputLines::OutputLines(Decode decode, Sink sink, bool utf16)
+    : decode_(std::move(decode)), sink_(std::move(sink)), plain_(utf16 ? Mode::Utf16 : Mode::Bytes) {}
 
 void OutputLines::Feed(std::string_view bytes) {
     if (mode_ == Mode::Undecided) {
@@ -20,7 +21,7 @@ void OutputLines::Feed(std::string_view bytes) {
             start_.erase(0, 2);
             mode_ = Mode::Utf16;
         } else {
-            mode_ = Mode::Bytes;
+            mode_ = plain_;
         }
         Consume(std::exchange(start_, {}));
         return;
@@ -59,8 +60,9 @@ void OutputLines::EndLine() {
 
 void OutputLines::Finish() {
     if (mode_ == Mode::Undecided) {
-        mode_ = start_.starts_with("\xFF\xFE") ? Mode::Utf16 : Mode::Bytes;
-        if (mode_ == Mode::Utf16) start_.erase(0, 2);
+        const bool marked = start_.starts_with("\xFF\xFE");
+        mode_ = marked ? Mode::Utf16 : plain_;
+        if (marked) start_.erase(0, 2);
         Consume(std::exchange(start_, {}));
     }
     if (!line_.empty()) EndLine();

@@ -15,7 +15,8 @@ public:
     using Decode = std::function<std::wstring(std::string_view bytes)>;
     using Sink = std::function<void(std::wstring line)>;
 
-    OutputLines(Decode decode, Sink sink);
+    // utf16: the bytes are UTF-16 LE even without a byte-order mark (as sfc writes them).
+    OutputLines(Decode decode, Sink sink, bool utf16 = false);
     void Feed(std::string_view bytes);
     // End of the stream: hands out what is left.
     void Finish();
@@ -28,6 +29,7 @@ private:
     Decode decode_;
     Sink sink_;
     Mode mode_ = Mode::Undecided;
+    Mode plain_ = Mode::Bytes;  // the mode when no byte-order mark decides
     std::string start_;    // the first bytes while the byte-order mark is not decided
     std::string line_;     // bytes of the current line
     bool afterCr_ = false; // the last line ended with CR; an LF right after it belongs to it

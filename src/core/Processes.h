@@ -84,6 +84,29 @@ public:
     using WaitFunction = std::function<DWORD(DWORD count, const HANDLE* handles, DWORD milliseconds)>;
     [[nodiscard]] static RunResult Run(const std::wstring& file, std::wstring_view arguments, int32_t timeoutMs,
                                        bool utf8, const WaitFunction& wait);
+    // How a tool writes its redirected output; a byte-order mark at its start decides instead.
+    enum class OutputEncoding { ConsoleCodePage, Utf8, Utf16Le };
+    struct StreamOptions {
+        int32_t TimeoutMs = -1;  // < 0: no time-out
+        OutputEncoding Encoding = OutputEncoding::ConsoleCodePage;
+        std::stop_token Stop;  // ends the tool with everything it started, at once
+        // After the tool has ended and its output has been read for OutputDrainLimit, end what it
+        // left running with the output still open, instead of leaving it unseen.
+        bool EndTreeAfterDrain = false;
+    };
+    struct StreamResult {
+        int32_t ExitCode = -1;  // -1 when the tool was ended or its code could not be read
+        bool Started = false;
+        bool TimedOut = false;
+        bool Stopped = false;  // the stop token ended it
+    };
+    using LineSink = std::function<void(std::wstring line)>;
+    // Runs a console tool hidden, in the system folder, and hands each line of both output
+    // streams to `line` as it arrives, in arrival order, on the calling thread. Nothing, or why
+    // the tool could not be started or waited for. Does not throw of its own.
+    [[nodiscard]] static std::optional<std::wstring> Stream(const std::wstring& file, std::wstring_view arguments,
+                                                            const StreamOptions& options, const LineSink& line,
+                                                            StreamResult& result);
     // The most output Run keeps; a tool that prints until its time-out must not fill memory.
     static constexpr size_t MaxOutputChars = size_t{4} << 20;
     // After the tool has ended, its output is read at most this much longer: a descendant that

@@ -180,17 +180,40 @@ private:
     bool armed_ = true;
 };
 
-// Runs the tool; returns why it could not be run, or nothing.
-std::optional<std::wstring> RunTool(const std::wstring& file, std::wstring_view arguments, int32_t timeoutMs, bool utf8,
-                                    const Processes::WaitFunction& wait, Processes::RunResult& result) {
-    OutputTail output(Processes::MaxOutputChars);
-    auto sink = [&output](std::wstring line) { output.AppendLine(line); };
-    OutputLines::Decode decode = utf8 ? OutputLines::Decode([](std::string_view b) { return Text::FromUtf8(b); })
-                                      : OutputLines::Decode(DecodeOem);
-    OutputLines outLines(decode, sink), errLines(decode, sink);
+std::wstring DecodeUtf8(std::string_view bytes) { return Text::FromUtf8(bytes); }
+
+// Wakes the wait of a run when its token is stopped.
+class StopEvent {
+public:
+    explicit StopEvent(const std::stop_token& stop)
+        : event_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)), callback_(stop, Setter{event_.get()}) {}
+    [[nodiscard]] HANDLE get() const { return event_.get(); }
+
+private:
+    struct Setter {
+        HANDLE Event;
+        void operator()() const noexcept {
+            if (Event) ::SetEvent(Event);
+        }
+    };
+    UniqueHandle event_;
+    std::stop_callback<Setter> callback_;
+};
+
+// Runs the tool, handing every output line to `line`; returns why it could not be run or
+// waited for, or nothing.
+std::optional<std::wstring> RunTool(const std::wstring& file, std::wstring_view arguments,
+                                    const Processes::StreamOptions& options, const Processes::LineSink& line,
+                                    const Processes::WaitFunction& wait, Processes::StreamResult& result) {
+    const bool utf16 = options.Encoding == Processes::OutputEncoding::Utf16Le;
+    OutputLines::Decode decode = options.Encoding == Processes::OutputEncoding::Utf8 ? OutputLines::Decode(DecodeUtf8)
+                                                                                     : OutputLines::Decode(DecodeOem);
+    OutputLines outLines(decode, line, utf16), errLines(decode, line, utf16);
     OutputPipe out, err;
     if (auto error = out.Create()) return L"Cannot capture the output of " + file + L": " + *error;
     if (auto error = err.Create()) return L"Cannot capture the output of " + file + L": " + *error;
+    StopEvent stop(options.Stop);
+    if (!stop.get()) return L"Cannot watch for a stop of " + file + L": " + ErrorMessage(::GetLastError());
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
     // No input: a tool that asks a question reads the end of input instead of waiting for an answer.
     UniqueFileHandle input(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
@@ -215,6 +238,7 @@ std::optional<std::wstring> RunTool(const std::wstring& file, std::wstring_view 
         const DWORD error = ::GetLastError();
         return L"An error occurred trying to start process '" + file + L"': " + ErrorMessage(error);
     }
+    result.Started = true;
     UniqueHandle process(started.hProcess), thread(started.hThread);
     // Started suspended so that it is in the job before it can start a child of its own.
     UniqueHandle job(::CreateJobObjectW(nullptr, nullptr));
@@ -227,31 +251,42 @@ std::optional<std::wstring> RunTool(const std::wstring& file, std::wstring_view 
     err.CloseWriteEnd();
     input.reset();
 
-    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(options.TimeoutMs, 0));
     bool exited = false, killed = false;
     Clock::time_point drainEnd{};
+    auto endTree = [&] {
+        KillTree(job.get(), process.get(), started.dwProcessId);
+        killed = true;
+        guard.Release();
+        drainEnd = Clock::now() + Processes::OutputDrainLimit;
+    };
     out.Pump(outLines);
     err.Pump(errLines);
     for (;;) {
         const bool ended = exited || killed;
         if (ended && out.Closed() && err.Closed()) break;
-        HANDLE waits[3];
-        OutputPipe* pipes[3] = {};
-        OutputLines* sinks[3] = {};
+        HANDLE waits[4];
+        OutputPipe* pipes[4] = {};
+        OutputLines* sinks[4] = {};
         DWORD count = 0;
         if (out.Pending()) pipes[count] = &out, sinks[count] = &outLines, waits[count++] = out.Event();
         if (err.Pending()) pipes[count] = &err, sinks[count] = &errLines, waits[count++] = err.Event();
-        if (!ended) waits[count++] = process.get();
+        const DWORD processIndex = count, stopIndex = count + 1;
+        if (!ended) {
+            waits[count++] = process.get();
+            waits[count++] = stop.get();
+        }
         const DWORD milliseconds =
-            ended ? MillisecondsUntil(drainEnd) : timeoutMs < 0 ? INFINITE : MillisecondsUntil(deadline);
+            ended ? MillisecondsUntil(drainEnd) : options.TimeoutMs < 0 ? INFINITE : MillisecondsUntil(deadline);
         const DWORD signalled = wait(count, waits, milliseconds);
         if (signalled == WAIT_TIMEOUT) {
-            if (ended) break;  // a descendant still holds the output open
+            if (ended) {
+                // A descendant still holds the output open: stop reading, and end it when asked.
+                if (options.EndTreeAfterDrain && exited && !killed) KillTree(job.get(), process.get(), started.dwProcessId);
+                break;
+            }
             result.TimedOut = true;
-            KillTree(job.get(), process.get(), started.dwProcessId);
-            killed = true;
-            guard.Release();
-            drainEnd = Clock::now() + Processes::OutputDrainLimit;
+            endTree();
             continue;
         }
         if (signalled >= WAIT_OBJECT_0 + count) {
@@ -262,10 +297,13 @@ std::optional<std::wstring> RunTool(const std::wstring& file, std::wstring_view 
         const DWORD index = signalled - WAIT_OBJECT_0;
         if (pipes[index]) {
             pipes[index]->Complete(*sinks[index]);
-        } else {
+        } else if (index == processIndex) {
             exited = true;
             guard.Release();
             drainEnd = Clock::now() + Processes::OutputDrainLimit;
+        } else if (index == stopIndex) {
+            result.Stopped = true;
+            endTree();
         }
     }
     out.Cancel(&outLines);
@@ -274,31 +312,52 @@ std::optional<std::wstring> RunTool(const std::wstring& file, std::wstring_view 
     errLines.Finish();
     DWORD code = 0;
     if (exited && !killed && ::GetExitCodeProcess(process.get(), &code)) result.ExitCode = static_cast<int32_t>(code);
-    result.OutputCut = output.Cut();
-    result.Output = output.Take();
     return std::nullopt;
+}
+
+const Processes::WaitFunction& WaitForObjects() {
+    static const Processes::WaitFunction wait = [](DWORD count, const HANDLE* handles, DWORD milliseconds) {
+        return ::WaitForMultipleObjects(count, handles, FALSE, milliseconds);
+    };
+    return wait;
 }
 
 }  // namespace
 
 Processes::RunResult Processes::Run(const std::wstring& file, std::wstring_view arguments, int32_t timeoutMs, bool utf8) {
-    static const WaitFunction waitForMultipleObjects = [](DWORD count, const HANDLE* handles, DWORD milliseconds) {
-        return ::WaitForMultipleObjects(count, handles, FALSE, milliseconds);
-    };
-    return Run(file, arguments, timeoutMs, utf8, waitForMultipleObjects);
+    return Run(file, arguments, timeoutMs, utf8, WaitForObjects());
 }
 
 Processes::RunResult Processes::Run(const std::wstring& file, std::wstring_view arguments, int32_t timeoutMs, bool utf8,
                                     const WaitFunction& wait) {
     RunResult result;
     try {
-        if (auto error = RunTool(file, arguments, timeoutMs, utf8, wait, result)) result.Output = *error;
+        OutputTail output(MaxOutputChars);
+        StreamOptions options;
+        options.TimeoutMs = timeoutMs;
+        options.Encoding = utf8 ? OutputEncoding::Utf8 : OutputEncoding::ConsoleCodePage;
+        StreamResult run;
+        if (auto error = RunTool(file, arguments, options, [&output](std::wstring line) { output.AppendLine(line); },
+                                 wait, run)) {
+            result.Output = *error;
+        } else {
+            result.ExitCode = run.ExitCode;
+            result.TimedOut = run.TimedOut;
+            result.OutputCut = output.Cut();
+            result.Output = output.Take();
+        }
     } catch (const std::exception& e) {
         result.Output = Text::FromUtf8(e.what());
     } catch (...) {
         result.Output = L"The tool could not be run.";
     }
     return result;
+}
+
+std::optional<std::wstring> Processes::Stream(const std::wstring& file, std::wstring_view arguments,
+                                              const StreamOptions& options, const LineSink& line, StreamResult& result) {
+    result = {};
+    return RunTool(file, arguments, options, line, WaitForObjects(), result);
 }
 
 const std::wstring& Processes::PowerShellExe() {

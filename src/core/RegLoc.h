@@ -5,6 +5,7 @@
 
 #include "core/Handles.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -44,6 +45,21 @@ public:
     [[nodiscard]] size_t Hash() const noexcept;
 };
 
+// One registry value as stored.
+struct RegValue {
+    DWORD Type = REG_NONE;
+    std::vector<uint8_t> Data;
+
+    [[nodiscard]] static RegValue Dword(uint32_t number);
+    // REG_SZ (or REG_EXPAND_SZ) with its terminating NUL.
+    [[nodiscard]] static RegValue String(std::wstring_view text, DWORD type = REG_SZ);
+    // The number of a REG_DWORD of 4 bytes; nothing for any other value.
+    [[nodiscard]] std::optional<uint32_t> AsDword() const;
+    // The text of a REG_SZ or REG_EXPAND_SZ up to its first NUL; nothing for any other type.
+    [[nodiscard]] std::optional<std::wstring> AsString() const;
+    friend bool operator==(const RegValue&, const RegValue&) = default;
+};
+
 class Reg {
 public:
     // The running account's SID, upper-cased; nothing when the identity cannot be read.
@@ -61,6 +77,13 @@ public:
     // The same from an already open key.
     [[nodiscard]] static std::optional<std::wstring> GetString(HKEY key, std::wstring_view name);
 
+    // A value as stored: its type and bytes; nothing when it is missing or cannot be read.
+    [[nodiscard]] static std::optional<RegValue> GetValue(HKEY key, std::wstring_view name);
+    [[nodiscard]] static std::optional<RegValue> GetValue(const RegLoc& location, std::wstring_view name);
+    // Writes a value, creating the key (and its parents) when missing; the Windows error code.
+    [[nodiscard]] static LONG SetValue(const RegLoc& location, std::wstring_view name, const RegValue& value);
+    // A missing key or value counts as deleted; the Windows error code.
+    [[nodiscard]] static LONG DeleteValue(const RegLoc& location, std::wstring_view name);
     // The key with everything below it, and nothing outside it: a registry link inside the
     // tree (or the key itself, when it is one) is removed as a link, never followed. A missing
     // key counts as deleted. Else the first Windows error met: whatever could go is gone, the

@@ -136,4 +136,16 @@ std::optional<std::wstring> ServiceTools::Remove(std::wstring_view serviceName, 
     }
 }
 
+DWORD ServiceTools::SetStartType(std::wstring_view serviceName, DWORD startType) {
+    UniqueServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
+    if (!manager) return ::GetLastError();
+    const std::wstring name(serviceName);
+    UniqueServiceHandle service(::OpenServiceW(manager.get(), name.c_str(), SERVICE_CHANGE_CONFIG));
+    if (!service) return ::GetLastError();
+    if (!::ChangeServiceConfigW(service.get(), SERVICE_NO_CHANGE, startType, SERVICE_NO_CHANGE, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, nullptr))
+        return ::GetLastError();
+    return ERROR_SUCCESS;
+}
+
 }  // namespace Vantorel::Core

@@ -5,6 +5,7 @@
 // links) are never followed: a link in the tree is removed as a link, and a path through one is
 // refused. Every file-system and Restart Manager call goes through an UnlockerSystem.
 
+#include "core/LockerInfo.h"
 #include "core/RegLoc.h"
 
 #include <cstdint>
@@ -37,21 +38,6 @@ struct DeleteResult {
     DeleteStatus Status = DeleteStatus::Deleted;
     int32_t FailedCount = 0;  // failures behind a Failed outcome
     int32_t QueuedCount = 0;  // entries queued for deletion at the next restart
-};
-
-// A process that holds a file open, as the Restart Manager reported it.
-struct LockerInfo {
-    std::wstring Name;                      // image file name, or the Restart Manager's application name
-    std::optional<std::wstring> ImagePath;  // none when it could not be read
-    std::wstring ServiceName;               // the hosted service's short name, empty when none
-    int32_t Pid = 0;
-    bool Critical = false;  // a system or protected process, or this program: never closed
-    // The process's creation time (FILETIME) as reported with the id: a process is ended only
-    // while its id still names that same process.
-    uint64_t StartTime = 0;
-
-    // "svchost.exe (PID 1208, service Dnscache)"
-    [[nodiscard]] std::wstring ToString() const;
 };
 
 class Unlocker {

@@ -172,12 +172,6 @@ std::vector<LockerInfo> RmQuery(UnlockerSystem& system, const std::vector<std::w
 
 }  // namespace
 
-std::wstring LockerInfo::ToString() const {
-    std::wstring text = Name + L" (PID " + Invariant::Integer(Pid);
-    if (!ServiceName.empty()) text += L", service " + ServiceName;
-    return text + L")";
-}
-
 void Unlocker::LockerError(std::vector<std::wstring>* errors, std::wstring text) {
     if (!errors) return;
     if (errors->size() < 64) errors->push_back(std::move(text));

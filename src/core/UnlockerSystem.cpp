@@ -141,7 +141,9 @@ DWORD RealUnlockerSystem::List(HANDLE folder, std::vector<ListedEntry>& entries)
         for (;;) {
             const auto* record = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(bytes);
             std::wstring_view name(record->FileName, record->FileNameLength / sizeof(wchar_t));
-            if (name != L"." && name != L"..") entries.push_back({std::wstring(name), record->FileAttributes});
+            if (name != L"." && name != L"..")
+                entries.push_back({std::wstring(name), record->FileAttributes, record->EndOfFile.QuadPart,
+                                   record->CreationTime.QuadPart, record->LastWriteTime.QuadPart});
             if (record->NextEntryOffset == 0) break;
             bytes += record->NextEntryOffset;
         }

@@ -11,6 +11,7 @@
 
 #include <restartmanager.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ public:
     struct ListedEntry {
         std::wstring Name;
         DWORD Attributes = 0;  // as the folder's listing reports it
+        int64_t Size = 0;      // bytes of a file
+        int64_t Created = 0;   // UTC FILETIME
+        int64_t Modified = 0;  // UTC FILETIME of the last write
     };
 
     // Opens an entry without following a link at its place: `name` relative to the open folder

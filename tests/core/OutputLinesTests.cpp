@@ -42,5 +42,25 @@ TEST(OutputLines, ByteOrderMarkChoosesTheDecodingAndIsDropped) {
     EXPECT_EQ(Split({"\xEF\xBB"}), (Lines{L"\u00EF\u00BB"}));
 }
 
+TEST(OutputLines, Utf16WithoutByteOrderMark) {
+    using Lines = std::vector<std::wstring>;
+    std::vector<std::wstring> lines;
+    OutputLines reader(Latin1, [&](std::wstring line) { lines.push_back(std::move(line)); }, true);
+    // Split inside a character, as pipe reads split it.
+    const std::string bytes = Text::ToUtf16Le(L"V\u00E9rification 100%\r\n\r\n\u0110\u00E3 xong");
+    reader.Feed(bytes.substr(0, 3));
+    reader.Feed(bytes.substr(3, 5));
+    reader.Feed(bytes.substr(8));
+    reader.Finish();
+    EXPECT_EQ(lines, (Lines{L"V\u00E9rification 100%", L"", L"\u0110\u00E3 xong"}));
+
+    // A mark is still dropped.
+    lines.clear();
+    OutputLines marked(Latin1, [&](std::wstring line) { lines.push_back(std::move(line)); }, true);
+    marked.Feed("\xFF\xFE" + Text::ToUtf16Le(L"ok"));
+    marked.Finish();
+    EXPECT_EQ(lines, (Lines{L"ok"}));
+}
+
 }  // namespace
 }  // namespace Vantorel::Core

@@ -196,6 +196,19 @@ DWORD SetKeySecurity(const RegLoc& key, const wchar_t* sddl) {
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+Core::UniqueHandle StartProgram(const std::wstring& exe, std::wstring_view arguments, uint32_t* pid) {
+    std::wstring commandLine = L"\"" + exe + L"\" " + std::wstring(arguments);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                          &startup, &started))
+        throw std::runtime_error("test could not start a program");
+    ::CloseHandle(started.hThread);
+    if (pid) *pid = started.dwProcessId;
+    return Core::UniqueHandle(started.hProcess);
+}
+
 std::wstring TestBinFolder() {
     wchar_t buffer[MAX_PATH];
     const DWORD n = ::GetModuleFileNameW(nullptr, buffer, MAX_PATH);
@@ -277,6 +290,14 @@ std::vector<std::wstring> LinesOf(const std::wstring& file) {
 }
 
 }  // namespace
+
+std::string ToolRecorder::Sleep(int milliseconds) { return "<<vt:sleep " + std::to_string(milliseconds) + ">>"; }
+
+std::string ToolRecorder::WaitFor(const std::wstring& file) { return "<<vt:wait " + Core::Text::ToUtf8(file) + ">>"; }
+
+std::string ToolRecorder::StartChild(const std::wstring& commandLine) {
+    return "<<vt:start " + Core::Text::ToUtf8(commandLine) + ">>";
+}
 
 std::vector<std::wstring> ToolRecorder::Calls() const { return LinesOf(tool_ + L".calls"); }
 

@@ -86,6 +86,11 @@ void WriteBytes(const std::wstring& file, std::string_view bytes);
 DWORD SetSecurity(const std::wstring& path, const wchar_t* sddl);
 void RemoveTree(const std::wstring& path);
 
+// Starts a program directly (no shell, no window) with the arguments after its quoted path;
+// the caller owns the handle. Throws std::runtime_error when it cannot start.
+[[nodiscard]] Core::UniqueHandle StartProgram(const std::wstring& exe, std::wstring_view arguments,
+                                              uint32_t* pid = nullptr);
+
 // The folder of the running test executable and the helper programs built beside it.
 [[nodiscard]] std::wstring TestBinFolder();
 [[nodiscard]] std::wstring ProgramPath(std::wstring_view name);  // bin\programs\<name>.exe
@@ -111,6 +116,12 @@ public:
     // The scripts PowerShell was given with -EncodedCommand, decoded, in order.
     [[nodiscard]] std::vector<std::wstring> Scripts() const;
     [[nodiscard]] const std::wstring& ToolPath() const { return tool_; }
+
+    // Directives for the output of an answer: a pause, a wait until a file exists, and the start
+    // of a program that inherits the tool's output and is left running.
+    [[nodiscard]] static std::string Sleep(int milliseconds);
+    [[nodiscard]] static std::string WaitFor(const std::wstring& file);
+    [[nodiscard]] static std::string StartChild(const std::wstring& commandLine);
 
 private:
     void RemoveAnswers() const;

@@ -8,6 +8,11 @@
 // exit code and the output as above. The first whose text the script (or, without one, the
 // arguments) contains is given; without such a file, "<own path>.answer" is.
 // "<own path>.call.<n>", when there, answers the n-th call (from 1) before all of these.
+//
+// The output may hold directives, for tools whose output comes slowly or outlives them:
+// "<<vt:sleep N>>" pauses N milliseconds, "<<vt:wait PATH>>" waits (at most 60 s) until the
+// file exists and prints "(waited in vain)" when it never came, "<<vt:start COMMAND LINE>>" starts a program that inherits the recorder's
+// standard handles and is left running. What lies between them is written as it stands.
 #include "core/support/Base64.h"
 #include "core/support/Text.h"
 
@@ -15,6 +20,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -33,7 +39,8 @@ std::wstring Arguments() {
 }
 
 std::string ReadAll(const std::wstring& file) {
-    HANDLE h = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                             nullptr);
     if (h == INVALID_HANDLE_VALUE) return {};
     std::string out;
     char buffer[4096];
@@ -44,7 +51,13 @@ std::string ReadAll(const std::wstring& file) {
 }
 
 void AppendLine(const std::wstring& file, const std::wstring& text) {
-    HANDLE h = ::CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr);
+    // A call that goes unrecorded would shift the numbering of every later call: a reader that
+    // still has the file open (the test, or a caller's last run not yet fully gone) is waited for.
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
+        h = ::CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0, nullptr);
+        if (h == INVALID_HANDLE_VALUE) ::Sleep(50);
+    }
     if (h == INVALID_HANDLE_VALUE) return;
     const std::string line = Vantorel::Core::Text::ToUtf8(text) + "\n";
     DWORD written = 0;
@@ -75,6 +88,51 @@ std::string ChooseAnswer(const std::wstring& own, const std::string& subject) {
     return ReadAll(own + L".answer");
 }
 
+void Write(std::string_view bytes) {
+    DWORD written = 0;
+    if (!bytes.empty())
+        ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+void Obey(const std::string& directive) {
+    const std::wstring argument = Vantorel::Core::Text::FromUtf8(directive.substr(directive.find(' ') + 1));
+    if (directive.starts_with("sleep ")) {
+        ::Sleep(static_cast<DWORD>(std::atoi(directive.c_str() + 6)));
+    } else if (directive.starts_with("wait ")) {
+        for (int i = 0; i < 600 && ::GetFileAttributesW(argument.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) ::Sleep(100);
+        if (::GetFileAttributesW(argument.c_str()) == INVALID_FILE_ATTRIBUTES) Write("(waited in vain)\r\n");
+    } else if (directive.starts_with("start ")) {
+        std::wstring commandLine = argument;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+        startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+        PROCESS_INFORMATION started{};
+        if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                             &startup, &started)) {
+            ::CloseHandle(started.hThread);
+            ::CloseHandle(started.hProcess);
+        }
+    }
+}
+
+// Writes the output, obeying its directives on the way.
+void Play(const std::string& output) {
+    static constexpr std::string_view open = "<<vt:", close = ">>";
+    size_t at = 0;
+    for (;;) {
+        const size_t start = output.find(open, at);
+        const size_t end = start == std::string::npos ? std::string::npos : output.find(close, start);
+        if (end == std::string::npos) break;
+        Write(std::string_view(output).substr(at, start - at));
+        Obey(output.substr(start + open.size(), end - start - open.size()));
+        at = end + close.size();
+    }
+    Write(std::string_view(output).substr(at));
+}
+
 }  // namespace
 
 int wmain() {
@@ -96,10 +154,6 @@ int wmain() {
                                    : ChooseAnswer(own, Vantorel::Core::Text::ToUtf8(script.empty() ? arguments : script));
     const size_t newline = answer.find('\n');
     const int code = answer.empty() ? 0 : std::atoi(answer.substr(0, newline).c_str());
-    if (newline != std::string::npos && newline + 1 < answer.size()) {
-        const std::string output = answer.substr(newline + 1);
-        DWORD written = 0;
-        ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), output.data(), static_cast<DWORD>(output.size()), &written, nullptr);
-    }
+    if (newline != std::string::npos && newline + 1 < answer.size()) Play(answer.substr(newline + 1));
     return code;
 }

@@ -1,0 +1,184 @@
+// The apply and revert runs, the registry operations every tweak uses, and the records of
+// earlier applies.
+#include "tools/tweaks/SystemTweaks.h"
+
+#include "core/AppLog.h"
+#include "core/AppPaths.h"
+#include "core/BackupStore.h"
+#include "core/LocalFile.h"
+#include "core/PathUtil.h"
+#include "core/support/Invariant.h"
+#include "core/support/Text.h"
+#include "core/WinError.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Vantorel::Core {
+namespace {
+
+constexpr const wchar_t* kApplyTitle = L"Windows Optimizer Apply";
+constexpr const wchar_t* kRevertTitle = L"Windows Optimizer Revert";
+constexpr size_t kMaxStateBytes = 1u << 20;
+
+std::wstring Place(const RegLoc& location, std::wstring_view name) {
+    return location.HiveShort() + L"\\" + location.Path + L" -> " + std::wstring(name);
+}
+
+[[noreturn]] void Fail(const std::wstring& what, LONG code) {
+    throw std::runtime_error(Text::ToUtf8(what + L": " + ErrorMessage(static_cast<DWORD>(code))));
+}
+
+std::wstring Describe(const RegValue& value) {
+    if (value.AsDword()) return L"DWORD";
+    if (value.AsString()) return L"String";
+    return L"Value";
+}
+
+std::wstring Shown(const RegValue& value) {
+    if (const auto number = value.AsDword()) return Invariant::Integer(*number);
+    if (const auto text = value.AsString()) return *text;
+    return L"(type " + Invariant::Integer(value.Type) + L", " + Invariant::Integer(static_cast<int64_t>(value.Data.size())) +
+           L" bytes)";
+}
+
+// Runs one step over every item under one backup.
+TweakRunResult Run(std::vector<TweakItem>& items, const wchar_t* title, bool apply) {
+    BackupSession session(std::wstring{title});
+    TweakRun run(session, apply ? TweakHistory() : SystemTweaks::EarlierApplies());
+    TweakRunResult result;
+    result.BackupFolder = session.Folder();
+    const std::wstring done = apply ? L"Optimizer applied: " : L"Optimizer reverted: ";
+    const std::wstring failed = apply ? L"Optimizer apply failed [" : L"Optimizer revert failed [";
+    for (auto& item : items) {
+        std::wstring error;
+        try {
+            run.Begin(item.Id);
+            (apply ? item.Apply : item.Revert)(run);
+            const bool inEffect = item.Detect();
+            item.IsApplied = inEffect;
+            // Windows may ignore a setting (a policy in force, a scheme it will not activate).
+            if (apply && !inEffect) error = L"did not take effect";
+        } catch (const std::exception& e) {
+            error = Text::FromUtf8(e.what());
+        } catch (...) {
+            error = L"unknown error";
+        }
+        if (!error.empty()) {
+            result.Errors.push_back(item.Title + L": " + error);
+            AppLog::Write(failed + item.Id + L"]: " + Text::OneLine(error));
+            continue;
+        }
+        ++result.Count;
+        result.NeedsExplorerRestart |= item.NeedsExplorerRestart;
+        result.NeedsReboot |= item.NeedsReboot;
+        AppLog::Write(done + item.Id);
+    }
+    if (apply && !run.Made().Empty()) {
+        try {
+            FILETIME now{};
+            ::GetSystemTimePreciseAsFileTime(&now);
+            const std::string text = Text::ToUtf8(run.Made().FileText((uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime));
+            const std::wstring file = PathUtil::Combine(session.Folder(), TweakHistory::FileName);
+            UniqueFileHandle handle(::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+            DWORD written = 0;
+            if (!handle || !::WriteFile(handle.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
+                written != text.size())
+                AppLog::Write(L"Backup write failed: " + file + L": " + ErrorMessage(::GetLastError()));
+        } catch (...) {
+            AppLog::Write(L"Backup write failed: the states before the apply could not be recorded");
+        }
+    }
+    session.Commit();
+    return result;
+}
+
+}  // namespace
+
+void SystemTweaks::RefreshStates(std::vector<TweakItem>& items, bool preselect) {
+    for (auto& item : items) {
+        try {
+            item.IsApplied = item.Detect();
+        } catch (...) {
+            item.IsApplied = false;
+        }
+        if (preselect) item.Selected = item.Risk == 0 && !item.IsApplied;
+    }
+}
+
+TweakRunResult SystemTweaks::ApplySelected(std::vector<TweakItem>& items) { return Run(items, kApplyTitle, true); }
+
+TweakRunResult SystemTweaks::RevertItems(std::vector<TweakItem>& items) { return Run(items, kRevertTitle, false); }
+
+RegLoc SystemTweaks::Hkcu(std::wstring_view path) {
+    return RegLoc(RegHive::Users, Reg::CurrentSid().value_or(L"") + L"\\" + std::wstring(path));
+}
+
+RegLoc SystemTweaks::HkcuClasses(std::wstring_view path) {
+    return RegLoc(RegHive::Users, Reg::CurrentSid().value_or(L"") + L"_Classes\\" + std::wstring(path));
+}
+
+std::optional<uint32_t> SystemTweaks::ReadDword(const RegLoc& location, std::wstring_view name) {
+    const auto value = Reg::GetValue(location, name);
+    return value ? value->AsDword() : std::nullopt;
+}
+
+void SystemTweaks::SetValue(const RegLoc& location, std::wstring_view name, const RegValue& value, BackupSession* session) {
+    SaveFirst(location, name, L"- Set " + Describe(value) + L" " + Place(location, name) + L" = " + Shown(value), session);
+    if (const LONG rc = Reg::SetValue(location, name, value); rc != ERROR_SUCCESS)
+        Fail(L"Could not write " + Place(location, name), rc);
+}
+
+void SystemTweaks::SetDword(const RegLoc& location, std::wstring_view name, uint32_t value, BackupSession* session) {
+    SetValue(location, name, RegValue::Dword(value), session);
+}
+
+void SystemTweaks::SetString(const RegLoc& location, std::wstring_view name, std::wstring_view value,
+                             BackupSession* session) {
+    SetValue(location, name, RegValue::String(value), session);
+}
+
+void SystemTweaks::DeleteValue(const RegLoc& location, std::wstring_view name, BackupSession* session) {
+    SaveFirst(location, name, L"- Delete Value " + Place(location, name), session);
+    if (const LONG rc = Reg::DeleteValue(location, name); rc != ERROR_SUCCESS)
+        Fail(L"Could not delete " + Place(location, name), rc);
+}
+
+void SystemTweaks::DeleteKeyTree(const RegLoc& location, BackupSession* session) {
+    if (!location.Exists()) return;
+    if (session) {
+        if (!session->SaveKey(location))
+            throw std::runtime_error(Text::ToUtf8(L"Could not back up " + location.Display() + L", so it was not deleted"));
+        session->Info() += L"- Delete Key " + location.HiveShort() + L"\\" + location.Path + L"\r\n";
+    }
+    if (const LONG rc = Reg::DeleteTree(location); rc != ERROR_SUCCESS) Fail(L"Could not delete " + location.Display(), rc);
+}
+
+void SystemTweaks::SaveFirst(const RegLoc& location, std::wstring_view name, const std::wstring& line,
+                             BackupSession* session) {
+    if (!session) return;
+    if (!session->SaveValue(location, name))
+        throw std::runtime_error(Text::ToUtf8(L"Could not back up " + Place(location, name) + L", so it was not changed"));
+    session->Info() += line + L"\r\n";
+}
+
+TweakHistory SystemTweaks::EarlierApplies() {
+    std::vector<std::pair<uint64_t, std::wstring>> runs;
+    for (const auto& backup : BackupStore::List()) {
+        if (backup.Title != kApplyTitle) continue;
+        const std::wstring file = PathUtil::Combine(backup.Folder, TweakHistory::FileName);
+        // Only what administrators wrote may decide what a revert writes into the registry.
+        if (!PathUtil::FileExists(file) || !AppPaths::IsTrustedItem(backup.Folder) || !AppPaths::IsTrustedItem(file)) continue;
+        const auto bytes = LocalFile::ReadWhole(file, kMaxStateBytes);
+        if (!bytes) continue;
+        std::wstring text = Text::FromUtf8(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        const uint64_t time = TweakHistory::RunTime(text).value_or(0);
+        runs.emplace_back(time, std::move(text));
+    }
+    std::stable_sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    TweakHistory history;
+    for (const auto& run : runs) history.AddOlder(run.second);
+    return history;
+}
+
+}  // namespace Vantorel::Core

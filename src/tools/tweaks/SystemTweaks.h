@@ -1,0 +1,97 @@
+#pragma once
+// Twelve reversible Windows settings, each with a detection, an apply step and a revert step.
+// Every registry change of a run is saved in one backup first and noted in its info text; what
+// an apply changes is also recorded (tweak-state.txt in its backup), so that a later revert
+// puts back what the user had before, and falls back to Windows' defaults only where nothing
+// was recorded. The texts are English keys of the text table.
+
+#include "core/BackupSession.h"
+#include "core/RegLoc.h"
+#include "tools/tweaks/TweakHistory.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Vantorel::Core {
+
+// One apply or revert run as a tweak's steps see it: the backup to save into, the record of
+// what the apply changes, and the records of earlier applies for a revert.
+class TweakRun {
+public:
+    TweakRun(BackupSession& session, TweakHistory earlier) : session_(session), earlier_(std::move(earlier)) {}
+
+    [[nodiscard]] BackupSession& Session() noexcept { return session_; }
+    void Begin(std::wstring tweakId) { tweakId_ = std::move(tweakId); }
+    // Apply: the state of a setting before this run changes it.
+    void Remember(std::wstring_view what, std::wstring_view state) { made_.Remember(tweakId_, what, state); }
+    // Revert: the state before the newest apply that changed the setting.
+    [[nodiscard]] std::optional<std::wstring> Recall(std::wstring_view what) const { return earlier_.Recall(tweakId_, what); }
+    [[nodiscard]] const TweakHistory& Made() const noexcept { return made_; }
+
+private:
+    BackupSession& session_;
+    TweakHistory earlier_, made_;
+    std::wstring tweakId_;
+};
+
+struct TweakItem {
+    std::wstring Id;
+    std::wstring Category;
+    std::wstring Title;
+    std::wstring Description;
+    std::wstring Note;
+    std::function<bool()> Detect;          // true while the tweak is in effect; never throws
+    std::function<void(TweakRun&)> Apply;  // throws when a step fails
+    std::function<void(TweakRun&)> Revert;
+    int32_t Risk = 0;  // 0 safe (preselected), 1 optional, 2 advanced
+    bool NeedsExplorerRestart = false;
+    bool NeedsReboot = false;
+    bool IsApplied = false;  // the last detection
+    bool Selected = false;
+};
+
+struct TweakRunResult {
+    std::vector<std::wstring> Errors;  // "Title: message" per item that failed or did not take effect
+    std::wstring BackupFolder;
+    int32_t Count = 0;  // items that completed
+    bool NeedsExplorerRestart = false;
+    bool NeedsReboot = false;
+};
+
+class SystemTweaks {
+public:
+    [[nodiscard]] static std::vector<TweakItem> CreateAll();
+    // Detects every item; with preselect, exactly the safe items not yet in effect are selected.
+    static void RefreshStates(std::vector<TweakItem>& items, bool preselect);
+    // One backup per run ("Windows Optimizer Apply" / "Windows Optimizer Revert"); throws only
+    // when the backup folder cannot be created, and then changes nothing. An applied item whose
+    // detection still fails is reported as not having taken effect and is not counted.
+    [[nodiscard]] static TweakRunResult ApplySelected(std::vector<TweakItem>& items);
+    [[nodiscard]] static TweakRunResult RevertItems(std::vector<TweakItem>& items);
+
+    // HKU\<current SID>\path and HKU\<current SID>_Classes\path.
+    [[nodiscard]] static RegLoc Hkcu(std::wstring_view path);
+    [[nodiscard]] static RegLoc HkcuClasses(std::wstring_view path);
+    // A DWORD value; nothing when the key or value is missing, of another type, or unreadable.
+    [[nodiscard]] static std::optional<uint32_t> ReadDword(const RegLoc& location, std::wstring_view name);
+    // Each saves what it overwrites into the session (when one is given) with an info line, and
+    // throws std::runtime_error when that save or the change fails; the save comes first, and
+    // nothing is changed when it failed.
+    static void SetDword(const RegLoc& location, std::wstring_view name, uint32_t value, BackupSession* session);
+    static void SetString(const RegLoc& location, std::wstring_view name, std::wstring_view value, BackupSession* session);
+    static void SetValue(const RegLoc& location, std::wstring_view name, const RegValue& value, BackupSession* session);
+    static void DeleteValue(const RegLoc& location, std::wstring_view name, BackupSession* session);
+    static void DeleteKeyTree(const RegLoc& location, BackupSession* session);
+    // Saves a value with its info line before a change made another way (through the service
+    // manager); throws when it cannot be saved.
+    static void SaveFirst(const RegLoc& location, std::wstring_view name, const std::wstring& line, BackupSession* session);
+
+    // The records of earlier applies, newest first, read from the trusted backups that hold them.
+    [[nodiscard]] static TweakHistory EarlierApplies();
+};
+
+}  // namespace Vantorel::Core

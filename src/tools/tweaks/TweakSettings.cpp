@@ -1,0 +1,147 @@
+#include "tools/tweaks/TweakSettings.h"
+
+#include "core/support/Invariant.h"
+#include "core/support/Text.h"
+
+namespace Vantorel::Core {
+namespace {
+
+constexpr const wchar_t* kMissing = L"missing";
+
+std::wstring What(const TweakSetting& setting) {
+    return std::wstring(L"value:") + TweakSettings::Label(setting.Key) + L"\\" + setting.Name;
+}
+
+int HexDigit(wchar_t c) {
+    if (c >= L'0' && c <= L'9') return c - L'0';
+    if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+    if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+RegLoc TweakSettings::Location(TweakKey key) {
+    constexpr const wchar_t* currentVersion = L"Software\\Microsoft\\Windows\\CurrentVersion\\";
+    switch (key) {
+        case TweakKey::CDM: return SystemTweaks::Hkcu(std::wstring(currentVersion) + L"ContentDeliveryManager");
+        case TweakKey::AdvertisingInfo: return SystemTweaks::Hkcu(std::wstring(currentVersion) + L"AdvertisingInfo");
+        case TweakKey::ExplorerPolicy: return SystemTweaks::Hkcu(L"Software\\Policies\\Microsoft\\Windows\\Explorer");
+        case TweakKey::Search: return SystemTweaks::Hkcu(std::wstring(currentVersion) + L"Search");
+        case TweakKey::Advanced: return SystemTweaks::Hkcu(std::wstring(currentVersion) + L"Explorer\\Advanced");
+        case TweakKey::BackgroundAccess:
+            return SystemTweaks::Hkcu(std::wstring(currentVersion) + L"BackgroundAccessApplications");
+        case TweakKey::GameConfigStore: return SystemTweaks::Hkcu(L"System\\GameConfigStore");
+        case TweakKey::GameDVR: return SystemTweaks::Hkcu(std::wstring(currentVersion) + L"GameDVR");
+        case TweakKey::Personalize: return SystemTweaks::Hkcu(std::wstring(currentVersion) + L"Themes\\Personalize");
+        case TweakKey::WindowMetrics: return SystemTweaks::Hkcu(L"Control Panel\\Desktop\\WindowMetrics");
+        case TweakKey::ClassicMenuClsid: return SystemTweaks::HkcuClasses(L"CLSID\\{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}");
+        case TweakKey::ClassicMenuServer: return Location(TweakKey::ClassicMenuClsid).Child(L"InprocServer32");
+        case TweakKey::Dsh: return RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Policies\\Microsoft\\Dsh");
+        case TweakKey::CopilotUser: return SystemTweaks::Hkcu(L"Software\\Policies\\Microsoft\\Windows\\WindowsCopilot");
+        case TweakKey::CopilotMachine:
+            return RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Policies\\Microsoft\\Windows\\WindowsCopilot");
+        case TweakKey::DataCollection:
+            return RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Policies\\Microsoft\\Windows\\DataCollection");
+        case TweakKey::DiagTrack: return RegLoc(RegHive::LocalMachine, L"SYSTEM\\CurrentControlSet\\Services\\DiagTrack");
+        case TweakKey::PowerControl: return RegLoc(RegHive::LocalMachine, L"SYSTEM\\CurrentControlSet\\Control\\Power");
+    }
+    return {};
+}
+
+const wchar_t* TweakSettings::Label(TweakKey key) {
+    switch (key) {
+        case TweakKey::CDM: return L"CDM";
+        case TweakKey::AdvertisingInfo: return L"AdvertisingInfo";
+        case TweakKey::ExplorerPolicy: return L"ExplorerPolicy";
+        case TweakKey::Search: return L"Search";
+        case TweakKey::Advanced: return L"Advanced";
+        case TweakKey::BackgroundAccess: return L"BackgroundAccess";
+        case TweakKey::GameConfigStore: return L"GameConfigStore";
+        case TweakKey::GameDVR: return L"GameDVR";
+        case TweakKey::Personalize: return L"Personalize";
+        case TweakKey::WindowMetrics: return L"WindowMetrics";
+        case TweakKey::ClassicMenuClsid: return L"ClassicMenuClsid";
+        case TweakKey::ClassicMenuServer: return L"ClassicMenuServer";
+        case TweakKey::Dsh: return L"Dsh";
+        case TweakKey::CopilotUser: return L"CopilotUser";
+        case TweakKey::CopilotMachine: return L"CopilotMachine";
+        case TweakKey::DataCollection: return L"DataCollection";
+        case TweakKey::DiagTrack: return L"DiagTrack";
+        case TweakKey::PowerControl: return L"PowerControl";
+    }
+    return L"";
+}
+
+bool TweakSettings::Matches(const std::optional<RegValue>& current, const RegValue& wanted) {
+    if (!current) return false;
+    if (const auto number = wanted.AsDword()) return current->AsDword() == number;
+    if (const auto text = wanted.AsString()) return current->AsString() == text;
+    return *current == wanted;
+}
+
+bool TweakSettings::Detect(const std::vector<TweakSetting>& settings) {
+    bool anyRole = false, any = false, all = true;
+    for (const auto& setting : settings) {
+        if (setting.Role == Detection::None) continue;
+        const bool holds = Matches(Reg::GetValue(Location(setting.Key), setting.Name), setting.Applied);
+        if (setting.Role == Detection::Any) {
+            anyRole = true;
+            any = any || holds;
+        } else {
+            all = all && holds;
+        }
+    }
+    return anyRole ? any : all;
+}
+
+void TweakSettings::Apply(const std::vector<TweakSetting>& settings, TweakRun& run) {
+    for (const auto& setting : settings) {
+        const RegLoc location = Location(setting.Key);
+        const auto current = Reg::GetValue(location, setting.Name);
+        if (!Matches(current, setting.Applied)) run.Remember(What(setting), StateText(current));
+        SystemTweaks::SetValue(location, setting.Name, setting.Applied, &run.Session());
+    }
+}
+
+void TweakSettings::Revert(const std::vector<TweakSetting>& settings, TweakRun& run) {
+    for (const auto& setting : settings) {
+        const auto recalled = run.Recall(What(setting));
+        const auto before = recalled ? ParseState(*recalled) : std::nullopt;
+        Restore(Location(setting.Key), setting.Name, before ? *before : setting.Default, run.Session());
+    }
+}
+
+void TweakSettings::Restore(const RegLoc& location, std::wstring_view name, const std::optional<RegValue>& state,
+                            BackupSession& session) {
+    if (state) SystemTweaks::SetValue(location, name, *state, &session);
+    else SystemTweaks::DeleteValue(location, name, &session);
+}
+
+std::wstring TweakSettings::StateText(const std::optional<RegValue>& value) {
+    if (!value) return kMissing;
+    static constexpr wchar_t digits[] = L"0123456789abcdef";
+    std::wstring text = Invariant::Integer(value->Type) + L":";
+    for (const uint8_t byte : value->Data) {
+        text.push_back(digits[byte >> 4]);
+        text.push_back(digits[byte & 15]);
+    }
+    return text;
+}
+
+std::optional<std::optional<RegValue>> TweakSettings::ParseState(std::wstring_view text) {
+    if (text == kMissing) return std::optional<RegValue>();
+    const size_t colon = text.find(L':');
+    if (colon == std::wstring_view::npos || (text.size() - colon - 1) % 2 != 0) return std::nullopt;
+    const auto type = Text::ParseInt64(text.substr(0, colon));
+    if (!type || *type < 0 || *type > 0xFFFFFFFFll) return std::nullopt;
+    RegValue value{static_cast<DWORD>(*type), {}};
+    for (size_t i = colon + 1; i < text.size(); i += 2) {
+        const int high = HexDigit(text[i]), low = HexDigit(text[i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        value.Data.push_back(static_cast<uint8_t>(high * 16 + low));
+    }
+    return std::optional<RegValue>(std::move(value));
+}
+
+}  // namespace Vantorel::Core

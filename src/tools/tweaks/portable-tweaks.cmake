@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  PowerPlans.cpp
+  TweakHistory.cpp)

@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  CleanupMemory.cpp
+  QuickCleanerTests.cpp)

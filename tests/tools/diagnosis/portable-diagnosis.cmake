@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  DiagnosisMemory.cpp
+  PathDiagnosticsWalkTests.cpp)

@@ -1,0 +1,52 @@
+// Restarting Explorer in the test prefix: the shells of this session (stand-ins named
+// explorer.exe, and Wine's own) are ended, and the Windows folder's explorer.exe (a recorder
+// here) is started again. Its own suite: it ends the prefix's Explorer.
+#include "tools/maintenance/SystemMaintenance.h"
+
+#include "core/AppLog.h"
+#include "core/Handles.h"
+#include "core/PathUtil.h"
+#include "core/support/Text.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace Vantorel::Core {
+namespace {
+
+using Fixture::TempFolder;
+using Fixture::ToolRecorder;
+
+// The starts of the new shell, which runs on its own after the restart returned.
+size_t PlainStarts(const ToolRecorder& recorder) {
+    for (int i = 0; i < 300; ++i) {
+        const auto calls = recorder.Calls();
+        const auto plain = static_cast<size_t>(std::count(calls.begin(), calls.end(), std::wstring()));
+        if (plain > 0) return plain;
+        ::Sleep(100);
+    }
+    return 0;
+}
+
+TEST(ExplorerRestart, EndsTheShellsAndStartsOneAgain) {
+    TempFolder temp;
+    const std::wstring standIn = temp / L"explorer.exe";
+    ASSERT_TRUE(::CopyFileW(Fixture::ProgramPath(L"proctree").c_str(), standIn.c_str(), FALSE));
+    ToolRecorder explorer(L"explorer", PathUtil::Windows());
+    explorer.Answer(0);
+    const auto first = Fixture::StartProgram(standIn, L"--sleep 120000");
+    const auto second = Fixture::StartProgram(standIn, L"--sleep 120000");
+
+    SystemMaintenance::RestartExplorer();
+
+    EXPECT_EQ(::WaitForSingleObject(first.get(), 30000), WAIT_OBJECT_0);
+    EXPECT_EQ(::WaitForSingleObject(second.get(), 30000), WAIT_OBJECT_0);
+    EXPECT_EQ(PlainStarts(explorer), 1u);
+    const std::wstring log = Text::FromUtf8(Fixture::ReadBytes(AppLog::CurrentFile()));
+    EXPECT_NE(log.find(L"Optimizer: restarted Windows Explorer"), std::wstring::npos);
+}
+
+}  // namespace
+}  // namespace Vantorel::Core
