@@ -24,13 +24,10 @@ constexpr const wchar_t* GridIcon = L"M3,11H11V3H3M3,21H11V13H3M13,21H21V13H13M1
 class ControlSidebarEntry : public Fixture::KitWindowFixture {
 protected:
     // The share of the entry's pixels (inside its rounded corners) that show the colour.
+    // Read from the entry's own DC: Wine hands a repaint to the screen a little later.
     static double Showing(HWND entry, Rgba colour) {
-        ::UpdateWindow(entry);
-        RECT r{};
-        ::GetWindowRect(entry, &r);
-        ::InflateRect(&r, -8, -3);
-        ScreenPixels shot(r);
-        const auto [matching, total] = shot.CountNear({0, 0, shot.Width(), shot.Height()}, colour, 4);
+        ScreenPixels shot(entry);
+        const auto [matching, total] = shot.CountNear({8, 3, shot.Width() - 8, shot.Height() - 3}, colour, 4);
         return total ? static_cast<double>(matching) / total : 0;
     }
 };
