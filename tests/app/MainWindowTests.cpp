@@ -297,8 +297,8 @@ TEST_F(ShellMainWindow, TheStatusBarShowsTheNewestLogEntryWithoutItsTimeStamp) {
 TEST_F(ShellMainWindow, AfterItsOwnSafeModeRestartTheWindowOpensBundledAppsWithTheNotice) {
     Program::SafeModeRestored = true;
     std::vector<std::wstring> shown;
-    Ui::Kit::AnswerHook = [&](const Ui::Kit::AskSpec& spec) -> std::optional<int> {
-        shown.push_back(spec.title);
+    Ui::Kit::AnswerHook = [&](const Ui::Kit::AskSpec& ask) -> std::optional<int> {
+        shown.push_back(ask.title);
         return 0;
     };
     MainWindow& w = OpenMain();
