@@ -24,8 +24,9 @@ public:
     // Asks the service to start; true when it starts or already runs. No wait for it.
     [[nodiscard]] static bool Start(std::wstring_view serviceName);
     // Nothing when the service is gone (also when it was gone already) or will be gone at the
-    // next restart; else why not. serviceKey must be exactly HKLM\SYSTEM\CurrentControlSet\
-    // Services\<name> and pass the safety guard; the caller has saved it already.
+    // next restart; else why not. serviceKey must be exactly
+    // HKLM\SYSTEM\CurrentControlSet\Services\<name> and pass the safety guard; the caller
+    // has saved it already.
     [[nodiscard]] static std::optional<std::wstring> Remove(std::wstring_view serviceName, const RegLoc& serviceKey);
 };
 

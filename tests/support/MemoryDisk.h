@@ -40,7 +40,9 @@ public:
         const auto found = folders_.find(folder);
         if (found == folders_.end() || found->second.Status == Core::DiskListStatus::Failed)
             return Core::DiskListStatus::Failed;
+        const size_t limit = out.FileLimit();
         out = found->second.Entries;  // copied whole: the lister must not dominate what it measures
+        out.KeepLargestFiles(limit);
         return found->second.Status;
     }
 

@@ -2,7 +2,6 @@
 
 #include "core/support/Cancel.h"
 #include "core/support/Invariant.h"
-#include "core/support/Text.h"
 #include "tools/disk/DiskScanner.h"
 
 #include <algorithm>
@@ -16,10 +15,6 @@ namespace Vantorel::Core {
 namespace {
 
 using Entry = DiskListing::Entry;
-
-bool IsLinkEntry(const Entry& e) { return DiskAttributes::IsLink(e.Attributes, e.ReparseTag); }
-bool IsFolderEntry(const Entry& e) { return (e.Attributes & DiskAttributes::Directory) != 0; }
-int64_t FileSize(const Entry& e) { return IsLinkEntry(e) ? 0 : e.Size; }
 
 void AppendName(std::wstring& path, std::wstring_view name) {
     if (path.empty() || path.back() != L'\\') path.push_back(L'\\');
@@ -37,7 +32,10 @@ DiskTreeBuilder::DiskTreeBuilder(DiskScanner& scanner, DiskLister& lister, std::
 DiskTree DiskTreeBuilder::Build(std::wstring_view rootName, int64_t modified, unsigned parallelism) {
     const unsigned count = std::max(1u, parallelism);
     std::vector<std::unique_ptr<Worker>> workers;
-    for (unsigned i = 0; i < count; ++i) workers.push_back(std::make_unique<Worker>(*arena_));
+    for (unsigned i = 0; i < count; ++i) {
+        workers.push_back(std::make_unique<Worker>(*arena_));
+        workers.back()->Listing.KeepLargestFiles(DiskScanner::MaxFileNodes);
+    }
 
     auto* root = new (workers[0]->Cursor.Allocate<DiskNode>(1)) DiskNode();
     root->name_ = workers[0]->Cursor.Copy(rootName);
@@ -137,32 +135,32 @@ size_t DiskTreeBuilder::MakeChildren(Worker& worker, DiskNode* folder) {
     size_t folders = 0;
     int64_t bytes = 0;
     for (uint32_t i = 0; i < entries.size(); ++i) {
-        if (IsFolderEntry(entries[i])) {
+        if (DiskListing::IsFolder(entries[i])) {
             ++folders;
         } else {
             worker.Files.push_back(i);
-            bytes += FileSize(entries[i]);
+            bytes += DiskListing::FileSize(entries[i]);
         }
     }
-    scanner_.files_.Value.fetch_add(static_cast<int64_t>(worker.Files.size()), std::memory_order_relaxed);
-    scanner_.bytes_.Value.fetch_add(bytes, std::memory_order_relaxed);
+    scanner_.files_.Value.fetch_add(static_cast<int64_t>(worker.Files.size() + listing.DroppedFiles()),
+                                    std::memory_order_relaxed);
+    scanner_.bytes_.Value.fetch_add(bytes + listing.DroppedBytes(), std::memory_order_relaxed);
 
-    // A folder of 100,000 files keeps only its largest as nodes: choose them among the
-    // listed entries before making any node, and sum the rest.
+    // A folder of 100,000 files keeps only its largest as nodes: the listing already held
+    // only the largest few thousand; choose among them in the same order before making any
+    // node, and sum the rest.
     size_t keptFiles = worker.Files.size();
-    int64_t restBytes = 0;
+    int64_t restBytes = listing.DroppedBytes();
     if (keptFiles > DiskScanner::MaxFileNodes) {
         keptFiles = DiskScanner::MaxFileNodes;
-        const auto larger = [&](uint32_t a, uint32_t b) {
-            const int64_t sa = FileSize(entries[a]), sb = FileSize(entries[b]);
-            if (sa != sb) return sa > sb;
-            return Text::ICompare(listing.Name(entries[a]), listing.Name(entries[b])) < 0;
-        };
+        const auto larger = [&](uint32_t a, uint32_t b) { return listing.Larger(entries[a], entries[b]); };
         std::nth_element(worker.Files.begin(), worker.Files.begin() + static_cast<ptrdiff_t>(keptFiles),
                          worker.Files.end(), larger);
-        for (size_t i = keptFiles; i < worker.Files.size(); ++i) restBytes += FileSize(entries[worker.Files[i]]);
+        for (size_t i = keptFiles; i < worker.Files.size(); ++i) {
+            restBytes += DiskListing::FileSize(entries[worker.Files[i]]);
+        }
     }
-    const size_t restFiles = worker.Files.size() - keptFiles;
+    const size_t restFiles = worker.Files.size() - keptFiles + listing.DroppedFiles();
     const size_t count = folders + keptFiles + (restFiles > 0 ? 1 : 0);
 
     DiskArena::Cursor& cursor = worker.Cursor;
@@ -186,15 +184,16 @@ size_t DiskTreeBuilder::MakeChildren(Worker& worker, DiskNode* folder) {
     };
     size_t enter = 0;
     for (const Entry& e : entries) {
-        if (!IsFolderEntry(e)) continue;
-        const bool link = IsLinkEntry(e);
+        if (!DiskListing::IsFolder(e)) continue;
+        const bool link = DiskListing::IsLink(e);
         make(stored(e), e.NameLength, static_cast<uint8_t>(DiskNode::kDirectory | (link ? DiskNode::kLink : 0)), 0,
              e.Modified);
         if (!link) ++enter;
     }
     for (size_t i = 0; i < keptFiles; ++i) {
         const Entry& e = entries[worker.Files[i]];
-        make(stored(e), e.NameLength, IsLinkEntry(e) ? DiskNode::kLink : 0, FileSize(e), e.Modified);
+        make(stored(e), e.NameLength, DiskListing::IsLink(e) ? DiskNode::kLink : 0, DiskListing::FileSize(e),
+             e.Modified);
     }
     if (restFiles > 0) {
         const std::wstring name = L"(" + Invariant::Integer(static_cast<int64_t>(restFiles)) + L" smaller files)";

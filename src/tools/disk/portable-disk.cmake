@@ -1,5 +1,6 @@
 list(APPEND PORTABLE
   DiskArena.cpp
+  DiskListing.cpp
   DiskNode.cpp
   DiskScanner.cpp
   DiskTree.cpp

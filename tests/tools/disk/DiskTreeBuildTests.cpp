@@ -130,7 +130,7 @@ TEST(DiskTreeBuild, FileCapKeepsTheLargestAndSumsTheRest) {
     const struct {
         int files;
         bool aggregate;
-    } cases[] = {{1500, false}, {1501, true}, {5000, true}};
+    } cases[] = {{1500, false}, {1501, true}, {5000, true}, {20000, true}};  // 20,000: the listing drops files too
     for (const auto& c : cases) {
         SCOPED_TRACE(c.files);
         MemoryDisk disk;
@@ -185,6 +185,64 @@ TEST(DiskTreeBuild, CapBreaksEqualSizesByNameIgnoringCase) {
     EXPECT_EQ(children.front()->Size(), 15);
     EXPECT_EQ(children[1]->Name(), L"A");
     EXPECT_EQ(children.back()->Name(), L"n11498");
+}
+
+// Past a few thousand files the listing itself keeps only the largest; ties across its drops
+// must still go by name, and the counters must still see every file.
+TEST(DiskTreeBuild, HugeFolderOfEqualSizesKeepsTheFirstNamesAndCountsEveryFile) {
+    MemoryDisk disk;
+    disk.Folder(L"C:\\H");
+    disk.Folder(L"C:\\H\\inside");
+    constexpr int kFiles = 9000;
+    for (int i = kFiles - 1; i >= 0; --i) disk.File(L"C:\\H\\N" + std::to_wstring(100000 + i), 3);
+    disk.File(L"C:\\H\\big", 50);
+    DiskScanner scanner;
+    const DiskTree tree = scanner.ScanFolder(L"C:\\H", 0, disk, {});
+    const DiskNode& root = *tree.Root();
+    EXPECT_EQ(scanner.FilesScanned(), kFiles + 1);
+    EXPECT_EQ(root.FileCount(), kFiles + 1);
+    EXPECT_EQ(root.Size(), kFiles * 3 + 50);
+    EXPECT_NE(Child(root, L"inside"), nullptr);
+    EXPECT_NE(Child(root, L"big"), nullptr);
+    std::vector<std::wstring> kept;
+    for (const DiskNode* n : root.Children()) {
+        if (!n->IsDirectory() && !n->IsAggregate() && n->Name() != L"big") kept.push_back(std::wstring(n->Name()));
+    }
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(kept.size(), 1499u);
+    EXPECT_EQ(kept.front(), L"N100000");
+    EXPECT_EQ(kept.back(), L"N101498");
+    const DiskNode* rest = Child(root, L"(7501 smaller files)");
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->Size(), 7501 * 3);
+}
+
+TEST(DiskListing, DropsKeepFoldersInOrderAndTheLargestFilesWithTheirNames) {
+    DiskListing listing;
+    listing.KeepLargestFiles(2);
+    listing.Add(L"folder a", DiskAttributes::Directory, 0, 0, 1);
+    for (int i = 0; i < 8; ++i) listing.Add(L"f" + std::to_wstring(i), 0, 0, i * 10, 2);
+    listing.Add(L"folder b", DiskAttributes::Directory, 0, 0, 3);
+    listing.Add(L"link", DiskAttributes::ReparsePoint, DiskAttributes::NameSurrogateTag, 1000, 4);
+    const auto names = [&] {
+        std::vector<std::wstring> all;
+        for (const auto& e : listing.Entries()) all.push_back(std::wstring(listing.Name(e)));
+        return all;
+    };
+    // The eighth file reaches four times the limit: the six smaller ones went, then "link" came.
+    EXPECT_EQ(names(), (std::vector<std::wstring>{L"folder a", L"f6", L"f7", L"folder b", L"link"}));
+    EXPECT_EQ(listing.DroppedFiles(), 6u);
+    EXPECT_EQ(listing.DroppedBytes(), 0 + 10 + 20 + 30 + 40 + 50);
+    EXPECT_EQ(listing.Names(), L"folder af6f7folder blink");
+    // A link adds nothing to the size, so it goes before any file with data.
+    listing.KeepLargestFiles(1);
+    EXPECT_EQ(names(), (std::vector<std::wstring>{L"folder a", L"f7", L"folder b"}));
+    EXPECT_EQ(listing.DroppedFiles(), 8u);
+    EXPECT_EQ(listing.DroppedBytes(), 150 + 60);
+    listing.Clear();
+    EXPECT_TRUE(listing.Entries().empty());
+    EXPECT_EQ(listing.DroppedFiles(), 0u);
+    EXPECT_EQ(listing.FileLimit(), 1u);
 }
 
 TEST(DiskTreeBuild, EqualSizesSortByNameIgnoringCase) {
