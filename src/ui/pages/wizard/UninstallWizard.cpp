@@ -190,18 +190,12 @@ void UninstallWizard::ShowOptions() {
                           Kit::H(10, Kit::Text(L::T(L"Leftover scan:"), 13, 400, Key::Text, false), std::move(scanMode)),
                           std::move(badge));
 
-    std::weak_ptr<Window> weak = weak_from_this();
-    auto cancel = Kit::Btn(L::T(L"Cancel").c_str(), {}, BtnClass::Default,
-                           [weak] {
-                               if (auto self = weak.lock()) self->Close();
-                           },
-                           38);
+    auto cancel = Kit::Btn(L::T(L"Cancel").c_str(), {}, BtnClass::Default, Action(&UninstallWizard::Close), 38);
     cancel->id = L"WizardCancel";
     auto start = Kit::Btn(WizardFlow::StartText(leftoversOnly_).c_str(), WizardIcons::Trash, BtnClass::Accent,
-                          [weak] {
-                              auto self = std::static_pointer_cast<UninstallWizard>(weak.lock());
-                              if (self && self->stage_ == WizardStage::Options) Fire(self->Start());
-                          },
+                          Action([](UninstallWizard& wizard) {
+                              if (wizard.stage_ == WizardStage::Options) Fire(wizard.Start());
+                          }),
                           38);
     start->id = L"WizardStart";
     ButtonNode* focus = start.get();
@@ -238,7 +232,9 @@ Task<> UninstallWizard::Start() {
         co_await RunQueue(silent);
         // Closed during an uninstaller wait: nothing more runs, and no scan follows.
         if (!IsOpen()) co_return;
-        stage_ = WizardStage::Ended;
+        std::vector<Core::ScanTarget> processed;
+        for (const size_t index : queue_->Processed()) processed.push_back(targets_[index]);
+        co_await Scan(std::move(processed));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -263,14 +259,9 @@ void UninstallWizard::ShowQueueLayout() {
     progress->height = 4;
     progress->margin = Thick(0, 8, 0, 8);
 
-    std::weak_ptr<Window> weak = weak_from_this();
     auto continueButton = Kit::Btn(L::T(L"Uninstaller finished \u2014 continue to scan").c_str(), WizardIcons::Magnifier,
                                    BtnClass::Default,
-                                   [weak] {
-                                       if (auto self = std::static_pointer_cast<UninstallWizard>(weak.lock()))
-                                           self->waitCancel_.request_stop();
-                                   },
-                                   36);
+                                   Action([](UninstallWizard& wizard) { wizard.waitCancel_.request_stop(); }), 36);
     continueButton->id = L"WizardContinue";
     continueButton->tooltip = L::T(L"Some uninstallers hand over to another process or ask to restart. Click when it is done.");
     continueButton->SetEnabled(false);
@@ -281,10 +272,7 @@ void UninstallWizard::ShowQueueLayout() {
     const bool batch = WizardFlow::ShowsQueue(targets_.size(), leftoversOnly_);
     if (batch) {
         stopButton = Kit::Btn(L::T(L"Stop remaining").c_str(), WizardIcons::Cross, BtnClass::Danger,
-                              [weak] {
-                                  if (auto self = std::static_pointer_cast<UninstallWizard>(weak.lock())) self->OnStop();
-                              },
-                              36);
+                              Action(&UninstallWizard::OnStop), 36);
         stopButton->id = L"WizardStop";
         stopButton->tooltip = L::T(L"Stop the batch queue and scan only the programs that were already processed.");
         stopButton->SetEnabled(false);
@@ -340,12 +328,9 @@ Task<> UninstallWizard::RunQueue(bool silent) {
 
         waitCancel_ = std::stop_source();
         const std::stop_token token = waitCancel_.get_token();
-        std::weak_ptr<UninstallWizard> weak = std::static_pointer_cast<UninstallWizard>(shared_from_this());
-        LatestSlot<std::wstring> progress([weak](std::wstring text) {
-            auto wizard = weak.lock();
-            if (wizard && wizard->IsOpen() && wizard->stage_ == WizardStage::Waiting) wizard->SetStatus(wizard->queue_->WaitingText(text));
+        const auto report = StatusFeed([](const UninstallWizard& wizard, const std::wstring& progress) {
+            return wizard.queue_->WaitingText(progress);
         });
-        const auto report = [&progress](const std::wstring& text) { progress.Publish(text); };
         const Core::ProgramEntry& entry = *target.Entry;
         stage_ = WizardStage::Waiting;
         SetWaitButtons(true, queue_->StopRequested());
@@ -376,6 +361,22 @@ void UninstallWizard::OnStop() {
 void UninstallWizard::SetWaitButtons(bool waiting, bool stopRequested) {
     if (ButtonNode* button = continueButton_.get()) button->SetEnabled(waiting);
     if (ButtonNode* button = stopButton_.get()) button->SetEnabled(waiting && !stopRequested);
+}
+
+std::function<void()> UninstallWizard::Action(std::function<void(UninstallWizard&)> action) {
+    std::weak_ptr<Window> weak = weak_from_this();
+    return [weak, action = std::move(action)] {
+        if (auto wizard = std::static_pointer_cast<UninstallWizard>(weak.lock())) action(*wizard);
+    };
+}
+
+std::function<void(const std::wstring&)> UninstallWizard::StatusFeed(StatusShape shape) {
+    std::weak_ptr<Window> weak = weak_from_this();
+    auto slot = std::make_shared<LatestSlot<std::wstring>>([weak, shape](std::wstring text) {
+        auto wizard = std::static_pointer_cast<UninstallWizard>(weak.lock());
+        if (wizard && wizard->IsOpen()) wizard->SetStatus(shape(*wizard, text));
+    });
+    return [slot](const std::wstring& text) { slot->Publish(text); };
 }
 
 void UninstallWizard::SetStatus(std::wstring text) {

@@ -55,8 +55,6 @@ public:
     UninstallWizard(std::vector<Core::ScanTarget> targets, std::wstring title, bool scanOnly);
 
     [[nodiscard]] WizardStage Stage() const noexcept { return stage_; }
-    [[nodiscard]] bool LeftoversOnly() const noexcept { return leftoversOnly_; }
-    [[nodiscard]] const std::vector<Core::ScanTarget>& Targets() const noexcept { return targets_; }
     // The leftovers of the last scan, with the user's ticks.
     [[nodiscard]] const std::vector<Core::Leftover>& Found() const noexcept { return *found_; }
 
@@ -75,6 +73,10 @@ private:
     void Apply(const QueueUpdate& update);
     void AddLog(const WizardLine& line);
     void SetStatus(std::wstring text);
+    // The progress sink a worker calls: the newest text reaches the status line, as `shape`
+    // makes it, on the UI thread while the window is open.
+    using StatusShape = std::wstring (*)(const UninstallWizard& wizard, const std::wstring& progress);
+    [[nodiscard]] std::function<void(const std::wstring&)> StatusFeed(StatusShape shape);
     void SetWaitButtons(bool waiting, bool stopRequested);
     void OnStop();
     // ---- step 3 and the result (UninstallWizardLeftovers.cpp) ----
@@ -91,6 +93,8 @@ private:
     template <class... B>
     [[nodiscard]] static std::unique_ptr<StackNode> Buttons(B&&... buttons);
     void SetBody(NodePtr content, ControlNode* focus = nullptr);
+    // A button's action on this wizard, run only while the wizard still exists.
+    [[nodiscard]] std::function<void()> Action(std::function<void(UninstallWizard&)> action);
     void SetSubtitle(std::wstring text);
 
     std::vector<Core::ScanTarget> targets_;
@@ -114,7 +118,7 @@ private:
     std::stop_source waitCancel_, scanCancel_;
     // Shared with the review list, which ticks its items in place.
     std::shared_ptr<std::vector<Core::Leftover>> found_ = std::make_shared<std::vector<Core::Leftover>>();
-    NodeRef<CheckNode> recycleBox_, closeLockedBox_;
+    NodeRef<CheckNode> recycleBox_;
     bool closeLocked_ = true;  // the review's choice, kept when the review is shown again
     Core::Subscription selectionChanged_;
 };
