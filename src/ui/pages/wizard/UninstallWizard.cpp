@@ -56,7 +56,8 @@ Task<> UninstallWizard::Run(HWND owner, std::vector<std::shared_ptr<Core::Progra
     co_await RunTargets(owner, std::move(targets), std::move(title), scanOnly);
 }
 
-Task<> UninstallWizard::RunTargets(HWND owner, std::vector<Core::ScanTarget> targets, std::wstring title, bool scanOnly) {
+Task<> UninstallWizard::RunTargets(HWND owner, std::vector<Core::ScanTarget> targets, std::wstring title,
+                                   bool scanOnly) {
     const std::shared_ptr<UninstallWizard> wizard = Open(owner, std::move(targets), std::move(title), scanOnly);
     co_await wizard->WaitClosed();
 }
@@ -91,7 +92,8 @@ UninstallWizard::UninstallWizard(std::vector<Core::ScanTarget> targets, std::wst
     : targets_(std::move(targets)),
       title_(std::move(title)),
       leftoversOnly_(WizardFlow::LeftoversOnly(
-          scanOnly, std::any_of(targets_.begin(), targets_.end(), [](const Core::ScanTarget& t) { return t.Entry != nullptr; }))) {
+          scanOnly, std::any_of(targets_.begin(), targets_.end(),
+                                [](const Core::ScanTarget& t) { return t.Entry != nullptr; }))) {
     canClose = [this] { return WizardFlow::CanClose(stage_); };
 }
 
@@ -140,9 +142,9 @@ NodePtr UninstallWizard::ProgramList() const {
     auto list = Kit::V(6);
     for (const Core::ScanTarget& target : targets_) {
         const bool missing = target.Entry && target.Entry->UninstallerMissing();
-        const std::wstring second = target.Entry ? WizardFlow::SecondLine(true, missing, target.Entry->Publisher,
-                                                                          target.Entry->DisplayVersion)
-                                                 : WizardFlow::SecondLine(false, false, {}, {});
+        const std::wstring second =
+            target.Entry ? WizardFlow::SecondLine(true, missing, target.Entry->Publisher, target.Entry->DisplayVersion)
+                         : WizardFlow::SecondLine(false, false, {}, {});
         const bool bundled = target.Entry && target.Entry->Bundle;
         auto icon = std::make_unique<IconNode>(bundled ? WizardIcons::Shield : WizardIcons::Package, 16.0f,
                                                Ink::V(bundled ? Colors::Danger : Colors::Accent));
@@ -170,7 +172,8 @@ void UninstallWizard::ShowOptions() {
     silent->SetEnabled(!leftoversOnly_);
     silentBox_ = silent.get();
 
-    auto scanMode = std::make_unique<ComboNode>(WizardFlow::ScanModeTexts(), WizardFlow::ScanModeOf(Core::Settings::ScanMode));
+    auto scanMode =
+        std::make_unique<ComboNode>(WizardFlow::ScanModeTexts(), WizardFlow::ScanModeOf(Core::Settings::ScanMode));
     scanMode->id = L"WizardScanMode";
     scanMode->minW = 520;
     scanMode->height = 34;
@@ -185,10 +188,11 @@ void UninstallWizard::ShowOptions() {
         badge->ha = Align::Start;
         badge->id = L"WizardScanOnlyBadge";
     }
-    auto options = Kit::V(10, std::move(programsLabel), ProgramList(), std::move(optionsLabel), std::move(restorePoint),
-                          std::move(silent),
-                          Kit::H(10, Kit::Text(L::T(L"Leftover scan:"), 13, 400, Key::Text, false), std::move(scanMode)),
-                          std::move(badge));
+    auto options =
+        Kit::V(10, std::move(programsLabel), ProgramList(), std::move(optionsLabel), std::move(restorePoint),
+               std::move(silent),
+               Kit::H(10, Kit::Text(L::T(L"Leftover scan:"), 13, 400, Key::Text, false), std::move(scanMode)),
+               std::move(badge));
 
     auto cancel = Kit::Btn(L::T(L"Cancel").c_str(), {}, BtnClass::Default, Action(&UninstallWizard::Close), 38);
     cancel->id = L"WizardCancel";
@@ -199,7 +203,8 @@ void UninstallWizard::ShowOptions() {
                           38);
     start->id = L"WizardStart";
     ButtonNode* focus = start.get();
-    SetBody(Kit::Rows(L"*,Auto", std::make_unique<ScrollNode>(std::move(options)), Buttons(std::move(cancel), std::move(start))),
+    SetBody(Kit::Rows(L"*,Auto", std::make_unique<ScrollNode>(std::move(options)),
+                      Buttons(std::move(cancel), std::move(start))),
             focus);
     initialFocus = focus;  // for Show
 }
@@ -259,11 +264,12 @@ void UninstallWizard::ShowQueueLayout() {
     progress->height = 4;
     progress->margin = Thick(0, 8, 0, 8);
 
-    auto continueButton = Kit::Btn(L::T(L"Uninstaller finished \u2014 continue to scan").c_str(), WizardIcons::Magnifier,
-                                   BtnClass::Default,
-                                   Action([](UninstallWizard& wizard) { wizard.waitCancel_.request_stop(); }), 36);
+    auto continueButton =
+        Kit::Btn(L::T(L"Uninstaller finished \u2014 continue to scan").c_str(), WizardIcons::Magnifier,
+                 BtnClass::Default, Action([](UninstallWizard& wizard) { wizard.waitCancel_.request_stop(); }), 36);
     continueButton->id = L"WizardContinue";
-    continueButton->tooltip = L::T(L"Some uninstallers hand over to another process or ask to restart. Click when it is done.");
+    continueButton->tooltip =
+        L::T(L"Some uninstallers hand over to another process or ask to restart. Click when it is done.");
     continueButton->SetEnabled(false);
     continueButton_ = continueButton.get();
     ButtonNode* focus = continueButton.get();
@@ -289,8 +295,9 @@ void UninstallWizard::ShowQueueLayout() {
             state->SetInk(Ink::V(Colors::Muted));
             state->id = L"WizardQueueStatus" + std::to_wstring(i);
             queueStatus_[i] = state.get();
-            auto row = Kit::Cols(L"*,Auto", Kit::Text(WizardFlow::ShownName(targets_[i].Name), 12.5, 400, Key::Text, false),
-                                 std::move(state));
+            auto row =
+                Kit::Cols(L"*,Auto", Kit::Text(WizardFlow::ShownName(targets_[i].Name), 12.5, 400, Key::Text, false),
+                          std::move(state));
             row->margin = Thick(2);
             queue->Add(std::move(row));
         }
@@ -335,7 +342,8 @@ Task<> UninstallWizard::RunQueue(bool silent) {
         stage_ = WizardStage::Waiting;
         SetWaitButtons(true, queue_->StopRequested());
         const Core::RunResult result = co_await Worker([&] {
-            return Core::UninstallRunner::Run(entry, silent, token, report, Core::UninstallRunner::SilentTimeoutSeconds);
+            return Core::UninstallRunner::Run(entry, silent, token, report,
+                                              Core::UninstallRunner::SilentTimeoutSeconds);
         });
         // Closed during the wait: the window is gone, and with it every reason to go on. Its
         // tree is not touched again, and no further uninstaller starts.

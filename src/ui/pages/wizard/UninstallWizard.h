@@ -42,7 +42,8 @@ public:
     // One scan target per entry, in order (a bundled program's target also takes its family's
     // traces, minus what the programs that stay still use); the title is the one program's
     // name or "{0} programs". Finishes when the wizard has closed.
-    [[nodiscard]] static Task<> Run(HWND owner, std::vector<std::shared_ptr<Core::ProgramEntry>> entries, bool scanOnly);
+    [[nodiscard]] static Task<> Run(HWND owner, std::vector<std::shared_ptr<Core::ProgramEntry>> entries,
+                                    bool scanOnly);
     // The wizard over targets the caller built itself. Finishes when the wizard has closed.
     [[nodiscard]] static Task<> RunTargets(HWND owner, std::vector<Core::ScanTarget> targets, std::wstring title,
                                            bool scanOnly);
@@ -113,7 +114,7 @@ private:
     NodeRef<StackNode> log_;
     NodeRef<ButtonNode> continueButton_, stopButton_;
     std::map<size_t, NodeRef<TextNode>> queueStatus_;  // by target index, only for a batch
-    std::optional<UninstallQueue> queue_;                // from the start of step 2
+    std::optional<UninstallQueue> queue_;              // from the start of step 2
 
     std::stop_source waitCancel_, scanCancel_;
     // Shared with the review list, which ticks its items in place.

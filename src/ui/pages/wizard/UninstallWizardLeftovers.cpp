@@ -33,9 +33,8 @@ Task<> UninstallWizard::Scan(std::vector<Core::ScanTarget> processed) {
 
     const std::stop_token token = scanCancel_.get_token();
     const auto mode = static_cast<Core::ScanMode>(WizardFlow::ScanModeOf(Core::Settings::ScanMode));
-    const auto report = StatusFeed([](const UninstallWizard&, const std::wstring& progress) {
-        return L::T(L"Scanning: ") + progress;
-    });
+    const auto report =
+        StatusFeed([](const UninstallWizard&, const std::wstring& progress) { return L::T(L"Scanning: ") + progress; });
     std::exception_ptr failure;
     std::vector<Core::Leftover> found;
     try {
@@ -91,12 +90,14 @@ void UninstallWizard::ShowLeftovers() {
     recount();
     selectionChanged_ = view->SelectionChanged.Subscribe([recount] { recount(); });
 
-    auto legend = Kit::Text(L::T(L"Bold = certainly belongs to the program (preselected). Grey = similar name only, check "
-                                 L"before deleting. Every registry item is backed up first."),
-                            11.5, 400, Key::SubText, true);
+    auto legend =
+        Kit::Text(L::T(L"Bold = certainly belongs to the program (preselected). Grey = similar name only, check "
+                       L"before deleting. Every registry item is backed up first."),
+                  11.5, 400, Key::SubText, true);
     legend->margin = Thick(0, 2, 0, 8);
 
-    auto finish = Kit::Btn(L::T(L"Finish without deleting").c_str(), {}, BtnClass::Default, Action(&UninstallWizard::Close), 38);
+    auto finish =
+        Kit::Btn(L::T(L"Finish without deleting").c_str(), {}, BtnClass::Default, Action(&UninstallWizard::Close), 38);
     finish->id = L"WizardFinish";
     auto remove = Kit::Btn(L::T(L"Delete selected").c_str(), WizardIcons::Delete, BtnClass::Danger,
                            Action([](UninstallWizard& wizard) {
@@ -108,7 +109,8 @@ void UninstallWizard::ShowLeftovers() {
     ControlNode* focus = &view->List();
     auto bottom = Kit::Cols(L"*,Auto", Kit::H(18, std::move(recycle), std::move(closeLocked)),
                             Buttons(std::move(finish), std::move(remove)));
-    SetBody(Kit::Rows(L"Auto,Auto,*,Auto", std::move(summary), std::move(legend), std::move(view), std::move(bottom)), focus);
+    SetBody(Kit::Rows(L"Auto,Auto,*,Auto", std::move(summary), std::move(legend), std::move(view), std::move(bottom)),
+            focus);
 }
 
 void UninstallWizard::ShowNothingFound() {
@@ -119,8 +121,9 @@ void UninstallWizard::ShowNothingFound() {
     auto close = Kit::Btn(L::T(L"Close").c_str(), {}, BtnClass::Accent, Action(&UninstallWizard::Close), 38);
     close->id = L"WizardClose";
     ButtonNode* focus = close.get();
-    SetBody(Kit::Rows(L"*,Auto", Kit::Card(Kit::V(10, std::move(icon), std::move(text)), 30), Buttons(std::move(close))),
-            focus);
+    SetBody(
+        Kit::Rows(L"*,Auto", Kit::Card(Kit::V(10, std::move(icon), std::move(text)), 30), Buttons(std::move(close))),
+        focus);
 }
 
 Task<> UninstallWizard::DeleteSelected() {
@@ -131,10 +134,10 @@ Task<> UninstallWizard::DeleteSelected() {
         co_return;
     }
     if (WizardFlow::NeedsWeakConfirm(selected)) {
-        const bool confirmed = co_await Kit::Confirm(
-            Hwnd(), L::T(L"Delete weak matches?"),
-            L::T(L"Some selected items were matched only by a similar name. Make sure they do not belong to another program."),
-            L::T(L"Delete"), true);
+        const bool confirmed = co_await Kit::Confirm(Hwnd(), L::T(L"Delete weak matches?"),
+                                                     L::T(L"Some selected items were matched only by a similar name. "
+                                                          L"Make sure they do not belong to another program."),
+                                                     L::T(L"Delete"), true);
         if (!confirmed || !IsOpen() || stage_ != WizardStage::Review) co_return;
     }
     const CheckNode* recycle = recycleBox_.get();
@@ -152,7 +155,8 @@ void UninstallWizard::ShowDeleting() {
     auto progress = std::make_unique<ProgressNode>();
     progress->SetIndeterminate(true);
     progress->height = 4;
-    SetBody(Kit::V(10, Kit::Text(L::T(L"Deleting..."), 14, 600, Key::Text, true), std::move(progress), std::move(status)));
+    SetBody(
+        Kit::V(10, Kit::Text(L::T(L"Deleting..."), 14, 600, Key::Text, true), std::move(progress), std::move(status)));
 }
 
 Task<> UninstallWizard::Delete(std::vector<Core::Leftover> items, bool recycle, bool force) {
@@ -204,7 +208,8 @@ void UninstallWizard::ShowResult(const Core::CleanReport& report) {
         lines->Add(std::move(error));
     }
     if (result.scheduled) {
-        auto badge = Kit::Badge(L::T(L"Some files are in use and will be deleted when Windows restarts."), Colors::Warn);
+        auto badge =
+            Kit::Badge(L::T(L"Some files are in use and will be deleted when Windows restarts."), Colors::Warn);
         badge->ha = Align::Start;
         badge->id = L"WizardRestartBadge";
         lines->Add(std::move(badge));
@@ -214,12 +219,14 @@ void UninstallWizard::ShowResult(const Core::CleanReport& report) {
     lines->Add(std::move(backup));
 
     const std::wstring folder = report.BackupFolder;
-    auto openBackup = Kit::Btn(L::T(L"Open backup").c_str(), WizardIcons::Folder, BtnClass::Default,
-                               [folder] { Core::Processes::ShowInExplorer(folder); }, 38);
+    auto openBackup = Kit::Btn(
+        L::T(L"Open backup").c_str(), WizardIcons::Folder, BtnClass::Default,
+        [folder] { Core::Processes::ShowInExplorer(folder); }, 38);
     openBackup->id = L"WizardOpenBackup";
     std::unique_ptr<ButtonNode> restart;
     if (result.scheduled) {
-        restart = Kit::Btn(L::T(L"Restart now").c_str(), WizardIcons::Power, BtnClass::Warn, [] { RestartNow(); }, 38);
+        restart = Kit::Btn(
+            L::T(L"Restart now").c_str(), WizardIcons::Power, BtnClass::Warn, [] { RestartNow(); }, 38);
         restart->id = L"WizardRestart";
     }
     auto close = Kit::Btn(L::T(L"Close").c_str(), {}, BtnClass::Accent, Action(&UninstallWizard::Close), 38);
@@ -234,8 +241,8 @@ void UninstallWizard::RestartNow() {
     // The tool is started off the UI thread: the window stays responsive while Windows takes
     // its five seconds. The user asked for it with the button; its outcome is not shown.
     RunBackground([] {
-        (void)Core::Processes::Run(Core::PathUtil::Combine(Core::PathUtil::System32(), L"shutdown.exe"), L"/r /t 5", 10000,
-                                   false);
+        (void)Core::Processes::Run(Core::PathUtil::Combine(Core::PathUtil::System32(), L"shutdown.exe"), L"/r /t 5",
+                                   10000, false);
     });
 }
 

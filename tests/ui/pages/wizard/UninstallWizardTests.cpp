@@ -85,7 +85,9 @@ protected:
         Core::Settings::RestorePoint = false;
         Core::Settings::ScanMode = 0;
         Core::Settings::RecycleBin = false;
-        UninstallWizard::OpenedHook = [this](const std::shared_ptr<UninstallWizard>& wizard) { opened_.push_back(wizard); };
+        UninstallWizard::OpenedHook = [this](const std::shared_ptr<UninstallWizard>& wizard) {
+            opened_.push_back(wizard);
+        };
     }
     void TearDown() override {
         UninstallWizard::OpenedHook = nullptr;
@@ -167,13 +169,15 @@ TEST_F(WizardWindow, ClosingDuringTheWaitEndsItAndStartsNoFurtherUninstaller) {
     ASSERT_TRUE(PumpUntil([&] { return !opened_.empty(); }));
     std::shared_ptr<UninstallWizard> wizard = opened_.front().lock();
     Get<ButtonNode>(wizard, L"WizardStart").Click();
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Waiting && RunningTestUninstallers().size() == 1; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return wizard->Stage() == WizardStage::Waiting && RunningTestUninstallers().size() == 1; }));
     EXPECT_EQ(TextOf(wizard, L"WizardSubtitle"), L"Step 2 of 3 \u2014 uninstalling");
     EXPECT_EQ(TextOf(wizard, L"WizardQueueStatus0"), L"Uninstalling...");
     EXPECT_EQ(TextOf(wizard, L"WizardQueueStatus1"), L"Waiting");
     EXPECT_TRUE(Get<ButtonNode>(wizard, L"WizardContinue").IsEnabled());
     EXPECT_TRUE(Get<ButtonNode>(wizard, L"WizardStop").IsEnabled());
-    EXPECT_TRUE(TextOf(wizard, L"WizardStatus").starts_with(L"[1/2] ")) << Core::Text::ToUtf8(TextOf(wizard, L"WizardStatus"));
+    EXPECT_TRUE(TextOf(wizard, L"WizardStatus").starts_with(L"[1/2] "))
+        << Core::Text::ToUtf8(TextOf(wizard, L"WizardStatus"));
 
     // The close box during the wait is allowed: the window goes at once.
     ::SendMessageW(wizard->Hwnd(), WM_CLOSE, 0, 0);
@@ -198,11 +202,13 @@ TEST_F(WizardWindow, ContinueSkipsOneProgramAndStopRemainingEndsTheBatch) {
                         TestProgram(L"Gamma", L"record " + Quoted(record))},
                        L"3 programs", false);
     Get<ButtonNode>(wizard, L"WizardStart").Click();
-    ASSERT_TRUE(PumpUntil([&] { return TextOf(wizard, L"WizardQueueStatus0") == L"Uninstalling..." &&
-                                       wizard->Stage() == WizardStage::Waiting; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        return TextOf(wizard, L"WizardQueueStatus0") == L"Uninstalling..." && wizard->Stage() == WizardStage::Waiting;
+    }));
     Get<ButtonNode>(wizard, L"WizardContinue").Click();
-    ASSERT_TRUE(PumpUntil([&] { return TextOf(wizard, L"WizardQueueStatus1") == L"Uninstalling..." &&
-                                       wizard->Stage() == WizardStage::Waiting; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        return TextOf(wizard, L"WizardQueueStatus1") == L"Uninstalling..." && wizard->Stage() == WizardStage::Waiting;
+    }));
     EXPECT_EQ(TextOf(wizard, L"WizardQueueStatus0"), L"Skipped");
     EXPECT_TRUE(TextOf(wizard, L"WizardStatus").starts_with(L"[2/3] "));
 
@@ -220,14 +226,19 @@ TEST_F(WizardWindow, ContinueSkipsOneProgramAndStopRemainingEndsTheBatch) {
 
 TEST_F(WizardWindow, QueueRowsAndLogTellEachOutcome) {
     TempFolder folder;
-    auto wizard = Open({TestProgram(L"Beta", L"record " + Quoted(folder / L"b.txt")), TestProgram(L"Delta", L"unknown-mode"),
-                        TestProgram(L"Alpha", L"forever"), TestProgram(L"Omega", L"forever")},
-                       L"4 programs", false);
+    auto wizard =
+        Open({TestProgram(L"Beta", L"record " + Quoted(folder / L"b.txt")), TestProgram(L"Delta", L"unknown-mode"),
+              TestProgram(L"Alpha", L"forever"), TestProgram(L"Omega", L"forever")},
+             L"4 programs", false);
     Get<ButtonNode>(wizard, L"WizardStart").Click();
     // Beta records and exits 0; Delta's test uninstaller exits 1 for a mode it does not know;
     // Alpha and Omega wait until the user goes on.
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Waiting &&
-                                       TextOf(wizard, L"WizardQueueStatus2") == L"Uninstalling..."; }, 60s));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return wizard->Stage() == WizardStage::Waiting &&
+                   TextOf(wizard, L"WizardQueueStatus2") == L"Uninstalling...";
+        },
+        60s));
     EXPECT_EQ(TextOf(wizard, L"WizardQueueStatus0"), L"Uninstalled");
     EXPECT_EQ(Get<TextNode>(wizard, L"WizardQueueStatus0").GetInk(), Ink::V(Colors::Success));
     EXPECT_EQ(TextOf(wizard, L"WizardQueueStatus1"), L"Finished");
@@ -237,8 +248,9 @@ TEST_F(WizardWindow, QueueRowsAndLogTellEachOutcome) {
     EXPECT_TRUE(Logged(wizard, L"Delta: uninstaller finished (exit code 1)."));
     EXPECT_TRUE(TextOf(wizard, L"WizardStatus").starts_with(L"[3/4] "));
     Get<ButtonNode>(wizard, L"WizardContinue").Click();
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Waiting &&
-                                       TextOf(wizard, L"WizardQueueStatus3") == L"Uninstalling..."; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        return wizard->Stage() == WizardStage::Waiting && TextOf(wizard, L"WizardQueueStatus3") == L"Uninstalling...";
+    }));
     EXPECT_EQ(TextOf(wizard, L"WizardQueueStatus2"), L"Skipped");
     EXPECT_TRUE(Logged(wizard, L"Alpha: continued without waiting."));
     Get<ButtonNode>(wizard, L"WizardContinue").Click();
@@ -250,7 +262,8 @@ TEST_F(WizardWindow, RestorePointRunsOnAWorkerWhileClosingIsRefused) {
     TempFolder folder;
     const std::wstring release = folder / L"release";
     ToolRecorder powershell(L"powershell", Core::PathUtil::System32() + L"\\WindowsPowerShell\\v1.0");
-    powershell.Answer(0, ToolRecorder::WaitFor(release) + Core::Text::ToUtf8(Core::RestorePoint::CreatedMarker) + "\r\n");
+    powershell.Answer(0,
+                      ToolRecorder::WaitFor(release) + Core::Text::ToUtf8(Core::RestorePoint::CreatedMarker) + "\r\n");
     Core::Settings::RestorePoint = true;
     auto wizard = Open({TestProgram(L"Alpha", L"forever")}, L"Alpha", true);
     Get<ButtonNode>(wizard, L"WizardStart").Click();
@@ -380,9 +393,8 @@ TEST_F(WizardWindow, ATickedWeakMatchIsDeletedOnlyAfterTheDangerQuestion) {
     auto wizard = Open({probe.Target()}, L"Vantorel Wizard Probe", true);
     Get<ButtonNode>(wizard, L"WizardStart").Click();
     ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 180s));
-    const auto weak = std::find_if(wizard->Found().begin(), wizard->Found().end(), [&](const Core::Leftover& item) {
-        return Core::Text::IEquals(item.Path, similar);
-    });
+    const auto weak = std::find_if(wizard->Found().begin(), wizard->Found().end(),
+                                   [&](const Core::Leftover& item) { return Core::Text::IEquals(item.Path, similar); });
     ASSERT_NE(weak, wizard->Found().end());
     EXPECT_FALSE(weak->Certain);
     EXPECT_FALSE(weak->Selected);
