@@ -162,12 +162,19 @@ NodePtr ProgramsPage::BuildListCard() {
     list->checkColumn = ProgramRow::TickColumnEnd;
     list->id = L"programs.list";
     list->paintRow = [this](Painter& p, int row, RowState state, const RectF& rect) { PaintRow(p, row, state, rect); };
-    list->rowText = [this](int row) { return ProgramDetails::Shown(model_.Program(model_.Visible().at(row)).displayName); };
-    list->rowChecked = [this](int row) { return model_.IsTicked(model_.Visible().at(row)); };
+    list->rowText = [this](int row) {
+        const auto index = VisibleIndex(row);
+        return index ? ProgramDetails::Shown(model_.Program(*index).displayName) : std::wstring();
+    };
+    list->rowChecked = [this](int row) {
+        const auto index = VisibleIndex(row);
+        return index && model_.IsTicked(*index);
+    };
     list->onToggleCheck = [this](int row) {
-        const size_t index = model_.Visible().at(static_cast<size_t>(row));
-        model_.SetTicked(index, !model_.IsTicked(index));
-        UpdateBatchUi();
+        if (const auto index = VisibleIndex(row)) {
+            model_.SetTicked(*index, !model_.IsTicked(*index));
+            UpdateBatchUi();
+        }
     };
     list->onSelectionChanged = [this] { ScheduleDetails(); };
     list->onActivate = [this](int) {
@@ -238,9 +245,8 @@ const ProgramsPage::EntryPtr& ProgramsPage::EntryAt(int row) const {
 
 std::vector<size_t> ProgramsPage::SelectedIndexes() const {
     std::vector<size_t> indexes;
-    const auto& visible = model_.Visible();
     for (int row : list_->Selected()) {
-        if (row >= 0 && static_cast<size_t>(row) < visible.size()) indexes.push_back(visible[static_cast<size_t>(row)]);
+        if (const auto index = VisibleIndex(row)) indexes.push_back(*index);
     }
     return indexes;
 }
@@ -260,9 +266,7 @@ void ProgramsPage::OnProgramsChanged() {
     std::wstring focusedId;
     if (programs_) {
         for (size_t i : SelectedIndexes()) selectedIds.push_back(ProgramsModel::EntryId(model_.Program(i)));
-        const int focused = list_->Focused();
-        if (focused >= 0 && static_cast<size_t>(focused) < model_.Visible().size())
-            focusedId = ProgramsModel::EntryId(model_.Program(model_.Visible()[static_cast<size_t>(focused)]));
+        if (const auto focused = VisibleIndex(list_->Focused())) focusedId = ProgramsModel::EntryId(model_.Program(*focused));
     }
     programs_ = AppState::Programs();
     std::vector<ProgramFacts> facts;
@@ -289,10 +293,8 @@ void ProgramsPage::OnProgramsChanged() {
 
 void ProgramsPage::Apply() {
     const std::vector<size_t> selected = SelectedIndexes();
-    const int focusedRow = list_->Focused();
-    const std::ptrdiff_t focused = focusedRow >= 0 && static_cast<size_t>(focusedRow) < model_.Visible().size()
-                                       ? static_cast<std::ptrdiff_t>(model_.Visible()[static_cast<size_t>(focusedRow)])
-                                       : -1;
+    const auto focusedIndex = VisibleIndex(list_->Focused());
+    const std::ptrdiff_t focused = focusedIndex ? static_cast<std::ptrdiff_t>(*focusedIndex) : -1;
     model_.query = search_->Text();
     model_.filter = static_cast<ProgramFilter>(std::max(0, filter_->Selected()));
     model_.sort = static_cast<ProgramSort>(std::max(0, sort_->Selected()));
@@ -317,10 +319,16 @@ void ProgramsPage::Reselect(const std::vector<size_t>& indexes, std::ptrdiff_t f
     list_->SetSelection(rows, focusedRow);
 }
 
-void ProgramsPage::PaintRow(Painter& p, int row, RowState state, const RectF& rect) {
+std::optional<size_t> ProgramsPage::VisibleIndex(int row) const {
     const auto& visible = model_.Visible();
-    if (row < 0 || static_cast<size_t>(row) >= visible.size()) return;
-    const size_t index = visible[static_cast<size_t>(row)];
+    if (row < 0 || static_cast<size_t>(row) >= visible.size()) return std::nullopt;
+    return visible[static_cast<size_t>(row)];
+}
+
+void ProgramsPage::PaintRow(Painter& p, int row, RowState state, const RectF& rect) {
+    const auto found = VisibleIndex(row);
+    if (!found) return;
+    const size_t index = *found;
     ProgramRow::State rowState;
     rowState.ticked = model_.IsTicked(index);
     rowState.uninstallerMissing = model_.UninstallerMissing(index);

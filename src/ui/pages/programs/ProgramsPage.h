@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,8 @@ private:
     bool OnListKey(UINT vk, bool ctrl);
     void PaintRow(Painter& painter, int row, RowState state, const RectF& rect);
 
+    // The program in list row `row`, when there is one.
+    [[nodiscard]] std::optional<size_t> VisibleIndex(int row) const;
     [[nodiscard]] std::vector<size_t> SelectedIndexes() const;
     [[nodiscard]] Entries EntriesOf(const std::vector<size_t>& indexes) const;
     // Selects the programs again after the view changed under them; keeps the list's scroll.
