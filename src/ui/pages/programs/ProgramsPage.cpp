@@ -522,9 +522,9 @@ Task<> ProgramsPage::UninstallAsync(Entries targets, bool scanOnly) {
             L::T(L"Continue"), true);
         if (!go || !attached) co_return;
     }
-    const auto owner = owner_.lock();
-    if (!owner || !wizard_) co_return;
-    co_await wizard_(*owner, std::move(targets), scanOnly);
+    HWND owner = OwnerHwnd();
+    if (!owner) co_return;
+    co_await wizard_(owner, std::move(targets), scanOnly);
     if (!attached) co_return;
     model_.ClearTicks();
     RedrawVisibleRows();

@@ -39,8 +39,9 @@ class ProgramsPage final : public IPage {
 public:
     using EntryPtr = std::shared_ptr<Core::ProgramEntry>;
     using Entries = std::vector<EntryPtr>;
-    // Runs the uninstall wizard for the targets (the program's wizard unless a test sets it).
-    using WizardRun = std::function<Task<>(Window& owner, Entries targets, bool scanOnly)>;
+    // Runs the uninstall wizard for the targets over the owner window (UninstallWizard::Run;
+    // tests give a recorder).
+    using WizardRun = std::function<Task<>(HWND owner, Entries targets, bool scanOnly)>;
 
     // Builds the page for `owner` (the main window: owner of its dialogs) and shows the list
     // as it is now; later lists arrive through AppState's change event.

@@ -105,7 +105,7 @@ protected:
     ProgramsPage& OpenPage() {
         window_ = MainWindow::Make([this](int index, MainWindow& owner) -> std::shared_ptr<IPage> {
             if (index != 0) return MakePage(index, owner);
-            return ProgramsPage::Make(owner, [this](Window&, ProgramsPage::Entries targets, bool scanOnly) -> Task<> {
+            return ProgramsPage::Make(owner, [this](HWND, ProgramsPage::Entries targets, bool scanOnly) -> Task<> {
                 for (const auto& entry : targets) wizardTargets_.push_back(entry->DisplayName);
                 wizardScanOnly_ = scanOnly;
                 ++wizardRuns_;
