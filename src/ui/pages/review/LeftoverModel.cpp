@@ -12,14 +12,6 @@ namespace Vantorel::Ui {
 
 using Core::LeftoverKind;
 
-namespace {
-
-// Far more than a list row shows at any width; drawing a 10,000-character name on every
-// repaint only to end it with an ellipsis would cost for nothing.
-constexpr size_t MaxShownChars = 400;
-
-}  // namespace
-
 LeftoverModel::LeftoverModel(std::vector<LeftoverFacts> items) : items_(std::move(items)) {
     for (int tab = 0; tab < LeftoverTabCount; ++tab) {
         const auto t = static_cast<LeftoverTab>(tab);
@@ -108,7 +100,7 @@ std::wstring LeftoverModel::ReasonLine(std::wstring_view reason, std::wstring_vi
     std::wstring line = reason.empty() ? std::wstring() : L::T(reason);
     if (!program.empty()) {
         if (!line.empty()) line += L"  \u2022  ";
-        line += ShownLine(program);
+        line += Core::Text::Shown(program);
     }
     return line;
 }
@@ -123,13 +115,6 @@ LocationOpener LeftoverModel::OpenerOf(LeftoverKind kind, bool hasPath) noexcept
         case LeftoverKind::Task: return hasPath ? LocationOpener::Explorer : LocationOpener::Nothing;
     }
     return LocationOpener::Nothing;
-}
-
-std::wstring LeftoverModel::ShownLine(std::wstring_view text) {
-    if (text.size() <= MaxShownChars) return Core::Text::OneLine(text);
-    size_t cut = MaxShownChars;
-    if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) --cut;  // never half a character
-    return Core::Text::OneLine(text.substr(0, cut)) + L"\u2026";
 }
 
 }  // namespace Vantorel::Ui

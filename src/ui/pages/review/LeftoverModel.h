@@ -76,10 +76,6 @@ public:
     // The translated reason, then "  •  " and the program when there is one.
     [[nodiscard]] static std::wstring ReasonLine(std::wstring_view reason, std::wstring_view program);
     [[nodiscard]] static LocationOpener OpenerOf(Core::LeftoverKind kind, bool hasPath) noexcept;
-    // A name or path from the registry or disk made fit for one painted line: control and
-    // direction characters shown as escapes, never acted on; very long texts cut (the painter
-    // ends what does not fit with an ellipsis).
-    [[nodiscard]] static std::wstring ShownLine(std::wstring_view text);
 
 private:
     void Refill();

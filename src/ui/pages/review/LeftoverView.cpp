@@ -5,6 +5,7 @@
 
 #include "app/L.h"
 #include "core/Processes.h"
+#include "core/support/Text.h"
 #include "ui/kit/Kit.h"
 #include "ui/layout/GridDefs.h"
 #include "ui/pages/review/LeftoverRowPainter.h"
@@ -94,7 +95,7 @@ std::unique_ptr<Node> LeftoverView::BuildList() {
     };
     list->rowText = [this](int row) {
         const size_t item = model_.ItemAt(row);
-        return item < model_.Items().size() ? LeftoverModel::ShownLine(model_.Items()[item].display) : std::wstring();
+        return item < model_.Items().size() ? Core::Text::Shown(model_.Items()[item].display) : std::wstring();
     };
     list->rowTip = list->rowText;
     list->rowChecked = [this](int row) {
