@@ -8,15 +8,7 @@
 
 namespace Vantorel::Ui {
 
-std::wstring WizardFlow::ShownName(std::wstring_view name) {
-    std::wstring shown = Core::Text::OneLine(name);
-    if (shown.size() <= MaxShownName) return shown;
-    size_t cut = MaxShownName;
-    // Never half a surrogate pair.
-    if (shown[cut - 1] >= 0xD800 && shown[cut - 1] <= 0xDBFF) --cut;
-    shown.resize(cut);
-    return shown + L"\u2026";
-}
+std::wstring WizardFlow::ShownName(std::wstring_view name) { return Core::Text::Shown(name, MaxShownName); }
 
 std::wstring WizardFlow::Short(const std::optional<std::wstring>& text) {
     if (!text) return {};
