@@ -32,12 +32,14 @@ bool WizardFlow::CanClose(WizardStage stage) noexcept {
     switch (stage) {
         case WizardStage::Preparing:
         case WizardStage::Scanning:
-        case WizardStage::Deleting: return false;
+        case WizardStage::Deleting:
+            return false;
         case WizardStage::Options:
         case WizardStage::Waiting:
         case WizardStage::Review:
         case WizardStage::Result:
-        case WizardStage::Ended: return true;
+        case WizardStage::Ended:
+            return true;
     }
     return false;
 }
@@ -62,7 +64,8 @@ std::vector<std::wstring> WizardFlow::ScanModeTexts() {
 }
 
 WizardLine WizardFlow::RestorePointLine(const std::optional<std::wstring>& error) {
-    if (error) return {L::T(L"Restore point not created (System Protection may be off): ") + Short(error), Colors::Warn};
+    if (error)
+        return {L::T(L"Restore point not created (System Protection may be off): ") + Short(error), Colors::Warn};
     return {L::T(L"Restore point created."), Colors::Success};
 }
 
@@ -148,17 +151,20 @@ QueueUpdate UninstallQueue::Finish(const Core::RunResult& result) const {
             const bool ok = result.ExitCode == 0;
             const Rgba colour = ok ? Colors::Success : Colors::Warn;
             return {current_, ok ? L::T(L"Uninstalled") : L::T(L"Finished"), colour,
-                    WizardLine(Format(L::T(L"{0}: uninstaller finished (exit code {1})."), Name(), result.ExitCode), colour)};
+                    WizardLine(Format(L::T(L"{0}: uninstaller finished (exit code {1})."), Name(), result.ExitCode),
+                               colour)};
         }
         case RunStatus::Cancelled:
             return {current_, stopRequested_ ? L::T(L"Stopped") : L::T(L"Skipped"), Colors::Warn,
                     WizardLine(Format(L::T(L"{0}: continued without waiting."), Name()), Colors::Warn)};
         case RunStatus::TimedOut:
             return {current_, L::T(L"Timed out"), Colors::Warn,
-                    WizardLine(Format(L::T(L"{0}: silent uninstaller timed out \u2014 continuing to leftover scan."), Name()),
-                               Colors::Warn)};
+                    WizardLine(
+                        Format(L::T(L"{0}: silent uninstaller timed out \u2014 continuing to leftover scan."), Name()),
+                        Colors::Warn)};
         case RunStatus::NotFound:
-        case RunStatus::StartFailed: break;
+        case RunStatus::StartFailed:
+            break;
     }
     return {current_, L::T(L"Failed"), Colors::Danger,
             WizardLine(Format(L::T(L"{0}: uninstaller could not run \u2014 {1}"), Name(), result.Error.value_or(L"")),
@@ -166,9 +172,11 @@ QueueUpdate UninstallQueue::Finish(const Core::RunResult& result) const {
 }
 
 WizardLine UninstallQueue::StillRegistered() const {
-    return {Format(L::T(L"{0} is still registered (uninstall cancelled or needs a restart). Leftovers will still be listed."),
-                   Name()),
-            Colors::Warn};
+    return {
+        Format(
+            L::T(L"{0} is still registered (uninstall cancelled or needs a restart). Leftovers will still be listed."),
+            Name()),
+        Colors::Warn};
 }
 
 }  // namespace Vantorel::Ui

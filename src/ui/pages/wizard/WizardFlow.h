@@ -49,13 +49,13 @@ struct QueueUpdate {
 // What the result page shows after a cleaning run.
 struct WizardResult {
     static constexpr size_t MaxErrors = 40;
-    bool clean = true;          // no item failed: check mark, otherwise the warning triangle
+    bool clean = true;  // no item failed: check mark, otherwise the warning triangle
     std::wstring headline;
-    std::wstring counts;        // "Removed: …   •   At next restart: …   •   Failed: …"
-    std::wstring closed;        // "Closed: a, b"; empty when no process was closed
+    std::wstring counts;               // "Removed: …   •   At next restart: …   •   Failed: …"
+    std::wstring closed;               // "Closed: a, b"; empty when no process was closed
     std::vector<std::wstring> errors;  // the first MaxErrors, each "✗ " + text
-    bool scheduled = false;     // the restart badge and the "Restart now" button
-    std::wstring backup;        // "Backup: " + folder
+    bool scheduled = false;            // the restart badge and the "Restart now" button
+    std::wstring backup;               // "Backup: " + folder
 };
 
 class WizardFlow {

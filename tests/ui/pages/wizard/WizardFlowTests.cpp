@@ -43,7 +43,8 @@ TEST(WizardQueue, EachOutcomeHasItsStatusColourAndLogLine) {
         // "Restart required" is not a plain success: the row says it finished, in the warn colour.
         {Result(RunStatus::Finished, 3010), false, L"Finished", Colors::Warn,
          L"Editor: uninstaller finished (exit code 3010)."},
-        {Result(RunStatus::Finished, -1), false, L"Finished", Colors::Warn, L"Editor: uninstaller finished (exit code -1)."},
+        {Result(RunStatus::Finished, -1), false, L"Finished", Colors::Warn,
+         L"Editor: uninstaller finished (exit code -1)."},
         {Result(RunStatus::Cancelled), false, L"Skipped", Colors::Warn, L"Editor: continued without waiting."},
         {Result(RunStatus::Cancelled), true, L"Stopped", Colors::Warn, L"Editor: continued without waiting."},
         {Result(RunStatus::TimedOut, 0, L"still running after 300 s"), false, L"Timed out", Colors::Warn,
@@ -137,8 +138,9 @@ TEST(WizardQueue, OneProgramHasNoPositionPrefix) {
     // The name is filled in once: a brace in it stays as it is.
     EXPECT_EQ(queue.RunningText(), L"Running the uninstaller of Editor {0}...");
     EXPECT_EQ(queue.WaitingText(L"setup.exe"), L"Waiting for setup.exe");
-    EXPECT_EQ(queue.StillRegistered().text,
-              L"Editor {0} is still registered (uninstall cancelled or needs a restart). Leftovers will still be listed.");
+    EXPECT_EQ(
+        queue.StillRegistered().text,
+        L"Editor {0} is still registered (uninstall cancelled or needs a restart). Leftovers will still be listed.");
     EXPECT_EQ(queue.StillRegistered().colour, Colors::Warn);
 }
 
@@ -148,7 +150,8 @@ TEST(WizardFlowRules, ClosingIsRefusedOnlyWhileWorkMustNotBeCutOff) {
         {WizardStage::Scanning, false}, {WizardStage::Review, true},     {WizardStage::Deleting, false},
         {WizardStage::Result, true},    {WizardStage::Ended, true},
     };
-    for (const auto& [stage, allowed] : cases) EXPECT_EQ(WizardFlow::CanClose(stage), allowed) << static_cast<int>(stage);
+    for (const auto& [stage, allowed] : cases)
+        EXPECT_EQ(WizardFlow::CanClose(stage), allowed) << static_cast<int>(stage);
 }
 
 TEST(WizardFlowRules, StepOneFollowsTheBatchAndTheScanOnlyChoice) {
@@ -166,7 +169,8 @@ TEST(WizardFlowRules, StepOneFollowsTheBatchAndTheScanOnlyChoice) {
     EXPECT_EQ(WizardFlow::ScanModeOf(-1), 0);
     EXPECT_EQ(WizardFlow::ScanModeOf(2), 2);
     EXPECT_EQ(WizardFlow::ScanModeTexts().size(), 3u);
-    EXPECT_EQ(WizardFlow::ScanModeTexts()[1], L"Moderate \u2014 plus services, tasks, startup, COM / file types (recommended)");
+    EXPECT_EQ(WizardFlow::ScanModeTexts()[1],
+              L"Moderate \u2014 plus services, tasks, startup, COM / file types (recommended)");
 
     EXPECT_EQ(WizardFlow::SecondLine(false, false, L"Acme", L"1.0"), L"No uninstaller \u2014 leftover scan only");
     EXPECT_EQ(WizardFlow::SecondLine(true, true, L"Acme", L"1.0"), L"Uninstaller missing \u2014 leftover scan only");
@@ -236,7 +240,8 @@ TEST(WizardFlowReview, SelectionAndTheWeakMatchQuestion) {
 
 TEST(WizardFlowResult, FiftyErrorsListTheFirstFortyAndCountAll) {
     Core::CleanReport report;
-    for (int i = 0; i < 50; ++i) report.Errors.push_back(L"File C:\\x" + std::to_wstring(i) + L" \u2014 Access is denied.");
+    for (int i = 0; i < 50; ++i)
+        report.Errors.push_back(L"File C:\\x" + std::to_wstring(i) + L" \u2014 Access is denied.");
     report.Removed = 3;
     report.Scheduled = 1;
     report.ClosedProcesses = {L"app.exe (12)", L"tray.exe (40)", L"app.exe (12)"};
