@@ -253,7 +253,6 @@ protected:
 };
 
 TEST_F(UninstallJourney, TwoProgramsUninstalledTheirLeftoversReviewedAndDeletedTheNeighbourKept) {
-    GTEST_SKIP() << "needs the uninstall wizard's step 3 (UninstallWizard::Scan, ShowLeftovers and Delete)";
     MainWindow& main = OpenMain();
 
     // ---- page 0: the three programs are listed; tick the two to remove ----
