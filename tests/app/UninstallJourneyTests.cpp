@@ -125,8 +125,16 @@ bool HasText(Ui::Node* root, std::wstring_view text) {
     return false;
 }
 
+// What a window says, line by line: the story of a failure.
+std::string Texts(Ui::Node* root) {
+    std::string all;
+    for (auto* node : All<Ui::TextNode>(root))
+        if (!node->Text().empty()) all += "  " + Core::Text::ToUtf8(node->Text()) + "\n";
+    return all;
+}
+
 // A press as the user makes it: the button's own window gets the click.
-void Press(Ui::ButtonNode* button) {
+void Click(Ui::ButtonNode* button) {
     ASSERT_TRUE(button);
     ASSERT_TRUE(::IsWindowEnabled(button->Hwnd()));
     ::SendMessageW(button->Hwnd(), BM_CLICK, 0, 0);
@@ -147,7 +155,7 @@ HWND OwnedWindow(HWND owner) {
         ::GetCurrentThreadId(),
         [](HWND w, LPARAM p) -> BOOL {
             auto* s = reinterpret_cast<Search*>(p);
-            if (::GetWindow(w, GW_OWNER) == s->owner && ::IsWindowVisible(w) && Ui::Surface::FromHwnd(w)) {
+            if (::GetWindow(w, GW_OWNER) == s->owner && ::IsWindowVisible(w)) {
                 s->found = w;
                 return FALSE;
             }
@@ -157,9 +165,11 @@ HWND OwnedWindow(HWND owner) {
     return search.found;
 }
 
+// The tree of a top-level window: its content surface is its first child window.
 Ui::Node* Tree(HWND window) {
-    Ui::Surface* surface = window ? Ui::Surface::FromHwnd(window) : nullptr;
-    return surface ? surface->Root() : nullptr;
+    for (HWND child = window ? ::GetWindow(window, GW_CHILD) : nullptr; child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (Ui::Surface* surface = Ui::Surface::FromHwnd(child)) return surface->Root();
+    return nullptr;
 }
 
 // The row of the list whose text holds the name; -1 when none.
@@ -210,7 +220,8 @@ protected:
         L::Vi = false;
         Core::Settings::IsVietnamese = false;
         // Windows has no restore points under Wine: the recorder answers for PowerShell.
-        powershell_ = std::make_unique<Fixture::ToolRecorder>(L"powershell.exe");
+        powershell_ = std::make_unique<Fixture::ToolRecorder>(
+            L"powershell", PathUtil::Combine(PathUtil::System32(), L"WindowsPowerShell\\v1.0"));
         // It holds the restore point until the test has taken its pictures of the queue.
         restorePointGo_ = Fixture::TestBinFolder() + L"\\..\\journey-restore-point.go";
         ::DeleteFileW(restorePointGo_.c_str());
@@ -242,7 +253,6 @@ protected:
 };
 
 TEST_F(UninstallJourney, TwoProgramsUninstalledTheirLeftoversReviewedAndDeletedTheNeighbourKept) {
-    GTEST_SKIP() << "needs the uninstall wizard (UninstallWizard) and the Installed programs page wired to it";
     MainWindow& main = OpenMain();
 
     // ---- page 0: the three programs are listed; tick the two to remove ----
@@ -256,7 +266,7 @@ TEST_F(UninstallJourney, TwoProgramsUninstalledTheirLeftoversReviewedAndDeletedT
     Ui::ButtonNode* uninstall = Button(Page0(), L::T(L"Uninstall"));
     ASSERT_TRUE(uninstall);
     EXPECT_EQ(uninstall->Text(), L"Uninstall (2)");
-    Press(uninstall);
+    Click(uninstall);
 
     // ---- step 1: options; silent is preset for a batch ----
     HWND wizard = nullptr;
@@ -269,7 +279,7 @@ TEST_F(UninstallJourney, TwoProgramsUninstalledTheirLeftoversReviewedAndDeletedT
     EXPECT_TRUE(HasText(Tree(wizard), JourneyName));
     EXPECT_TRUE(HasText(Tree(wizard), MsiName));
     Shoot(wizard, L"1-options");
-    Press(Button(Tree(wizard), L"Start uninstall"));
+    Click(Button(Tree(wizard), L"Start uninstall"));
 
     // The queue, while the restore point is being made.
     ASSERT_TRUE(PumpUntil([&] { return HasText(Tree(wizard), L"Creating a System Restore point..."); }, 20s));
@@ -287,7 +297,7 @@ TEST_F(UninstallJourney, TwoProgramsUninstalledTheirLeftoversReviewedAndDeletedT
             return review != nullptr;
         },
         Patience))
-        << "the review list never came";
+        << "the review list never came; the wizard says:\n" << Texts(Tree(wizard));
     PumpFor(50ms);
     // The restore point was asked of Windows first.
     ASSERT_FALSE(powershell_->Scripts().empty());
@@ -326,21 +336,21 @@ TEST_F(UninstallJourney, TwoProgramsUninstalledTheirLeftoversReviewedAndDeletedT
 
     Shoot(wizard, L"3-review");
 
-    // Files go away for good here: the Recycle Bin of a test prefix is the host's trash.
+    // For good, not to the Recycle Bin: the disk then shows at once whether they went.
     SetBox(Check(Tree(wizard), L"Move files and folders to the Recycle Bin"), false);
-    Press(Button(Tree(wizard), L"Delete selected"));
+    Click(Button(Tree(wizard), L"Delete selected"));
 
     // ---- the result page ----
     ASSERT_TRUE(PumpUntil([&] { return Button(Tree(wizard), L"Open backup") != nullptr; }, Patience))
-        << "the result page never came";
-    EXPECT_TRUE(HasText(Tree(wizard), L"Done. The program and its leftovers are removed."));
+        << "the result page never came; the wizard says:\n" << Texts(Tree(wizard));
+    EXPECT_TRUE(HasText(Tree(wizard), L"Done. The program and its leftovers are removed.")) << Texts(Tree(wizard));
     EXPECT_TRUE(HasText(Tree(wizard), L"Failed: 0"));
     std::wstring backupFolder;
     for (auto* text : All<Ui::TextNode>(Tree(wizard)))
         if (text->Text().starts_with(L"Backup: ")) backupFolder = text->Text().substr(8);
     ASSERT_FALSE(backupFolder.empty());
     Shoot(wizard, L"4-result");
-    Press(Button(Tree(wizard), L"Close"));
+    Click(Button(Tree(wizard), L"Close"));
     ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(wizard); }, 20s));
 
     // ---- on disk and in the registry ----

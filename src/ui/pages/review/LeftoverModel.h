@@ -12,6 +12,7 @@
 
 #include "core/uninstall/LeftoverKind.h"
 #include "ui/graphics/Color.h"
+#include "ui/graphics/CommonIcons.h"
 
 namespace Vantorel::Ui {
 
@@ -88,12 +89,8 @@ private:
 
 // The kinds' icons (24×24 paths).
 namespace LeftoverIcons {
-inline constexpr const wchar_t* Database =
-    L"M12,3C7.58,3 4,4.79 4,7C4,9.21 7.58,11 12,11C16.42,11 20,9.21 20,7C20,4.79 16.42,3 12,3M4,9V12C4,14.21 7.58,16 12,"
-    L"16C16.42,16 20,14.21 20,12V9C20,11.21 16.42,13 12,13C7.58,13 4,11.21 4,9M4,14V17C4,19.21 7.58,21 12,21C16.42,21 20,"
-    L"19.21 20,17V14C20,16.21 16.42,18 12,18C7.58,18 4,16.21 4,14Z";
-inline constexpr const wchar_t* Folder =
-    L"M10,4H4C2.89,4 2,4.89 2,6V18A2,2 0 0,0 4,20H20A2,2 0 0,0 22,18V8C22,6.89 21.1,6 20,6H12L10,4Z";
+inline constexpr const wchar_t* Database = CommonIcons::Database;
+inline constexpr const wchar_t* Folder = CommonIcons::Folder;
 inline constexpr const wchar_t* Cog =
     L"M12,15.5A3.5,3.5 0 0,1 8.5,12A3.5,3.5 0 0,1 12,8.5A3.5,3.5 0 0,1 15.5,12A3.5,3.5 0 0,1 12,15.5M19.43,12.97C19.47,"
     L"12.65 19.5,12.33 19.5,12C19.5,11.67 19.47,11.34 19.43,11L21.54,9.37C21.73,9.22 21.78,8.95 21.66,8.73L19.66,5.27C19.54,"
@@ -114,8 +111,7 @@ inline constexpr const wchar_t* File =
 inline constexpr const wchar_t* OpenExternal =
     L"M14,3V5H17.59L7.76,14.83L9.17,16.24L19,6.41V10H21V3M19,19H5V5H12V3H5C3.89,3 3,3.9 3,5V19A2,2 0 0,0 5,21H19A2,2 0 0,0 "
     L"21,19V12H19V19Z";
-inline constexpr const wchar_t* Copy =
-    L"M19,21H8V7H19M19,5H8A2,2 0 0,0 6,7V21A2,2 0 0,0 8,23H19A2,2 0 0,0 21,21V7A2,2 0 0,0 19,5M16,1H4A2,2 0 0,0 2,3V17H4V3H16V1Z";
+inline constexpr const wchar_t* Copy = CommonIcons::Copy;
 }  // namespace LeftoverIcons
 
 }  // namespace Vantorel::Ui
