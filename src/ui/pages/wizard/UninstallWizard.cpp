@@ -66,7 +66,7 @@ std::shared_ptr<UninstallWizard> UninstallWizard::Open(HWND owner, std::vector<C
                                                        std::wstring title, bool scanOnly) {
     auto wizard = std::make_shared<UninstallWizard>(std::move(targets), std::move(title), scanOnly);
     Window::Options options;
-    options.title = WizardFlow::WindowTitle(WizardFlow::ShownName(wizard->title_));
+    options.title = WizardFlow::WindowTitle(Core::Text::Shown(wizard->title_));
     options.width = 920;
     options.height = 660;
     options.minWidth = 720;
@@ -104,7 +104,7 @@ void UninstallWizard::OnDestroyed() {
 }
 
 void UninstallWizard::BuildFrame() {
-    auto title = Kit::Text(WizardFlow::ShownName(title_), 16, 600, Key::Text, false);
+    auto title = Kit::Text(Core::Text::Shown(title_), 16, 600, Key::Text, false);
     title->id = L"WizardTitle";
     auto subtitle = Kit::Text(L"", 12, 400, Key::SubText, false);
     subtitle->id = L"WizardSubtitle";
@@ -150,7 +150,7 @@ NodePtr UninstallWizard::ProgramList() const {
                                                Ink::V(bundled ? Colors::Danger : Colors::Accent));
         icon->va = Align::Center;
         list->Add(Kit::H(10, std::move(icon),
-                         Kit::V(0, Kit::Text(WizardFlow::ShownName(target.Name), 13.5, 600, Key::Text, false),
+                         Kit::V(0, Kit::Text(Core::Text::Shown(target.Name), 13.5, 600, Key::Text, false),
                                 Kit::Text(second, 11.5, 400, Key::SubText, false))));
     }
     return ScrollCard(std::move(list), 12, 200);
@@ -226,7 +226,7 @@ Task<> UninstallWizard::Start() {
         stage_ = WizardStage::Preparing;
         std::vector<UninstallQueue::Item> items;
         for (const Core::ScanTarget& target : targets_)
-            items.emplace_back(WizardFlow::ShownName(target.Name), target.Entry && !target.Entry->UninstallerMissing());
+            items.emplace_back(Core::Text::Shown(target.Name), target.Entry && !target.Entry->UninstallerMissing());
         queue_.emplace(std::move(items), leftoversOnly_);
         ShowQueueLayout();
 
@@ -296,7 +296,7 @@ void UninstallWizard::ShowQueueLayout() {
             state->id = L"WizardQueueStatus" + std::to_wstring(i);
             queueStatus_[i] = state.get();
             auto row =
-                Kit::Cols(L"*,Auto", Kit::Text(WizardFlow::ShownName(targets_[i].Name), 12.5, 400, Key::Text, false),
+                Kit::Cols(L"*,Auto", Kit::Text(Core::Text::Shown(targets_[i].Name), 12.5, 400, Key::Text, false),
                           std::move(state));
             row->margin = Thick(2);
             queue->Add(std::move(row));

@@ -8,8 +8,6 @@
 
 namespace Vantorel::Ui {
 
-std::wstring WizardFlow::ShownName(std::wstring_view name) { return Core::Text::Shown(name, MaxShownName); }
-
 std::wstring WizardFlow::Short(const std::optional<std::wstring>& text) {
     if (!text) return {};
     if (text->size() > MaxLogText) return text->substr(0, MaxLogText) + L"...";
@@ -52,8 +50,8 @@ std::wstring WizardFlow::SecondLine(bool hasEntry, bool uninstallerMissing, std:
                                     std::wstring_view version) {
     if (!hasEntry) return L::T(L"No uninstaller \u2014 leftover scan only");
     if (uninstallerMissing) return L::T(L"Uninstaller missing \u2014 leftover scan only");
-    std::wstring line = ShownName(publisher);
-    if (!version.empty()) line += L"  \u2022  " + ShownName(version);
+    std::wstring line = Core::Text::Shown(publisher);
+    if (!version.empty()) line += L"  \u2022  " + Core::Text::Shown(version);
     return line;
 }
 
@@ -86,7 +84,7 @@ WizardResult WizardFlow::Compose(const Core::CleanReport& report) {
     for (const auto& process : report.ClosedProcesses) {
         if (!seen.insert(process).second) continue;
         if (!closed.empty()) closed += L", ";
-        closed += ShownName(process);
+        closed += Core::Text::Shown(process);
     }
     if (!closed.empty()) result.closed = L::T(L"Closed: ") + closed;
     const size_t shown = std::min(report.Errors.size(), WizardResult::MaxErrors);

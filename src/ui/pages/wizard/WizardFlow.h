@@ -2,7 +2,8 @@
 // The uninstall wizard's rules without a window: which screen refuses to close, what step 1
 // offers, how the queue walks the programs and what each uninstaller's outcome reads like,
 // and what the review and result screens say. UninstallWizard only shows what these return.
-// Every text comes back translated (L::T) and filled in; names are made safe to show.
+// Every text comes back translated (L::T) and filled in; names from outside are passed
+// through Text::Shown, so nothing in them acts.
 
 #include <algorithm>
 #include <cstddef>
@@ -60,14 +61,9 @@ struct WizardResult {
 
 class WizardFlow {
 public:
-    // Longest name the wizard shows; beyond it the name is cut with an ellipsis.
-    static constexpr size_t MaxShownName = 260;
     // Longest engine text the log keeps.
     static constexpr size_t MaxLogText = 220;
 
-    // A name from the registry, shown as text: control characters become visible escapes (a
-    // line break cannot split a row), and a very long name is cut with "…".
-    [[nodiscard]] static std::wstring ShownName(std::wstring_view name);
     // An engine text for the log: nothing gives ""; beyond MaxLogText characters the first
     // MaxLogText and "..." (line breaks kept); otherwise CR and LF each become a space.
     [[nodiscard]] static std::wstring Short(const std::optional<std::wstring>& text);

@@ -128,8 +128,8 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
     static std::wstring WindowText(HWND window) {
-        wchar_t text[256] = {};
-        ::GetWindowTextW(window, text, 256);
+        std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+        text.resize(static_cast<size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
         return text;
     }
 
@@ -148,8 +148,13 @@ TEST_F(WizardWindow, StepOneOffersSilentForABatchAndScanOnlyWithoutIt) {
     Get<ButtonNode>(batch, L"WizardCancel").Click();
     EXPECT_TRUE(PumpUntil([&] { return !batch->IsOpen(); }));
 
+    // A name from the registry is shown as text: no mnemonic, no placeholder, no line break, cut.
+    const std::wstring name = L"R&D {0} %PATH%\r\n" + std::wstring(10'000, L'x');
     Core::Settings::RestorePoint = true;
-    auto one = Open({TestProgram(L"Gamma", L"forever")}, L"Gamma", true);
+    auto one = Open({TestProgram(name, L"forever")}, name, true);
+    EXPECT_EQ(TextOf(one, L"WizardTitle"), Core::Text::Shown(name));
+    EXPECT_TRUE(TextOf(one, L"WizardTitle").starts_with(L"R&D {0} %PATH%\\r\\nxxx"));
+    EXPECT_EQ(WindowText(one->Hwnd()), L"Uninstall \u2014 " + Core::Text::Shown(name));
     EXPECT_FALSE(Get<CheckNode>(one, L"WizardSilent").Checked());
     EXPECT_FALSE(Get<CheckNode>(one, L"WizardSilent").IsEnabled());
     EXPECT_TRUE(Get<CheckNode>(one, L"WizardRestorePoint").Checked());

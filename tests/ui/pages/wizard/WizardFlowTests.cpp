@@ -176,6 +176,8 @@ TEST(WizardFlowRules, StepOneFollowsTheBatchAndTheScanOnlyChoice) {
     EXPECT_EQ(WizardFlow::SecondLine(true, true, L"Acme", L"1.0"), L"Uninstaller missing \u2014 leftover scan only");
     EXPECT_EQ(WizardFlow::SecondLine(true, false, L"Acme", L"1.0"), L"Acme  \u2022  1.0");
     EXPECT_EQ(WizardFlow::SecondLine(true, false, L"Acme", L""), L"Acme");
+    // Outside texts stay on their line and act as nothing.
+    EXPECT_EQ(WizardFlow::SecondLine(true, false, L"R&D\r\n{0}", L"1\t2"), L"R&D\\r\\n{0}  \u2022  1\\t2");
 }
 
 TEST(WizardFlowRules, TitlesNameTheProgramOrCountThem) {
@@ -185,21 +187,6 @@ TEST(WizardFlowRules, TitlesNameTheProgramOrCountThem) {
     L::Vi = true;
     EXPECT_EQ(WizardFlow::ProgramsTitle({L"A", L"B", L"C"}), L"3 ch\u01b0\u01a1ng tr\u00ecnh");
     L::Vi = false;
-}
-
-TEST(WizardFlowRules, NamesAreShownAsTextAndCut) {
-    EXPECT_EQ(WizardFlow::ShownName(L"R&D %PATH% {0}"), L"R&D %PATH% {0}");
-    // A line break or another control character cannot split or hide a row.
-    EXPECT_EQ(WizardFlow::ShownName(L"Bad\r\nName\x07"), L"Bad\\r\\nName\\u0007");
-    const std::wstring huge(10'000, L'x');
-    const std::wstring shown = WizardFlow::ShownName(huge);
-    EXPECT_EQ(shown.size(), WizardFlow::MaxShownName + 1);
-    EXPECT_EQ(shown.back(), L'\u2026');
-    // A cut never leaves half a surrogate pair.
-    // (A pair in UTF-16 on Windows; one unit where wchar_t has 32 bits.)
-    const std::wstring face = L"\U0001F600";
-    const std::wstring start(WizardFlow::MaxShownName - 1, L'a');
-    EXPECT_EQ(WizardFlow::ShownName(start + face + face), start + (face.size() == 2 ? L"" : face) + L"\u2026");
 }
 
 TEST(WizardFlowRules, ShortKeepsLogLinesOnOneLineAndCutsLongOnes) {
