@@ -76,6 +76,9 @@ int wmain() {
         Ui::Task<> opened = window->Open();
         (void)Fixture::PumpUntil(opened, std::chrono::minutes(5));
         auto& page = static_cast<Ui::ProgramsPage&>(window->Page(0));
+        // And this one last: the page's own handler runs between the two.
+        double handled = 0;
+        auto last = AppState::OnProgramsChanged([&] { handled = Seconds(); });
         HWND list = page.List().Hwnd();
         // Later lists come from memory: the event, not the inventory, is what is timed.
         const Core::ProgramList fresh = Core::ProgramInventory::Load(false, false);
@@ -84,7 +87,7 @@ int wmain() {
             for (const auto& entry : fresh) copy.push_back(std::make_shared<Core::ProgramEntry>(*entry));
             return copy;
         };
-        std::vector<double> toRows, typed, pass, scroll;
+        std::vector<double> toRows, handler, typed, pass, scroll;
         int stale = 0;
         page.SortCombo().SetSelected(1);  // by size: the sort does real work
         for (int round = 0; round < kRounds; ++round) {
@@ -94,6 +97,7 @@ int wmain() {
             ::UpdateWindow(list);
             ::GdiFlush();
             toRows.push_back(Seconds() - changed);
+            handler.push_back(handled - changed);
 
             typed.push_back(Timed([&] { Type(page, L"B"); }));
             pass.push_back(Timed([&] { page.Model().Apply(); }));
@@ -109,7 +113,8 @@ int wmain() {
         const double load = Median(loads), filter = Median(typed);
         wprintf(L"entries=%d listed=%zu shown=%zu rounds=%d\n", kEntries, listed, page.Model().Count(), kRounds);
         wprintf(L"inventory load median=%ls\n", Ms(load).c_str());
-        wprintf(L"change event to first painted rows median=%ls\n", Ms(Median(toRows)).c_str());
+        wprintf(L"change event to first painted rows median=%ls (the page's handler %ls)\n", Ms(Median(toRows)).c_str(),
+                Ms(Median(handler)).c_str());
         wprintf(L"typed character (filter, size sort, view) median=%ls\n", Ms(filter).c_str());
         wprintf(L"model pass alone median=%ls\n", Ms(Median(pass)).c_str());
         wprintf(L"scroll by a page median=%ls, windows to repaint besides the list=%d\n", Ms(Median(scroll)).c_str(), stale);

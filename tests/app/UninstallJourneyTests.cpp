@@ -330,7 +330,8 @@ TEST_F(UninstallJourney, TwoProgramsUninstalledTheirLeftoversReviewedAndDeletedT
         EXPECT_NE(std::find(certain.begin(), certain.end(), Core::Text::ToUpper(expected)), certain.end())
             << "not listed as certain: " << Core::Text::ToUtf8(expected) << "\nlisted:\n" << shown;
     // Nothing of the neighbour.
-    for (const auto& line : listed) EXPECT_EQ(Core::Text::ToUpper(line).find(L"NEIGHBOUR"), std::wstring::npos) << shown;
+    for (const auto& line : listed)
+        EXPECT_EQ(Core::Text::ToUpper(line).find(L"NEIGHBOUR"), std::wstring::npos) << shown;
     EXPECT_EQ(review->List().Count(), static_cast<int>(listed.size()));
     EXPECT_TRUE(HasText(Tree(wizard), std::to_wstring(listed.size()) + L" leftovers found"));
 
@@ -380,7 +381,8 @@ TEST_F(UninstallJourney, TwoProgramsUninstalledTheirLeftoversReviewedAndDeletedT
 
     // ---- page 0 again: the list was reloaded without them ----
     ASSERT_TRUE(::IsWindowEnabled(main.Hwnd()));
-    ASSERT_TRUE(PumpUntil([&] { return RowOf(*ProgramList(), JourneyName) < 0 && RowOf(*ProgramList(), MsiName) < 0; }, 60s));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return RowOf(*ProgramList(), JourneyName) < 0 && RowOf(*ProgramList(), MsiName) < 0; }, 60s));
     EXPECT_GE(RowOf(*ProgramList(), NeighbourName), 0);
     EXPECT_EQ(Button(Page0(), L::T(L"Uninstall"))->Text(), L"Uninstall");
 }

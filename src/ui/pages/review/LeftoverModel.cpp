@@ -15,8 +15,8 @@ using Core::LeftoverKind;
 LeftoverModel::LeftoverModel(std::vector<LeftoverFacts> items) : items_(std::move(items)) {
     for (int tab = 0; tab < LeftoverTabCount; ++tab) {
         const auto t = static_cast<LeftoverTab>(tab);
-        counts_[static_cast<size_t>(tab)] = static_cast<size_t>(
-            std::count_if(items_.begin(), items_.end(), [t](const LeftoverFacts& item) { return TabShows(t, item.kind); }));
+        counts_[static_cast<size_t>(tab)] = static_cast<size_t>(std::count_if(
+            items_.begin(), items_.end(), [t](const LeftoverFacts& item) { return TabShows(t, item.kind); }));
     }
     Refill();
 }
@@ -94,7 +94,9 @@ KindLook LeftoverModel::LookOf(LeftoverKind kind, std::wstring_view reason) noex
     return {shortcut ? LeftoverIcons::Link : LeftoverIcons::File, Colors::Accent};
 }
 
-RowEmphasis LeftoverModel::EmphasisOf(bool certain) noexcept { return certain ? RowEmphasis{600, 1.0f} : RowEmphasis{400, 0.8f}; }
+RowEmphasis LeftoverModel::EmphasisOf(bool certain) noexcept {
+    return certain ? RowEmphasis{600, 1.0f} : RowEmphasis{400, 0.8f};
+}
 
 std::wstring LeftoverModel::ReasonLine(std::wstring_view reason, std::wstring_view program) {
     std::wstring line = reason.empty() ? std::wstring() : L::T(reason);

@@ -30,8 +30,9 @@ void LeftoverRowPainter::Paint(Painter& p, const LeftoverFacts& item, const Rect
     p.Text(Core::Text::Shown(item.display), {text.x, top, std::max(0.0f, text.w - 8), mainHeight},
            TextStyle{MainFont.size, emphasis.weight, false}, p.Colors().Text, background);
     p.opacity = opacity;
-    p.Text(LeftoverModel::ReasonLine(item.reason, item.program), {text.x, top + mainHeight, std::max(0.0f, text.w - 8), reasonHeight},
-           ReasonFont, p.Colors().SubText, background);
+    p.Text(LeftoverModel::ReasonLine(item.reason, item.program),
+           {text.x, top + mainHeight, std::max(0.0f, text.w - 8), reasonHeight}, ReasonFont, p.Colors().SubText,
+           background);
 }
 
 }  // namespace Vantorel::Ui

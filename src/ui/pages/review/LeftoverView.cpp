@@ -65,8 +65,9 @@ std::unique_ptr<Node> LeftoverView::BuildHeader() {
         tabs_[static_cast<size_t>(i)] = button.get();
         tabs->Add(std::move(button));
     }
-    const std::pair<const wchar_t*, LeftoverGroup> groupButtons[] = {
-        {L"Select all", LeftoverGroup::All}, {L"Select none", LeftoverGroup::None}, {L"Only certain", LeftoverGroup::OnlyCertain}};
+    const std::pair<const wchar_t*, LeftoverGroup> groupButtons[] = {{L"Select all", LeftoverGroup::All},
+                                                                     {L"Select none", LeftoverGroup::None},
+                                                                     {L"Only certain", LeftoverGroup::OnlyCertain}};
     auto groups = Kit::H(2);
     for (const auto& [text, group] : groupButtons) {
         const std::wstring label = L::T(text);
@@ -120,8 +121,10 @@ std::vector<const Core::Leftover*> LeftoverView::Visible() const {
 
 void LeftoverView::SelectTab(LeftoverTab tab) {
     model_.SetTab(tab);
-    for (int i = 0; i < LeftoverTabCount; ++i)
-        tabs_[static_cast<size_t>(i)]->SetClass(static_cast<LeftoverTab>(i) == model_.Tab() ? BtnClass::Accent : BtnClass::Default);
+    for (int i = 0; i < LeftoverTabCount; ++i) {
+        const bool current = static_cast<LeftoverTab>(i) == model_.Tab();
+        tabs_[static_cast<size_t>(i)]->SetClass(current ? BtnClass::Accent : BtnClass::Default);
+    }
     // The rows now show other items: a selection would point at one the user never chose.
     list_->SetSelection({});
     Fill();

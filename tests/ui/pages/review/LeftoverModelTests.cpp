@@ -219,6 +219,18 @@ TEST(LeftoverModel, ProgramNamesInTheReasonLineAreShownAsText) {
               L"Key named after the program  \u2022  Tom & Jerry {0}\\r\\n");
 }
 
+TEST(LeftoverRowPainter, InVietnameseTheReasonIsTranslatedAndTheItemStaysAsItIs) {
+    Vietnamese vi;
+    const LeftoverFacts item =
+        Item(LeftoverKind::File, true, L"C:\\Users\\Public\\Desktop\\Acme.lnk", Reason::Shortcut, L"Acme");
+    Ui::Test::RecordingPainter p(DarkPalette);
+    LeftoverRowPainter::Paint(p, item, {0, 0, 500, LeftoverRowPainter::RowHeight}, DarkPalette.Surface);
+    std::vector<std::wstring> texts;
+    for (const auto& call : p.calls)
+        if (call.what == "text") texts.push_back(call.text);
+    EXPECT_EQ(texts, (std::vector<std::wstring>{item.display, L::T(Reason::Shortcut) + L"  \u2022  Acme"}));
+}
+
 TEST(LeftoverRowPainter, PaintsTickIconAndTextsByCertainty) {
     const Palette& pal = DarkPalette;
     const RectF row{0, 0, 500, LeftoverRowPainter::RowHeight};
