@@ -107,8 +107,14 @@ void UninstallWizard::ShowLeftovers() {
     remove->id = L"WizardDelete";
     // The keyboard starts in the list, never on the delete button (Enter must not delete).
     ControlNode* focus = &view->List();
-    auto bottom = Kit::Cols(L"*,Auto", Kit::H(18, std::move(recycle), std::move(closeLocked)),
-                            Buttons(std::move(finish), std::move(remove)));
+    // The two choices wrap under each other where the window is too narrow for them beside
+    // the buttons (a single line would run under the buttons' windows).
+    auto choices = std::make_unique<WrapNode>(18.0f, 6.0f);
+    choices->Add(std::move(recycle));
+    choices->Add(std::move(closeLocked));
+    choices->va = Align::Center;
+    choices->margin = Thick(0, 14, 12, 0);
+    auto bottom = Kit::Cols(L"*,Auto", std::move(choices), Buttons(std::move(finish), std::move(remove)));
     SetBody(Kit::Rows(L"Auto,Auto,*,Auto", std::move(summary), std::move(legend), std::move(view), std::move(bottom)),
             focus);
 }
