@@ -96,15 +96,7 @@ std::wstring PercentEncode(std::wstring_view text) {
 
 std::wstring WebSearchAddress(std::wstring_view query) { return SearchAddress + PercentEncode(query); }
 
-std::wstring Shown(std::wstring_view text, size_t limit) {
-    std::wstring shown = Core::Text::OneLine(text);
-    if (shown.size() <= limit) return shown;
-    size_t cut = limit;
-    // Never between the two halves of a surrogate pair.
-    if (cut > 0 && shown[cut - 1] >= 0xD800 && shown[cut - 1] <= 0xDBFF) --cut;
-    shown.resize(cut);
-    return shown + L"\u2026";
-}
+std::wstring Shown(std::wstring_view text, size_t limit) { return Core::Text::Shown(text, limit); }
 
 std::wstring RowSubText(const ProgramFacts& p) {
     const bool publisher = !Core::Text::IsBlank(p.publisher), version = !Core::Text::IsBlank(p.version);

@@ -189,7 +189,7 @@ NodePtr ProgramsPage::BuildListCard() {
 NodePtr ProgramsPage::BuildActionRow() {
     auto summary = Kit::Text(L::T(L"Loading..."), 12.5, 400, Key::SubText, false);
     summary_ = summary.get();
-    auto clear = Kit::Btn(L::T(L"Clear selection").c_str(), CommonIcons::Close, BtnClass::Ghost, [this] { ClearChecked(); }, 36);
+    auto clear = Kit::Btn(L::T(L"Clear selection").c_str(), ProgramIcons::Close, BtnClass::Ghost, [this] { ClearChecked(); }, 36);
     clear->margin = {8, 0, 0, 0};
     clear->SetVisible(false);
     clear_ = clear.get();
@@ -199,7 +199,7 @@ NodePtr ProgramsPage::BuildActionRow() {
     scanOnly->tooltip =
         L::T(L"For broken programs: do not run their uninstaller, go straight to the leftover scan.");
     scanOnly_ = scanOnly.get();
-    auto uninstall = Kit::Btn(L::T(L"Uninstall").c_str(), CommonIcons::Trash, BtnClass::Accent,
+    auto uninstall = Kit::Btn(L::T(L"Uninstall").c_str(), ProgramIcons::Trash, BtnClass::Accent,
                               [this] { Fire(UninstallSelected(false)); }, 36);
     uninstall_ = uninstall.get();
     auto row = Kit::Cols(L"*,Auto,Auto,Auto", std::move(summary), std::move(clear), std::move(scanOnly), std::move(uninstall));
@@ -208,23 +208,23 @@ NodePtr ProgramsPage::BuildActionRow() {
 }
 
 void ProgramsPage::BuildMenu() {
-    menu_.Add(L::T(L"Uninstall"), [this](const MenuTarget& t) { Fire(UninstallAsync(t.targets, false)); }, CommonIcons::Trash);
+    menu_.Add(L::T(L"Uninstall"), [this](const MenuTarget& t) { Fire(UninstallAsync(t.targets, false)); }, ProgramIcons::Trash);
     menu_.Add(L::T(L"Skip uninstaller, scan only"), [this](const MenuTarget& t) { Fire(UninstallAsync(t.targets, true)); },
               ProgramIcons::Radar);
     menu_.Add(L::T(L"Remove entry from the list only"),
               [this](const MenuTarget& t) {
                   if (t.first) Fire(RemoveEntryAsync(t.first));
               },
-              CommonIcons::Close);
+              ProgramIcons::Close);
     menu_.AddSeparator();
-    menu_.Add(L::T(L"Open install folder"), [this](const MenuTarget& t) { OpenInstallFolder(t.first); }, CommonIcons::Folder);
+    menu_.Add(L::T(L"Open install folder"), [this](const MenuTarget& t) { OpenInstallFolder(t.first); }, ProgramIcons::Folder);
     menu_.Add(L::T(L"Open registry key"), [this](const MenuTarget& t) { OpenRegistryKey(t.first); }, ProgramIcons::Database);
     menu_.Add(L::T(L"Search the web"),
               [this](const MenuTarget& t) {
                   if (t.first) SearchWeb(t.first->DisplayName + L" " + t.first->Publisher);
               },
-              CommonIcons::Magnifier);
-    menu_.Add(L::T(L"Copy details"), [this](const MenuTarget& t) { CopyDetails(t.first); }, CommonIcons::Copy);
+              ProgramIcons::Magnifier);
+    menu_.Add(L::T(L"Copy details"), [this](const MenuTarget& t) { CopyDetails(t.first); }, ProgramIcons::Copy);
 }
 
 void ProgramsPage::OpenMenu(POINT screen) {
@@ -456,7 +456,7 @@ void ProgramsPage::ShowOne(size_t index) {
     for (const DetailLine& line : ProgramDetails::Lines(program, model_.UninstallerMissing(index))) {
         switch (line.kind) {
             case DetailLine::Kind::Bundle: {
-                auto icon = std::make_unique<IconNode>(CommonIcons::ShieldAlert, 14.0f, Ink::V(Colors::Danger));
+                auto icon = std::make_unique<IconNode>(ProgramIcons::ShieldAlert, 14.0f, Ink::V(Colors::Danger));
                 icon->va = Align::Center;
                 auto card = std::make_unique<BoxNode>();
                 card->radius = 12;
@@ -480,10 +480,10 @@ void ProgramsPage::ShowOne(size_t index) {
         b->tooltip = L::T(tip);
         return b;
     };
-    details_->Add(Kit::H(6, button(CommonIcons::Folder, L"Open install folder", [this, entry] { OpenInstallFolder(entry); }),
+    details_->Add(Kit::H(6, button(ProgramIcons::Folder, L"Open install folder", [this, entry] { OpenInstallFolder(entry); }),
                          button(ProgramIcons::Database, L"Open registry key", [this, entry] { OpenRegistryKey(entry); }),
-                         button(CommonIcons::Magnifier, L"Search the web", [this, entry] { SearchWeb(entry->DisplayName); }),
-                         button(CommonIcons::Copy, L"Copy details", [this, entry] { CopyDetails(entry); })));
+                         button(ProgramIcons::Magnifier, L"Search the web", [this, entry] { SearchWeb(entry->DisplayName); }),
+                         button(ProgramIcons::Copy, L"Copy details", [this, entry] { CopyDetails(entry); })));
 }
 
 // ---- actions ----
@@ -518,7 +518,7 @@ Task<> ProgramsPage::UninstallAsync(Entries targets, bool scanOnly) {
     if (protectedEntry != targets.end()) {
         const bool go = co_await Kit::Confirm(
             OwnerHwnd(), L::T(L"Protected entry"),
-            Format(L::T(L"{0} is marked as not removable by its publisher. Continue anyway?"), (*protectedEntry)->DisplayName),
+            Format(L::T(L"{0} is marked as not removable by its publisher. Continue anyway?"), ProgramDetails::Shown((*protectedEntry)->DisplayName)),
             L::T(L"Continue"), true);
         if (!go || !attached) co_return;
     }
@@ -546,7 +546,7 @@ Task<> ProgramsPage::RemoveEntryAsync(EntryPtr entry) {
     const bool go = co_await Kit::Confirm(
         OwnerHwnd(), L::T(L"Remove entry only"),
         Format(L::T(L"Remove \"{0}\" from the list of installed programs? Nothing else is deleted; the key is backed up first."),
-               entry->DisplayName),
+               ProgramDetails::Shown(entry->DisplayName)),
         L::T(L"Remove entry"), true);
     if (!go || !attached) co_return;
     const auto error = Core::UninstallRunner::RemoveEntry(*entry);

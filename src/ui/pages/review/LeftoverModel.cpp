@@ -12,19 +12,11 @@ namespace Vantorel::Ui {
 
 using Core::LeftoverKind;
 
-namespace {
-
-// Far more than a list row shows at any width; drawing a 10,000-character name on every
-// repaint only to end it with an ellipsis would cost for nothing.
-constexpr size_t MaxShownChars = 400;
-
-}  // namespace
-
 LeftoverModel::LeftoverModel(std::vector<LeftoverFacts> items) : items_(std::move(items)) {
     for (int tab = 0; tab < LeftoverTabCount; ++tab) {
         const auto t = static_cast<LeftoverTab>(tab);
-        counts_[static_cast<size_t>(tab)] = static_cast<size_t>(
-            std::count_if(items_.begin(), items_.end(), [t](const LeftoverFacts& item) { return TabShows(t, item.kind); }));
+        counts_[static_cast<size_t>(tab)] = static_cast<size_t>(std::count_if(
+            items_.begin(), items_.end(), [t](const LeftoverFacts& item) { return TabShows(t, item.kind); }));
     }
     Refill();
 }
@@ -102,13 +94,15 @@ KindLook LeftoverModel::LookOf(LeftoverKind kind, std::wstring_view reason) noex
     return {shortcut ? LeftoverIcons::Link : LeftoverIcons::File, Colors::Accent};
 }
 
-RowEmphasis LeftoverModel::EmphasisOf(bool certain) noexcept { return certain ? RowEmphasis{600, 1.0f} : RowEmphasis{400, 0.8f}; }
+RowEmphasis LeftoverModel::EmphasisOf(bool certain) noexcept {
+    return certain ? RowEmphasis{600, 1.0f} : RowEmphasis{400, 0.8f};
+}
 
 std::wstring LeftoverModel::ReasonLine(std::wstring_view reason, std::wstring_view program) {
     std::wstring line = reason.empty() ? std::wstring() : L::T(reason);
     if (!program.empty()) {
         if (!line.empty()) line += L"  \u2022  ";
-        line += ShownLine(program);
+        line += Core::Text::Shown(program);
     }
     return line;
 }
@@ -123,13 +117,6 @@ LocationOpener LeftoverModel::OpenerOf(LeftoverKind kind, bool hasPath) noexcept
         case LeftoverKind::Task: return hasPath ? LocationOpener::Explorer : LocationOpener::Nothing;
     }
     return LocationOpener::Nothing;
-}
-
-std::wstring LeftoverModel::ShownLine(std::wstring_view text) {
-    if (text.size() <= MaxShownChars) return Core::Text::OneLine(text);
-    size_t cut = MaxShownChars;
-    if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) --cut;  // never half a character
-    return Core::Text::OneLine(text.substr(0, cut)) + L"\u2026";
 }
 
 }  // namespace Vantorel::Ui

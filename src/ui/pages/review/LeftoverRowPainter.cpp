@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/support/Text.h"
 #include "ui/graphics/CheckBoxLook.h"
 #include "ui/layout/Columns.h"
 
@@ -26,11 +27,12 @@ void LeftoverRowPainter::Paint(Painter& p, const LeftoverFacts& item, const Rect
     const RowEmphasis emphasis = LeftoverModel::EmphasisOf(item.certain);
     const float opacity = p.opacity;
     p.opacity = opacity * emphasis.opacity;
-    p.Text(LeftoverModel::ShownLine(item.display), {text.x, top, std::max(0.0f, text.w - 8), mainHeight},
+    p.Text(Core::Text::Shown(item.display), {text.x, top, std::max(0.0f, text.w - 8), mainHeight},
            TextStyle{MainFont.size, emphasis.weight, false}, p.Colors().Text, background);
     p.opacity = opacity;
-    p.Text(LeftoverModel::ReasonLine(item.reason, item.program), {text.x, top + mainHeight, std::max(0.0f, text.w - 8), reasonHeight},
-           ReasonFont, p.Colors().SubText, background);
+    p.Text(LeftoverModel::ReasonLine(item.reason, item.program),
+           {text.x, top + mainHeight, std::max(0.0f, text.w - 8), reasonHeight}, ReasonFont, p.Colors().SubText,
+           background);
 }
 
 }  // namespace Vantorel::Ui

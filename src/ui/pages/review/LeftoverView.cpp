@@ -5,6 +5,7 @@
 
 #include "app/L.h"
 #include "core/Processes.h"
+#include "core/support/Text.h"
 #include "ui/kit/Kit.h"
 #include "ui/layout/GridDefs.h"
 #include "ui/pages/review/LeftoverRowPainter.h"
@@ -64,8 +65,9 @@ std::unique_ptr<Node> LeftoverView::BuildHeader() {
         tabs_[static_cast<size_t>(i)] = button.get();
         tabs->Add(std::move(button));
     }
-    const std::pair<const wchar_t*, LeftoverGroup> groupButtons[] = {
-        {L"Select all", LeftoverGroup::All}, {L"Select none", LeftoverGroup::None}, {L"Only certain", LeftoverGroup::OnlyCertain}};
+    const std::pair<const wchar_t*, LeftoverGroup> groupButtons[] = {{L"Select all", LeftoverGroup::All},
+                                                                     {L"Select none", LeftoverGroup::None},
+                                                                     {L"Only certain", LeftoverGroup::OnlyCertain}};
     auto groups = Kit::H(2);
     for (const auto& [text, group] : groupButtons) {
         const std::wstring label = L::T(text);
@@ -94,7 +96,7 @@ std::unique_ptr<Node> LeftoverView::BuildList() {
     };
     list->rowText = [this](int row) {
         const size_t item = model_.ItemAt(row);
-        return item < model_.Items().size() ? LeftoverModel::ShownLine(model_.Items()[item].display) : std::wstring();
+        return item < model_.Items().size() ? Core::Text::Shown(model_.Items()[item].display) : std::wstring();
     };
     list->rowTip = list->rowText;
     list->rowChecked = [this](int row) {
@@ -119,8 +121,10 @@ std::vector<const Core::Leftover*> LeftoverView::Visible() const {
 
 void LeftoverView::SelectTab(LeftoverTab tab) {
     model_.SetTab(tab);
-    for (int i = 0; i < LeftoverTabCount; ++i)
-        tabs_[static_cast<size_t>(i)]->SetClass(static_cast<LeftoverTab>(i) == model_.Tab() ? BtnClass::Accent : BtnClass::Default);
+    for (int i = 0; i < LeftoverTabCount; ++i) {
+        const bool current = static_cast<LeftoverTab>(i) == model_.Tab();
+        tabs_[static_cast<size_t>(i)]->SetClass(current ? BtnClass::Accent : BtnClass::Default);
+    }
     // The rows now show other items: a selection would point at one the user never chose.
     list_->SetSelection({});
     Fill();

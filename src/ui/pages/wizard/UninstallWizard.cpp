@@ -56,7 +56,8 @@ Task<> UninstallWizard::Run(HWND owner, std::vector<std::shared_ptr<Core::Progra
     co_await RunTargets(owner, std::move(targets), std::move(title), scanOnly);
 }
 
-Task<> UninstallWizard::RunTargets(HWND owner, std::vector<Core::ScanTarget> targets, std::wstring title, bool scanOnly) {
+Task<> UninstallWizard::RunTargets(HWND owner, std::vector<Core::ScanTarget> targets, std::wstring title,
+                                   bool scanOnly) {
     const std::shared_ptr<UninstallWizard> wizard = Open(owner, std::move(targets), std::move(title), scanOnly);
     co_await wizard->WaitClosed();
 }
@@ -65,7 +66,7 @@ std::shared_ptr<UninstallWizard> UninstallWizard::Open(HWND owner, std::vector<C
                                                        std::wstring title, bool scanOnly) {
     auto wizard = std::make_shared<UninstallWizard>(std::move(targets), std::move(title), scanOnly);
     Window::Options options;
-    options.title = WizardFlow::WindowTitle(WizardFlow::ShownName(wizard->title_));
+    options.title = WizardFlow::WindowTitle(Core::Text::Shown(wizard->title_));
     options.width = 920;
     options.height = 660;
     options.minWidth = 720;
@@ -91,7 +92,8 @@ UninstallWizard::UninstallWizard(std::vector<Core::ScanTarget> targets, std::wst
     : targets_(std::move(targets)),
       title_(std::move(title)),
       leftoversOnly_(WizardFlow::LeftoversOnly(
-          scanOnly, std::any_of(targets_.begin(), targets_.end(), [](const Core::ScanTarget& t) { return t.Entry != nullptr; }))) {
+          scanOnly, std::any_of(targets_.begin(), targets_.end(),
+                                [](const Core::ScanTarget& t) { return t.Entry != nullptr; }))) {
     canClose = [this] { return WizardFlow::CanClose(stage_); };
 }
 
@@ -102,7 +104,7 @@ void UninstallWizard::OnDestroyed() {
 }
 
 void UninstallWizard::BuildFrame() {
-    auto title = Kit::Text(WizardFlow::ShownName(title_), 16, 600, Key::Text, false);
+    auto title = Kit::Text(Core::Text::Shown(title_), 16, 600, Key::Text, false);
     title->id = L"WizardTitle";
     auto subtitle = Kit::Text(L"", 12, 400, Key::SubText, false);
     subtitle->id = L"WizardSubtitle";
@@ -140,15 +142,15 @@ NodePtr UninstallWizard::ProgramList() const {
     auto list = Kit::V(6);
     for (const Core::ScanTarget& target : targets_) {
         const bool missing = target.Entry && target.Entry->UninstallerMissing();
-        const std::wstring second = target.Entry ? WizardFlow::SecondLine(true, missing, target.Entry->Publisher,
-                                                                          target.Entry->DisplayVersion)
-                                                 : WizardFlow::SecondLine(false, false, {}, {});
+        const std::wstring second =
+            target.Entry ? WizardFlow::SecondLine(true, missing, target.Entry->Publisher, target.Entry->DisplayVersion)
+                         : WizardFlow::SecondLine(false, false, {}, {});
         const bool bundled = target.Entry && target.Entry->Bundle;
         auto icon = std::make_unique<IconNode>(bundled ? WizardIcons::Shield : WizardIcons::Package, 16.0f,
                                                Ink::V(bundled ? Colors::Danger : Colors::Accent));
         icon->va = Align::Center;
         list->Add(Kit::H(10, std::move(icon),
-                         Kit::V(0, Kit::Text(WizardFlow::ShownName(target.Name), 13.5, 600, Key::Text, false),
+                         Kit::V(0, Kit::Text(Core::Text::Shown(target.Name), 13.5, 600, Key::Text, false),
                                 Kit::Text(second, 11.5, 400, Key::SubText, false))));
     }
     return ScrollCard(std::move(list), 12, 200);
@@ -170,7 +172,8 @@ void UninstallWizard::ShowOptions() {
     silent->SetEnabled(!leftoversOnly_);
     silentBox_ = silent.get();
 
-    auto scanMode = std::make_unique<ComboNode>(WizardFlow::ScanModeTexts(), WizardFlow::ScanModeOf(Core::Settings::ScanMode));
+    auto scanMode =
+        std::make_unique<ComboNode>(WizardFlow::ScanModeTexts(), WizardFlow::ScanModeOf(Core::Settings::ScanMode));
     scanMode->id = L"WizardScanMode";
     scanMode->minW = 520;
     scanMode->height = 34;
@@ -185,27 +188,23 @@ void UninstallWizard::ShowOptions() {
         badge->ha = Align::Start;
         badge->id = L"WizardScanOnlyBadge";
     }
-    auto options = Kit::V(10, std::move(programsLabel), ProgramList(), std::move(optionsLabel), std::move(restorePoint),
-                          std::move(silent),
-                          Kit::H(10, Kit::Text(L::T(L"Leftover scan:"), 13, 400, Key::Text, false), std::move(scanMode)),
-                          std::move(badge));
+    auto options =
+        Kit::V(10, std::move(programsLabel), ProgramList(), std::move(optionsLabel), std::move(restorePoint),
+               std::move(silent),
+               Kit::H(10, Kit::Text(L::T(L"Leftover scan:"), 13, 400, Key::Text, false), std::move(scanMode)),
+               std::move(badge));
 
-    std::weak_ptr<Window> weak = weak_from_this();
-    auto cancel = Kit::Btn(L::T(L"Cancel").c_str(), {}, BtnClass::Default,
-                           [weak] {
-                               if (auto self = weak.lock()) self->Close();
-                           },
-                           38);
+    auto cancel = Kit::Btn(L::T(L"Cancel").c_str(), {}, BtnClass::Default, Action(&UninstallWizard::Close), 38);
     cancel->id = L"WizardCancel";
     auto start = Kit::Btn(WizardFlow::StartText(leftoversOnly_).c_str(), WizardIcons::Trash, BtnClass::Accent,
-                          [weak] {
-                              auto self = std::static_pointer_cast<UninstallWizard>(weak.lock());
-                              if (self && self->stage_ == WizardStage::Options) Fire(self->Start());
-                          },
+                          Action([](UninstallWizard& wizard) {
+                              if (wizard.stage_ == WizardStage::Options) Fire(wizard.Start());
+                          }),
                           38);
     start->id = L"WizardStart";
     ButtonNode* focus = start.get();
-    SetBody(Kit::Rows(L"*,Auto", std::make_unique<ScrollNode>(std::move(options)), Buttons(std::move(cancel), std::move(start))),
+    SetBody(Kit::Rows(L"*,Auto", std::make_unique<ScrollNode>(std::move(options)),
+                      Buttons(std::move(cancel), std::move(start))),
             focus);
     initialFocus = focus;  // for Show
 }
@@ -227,7 +226,7 @@ Task<> UninstallWizard::Start() {
         stage_ = WizardStage::Preparing;
         std::vector<UninstallQueue::Item> items;
         for (const Core::ScanTarget& target : targets_)
-            items.emplace_back(WizardFlow::ShownName(target.Name), target.Entry && !target.Entry->UninstallerMissing());
+            items.emplace_back(Core::Text::Shown(target.Name), target.Entry && !target.Entry->UninstallerMissing());
         queue_.emplace(std::move(items), leftoversOnly_);
         ShowQueueLayout();
 
@@ -238,7 +237,9 @@ Task<> UninstallWizard::Start() {
         co_await RunQueue(silent);
         // Closed during an uninstaller wait: nothing more runs, and no scan follows.
         if (!IsOpen()) co_return;
-        stage_ = WizardStage::Ended;
+        std::vector<Core::ScanTarget> processed;
+        for (const size_t index : queue_->Processed()) processed.push_back(targets_[index]);
+        co_await Scan(std::move(processed));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -246,6 +247,8 @@ Task<> UninstallWizard::Start() {
     Core::AppLog::Write(L"Wizard error: " + Core::ExceptionText(failure));
     stage_ = WizardStage::Ended;
     if (!IsOpen()) co_return;
+    // Nothing runs any more: the bar stops saying otherwise.
+    if (ProgressNode* progress = progress_.get()) progress->SetIndeterminate(false);
     co_await Kit::Error(Hwnd(), L::T(L"Scan failed"), Core::ExceptionMessage(failure));
 }
 
@@ -262,17 +265,14 @@ void UninstallWizard::ShowQueueLayout() {
     progress->SetIndeterminate(true);
     progress->height = 4;
     progress->margin = Thick(0, 8, 0, 8);
+    progress_ = progress.get();
 
-    std::weak_ptr<Window> weak = weak_from_this();
-    auto continueButton = Kit::Btn(L::T(L"Uninstaller finished \u2014 continue to scan").c_str(), WizardIcons::Magnifier,
-                                   BtnClass::Default,
-                                   [weak] {
-                                       if (auto self = std::static_pointer_cast<UninstallWizard>(weak.lock()))
-                                           self->waitCancel_.request_stop();
-                                   },
-                                   36);
+    auto continueButton =
+        Kit::Btn(L::T(L"Uninstaller finished \u2014 continue to scan").c_str(), WizardIcons::Magnifier,
+                 BtnClass::Default, Action([](UninstallWizard& wizard) { wizard.waitCancel_.request_stop(); }), 36);
     continueButton->id = L"WizardContinue";
-    continueButton->tooltip = L::T(L"Some uninstallers hand over to another process or ask to restart. Click when it is done.");
+    continueButton->tooltip =
+        L::T(L"Some uninstallers hand over to another process or ask to restart. Click when it is done.");
     continueButton->SetEnabled(false);
     continueButton_ = continueButton.get();
     ButtonNode* focus = continueButton.get();
@@ -281,10 +281,7 @@ void UninstallWizard::ShowQueueLayout() {
     const bool batch = WizardFlow::ShowsQueue(targets_.size(), leftoversOnly_);
     if (batch) {
         stopButton = Kit::Btn(L::T(L"Stop remaining").c_str(), WizardIcons::Cross, BtnClass::Danger,
-                              [weak] {
-                                  if (auto self = std::static_pointer_cast<UninstallWizard>(weak.lock())) self->OnStop();
-                              },
-                              36);
+                              Action(&UninstallWizard::OnStop), 36);
         stopButton->id = L"WizardStop";
         stopButton->tooltip = L::T(L"Stop the batch queue and scan only the programs that were already processed.");
         stopButton->SetEnabled(false);
@@ -301,7 +298,7 @@ void UninstallWizard::ShowQueueLayout() {
             state->SetInk(Ink::V(Colors::Muted));
             state->id = L"WizardQueueStatus" + std::to_wstring(i);
             queueStatus_[i] = state.get();
-            auto row = Kit::Cols(L"*,Auto", Kit::Text(WizardFlow::ShownName(targets_[i].Name), 12.5, 400, Key::Text, false),
+            auto row = Kit::Cols(L"*,Auto", Kit::Text(Core::Text::Shown(targets_[i].Name), 12.5, 400, Key::Text, false),
                                  std::move(state));
             row->margin = Thick(2);
             queue->Add(std::move(row));
@@ -340,17 +337,15 @@ Task<> UninstallWizard::RunQueue(bool silent) {
 
         waitCancel_ = std::stop_source();
         const std::stop_token token = waitCancel_.get_token();
-        std::weak_ptr<UninstallWizard> weak = std::static_pointer_cast<UninstallWizard>(shared_from_this());
-        LatestSlot<std::wstring> progress([weak](std::wstring text) {
-            auto wizard = weak.lock();
-            if (wizard && wizard->IsOpen() && wizard->stage_ == WizardStage::Waiting) wizard->SetStatus(wizard->queue_->WaitingText(text));
+        const auto report = StatusFeed([](const UninstallWizard& wizard, const std::wstring& progress) {
+            return wizard.queue_->WaitingText(progress);
         });
-        const auto report = [&progress](const std::wstring& text) { progress.Publish(text); };
         const Core::ProgramEntry& entry = *target.Entry;
         stage_ = WizardStage::Waiting;
         SetWaitButtons(true, queue_->StopRequested());
         const Core::RunResult result = co_await Worker([&] {
-            return Core::UninstallRunner::Run(entry, silent, token, report, Core::UninstallRunner::SilentTimeoutSeconds);
+            return Core::UninstallRunner::Run(entry, silent, token, report,
+                                              Core::UninstallRunner::SilentTimeoutSeconds);
         });
         // Closed during the wait: the window is gone, and with it every reason to go on. Its
         // tree is not touched again, and no further uninstaller starts.
@@ -376,6 +371,22 @@ void UninstallWizard::OnStop() {
 void UninstallWizard::SetWaitButtons(bool waiting, bool stopRequested) {
     if (ButtonNode* button = continueButton_.get()) button->SetEnabled(waiting);
     if (ButtonNode* button = stopButton_.get()) button->SetEnabled(waiting && !stopRequested);
+}
+
+std::function<void()> UninstallWizard::Action(std::function<void(UninstallWizard&)> action) {
+    std::weak_ptr<Window> weak = weak_from_this();
+    return [weak, action = std::move(action)] {
+        if (auto wizard = std::static_pointer_cast<UninstallWizard>(weak.lock())) action(*wizard);
+    };
+}
+
+std::function<void(const std::wstring&)> UninstallWizard::StatusFeed(StatusShape shape) {
+    std::weak_ptr<Window> weak = weak_from_this();
+    auto slot = std::make_shared<LatestSlot<std::wstring>>([weak, shape](std::wstring text) {
+        auto wizard = std::static_pointer_cast<UninstallWizard>(weak.lock());
+        if (wizard && wizard->IsOpen()) wizard->SetStatus(shape(*wizard, text));
+    });
+    return [slot](const std::wstring& text) { slot->Publish(text); };
 }
 
 void UninstallWizard::SetStatus(std::wstring text) {

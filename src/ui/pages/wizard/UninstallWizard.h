@@ -42,7 +42,8 @@ public:
     // One scan target per entry, in order (a bundled program's target also takes its family's
     // traces, minus what the programs that stay still use); the title is the one program's
     // name or "{0} programs". Finishes when the wizard has closed.
-    [[nodiscard]] static Task<> Run(HWND owner, std::vector<std::shared_ptr<Core::ProgramEntry>> entries, bool scanOnly);
+    [[nodiscard]] static Task<> Run(HWND owner, std::vector<std::shared_ptr<Core::ProgramEntry>> entries,
+                                    bool scanOnly);
     // The wizard over targets the caller built itself. Finishes when the wizard has closed.
     [[nodiscard]] static Task<> RunTargets(HWND owner, std::vector<Core::ScanTarget> targets, std::wstring title,
                                            bool scanOnly);
@@ -51,12 +52,15 @@ public:
                                                                std::wstring title, bool scanOnly);
     // Tests reach each wizard here as it opens.
     static inline std::function<void(const std::shared_ptr<UninstallWizard>&)> OpenedHook;
+    // Tests stand in for the cleaner here, only for what Wine cannot produce: a file that must
+    // wait for the restart (Wine has no access lists, so the cleaner can never prove that no
+    // other user could swap the file meanwhile, and refuses to queue it).
+    static inline std::function<Core::CleanReport(const std::vector<Core::Leftover>& items, bool recycle, bool force)>
+        CleanerHook;
 
     UninstallWizard(std::vector<Core::ScanTarget> targets, std::wstring title, bool scanOnly);
 
     [[nodiscard]] WizardStage Stage() const noexcept { return stage_; }
-    [[nodiscard]] bool LeftoversOnly() const noexcept { return leftoversOnly_; }
-    [[nodiscard]] const std::vector<Core::ScanTarget>& Targets() const noexcept { return targets_; }
     // The leftovers of the last scan, with the user's ticks.
     [[nodiscard]] const std::vector<Core::Leftover>& Found() const noexcept { return *found_; }
 
@@ -75,6 +79,10 @@ private:
     void Apply(const QueueUpdate& update);
     void AddLog(const WizardLine& line);
     void SetStatus(std::wstring text);
+    // The progress sink a worker calls: the newest text reaches the status line, as `shape`
+    // makes it, on the UI thread while the window is open.
+    using StatusShape = std::wstring (*)(const UninstallWizard& wizard, const std::wstring& progress);
+    [[nodiscard]] std::function<void(const std::wstring&)> StatusFeed(StatusShape shape);
     void SetWaitButtons(bool waiting, bool stopRequested);
     void OnStop();
     // ---- step 3 and the result (UninstallWizardLeftovers.cpp) ----
@@ -91,6 +99,8 @@ private:
     template <class... B>
     [[nodiscard]] static std::unique_ptr<StackNode> Buttons(B&&... buttons);
     void SetBody(NodePtr content, ControlNode* focus = nullptr);
+    // A button's action on this wizard, run only while the wizard still exists.
+    [[nodiscard]] std::function<void()> Action(std::function<void(UninstallWizard&)> action);
     void SetSubtitle(std::wstring text);
 
     std::vector<Core::ScanTarget> targets_;
@@ -106,15 +116,16 @@ private:
     NodeRef<ComboNode> scanModeBox_;
     // Step 2 (gone once step 3 shows the review).
     NodeRef<TextNode> status_;
+    NodeRef<ProgressNode> progress_;
     NodeRef<StackNode> log_;
     NodeRef<ButtonNode> continueButton_, stopButton_;
     std::map<size_t, NodeRef<TextNode>> queueStatus_;  // by target index, only for a batch
-    std::optional<UninstallQueue> queue_;                // from the start of step 2
+    std::optional<UninstallQueue> queue_;              // from the start of step 2
 
     std::stop_source waitCancel_, scanCancel_;
     // Shared with the review list, which ticks its items in place.
     std::shared_ptr<std::vector<Core::Leftover>> found_ = std::make_shared<std::vector<Core::Leftover>>();
-    NodeRef<CheckNode> recycleBox_, closeLockedBox_;
+    NodeRef<CheckNode> recycleBox_;
     bool closeLocked_ = true;  // the review's choice, kept when the review is shown again
     Core::Subscription selectionChanged_;
 };

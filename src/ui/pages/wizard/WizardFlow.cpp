@@ -8,16 +8,6 @@
 
 namespace Vantorel::Ui {
 
-std::wstring WizardFlow::ShownName(std::wstring_view name) {
-    std::wstring shown = Core::Text::OneLine(name);
-    if (shown.size() <= MaxShownName) return shown;
-    size_t cut = MaxShownName;
-    // Never half a surrogate pair.
-    if (shown[cut - 1] >= 0xD800 && shown[cut - 1] <= 0xDBFF) --cut;
-    shown.resize(cut);
-    return shown + L"\u2026";
-}
-
 std::wstring WizardFlow::Short(const std::optional<std::wstring>& text) {
     if (!text) return {};
     if (text->size() > MaxLogText) return text->substr(0, MaxLogText) + L"...";
@@ -40,12 +30,14 @@ bool WizardFlow::CanClose(WizardStage stage) noexcept {
     switch (stage) {
         case WizardStage::Preparing:
         case WizardStage::Scanning:
-        case WizardStage::Deleting: return false;
+        case WizardStage::Deleting:
+            return false;
         case WizardStage::Options:
         case WizardStage::Waiting:
         case WizardStage::Review:
         case WizardStage::Result:
-        case WizardStage::Ended: return true;
+        case WizardStage::Ended:
+            return true;
     }
     return false;
 }
@@ -58,8 +50,8 @@ std::wstring WizardFlow::SecondLine(bool hasEntry, bool uninstallerMissing, std:
                                     std::wstring_view version) {
     if (!hasEntry) return L::T(L"No uninstaller \u2014 leftover scan only");
     if (uninstallerMissing) return L::T(L"Uninstaller missing \u2014 leftover scan only");
-    std::wstring line = ShownName(publisher);
-    if (!version.empty()) line += L"  \u2022  " + ShownName(version);
+    std::wstring line = Core::Text::Shown(publisher);
+    if (!version.empty()) line += L"  \u2022  " + Core::Text::Shown(version);
     return line;
 }
 
@@ -70,7 +62,8 @@ std::vector<std::wstring> WizardFlow::ScanModeTexts() {
 }
 
 WizardLine WizardFlow::RestorePointLine(const std::optional<std::wstring>& error) {
-    if (error) return {L::T(L"Restore point not created (System Protection may be off): ") + Short(error), Colors::Warn};
+    if (error)
+        return {L::T(L"Restore point not created (System Protection may be off): ") + Short(error), Colors::Warn};
     return {L::T(L"Restore point created."), Colors::Success};
 }
 
@@ -91,7 +84,7 @@ WizardResult WizardFlow::Compose(const Core::CleanReport& report) {
     for (const auto& process : report.ClosedProcesses) {
         if (!seen.insert(process).second) continue;
         if (!closed.empty()) closed += L", ";
-        closed += ShownName(process);
+        closed += Core::Text::Shown(process);
     }
     if (!closed.empty()) result.closed = L::T(L"Closed: ") + closed;
     const size_t shown = std::min(report.Errors.size(), WizardResult::MaxErrors);
@@ -156,17 +149,20 @@ QueueUpdate UninstallQueue::Finish(const Core::RunResult& result) const {
             const bool ok = result.ExitCode == 0;
             const Rgba colour = ok ? Colors::Success : Colors::Warn;
             return {current_, ok ? L::T(L"Uninstalled") : L::T(L"Finished"), colour,
-                    WizardLine(Format(L::T(L"{0}: uninstaller finished (exit code {1})."), Name(), result.ExitCode), colour)};
+                    WizardLine(Format(L::T(L"{0}: uninstaller finished (exit code {1})."), Name(), result.ExitCode),
+                               colour)};
         }
         case RunStatus::Cancelled:
             return {current_, stopRequested_ ? L::T(L"Stopped") : L::T(L"Skipped"), Colors::Warn,
                     WizardLine(Format(L::T(L"{0}: continued without waiting."), Name()), Colors::Warn)};
         case RunStatus::TimedOut:
             return {current_, L::T(L"Timed out"), Colors::Warn,
-                    WizardLine(Format(L::T(L"{0}: silent uninstaller timed out \u2014 continuing to leftover scan."), Name()),
-                               Colors::Warn)};
+                    WizardLine(
+                        Format(L::T(L"{0}: silent uninstaller timed out \u2014 continuing to leftover scan."), Name()),
+                        Colors::Warn)};
         case RunStatus::NotFound:
-        case RunStatus::StartFailed: break;
+        case RunStatus::StartFailed:
+            break;
     }
     return {current_, L::T(L"Failed"), Colors::Danger,
             WizardLine(Format(L::T(L"{0}: uninstaller could not run \u2014 {1}"), Name(), result.Error.value_or(L"")),
@@ -174,9 +170,11 @@ QueueUpdate UninstallQueue::Finish(const Core::RunResult& result) const {
 }
 
 WizardLine UninstallQueue::StillRegistered() const {
-    return {Format(L::T(L"{0} is still registered (uninstall cancelled or needs a restart). Leftovers will still be listed."),
-                   Name()),
-            Colors::Warn};
+    return {
+        Format(
+            L::T(L"{0} is still registered (uninstall cancelled or needs a restart). Leftovers will still be listed."),
+            Name()),
+        Colors::Warn};
 }
 
 }  // namespace Vantorel::Ui

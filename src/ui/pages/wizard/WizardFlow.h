@@ -2,7 +2,8 @@
 // The uninstall wizard's rules without a window: which screen refuses to close, what step 1
 // offers, how the queue walks the programs and what each uninstaller's outcome reads like,
 // and what the review and result screens say. UninstallWizard only shows what these return.
-// Every text comes back translated (L::T) and filled in; names are made safe to show.
+// Every text comes back translated (L::T) and filled in; names from outside are passed
+// through Text::Shown, so nothing in them acts.
 
 #include <algorithm>
 #include <cstddef>
@@ -49,25 +50,20 @@ struct QueueUpdate {
 // What the result page shows after a cleaning run.
 struct WizardResult {
     static constexpr size_t MaxErrors = 40;
-    bool clean = true;          // no item failed: check mark, otherwise the warning triangle
+    bool clean = true;  // no item failed: check mark, otherwise the warning triangle
     std::wstring headline;
-    std::wstring counts;        // "Removed: …   •   At next restart: …   •   Failed: …"
-    std::wstring closed;        // "Closed: a, b"; empty when no process was closed
+    std::wstring counts;               // "Removed: …   •   At next restart: …   •   Failed: …"
+    std::wstring closed;               // "Closed: a, b"; empty when no process was closed
     std::vector<std::wstring> errors;  // the first MaxErrors, each "✗ " + text
-    bool scheduled = false;     // the restart badge and the "Restart now" button
-    std::wstring backup;        // "Backup: " + folder
+    bool scheduled = false;            // the restart badge and the "Restart now" button
+    std::wstring backup;               // "Backup: " + folder
 };
 
 class WizardFlow {
 public:
-    // Longest name the wizard shows; beyond it the name is cut with an ellipsis.
-    static constexpr size_t MaxShownName = 260;
     // Longest engine text the log keeps.
     static constexpr size_t MaxLogText = 220;
 
-    // A name from the registry, shown as text: control characters become visible escapes (a
-    // line break cannot split a row), and a very long name is cut with "…".
-    [[nodiscard]] static std::wstring ShownName(std::wstring_view name);
     // An engine text for the log: nothing gives ""; beyond MaxLogText characters the first
     // MaxLogText and "..." (line breaks kept); otherwise CR and LF each become a space.
     [[nodiscard]] static std::wstring Short(const std::optional<std::wstring>& text);

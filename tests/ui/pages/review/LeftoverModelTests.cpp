@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/L.h"
+#include "core/support/Text.h"
 #include "ui/graphics/CheckBoxLook.h"
 #include "ui/graphics/Palette.h"
 #include "ui/layout/RecordingPainter.h"
@@ -213,29 +214,21 @@ TEST(LeftoverModel, LocationsOpenInTheRegistryEditorOrExplorer) {
         EXPECT_EQ(LeftoverModel::OpenerOf(c.kind, c.hasPath), c.opener) << static_cast<int>(c.kind) << c.hasPath;
 }
 
-TEST(LeftoverModel, NamesFromOutsideAreShownAsText) {
-    struct Case {
-        std::wstring text, shown;
-    };
-    const Case cases[] = {
-        {L"Tom & Jerry {0} 100%", L"Tom & Jerry {0} 100%"},
-        {L"Line\r\nbreak\ttab", L"Line\\r\\nbreak\\ttab"},
-        {std::wstring(L"bell\x07", 5), L"bell\\u0007"},
-        {L"evil\u202Etxt.exe", L"evil\\u202Etxt.exe"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(LeftoverModel::ShownLine(c.text), c.shown);
+TEST(LeftoverModel, ProgramNamesInTheReasonLineAreShownAsText) {
+    EXPECT_EQ(LeftoverModel::ReasonLine(Reason::KeyNamed, L"Tom & Jerry {0}\r\n"),
+              L"Key named after the program  \u2022  Tom & Jerry {0}\\r\\n");
+}
 
-    const std::wstring huge(10000, L'x');
-    const std::wstring shown = LeftoverModel::ShownLine(huge);
-    EXPECT_LT(shown.size(), 1000u);
-    EXPECT_EQ(shown.back(), L'\u2026');
-    // A cut never splits a character in two.
-    const std::wstring face = L"\U0001F600";  // two UTF-16 units on Windows, one wchar_t elsewhere
-    std::wstring faces;
-    for (int i = 0; i < 5000; ++i) faces += face;
-    const std::wstring cut = LeftoverModel::ShownLine(L"x" + faces);
-    EXPECT_EQ(cut.find(L"\\u"), std::wstring::npos);
-    EXPECT_EQ(cut.substr(cut.size() - 1 - face.size(), face.size()), face);
+TEST(LeftoverRowPainter, InVietnameseTheReasonIsTranslatedAndTheItemStaysAsItIs) {
+    Vietnamese vi;
+    const LeftoverFacts item =
+        Item(LeftoverKind::File, true, L"C:\\Users\\Public\\Desktop\\Acme.lnk", Reason::Shortcut, L"Acme");
+    Ui::Test::RecordingPainter p(DarkPalette);
+    LeftoverRowPainter::Paint(p, item, {0, 0, 500, LeftoverRowPainter::RowHeight}, DarkPalette.Surface);
+    std::vector<std::wstring> texts;
+    for (const auto& call : p.calls)
+        if (call.what == "text") texts.push_back(call.text);
+    EXPECT_EQ(texts, (std::vector<std::wstring>{item.display, L::T(Reason::Shortcut) + L"  \u2022  Acme"}));
 }
 
 TEST(LeftoverRowPainter, PaintsTickIconAndTextsByCertainty) {
@@ -249,8 +242,8 @@ TEST(LeftoverRowPainter, PaintsTickIconAndTextsByCertainty) {
     };
     const Case cases[] = {
         {Item(LeftoverKind::Folder, true, L"C:\\Acme", Reason::InstallFolder, L"Acme"), true, Colors::Warn, false},
-        {Item(LeftoverKind::RegistryKey, false, L"HKLM\\SOFTWARE\\Acm", Reason::KeySimilar, L"Acme"), false, Colors::Violet,
-         true},
+        {Item(LeftoverKind::RegistryKey, false, L"HKLM\\SOFTWARE\\Acm\x1B[2J", Reason::KeySimilar, L"Acme"), false,
+         Colors::Violet, true},
     };
     for (const Case& c : cases) {
         Ui::Test::RecordingPainter p(pal);
@@ -262,11 +255,13 @@ TEST(LeftoverRowPainter, PaintsTickIconAndTextsByCertainty) {
         }
         // The tick (only when ticked) then the kind's icon.
         ASSERT_EQ(icons.size(), c.ticked ? 2u : 1u) << c.item.display;
-        if (c.ticked) EXPECT_EQ(icons[0].text, CheckBoxLook::TickPath);
+        if (c.ticked) {
+            EXPECT_EQ(icons[0].text, CheckBoxLook::TickPath);
+        }
         EXPECT_EQ(icons.back().colour, c.iconColour);
         EXPECT_EQ(icons.back().rect.w, 16);
         ASSERT_EQ(texts.size(), 2u);
-        EXPECT_EQ(texts[0].text, c.item.display);
+        EXPECT_EQ(texts[0].text, Core::Text::Shown(c.item.display));
         EXPECT_EQ(texts[1].text, LeftoverModel::ReasonLine(c.item.reason, c.item.program));
         EXPECT_EQ(texts[0].colour == pal.Text, !c.faded);
         EXPECT_EQ(texts[1].colour, pal.SubText);

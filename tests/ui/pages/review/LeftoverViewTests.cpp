@@ -206,8 +206,8 @@ TEST_F(LeftoverViewWindow, DoubleClickOnAServiceOpensTheRegistryEditorAtItsKey) 
     ClickRow(0, 300, true);
     std::wstring lastKey(512, L'\0');
     DWORD bytes = static_cast<DWORD>(lastKey.size() * sizeof(wchar_t));
-    ASSERT_EQ(::RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Applets\\Regedit", L"LastKey",
-                             RRF_RT_REG_SZ, nullptr, lastKey.data(), &bytes),
+    ASSERT_EQ(::RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Applets\\Regedit",
+                             L"LastKey", RRF_RT_REG_SZ, nullptr, lastKey.data(), &bytes),
               ERROR_SUCCESS);
     lastKey.resize(bytes / sizeof(wchar_t) - 1);
     EXPECT_EQ(lastKey, L"Computer\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\AcmeSvc");
@@ -228,8 +228,9 @@ TEST_F(LeftoverViewWindow, ListLooksRightInBothThemes) {
         ::MapWindowPoints(nullptr, window_->Hwnd(), reinterpret_cast<POINT*>(&list), 2);
         EXPECT_GT(shot.CountNear(list, Colors::Violet, 40).first, 10) << dark;
         EXPECT_GT(shot.CountNear(list, Colors::Accent, 40).first, 10) << dark;
-        EXPECT_TRUE(shot.SavePng(Fixture::ArtifactsFolder() + L"\\review\\leftover-list-" + (dark ? L"dark" : L"light") +
-                                 L".png"));
+        const std::wstring file =
+            Fixture::ArtifactsFolder() + L"\\review\\leftover-list-" + (dark ? L"dark" : L"light") + L".png";
+        EXPECT_TRUE(shot.SavePng(file));
     }
 }
 

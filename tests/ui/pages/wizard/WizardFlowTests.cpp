@@ -43,7 +43,8 @@ TEST(WizardQueue, EachOutcomeHasItsStatusColourAndLogLine) {
         // "Restart required" is not a plain success: the row says it finished, in the warn colour.
         {Result(RunStatus::Finished, 3010), false, L"Finished", Colors::Warn,
          L"Editor: uninstaller finished (exit code 3010)."},
-        {Result(RunStatus::Finished, -1), false, L"Finished", Colors::Warn, L"Editor: uninstaller finished (exit code -1)."},
+        {Result(RunStatus::Finished, -1), false, L"Finished", Colors::Warn,
+         L"Editor: uninstaller finished (exit code -1)."},
         {Result(RunStatus::Cancelled), false, L"Skipped", Colors::Warn, L"Editor: continued without waiting."},
         {Result(RunStatus::Cancelled), true, L"Stopped", Colors::Warn, L"Editor: continued without waiting."},
         {Result(RunStatus::TimedOut, 0, L"still running after 300 s"), false, L"Timed out", Colors::Warn,
@@ -137,8 +138,9 @@ TEST(WizardQueue, OneProgramHasNoPositionPrefix) {
     // The name is filled in once: a brace in it stays as it is.
     EXPECT_EQ(queue.RunningText(), L"Running the uninstaller of Editor {0}...");
     EXPECT_EQ(queue.WaitingText(L"setup.exe"), L"Waiting for setup.exe");
-    EXPECT_EQ(queue.StillRegistered().text,
-              L"Editor {0} is still registered (uninstall cancelled or needs a restart). Leftovers will still be listed.");
+    EXPECT_EQ(
+        queue.StillRegistered().text,
+        L"Editor {0} is still registered (uninstall cancelled or needs a restart). Leftovers will still be listed.");
     EXPECT_EQ(queue.StillRegistered().colour, Colors::Warn);
 }
 
@@ -148,7 +150,8 @@ TEST(WizardFlowRules, ClosingIsRefusedOnlyWhileWorkMustNotBeCutOff) {
         {WizardStage::Scanning, false}, {WizardStage::Review, true},     {WizardStage::Deleting, false},
         {WizardStage::Result, true},    {WizardStage::Ended, true},
     };
-    for (const auto& [stage, allowed] : cases) EXPECT_EQ(WizardFlow::CanClose(stage), allowed) << static_cast<int>(stage);
+    for (const auto& [stage, allowed] : cases)
+        EXPECT_EQ(WizardFlow::CanClose(stage), allowed) << static_cast<int>(stage);
 }
 
 TEST(WizardFlowRules, StepOneFollowsTheBatchAndTheScanOnlyChoice) {
@@ -166,12 +169,15 @@ TEST(WizardFlowRules, StepOneFollowsTheBatchAndTheScanOnlyChoice) {
     EXPECT_EQ(WizardFlow::ScanModeOf(-1), 0);
     EXPECT_EQ(WizardFlow::ScanModeOf(2), 2);
     EXPECT_EQ(WizardFlow::ScanModeTexts().size(), 3u);
-    EXPECT_EQ(WizardFlow::ScanModeTexts()[1], L"Moderate \u2014 plus services, tasks, startup, COM / file types (recommended)");
+    EXPECT_EQ(WizardFlow::ScanModeTexts()[1],
+              L"Moderate \u2014 plus services, tasks, startup, COM / file types (recommended)");
 
     EXPECT_EQ(WizardFlow::SecondLine(false, false, L"Acme", L"1.0"), L"No uninstaller \u2014 leftover scan only");
     EXPECT_EQ(WizardFlow::SecondLine(true, true, L"Acme", L"1.0"), L"Uninstaller missing \u2014 leftover scan only");
     EXPECT_EQ(WizardFlow::SecondLine(true, false, L"Acme", L"1.0"), L"Acme  \u2022  1.0");
     EXPECT_EQ(WizardFlow::SecondLine(true, false, L"Acme", L""), L"Acme");
+    // Outside texts stay on their line and act as nothing.
+    EXPECT_EQ(WizardFlow::SecondLine(true, false, L"R&D\r\n{0}", L"1\t2"), L"R&D\\r\\n{0}  \u2022  1\\t2");
 }
 
 TEST(WizardFlowRules, TitlesNameTheProgramOrCountThem) {
@@ -181,21 +187,6 @@ TEST(WizardFlowRules, TitlesNameTheProgramOrCountThem) {
     L::Vi = true;
     EXPECT_EQ(WizardFlow::ProgramsTitle({L"A", L"B", L"C"}), L"3 ch\u01b0\u01a1ng tr\u00ecnh");
     L::Vi = false;
-}
-
-TEST(WizardFlowRules, NamesAreShownAsTextAndCut) {
-    EXPECT_EQ(WizardFlow::ShownName(L"R&D %PATH% {0}"), L"R&D %PATH% {0}");
-    // A line break or another control character cannot split or hide a row.
-    EXPECT_EQ(WizardFlow::ShownName(L"Bad\r\nName\x07"), L"Bad\\r\\nName\\u0007");
-    const std::wstring huge(10'000, L'x');
-    const std::wstring shown = WizardFlow::ShownName(huge);
-    EXPECT_EQ(shown.size(), WizardFlow::MaxShownName + 1);
-    EXPECT_EQ(shown.back(), L'\u2026');
-    // A cut never leaves half a surrogate pair.
-    // (A pair in UTF-16 on Windows; one unit where wchar_t has 32 bits.)
-    const std::wstring face = L"\U0001F600";
-    const std::wstring start(WizardFlow::MaxShownName - 1, L'a');
-    EXPECT_EQ(WizardFlow::ShownName(start + face + face), start + (face.size() == 2 ? L"" : face) + L"\u2026");
 }
 
 TEST(WizardFlowRules, ShortKeepsLogLinesOnOneLineAndCutsLongOnes) {
@@ -236,7 +227,8 @@ TEST(WizardFlowReview, SelectionAndTheWeakMatchQuestion) {
 
 TEST(WizardFlowResult, FiftyErrorsListTheFirstFortyAndCountAll) {
     Core::CleanReport report;
-    for (int i = 0; i < 50; ++i) report.Errors.push_back(L"File C:\\x" + std::to_wstring(i) + L" \u2014 Access is denied.");
+    for (int i = 0; i < 50; ++i)
+        report.Errors.push_back(L"File C:\\x" + std::to_wstring(i) + L" \u2014 Access is denied.");
     report.Removed = 3;
     report.Scheduled = 1;
     report.ClosedProcesses = {L"app.exe (12)", L"tray.exe (40)", L"app.exe (12)"};
