@@ -247,6 +247,8 @@ Task<> UninstallWizard::Start() {
     Core::AppLog::Write(L"Wizard error: " + Core::ExceptionText(failure));
     stage_ = WizardStage::Ended;
     if (!IsOpen()) co_return;
+    // Nothing runs any more: the bar stops saying otherwise.
+    if (ProgressNode* progress = progress_.get()) progress->SetIndeterminate(false);
     co_await Kit::Error(Hwnd(), L::T(L"Scan failed"), Core::ExceptionMessage(failure));
 }
 
@@ -263,6 +265,7 @@ void UninstallWizard::ShowQueueLayout() {
     progress->SetIndeterminate(true);
     progress->height = 4;
     progress->margin = Thick(0, 8, 0, 8);
+    progress_ = progress.get();
 
     auto continueButton =
         Kit::Btn(L::T(L"Uninstaller finished \u2014 continue to scan").c_str(), WizardIcons::Magnifier,
@@ -295,9 +298,8 @@ void UninstallWizard::ShowQueueLayout() {
             state->SetInk(Ink::V(Colors::Muted));
             state->id = L"WizardQueueStatus" + std::to_wstring(i);
             queueStatus_[i] = state.get();
-            auto row =
-                Kit::Cols(L"*,Auto", Kit::Text(Core::Text::Shown(targets_[i].Name), 12.5, 400, Key::Text, false),
-                          std::move(state));
+            auto row = Kit::Cols(L"*,Auto", Kit::Text(Core::Text::Shown(targets_[i].Name), 12.5, 400, Key::Text, false),
+                                 std::move(state));
             row->margin = Thick(2);
             queue->Add(std::move(row));
         }

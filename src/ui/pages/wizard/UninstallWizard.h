@@ -52,6 +52,11 @@ public:
                                                                std::wstring title, bool scanOnly);
     // Tests reach each wizard here as it opens.
     static inline std::function<void(const std::shared_ptr<UninstallWizard>&)> OpenedHook;
+    // Tests stand in for the cleaner here, only for what Wine cannot produce: a file that must
+    // wait for the restart (Wine has no access lists, so the cleaner can never prove that no
+    // other user could swap the file meanwhile, and refuses to queue it).
+    static inline std::function<Core::CleanReport(const std::vector<Core::Leftover>& items, bool recycle, bool force)>
+        CleanerHook;
 
     UninstallWizard(std::vector<Core::ScanTarget> targets, std::wstring title, bool scanOnly);
 
@@ -111,6 +116,7 @@ private:
     NodeRef<ComboNode> scanModeBox_;
     // Step 2 (gone once step 3 shows the review).
     NodeRef<TextNode> status_;
+    NodeRef<ProgressNode> progress_;
     NodeRef<StackNode> log_;
     NodeRef<ButtonNode> continueButton_, stopButton_;
     std::map<size_t, NodeRef<TextNode>> queueStatus_;  // by target index, only for a batch

@@ -3,8 +3,8 @@
 
 #include "app/L.h"
 #include "core/AppLog.h"
-#include "core/PathUtil.h"
 #include "core/Processes.h"
+#include "core/SafeMode.h"
 #include "core/Settings.h"
 #include "core/support/Cancel.h"
 #include "core/support/ExceptionText.h"
@@ -168,7 +168,10 @@ Task<> UninstallWizard::Delete(std::vector<Core::Leftover> items, bool recycle, 
     std::exception_ptr failure;
     Core::CleanReport result;
     try {
-        result = co_await Worker([&] { return Core::Cleaner::Execute(items, title, recycle, force, report); });
+        result = co_await Worker([&] {
+            if (CleanerHook) return CleanerHook(items, recycle, force);
+            return Core::Cleaner::Execute(items, title, recycle, force, report);
+        });
     } catch (...) {
         failure = std::current_exception();
     }
@@ -240,10 +243,7 @@ void UninstallWizard::ShowResult(const Core::CleanReport& report) {
 void UninstallWizard::RestartNow() {
     // The tool is started off the UI thread: the window stays responsive while Windows takes
     // its five seconds. The user asked for it with the button; its outcome is not shown.
-    RunBackground([] {
-        (void)Core::Processes::Run(Core::PathUtil::Combine(Core::PathUtil::System32(), L"shutdown.exe"), L"/r /t 5",
-                                   10000, false);
-    });
+    RunBackground([] { (void)Core::Processes::Run(Core::SafeMode::ShutdownPath(), L"/r /t 5", 10000, false); });
 }
 
 }  // namespace Vantorel::Ui

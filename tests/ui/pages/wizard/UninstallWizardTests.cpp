@@ -56,9 +56,9 @@ Core::ScanTarget TestProgram(const std::wstring& name, const std::wstring& mode)
 // A program already gone whose key and data folder are still there: a scan-only target that
 // names both as its known locations, so the scan lists them as certain.
 struct ProbeProgram {
-    ProbeProgram()
+    explicit ProbeProgram(const std::wstring& root = Core::PathUtil::ProgramData())
         : key(Core::RegLoc(Core::RegHive::LocalMachine, L"SOFTWARE\\" + Fixture::UniqueName(L"VantorelWizardProbe"))),
-          folder(Core::PathUtil::Combine(Core::PathUtil::ProgramData(), Fixture::UniqueName(L"VantorelWizardProbe"))) {
+          folder(Core::PathUtil::Combine(root, Fixture::UniqueName(L"VantorelWizardProbe"))) {
         key.SetString({}, L"Version", L"1.0");
         ::CreateDirectoryW(folder.c_str(), nullptr);
         Fixture::WriteBytes(Core::PathUtil::Combine(folder, L"settings.ini"), "x=1");
@@ -91,6 +91,7 @@ protected:
     }
     void TearDown() override {
         UninstallWizard::OpenedHook = nullptr;
+        UninstallWizard::CleanerHook = nullptr;
         for (const auto& weak : opened_)
             if (auto wizard = weak.lock()) wizard->Destroy();
         // Each wizard's running step ends at its next resume; only then is it gone.
@@ -421,6 +422,45 @@ TEST_F(WizardWindow, ATickedWeakMatchIsDeletedOnlyAfterTheDangerQuestion) {
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_FALSE(Fixture::Exists(similar));
     EXPECT_FALSE(probe.key.Loc().Exists());
+}
+
+TEST_F(WizardWindow, ResultPageListsFortyErrorsAndOffersTheRestartWhenSomethingWaitsForIt) {
+    ProbeProgram probe;
+    ToolRecorder shutdown(L"shutdown");
+    shutdown.Answer(0);
+    // What Wine cannot produce for real: files that only a restart removes.
+    UninstallWizard::CleanerHook = [](const std::vector<Core::Leftover>& items, bool recycle, bool force) {
+        Core::CleanReport report;
+        report.Removed = static_cast<int32_t>(items.size());
+        report.Scheduled = 1;
+        for (int i = 0; i < 50; ++i)
+            report.Errors.push_back(L"File C:\\locked" + std::to_wstring(i) + L" \u2014 in use");
+        report.ClosedProcesses = {L"app.exe (12)", L"tray.exe (40)", L"app.exe (12)"};
+        report.BackupFolder = L"C:\\ProgramData\\Vantorel\\Backups\\probe";
+        EXPECT_FALSE(recycle);
+        EXPECT_TRUE(force);
+        return report;
+    };
+
+    auto wizard = Open({probe.Target()}, L"Vantorel Wizard Probe", true);
+    Get<ButtonNode>(wizard, L"WizardStart").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    Get<ButtonNode>(wizard, L"WizardDelete").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }, 60s));
+    UninstallWizard::CleanerHook = nullptr;
+    EXPECT_EQ(TextOf(wizard, L"WizardHeadline"), L"Done, with some items that could not be removed.");
+    EXPECT_EQ(TextOf(wizard, L"WizardCounts"), L"Removed: 2   \u2022   At next restart: 1   \u2022   Failed: 50");
+    EXPECT_EQ(TextOf(wizard, L"WizardClosed"), L"Closed: app.exe (12), tray.exe (40)");
+    EXPECT_EQ(TextOf(wizard, L"WizardError39"), L"\u2717 File C:\\locked39 \u2014 in use");
+    EXPECT_EQ(wizard->Content().Find(L"WizardError40"), nullptr);
+    EXPECT_NE(wizard->Content().Find(L"WizardRestartBadge"), nullptr);
+    EXPECT_EQ(TextOf(wizard, L"WizardBackup"), L"Backup: C:\\ProgramData\\Vantorel\\Backups\\probe");
+
+    Get<ButtonNode>(wizard, L"WizardRestart").Click();
+    ASSERT_TRUE(PumpUntil([&] { return shutdown.Calls().size() == 1; }));
+    EXPECT_EQ(shutdown.Calls()[0], L"/r /t 5");
+    EXPECT_TRUE(wizard->IsOpen());
+    EXPECT_TRUE(UiErrors().empty());
 }
 
 TEST_F(WizardWindow, DeleteWithNothingTickedClosesWithoutAskingOrSaving) {
