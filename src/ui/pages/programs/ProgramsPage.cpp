@@ -518,7 +518,7 @@ Task<> ProgramsPage::UninstallAsync(Entries targets, bool scanOnly) {
     if (protectedEntry != targets.end()) {
         const bool go = co_await Kit::Confirm(
             OwnerHwnd(), L::T(L"Protected entry"),
-            Format(L::T(L"{0} is marked as not removable by its publisher. Continue anyway?"), (*protectedEntry)->DisplayName),
+            Format(L::T(L"{0} is marked as not removable by its publisher. Continue anyway?"), ProgramDetails::Shown((*protectedEntry)->DisplayName)),
             L::T(L"Continue"), true);
         if (!go || !attached) co_return;
     }
@@ -546,7 +546,7 @@ Task<> ProgramsPage::RemoveEntryAsync(EntryPtr entry) {
     const bool go = co_await Kit::Confirm(
         OwnerHwnd(), L::T(L"Remove entry only"),
         Format(L::T(L"Remove \"{0}\" from the list of installed programs? Nothing else is deleted; the key is backed up first."),
-               entry->DisplayName),
+               ProgramDetails::Shown(entry->DisplayName)),
         L::T(L"Remove entry"), true);
     if (!go || !attached) co_return;
     const auto error = Core::UninstallRunner::RemoveEntry(*entry);

@@ -57,6 +57,26 @@ std::vector<std::wstring> TextsIn(const Node& node) {
     return texts;
 }
 
+ButtonNode* ButtonWithTip(Node& node, std::wstring_view tip) {
+    if (auto* button = dynamic_cast<ButtonNode*>(&node); button && button->tooltip == tip) return button;
+    for (const auto& child : node.Children())
+        if (auto* found = ButtonWithTip(*child, tip)) return found;
+    return nullptr;
+}
+
+std::wstring ClipboardText() {
+    std::wstring text;
+    if (!::OpenClipboard(nullptr)) return text;
+    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+            text = chars;
+            ::GlobalUnlock(data);
+        }
+    }
+    ::CloseClipboard();
+    return text;
+}
+
 bool Has(const std::vector<std::wstring>& texts, std::wstring_view text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
@@ -196,6 +216,13 @@ TEST_F(ProgramsPageWindow, ShowsTheInventorySearchesFiltersAndDetailsTheSelectio
     EXPECT_TRUE(Has(details, L"HKLM\\" + kUninstall32.Path + L"\\VantorelPageBeta"));
     EXPECT_TRUE(::IsWindowEnabled(page.UninstallButton().Hwnd()));
     EXPECT_EQ(page.UninstallButton().Text(), L"Uninstall");
+    ButtonNode* copy = ButtonWithTip(page.Details(), L"Copy details");
+    ASSERT_NE(copy, nullptr);
+    ::SendMessageW(copy->Hwnd(), BM_CLICK, 0, 0);
+    PumpFor(20ms);
+    EXPECT_EQ(ClipboardText(), L"VantorelPage Beta Tools\r\nPublisher: Beta Corp\r\nVersion: \r\nInstall location: "
+                               L"\r\nUninstall: C:\\Missing\\uninst.exe\r\nRegistry: HKLM\\" +
+                                   kUninstall32.Path + L"\\VantorelPageBeta");
 
     ClickRow(page, 3, true);  // Ctrl+click: two programs
     PumpPending();
