@@ -117,7 +117,8 @@ int wmain() {
                 Ms(Median(handler)).c_str());
         wprintf(L"typed character (filter, size sort, view) median=%ls\n", Ms(filter).c_str());
         wprintf(L"model pass alone median=%ls\n", Ms(Median(pass)).c_str());
-        wprintf(L"scroll by a page median=%ls, windows to repaint besides the list=%d\n", Ms(Median(scroll)).c_str(), stale);
+        wprintf(L"scroll by a page median=%ls, windows to repaint besides the list=%d\n", Ms(Median(scroll)).c_str(),
+                stale);
         wprintf(L"ratio=%ls\n", Core::Invariant::Fixed(filter / load, 3).c_str());
         AppState::Inventory = nullptr;
         window->Destroy();

@@ -20,9 +20,12 @@ void AddWarning(std::vector<DetailLine>& lines, const wchar_t* text) {
 }
 
 std::wstring TypeText(const ProgramFacts& p) {
-    std::wstring text = p.ArchText() + L" • " + L::T(p.scope == Core::ProgramScope::User ? L"current user" : L"all users");
-    if (p.isOrphanMsi) text += L" • " + L::T(L"Orphan MSI");
-    else if (p.isMsi) text += L" • MSI";
+    std::wstring text =
+        p.ArchText() + L" • " + L::T(p.scope == Core::ProgramScope::User ? L"current user" : L"all users");
+    if (p.isOrphanMsi)
+        text += L" • " + L::T(L"Orphan MSI");
+    else if (p.isMsi)
+        text += L" • MSI";
     return text;
 }
 
@@ -45,7 +48,8 @@ std::vector<DetailLine> Lines(const ProgramFacts& p, bool uninstallerMissing) {
     AddRow(lines, L"MSI cache package", p.localPackage);
     AddRow(lines, L"Install folder", p.installLocation);
     AddRow(lines, L"Uninstall command", p.uninstallString);
-    if (uninstallerMissing && !p.msiPackageMissing) AddWarning(lines, L"Uninstaller missing — use 'Skip uninstaller, scan only'");
+    if (uninstallerMissing && !p.msiPackageMissing)
+        AddWarning(lines, L"Uninstaller missing — use 'Skip uninstaller, scan only'");
     AddRow(lines, L"Registry", p.registry);
     AddRow(lines, L"Comments", p.comments);
     return lines;
@@ -82,7 +86,8 @@ std::wstring PercentEncode(std::wstring_view text) {
     for (const char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);
         const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                                byte == '~';
         if (unreserved) {
             out += static_cast<wchar_t>(byte);
         } else {

@@ -37,15 +37,16 @@ std::vector<RowBadge> ProgramRow::TypeBadges(const ProgramFacts& p) {
     return badges;
 }
 
-float ProgramRow::PaintBadges(Painter& p, ITextMeasurer& measurer, const std::vector<RowBadge>& badges, float x, float y,
-                              float right, Rgba background) const {
+float ProgramRow::PaintBadges(Painter& p, ITextMeasurer& measurer, const std::vector<RowBadge>& badges, float x,
+                              float y, float right, Rgba background) const {
     for (const RowBadge& badge : badges) {
         const float w = measurer.Measure(badge.text, BadgeStyle, Infinity, false).w + 2 * BadgePadX;
         if (x + w > right) break;
         const RectF box{x, y, w, BadgeHeight};
         const Rgba fill = WithAlpha(badge.colour, 42);
         p.Round(box, 6, fill);
-        p.Text(badge.text, box, BadgeStyle, badge.colour, Over(fill, background), TextOptions{false, TextAlign::Center, true});
+        p.Text(badge.text, box, BadgeStyle, badge.colour, Over(fill, background),
+               TextOptions{false, TextAlign::Center, true});
         x += w + BadgeGap;
     }
     return x;
@@ -81,8 +82,8 @@ void ProgramRow::Paint(Painter& p, ITextMeasurer& measurer, const ProgramFacts& 
     const float lineY = top + 20;
     float x = PaintBadges(p, measurer, NameBadges(program, state.uninstallerMissing), name.x, lineY, right, background);
     if (x > name.x) x += 2;  // the badge row and the sub text are 6 apart
-    p.Text(ProgramDetails::Shown(ProgramDetails::RowSubText(program)), {x, lineY, std::max(0.0f, right - x), BadgeHeight},
-           SubStyle, pal.SubText, background);
+    p.Text(ProgramDetails::Shown(ProgramDetails::RowSubText(program)),
+           {x, lineY, std::max(0.0f, right - x), BadgeHeight}, SubStyle, pal.SubText, background);
 
     p.Text(Core::PathUtil::FormatSize(program.sizeBytes), cells[3], SizeStyle, pal.Text, background);
     p.Text(program.DateText(), cells[4], DateStyle, pal.SubText, background);

@@ -31,7 +31,9 @@ bool After(const DateTime& date, std::pair<int64_t, int64_t> limit) { return Ins
 auto DateKey(const DateTime& t) { return std::tie(t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second, t.Millisecond); }
 
 // A missing publisher sorts as the single character U+FFFF: after every real name.
-std::wstring_view PublisherKey(const ProgramFacts& p) { return p.publisher.empty() ? std::wstring_view(L"\uFFFF") : p.publisher; }
+std::wstring_view PublisherKey(const ProgramFacts& p) {
+    return p.publisher.empty() ? std::wstring_view(L"\uFFFF") : p.publisher;
+}
 
 }  // namespace
 
@@ -148,8 +150,10 @@ void ProgramsModel::SetTicked(size_t index, bool ticked) {
     unsigned char& slot = ticked_.at(index);
     if ((slot != 0) == ticked) return;
     slot = ticked ? 1 : 0;
-    if (ticked) ++tickCount_;
-    else --tickCount_;
+    if (ticked)
+        ++tickCount_;
+    else
+        --tickCount_;
 }
 
 void ProgramsModel::ClearTicks() {
@@ -159,8 +163,8 @@ void ProgramsModel::ClearTicks() {
 
 TickState ProgramsModel::Header() const {
     if (visible_.empty()) return TickState::Off;
-    const size_t ticked = static_cast<size_t>(
-        std::count_if(visible_.begin(), visible_.end(), [&](size_t i) { return ticked_[i] != 0; }));
+    const size_t ticked =
+        static_cast<size_t>(std::count_if(visible_.begin(), visible_.end(), [&](size_t i) { return ticked_[i] != 0; }));
     if (ticked == visible_.size()) return TickState::On;
     return ticked == 0 ? TickState::Off : TickState::Mixed;
 }
@@ -207,7 +211,8 @@ std::wstring ProgramsModel::Summary() const {
     for (size_t i : visible_) bytes += std::max<int64_t>(0, programs_[i].sizeBytes);
     std::wstring text = Format(L::T(L"{0} programs shown of {1} • {2}"), visible_.size(), programs_.size(),
                                Core::PathUtil::FormatSize(bytes));
-    const auto bundled = std::count_if(programs_.begin(), programs_.end(), [](const ProgramFacts& p) { return p.bundled; });
+    const auto bundled =
+        std::count_if(programs_.begin(), programs_.end(), [](const ProgramFacts& p) { return p.bundled; });
     const auto orphans = std::count_if(programs_.begin(), programs_.end(),
                                        [](const ProgramFacts& p) { return p.isOrphanMsi || p.msiPackageMissing; });
     if (bundled > 0) text += L"  •  " + Format(L::T(L"{0} bundled apps"), bundled);

@@ -25,8 +25,8 @@ struct ProgramFacts {
     std::wstring productCode;  // braced; empty for entries that are not Windows Installer products
     std::wstring packedCode;   // the packed form of productCode, for Windows Installer products
     std::wstring localPackage;
-    std::wstring registry;     // "HKLM\SOFTWARE\..."
-    std::wstring bundleName;   // the matching bundled-software signature, when there is one
+    std::wstring registry;    // "HKLM\SOFTWARE\..."
+    std::wstring bundleName;  // the matching bundled-software signature, when there is one
     bool bundled = false, bundleLegit = false;
     int64_t sizeBytes = 0;
     Core::ProgramScope scope = Core::ProgramScope::Machine64;

@@ -100,23 +100,29 @@ HWND ProgramsPage::OwnerHwnd() const {
 // ---- building ----
 
 void ProgramsPage::Build() {
-    auto refresh = Kit::Btn(L::T(L"Refresh").c_str(), ProgramIcons::Refresh, BtnClass::Default,
-                            [] { Fire(AppState::ReloadAsync()); }, 34);
+    auto refresh = Kit::Btn(
+        L::T(L"Refresh").c_str(), ProgramIcons::Refresh, BtnClass::Default, [] { Fire(AppState::ReloadAsync()); }, 34);
     refresh->va = Align::Center;
     refresh->id = L"programs.refresh";
-    auto header = Kit::PageHeader(PageSlots()[PageIndex::Programs].icon, L::T(L"Installed programs"),
-                                  L::T(L"Uninstall with the program's own uninstaller, then scan the registry and disk for "
-                                       L"everything it left behind."),
-                                  std::move(refresh));
+    auto header =
+        Kit::PageHeader(PageSlots()[PageIndex::Programs].icon, L::T(L"Installed programs"),
+                        L::T(L"Uninstall with the program's own uninstaller, then scan the registry and disk for "
+                             L"everything it left behind."),
+                        std::move(refresh));
 
     auto search = std::make_unique<EditNode>(L::T(L"Search name, publisher, folder, GUID..."));
     search->height = 34;
     search->minW = 260;
     search->onChanged = [this](const std::wstring&) { Apply(); };
     search_ = search.get();
-    std::vector<std::wstring> filters{L::T(L"All programs"), L"x64", L"x86", L::T(L"Current users only"),
-                                      L::T(L"Bundled apps"), L::T(L"Installed in the last 30 days"),
-                                      L::T(L"Broken (uninstaller missing)"), L"Windows Installer (MSI)",
+    std::vector<std::wstring> filters{L::T(L"All programs"),
+                                      L"x64",
+                                      L"x86",
+                                      L::T(L"Current users only"),
+                                      L::T(L"Bundled apps"),
+                                      L::T(L"Installed in the last 30 days"),
+                                      L::T(L"Broken (uninstaller missing)"),
+                                      L"Windows Installer (MSI)",
                                       L::T(L"Orphan / broken MSI")};
     auto filter = std::make_unique<ComboNode>(std::move(filters), 0);
     filter->height = 34;
@@ -153,8 +159,8 @@ NodePtr ProgramsPage::BuildListCard() {
     selectAll->onChanged = [this](CheckState) { ToggleSelectAllVisible(); };
     selectAll_ = selectAll.get();
     auto caption = [](const wchar_t* text) { return Kit::Text(L::T(text), 11.5, 400, Key::SubText, false); };
-    auto listHeader = Kit::Cols(ProgramRow::ColumnDefs, std::move(selectAll), nullptr, caption(L"Name"), caption(L"Size"),
-                                caption(L"Installed"), caption(L"Type"));
+    auto listHeader = Kit::Cols(ProgramRow::ColumnDefs, std::move(selectAll), nullptr, caption(L"Name"),
+                                caption(L"Size"), caption(L"Installed"), caption(L"Type"));
     listHeader->margin = {ProgramRow::SidePadding, 10, ProgramRow::SidePadding, 4};
 
     auto list = std::make_unique<VirtualListNode>();
@@ -189,42 +195,54 @@ NodePtr ProgramsPage::BuildListCard() {
 NodePtr ProgramsPage::BuildActionRow() {
     auto summary = Kit::Text(L::T(L"Loading..."), 12.5, 400, Key::SubText, false);
     summary_ = summary.get();
-    auto clear = Kit::Btn(L::T(L"Clear selection").c_str(), ProgramIcons::Close, BtnClass::Ghost, [this] { ClearChecked(); }, 36);
+    auto clear = Kit::Btn(
+        L::T(L"Clear selection").c_str(), ProgramIcons::Close, BtnClass::Ghost, [this] { ClearChecked(); }, 36);
     clear->margin = {8, 0, 0, 0};
     clear->SetVisible(false);
     clear_ = clear.get();
-    auto scanOnly = Kit::Btn(L::T(L"Skip uninstaller, scan only").c_str(), ProgramIcons::Radar, BtnClass::Default,
-                             [this] { Fire(UninstallSelected(true)); }, 36);
+    auto scanOnly = Kit::Btn(
+        L::T(L"Skip uninstaller, scan only").c_str(), ProgramIcons::Radar, BtnClass::Default,
+        [this] { Fire(UninstallSelected(true)); }, 36);
     scanOnly->margin = {8, 0, 8, 0};
-    scanOnly->tooltip =
-        L::T(L"For broken programs: do not run their uninstaller, go straight to the leftover scan.");
+    scanOnly->tooltip = L::T(L"For broken programs: do not run their uninstaller, go straight to the leftover scan.");
     scanOnly_ = scanOnly.get();
-    auto uninstall = Kit::Btn(L::T(L"Uninstall").c_str(), ProgramIcons::Trash, BtnClass::Accent,
-                              [this] { Fire(UninstallSelected(false)); }, 36);
+    auto uninstall = Kit::Btn(
+        L::T(L"Uninstall").c_str(), ProgramIcons::Trash, BtnClass::Accent, [this] { Fire(UninstallSelected(false)); },
+        36);
     uninstall_ = uninstall.get();
-    auto row = Kit::Cols(L"*,Auto,Auto,Auto", std::move(summary), std::move(clear), std::move(scanOnly), std::move(uninstall));
+    auto row =
+        Kit::Cols(L"*,Auto,Auto,Auto", std::move(summary), std::move(clear), std::move(scanOnly), std::move(uninstall));
     row->margin = {0, 12, 0, 0};
     return row;
 }
 
 void ProgramsPage::BuildMenu() {
-    menu_.Add(L::T(L"Uninstall"), [this](const MenuTarget& t) { Fire(UninstallAsync(t.targets, false)); }, ProgramIcons::Trash);
-    menu_.Add(L::T(L"Skip uninstaller, scan only"), [this](const MenuTarget& t) { Fire(UninstallAsync(t.targets, true)); },
-              ProgramIcons::Radar);
-    menu_.Add(L::T(L"Remove entry from the list only"),
-              [this](const MenuTarget& t) {
-                  if (t.first) Fire(RemoveEntryAsync(t.first));
-              },
-              ProgramIcons::Close);
+    menu_.Add(
+        L::T(L"Uninstall"), [this](const MenuTarget& t) { Fire(UninstallAsync(t.targets, false)); },
+        ProgramIcons::Trash);
+    menu_.Add(
+        L::T(L"Skip uninstaller, scan only"), [this](const MenuTarget& t) { Fire(UninstallAsync(t.targets, true)); },
+        ProgramIcons::Radar);
+    menu_.Add(
+        L::T(L"Remove entry from the list only"),
+        [this](const MenuTarget& t) {
+            if (t.first) Fire(RemoveEntryAsync(t.first));
+        },
+        ProgramIcons::Close);
     menu_.AddSeparator();
-    menu_.Add(L::T(L"Open install folder"), [this](const MenuTarget& t) { OpenInstallFolder(t.first); }, ProgramIcons::Folder);
-    menu_.Add(L::T(L"Open registry key"), [this](const MenuTarget& t) { OpenRegistryKey(t.first); }, ProgramIcons::Database);
-    menu_.Add(L::T(L"Search the web"),
-              [this](const MenuTarget& t) {
-                  if (t.first) SearchWeb(t.first->DisplayName + L" " + t.first->Publisher);
-              },
-              ProgramIcons::Magnifier);
-    menu_.Add(L::T(L"Copy details"), [this](const MenuTarget& t) { CopyDetails(t.first); }, ProgramIcons::Copy);
+    menu_.Add(
+        L::T(L"Open install folder"), [this](const MenuTarget& t) { OpenInstallFolder(t.first); },
+        ProgramIcons::Folder);
+    menu_.Add(
+        L::T(L"Open registry key"), [this](const MenuTarget& t) { OpenRegistryKey(t.first); }, ProgramIcons::Database);
+    menu_.Add(
+        L::T(L"Search the web"),
+        [this](const MenuTarget& t) {
+            if (t.first) SearchWeb(t.first->DisplayName + L" " + t.first->Publisher);
+        },
+        ProgramIcons::Magnifier);
+    menu_.Add(
+        L::T(L"Copy details"), [this](const MenuTarget& t) { CopyDetails(t.first); }, ProgramIcons::Copy);
 }
 
 void ProgramsPage::OpenMenu(POINT screen) {
@@ -266,7 +284,8 @@ void ProgramsPage::OnProgramsChanged() {
     std::wstring focusedId;
     if (programs_) {
         for (size_t i : SelectedIndexes()) selectedIds.push_back(ProgramsModel::EntryId(model_.Program(i)));
-        if (const auto focused = VisibleIndex(list_->Focused())) focusedId = ProgramsModel::EntryId(model_.Program(*focused));
+        if (const auto focused = VisibleIndex(list_->Focused()))
+            focusedId = ProgramsModel::EntryId(model_.Program(*focused));
     }
     programs_ = AppState::Programs();
     std::vector<ProgramFacts> facts;
@@ -315,7 +334,8 @@ void ProgramsPage::Reselect(const std::vector<size_t>& indexes, std::ptrdiff_t f
     for (size_t i : indexes) {
         if (i < rowOf.size() && rowOf[i] >= 0) rows.push_back(rowOf[i]);
     }
-    const int focusedRow = focused >= 0 && static_cast<size_t>(focused) < rowOf.size() ? rowOf[static_cast<size_t>(focused)] : -1;
+    const int focusedRow =
+        focused >= 0 && static_cast<size_t>(focused) < rowOf.size() ? rowOf[static_cast<size_t>(focused)] : -1;
     list_->SetSelection(rows, focusedRow);
 }
 
@@ -344,10 +364,14 @@ void ProgramsPage::RedrawVisibleRows() {
 
 bool ProgramsPage::OnListKey(UINT vk, bool ctrl) {
     ListKey key = ListKey::Other;
-    if (vk == VK_DELETE && !ctrl) key = ListKey::Delete;
-    else if (vk == VK_SPACE && !ctrl) key = ListKey::Space;
-    else if (vk == 'A' && ctrl) key = ListKey::CtrlA;
-    else if (vk == VK_ESCAPE && !ctrl) key = ListKey::Escape;
+    if (vk == VK_DELETE && !ctrl)
+        key = ListKey::Delete;
+    else if (vk == VK_SPACE && !ctrl)
+        key = ListKey::Space;
+    else if (vk == 'A' && ctrl)
+        key = ListKey::CtrlA;
+    else if (vk == VK_ESCAPE && !ctrl)
+        key = ListKey::Escape;
     const std::vector<size_t> selected = SelectedIndexes();
     switch (model_.ActionFor(key, !selected.empty())) {
         case KeyAction::None: return false;
@@ -418,9 +442,10 @@ void ProgramsPage::ShowDetails() {
     scanOnly_->SetEnabled(!targets.empty());
     uninstall_->SetText(model_.UninstallLabel());
     if (targets.empty()) {
-        details_->Add(Wrapped(L::T(L"Select a program to see its details. Tick checkboxes (kept across searches) or use "
-                                   L"Ctrl / Shift + click for a batch uninstall."),
-                              12.5, 400, Key::SubText));
+        details_->Add(
+            Wrapped(L::T(L"Select a program to see its details. Tick checkboxes (kept across searches) or use "
+                         L"Ctrl / Shift + click for a batch uninstall."),
+                    12.5, 400, Key::SubText));
     } else if (targets.size() > 1) {
         ShowMany(targets);
     } else {
@@ -436,8 +461,10 @@ void ProgramsPage::ShowMany(const std::vector<size_t>& targets) {
     details_->Add(Wrapped(many.heading, 15, 600, Key::Text));
     details_->Add(Kit::Text(many.sizeText, 12.5, 400, Key::SubText, false));
     if (many.tickNote)
-        details_->Add(Wrapped(L::T(L"Checked items stay selected while you search or change filters."), 11.5, 400, Key::SubText));
-    for (const auto& name : many.names) details_->Add(Kit::Text(ProgramDetails::Shown(name), 12.5, 400, Key::Text, false));
+        details_->Add(
+            Wrapped(L::T(L"Checked items stay selected while you search or change filters."), 11.5, 400, Key::SubText));
+    for (const auto& name : many.names)
+        details_->Add(Kit::Text(ProgramDetails::Shown(name), 12.5, 400, Key::Text, false));
     if (!many.more.empty()) details_->Add(Kit::Text(many.more, 11.5, 400, Key::SubText, false));
 }
 
@@ -480,10 +507,11 @@ void ProgramsPage::ShowOne(size_t index) {
         b->tooltip = L::T(tip);
         return b;
     };
-    details_->Add(Kit::H(6, button(ProgramIcons::Folder, L"Open install folder", [this, entry] { OpenInstallFolder(entry); }),
-                         button(ProgramIcons::Database, L"Open registry key", [this, entry] { OpenRegistryKey(entry); }),
-                         button(ProgramIcons::Magnifier, L"Search the web", [this, entry] { SearchWeb(entry->DisplayName); }),
-                         button(ProgramIcons::Copy, L"Copy details", [this, entry] { CopyDetails(entry); })));
+    details_->Add(
+        Kit::H(6, button(ProgramIcons::Folder, L"Open install folder", [this, entry] { OpenInstallFolder(entry); }),
+               button(ProgramIcons::Database, L"Open registry key", [this, entry] { OpenRegistryKey(entry); }),
+               button(ProgramIcons::Magnifier, L"Search the web", [this, entry] { SearchWeb(entry->DisplayName); }),
+               button(ProgramIcons::Copy, L"Copy details", [this, entry] { CopyDetails(entry); })));
 }
 
 // ---- actions ----
@@ -516,10 +544,11 @@ Task<> ProgramsPage::UninstallAsync(Entries targets, bool scanOnly) {
     const auto protectedEntry =
         std::find_if(targets.begin(), targets.end(), [](const EntryPtr& e) { return e->NoRemove; });
     if (protectedEntry != targets.end()) {
-        const bool go = co_await Kit::Confirm(
-            OwnerHwnd(), L::T(L"Protected entry"),
-            Format(L::T(L"{0} is marked as not removable by its publisher. Continue anyway?"), ProgramDetails::Shown((*protectedEntry)->DisplayName)),
-            L::T(L"Continue"), true);
+        const bool go =
+            co_await Kit::Confirm(OwnerHwnd(), L::T(L"Protected entry"),
+                                  Format(L::T(L"{0} is marked as not removable by its publisher. Continue anyway?"),
+                                         ProgramDetails::Shown((*protectedEntry)->DisplayName)),
+                                  L::T(L"Continue"), true);
         if (!go || !attached) co_return;
     }
     HWND owner = OwnerHwnd();
@@ -543,11 +572,11 @@ Task<> ProgramsPage::RemoveEntryAsync(EntryPtr entry) {
     auto attached = attached_.Watched();
     if (!entry || busy_) co_return;
     BusyGuard busy(busy_, std::vector<BusyGuard::Setter>{});
-    const bool go = co_await Kit::Confirm(
-        OwnerHwnd(), L::T(L"Remove entry only"),
-        Format(L::T(L"Remove \"{0}\" from the list of installed programs? Nothing else is deleted; the key is backed up first."),
-               ProgramDetails::Shown(entry->DisplayName)),
-        L::T(L"Remove entry"), true);
+    const bool go = co_await Kit::Confirm(OwnerHwnd(), L::T(L"Remove entry only"),
+                                          Format(L::T(L"Remove \"{0}\" from the list of installed programs? Nothing "
+                                                      L"else is deleted; the key is backed up first."),
+                                                 ProgramDetails::Shown(entry->DisplayName)),
+                                          L::T(L"Remove entry"), true);
     if (!go || !attached) co_return;
     const auto error = Core::UninstallRunner::RemoveEntry(*entry);
     if (error) {
@@ -573,7 +602,8 @@ Task<> ProgramsPage::LoadIconsAsync() {
             auto hand = [&] {
                 if (batch.empty()) return;
                 Kit::Ui([weak, generation, icons = std::move(batch)]() mutable {
-                    if (auto page = weak.lock()) static_cast<ProgramsPage&>(*page).TakeIcons(generation, std::move(icons));
+                    if (auto page = weak.lock())
+                        static_cast<ProgramsPage&>(*page).TakeIcons(generation, std::move(icons));
                 });
                 batch.clear();
             };
@@ -582,7 +612,8 @@ Task<> ProgramsPage::LoadIconsAsync() {
                 try {
                     const auto bytes = Core::IconExtractor::ForProgram(*(*list)[i], 32);
                     if (!bytes) continue;
-                    if (auto pixels = Images::Decode(bytes->data(), bytes->size())) batch.emplace_back(i, std::move(pixels));
+                    if (auto pixels = Images::Decode(bytes->data(), bytes->size()))
+                        batch.emplace_back(i, std::move(pixels));
                 } catch (...) {
                     continue;
                 }
@@ -597,7 +628,8 @@ Task<> ProgramsPage::LoadIconsAsync() {
     }
 }
 
-void ProgramsPage::TakeIcons(uint64_t generation, std::vector<std::pair<size_t, std::shared_ptr<const ImagePixels>>> icons) {
+void ProgramsPage::TakeIcons(uint64_t generation,
+                             std::vector<std::pair<size_t, std::shared_ptr<const ImagePixels>>> icons) {
     bool shownChanged = false;
     const std::vector<size_t> targets = model_.Targets(SelectedIndexes());
     for (auto& [index, pixels] : icons) {

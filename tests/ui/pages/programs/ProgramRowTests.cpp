@@ -13,8 +13,8 @@
 namespace Vantorel::Ui {
 namespace {
 
-using Ui::Test::PaintCall;
 using Ui::Test::FakeTextMeasurer;
+using Ui::Test::PaintCall;
 using Ui::Test::RecordingPainter;
 
 std::vector<std::wstring> Texts(const std::vector<PaintCall>& calls) {
@@ -31,7 +31,8 @@ TEST(ProgramRowTest, BadgesFollowTheRegistrationInTheirOrderAndColours) {
     p.isOrphanMsi = true;
     p.scope = Core::ProgramScope::User;
     EXPECT_EQ(ProgramRow::NameBadges(p, true),
-              (std::vector<RowBadge>{{L"BUNDLED", Colors::Danger}, {L"ORPHAN MSI", Colors::Violet}, {L"BROKEN", Colors::Warn}}));
+              (std::vector<RowBadge>{
+                  {L"BUNDLED", Colors::Danger}, {L"ORPHAN MSI", Colors::Violet}, {L"BROKEN", Colors::Warn}}));
     p.bundleLegit = true;
     p.isOrphanMsi = false;
     EXPECT_EQ(ProgramRow::NameBadges(p, false), (std::vector<RowBadge>{{L"BUNDLED", Colors::Warn}}));
@@ -54,10 +55,12 @@ TEST(ProgramRowTest, PaintsTheTileUntilAnIconArrivesAndNamesAsEscapedCutText) {
 
     RecordingPainter tile(LightPalette);
     row.Paint(tile, measurer, p, {}, rect, LightPalette.Surface);
-    const auto package = std::find_if(tile.calls.begin(), tile.calls.end(),
-                                      [](const PaintCall& c) { return c.what == "icon" && c.text == ProgramIcons::Package; });
+    const auto package = std::find_if(tile.calls.begin(), tile.calls.end(), [](const PaintCall& c) {
+        return c.what == "icon" && c.text == ProgramIcons::Package;
+    });
     ASSERT_NE(package, tile.calls.end());
-    EXPECT_EQ(std::count_if(tile.calls.begin(), tile.calls.end(), [](const PaintCall& c) { return c.what == "image"; }), 0);
+    EXPECT_EQ(std::count_if(tile.calls.begin(), tile.calls.end(), [](const PaintCall& c) { return c.what == "image"; }),
+              0);
     const auto texts = Texts(tile.calls);
     ASSERT_GE(texts.size(), 4u);
     EXPECT_EQ(texts[0].rfind(L"A&B {0} %s\\r\\nline\\u0001xxx", 0), 0u) << "as written, control characters escaped";
@@ -75,7 +78,8 @@ TEST(ProgramRowTest, PaintsTheTileUntilAnIconArrivesAndNamesAsEscapedCutText) {
     withIcon.ticked = true;
     RecordingPainter painted(LightPalette);
     row.Paint(painted, measurer, p, withIcon, rect, LightPalette.Surface);
-    const auto image = std::find_if(painted.calls.begin(), painted.calls.end(), [](const PaintCall& c) { return c.what == "image"; });
+    const auto image =
+        std::find_if(painted.calls.begin(), painted.calls.end(), [](const PaintCall& c) { return c.what == "image"; });
     ASSERT_NE(image, painted.calls.end());
     EXPECT_FLOAT_EQ(image->rect.w, ProgramRow::TileSize);
     EXPECT_EQ(std::count_if(painted.calls.begin(), painted.calls.end(),

@@ -13,8 +13,8 @@
 namespace Vantorel::Ui {
 namespace {
 
-using Core::Invariant::DateTime;
 using Core::ProgramScope;
+using Core::Invariant::DateTime;
 
 constexpr DateTime Now{2026, 3, 15, 12, 0, 0, 0};
 
@@ -112,8 +112,11 @@ TEST_F(ProgramsModelTest, EachFilterKeepsItsProgramsAgainstTheInjectedClock) {
         ProgramFilter filter;
         std::vector<std::wstring> expected;
     } cases[] = {
-        {ProgramFilter::All, {L"A x86", L"B user", L"C bundled", L"D recent", L"E old", L"F broken", L"G msi", L"H orphan", L"I no package"}},
-        {ProgramFilter::X64, {L"B user", L"C bundled", L"D recent", L"E old", L"F broken", L"G msi", L"H orphan", L"I no package"}},
+        {ProgramFilter::All,
+         {L"A x86", L"B user", L"C bundled", L"D recent", L"E old", L"F broken", L"G msi", L"H orphan",
+          L"I no package"}},
+        {ProgramFilter::X64,
+         {L"B user", L"C bundled", L"D recent", L"E old", L"F broken", L"G msi", L"H orphan", L"I no package"}},
         {ProgramFilter::X86, {L"A x86"}},
         {ProgramFilter::CurrentUser, {L"B user"}},
         {ProgramFilter::Bundled, {L"C bundled"}},
@@ -131,11 +134,12 @@ TEST_F(ProgramsModelTest, EachFilterKeepsItsProgramsAgainstTheInjectedClock) {
 
 TEST_F(ProgramsModelTest, TheUninstallerProbeRunsOncePerProgramAndAFailingProbeCountsAsMissing) {
     int probes = 0;
-    ProgramsModel probed([] { return Now; }, [&](size_t i) -> bool {
-        ++probes;
-        if (i == 1) throw std::runtime_error("no access");
-        return false;
-    });
+    ProgramsModel probed([] { return Now; },
+                         [&](size_t i) -> bool {
+                             ++probes;
+                             if (i == 1) throw std::runtime_error("no access");
+                             return false;
+                         });
     probed.SetPrograms({Program(L"A"), Program(L"B")});
     probed.filter = ProgramFilter::Broken;
     probed.Apply();
@@ -150,8 +154,9 @@ TEST_F(ProgramsModelTest, SortsAreStableAndPutMissingPublishersAndDatesLast) {
         p.installDate = DateTime{2025, 5, day, 0, 0, 0, 0};
         return p;
     };
-    Load({dated(Program(L"Alpha", L"zeta", 100), 3), Program(L"Bravo", L"", 300), dated(Program(L"Charlie", L"Beta", 100), 9),
-          Program(L"Delta", L"ALPHA", 300), dated(Program(L"Echo", L"", 50), 3), Program(L"Foxtrot", L"beta", 0)});
+    Load({dated(Program(L"Alpha", L"zeta", 100), 3), Program(L"Bravo", L"", 300),
+          dated(Program(L"Charlie", L"Beta", 100), 9), Program(L"Delta", L"ALPHA", 300),
+          dated(Program(L"Echo", L"", 50), 3), Program(L"Foxtrot", L"beta", 0)});
     const struct {
         ProgramSort sort;
         std::vector<std::wstring> expected;
@@ -238,10 +243,14 @@ TEST_F(ProgramsModelTest, KeyTable) {
         bool selected, ticked;
         KeyAction expected;
     } cases[] = {
-        {ListKey::Delete, false, false, KeyAction::Uninstall},  {ListKey::Delete, true, true, KeyAction::Uninstall},
-        {ListKey::Space, true, false, KeyAction::ToggleSelectedTicks}, {ListKey::Space, false, true, KeyAction::None},
-        {ListKey::CtrlA, false, false, KeyAction::TickAllVisible},     {ListKey::Escape, true, true, KeyAction::ClearTicks},
-        {ListKey::Escape, true, false, KeyAction::None},               {ListKey::Other, true, true, KeyAction::None},
+        {ListKey::Delete, false, false, KeyAction::Uninstall},
+        {ListKey::Delete, true, true, KeyAction::Uninstall},
+        {ListKey::Space, true, false, KeyAction::ToggleSelectedTicks},
+        {ListKey::Space, false, true, KeyAction::None},
+        {ListKey::CtrlA, false, false, KeyAction::TickAllVisible},
+        {ListKey::Escape, true, true, KeyAction::ClearTicks},
+        {ListKey::Escape, true, false, KeyAction::None},
+        {ListKey::Other, true, true, KeyAction::None},
     };
     for (const auto& c : cases) {
         model.SetTicked(0, c.ticked);
@@ -371,10 +380,12 @@ TEST(ProgramDetailsTest, DetailsTextHasTheProductCodeOnlyForInstallerProducts) {
     p.uninstallString = L"\"C:\\Tool\\uninst.exe\"";
     p.productCode = L"{12345678-ABCD-EF01-2345-6789ABCDEF01}";
     const std::wstring plain = ProgramDetails::DetailsText(p);
-    EXPECT_EQ(plain, L"Tool\r\nPublisher: \r\nVersion: 3\r\nInstall location: C:\\Tool\r\nUninstall: \"C:\\Tool\\uninst.exe\""
-                     L"\r\nRegistry: HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tool");
+    EXPECT_EQ(plain,
+              L"Tool\r\nPublisher: \r\nVersion: 3\r\nInstall location: C:\\Tool\r\nUninstall: \"C:\\Tool\\uninst.exe\""
+              L"\r\nRegistry: HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tool");
     p.isMsi = true;
-    EXPECT_NE(ProgramDetails::DetailsText(p).find(L"\r\nVersion: 3\r\nMSI Product Code: {12345678-ABCD-EF01-2345-6789ABCDEF01}\r\n"),
+    EXPECT_NE(ProgramDetails::DetailsText(p).find(
+                  L"\r\nVersion: 3\r\nMSI Product Code: {12345678-ABCD-EF01-2345-6789ABCDEF01}\r\n"),
               std::wstring::npos);
 }
 
@@ -382,7 +393,8 @@ TEST(ProgramDetailsTest, WebSearchEscapesEverythingButUnreservedCharactersAsUtf8
     EXPECT_EQ(ProgramDetails::PercentEncode(L"Az09-._~"), L"Az09-._~");
     EXPECT_EQ(ProgramDetails::PercentEncode(L"a b&c=d/e?#%+"), L"a%20b%26c%3Dd%2Fe%3F%23%25%2B");
     EXPECT_EQ(ProgramDetails::PercentEncode(L"Tiếng"), L"Ti%E1%BA%BFng");
-    EXPECT_EQ(ProgramDetails::WebSearchAddress(L"7-Zip Igor"), std::wstring(ProgramDetails::SearchAddress) + L"7-Zip%20Igor");
+    EXPECT_EQ(ProgramDetails::WebSearchAddress(L"7-Zip Igor"),
+              std::wstring(ProgramDetails::SearchAddress) + L"7-Zip%20Igor");
 }
 
 }  // namespace

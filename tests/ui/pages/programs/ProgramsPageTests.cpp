@@ -90,7 +90,8 @@ protected:
         AppState::Inventory = nullptr;  // the real inventory of the test prefix
         const std::wstring icon = Fixture::TestBinFolder() + L"\\Vantorel.exe";
         const std::wstring present = L"C:\\windows\\system32\\notepad.exe";
-        const TempKey& alpha = Add(kUninstall, L"VantorelPageAlpha", L"VantorelPage Alpha Editor", L"Alpha Soft", present);
+        const TempKey& alpha =
+            Add(kUninstall, L"VantorelPageAlpha", L"VantorelPage Alpha Editor", L"Alpha Soft", present);
         alpha.SetString({}, L"DisplayIcon", icon);
         alpha.SetString({}, L"DisplayVersion", L"1.0");
         alpha.SetDword({}, L"EstimatedSize", 2048);
@@ -112,8 +113,8 @@ protected:
         KitWindowFixture::TearDown();
     }
 
-    const TempKey& Add(const Core::RegLoc& root, const std::wstring& key, std::wstring_view name, std::wstring_view publisher,
-                       std::wstring_view uninstall) {
+    const TempKey& Add(const Core::RegLoc& root, const std::wstring& key, std::wstring_view name,
+                       std::wstring_view publisher, std::wstring_view uninstall) {
         keys_.push_back(std::make_unique<TempKey>(root.Child(key)));
         keys_.back()->SetString({}, L"DisplayName", name);
         if (!publisher.empty()) keys_.back()->SetString({}, L"Publisher", publisher);
@@ -190,8 +191,8 @@ protected:
     int wizardRuns_ = 0;
 };
 
-const std::vector<std::wstring> kAllRows = {L"VantorelPage Alpha Editor",   L"VantorelPage Beta Tools",
-                                            L"VantorelPage Delta Remove",   L"VantorelPage Epsilon Locked",
+const std::vector<std::wstring> kAllRows = {L"VantorelPage Alpha Editor",         L"VantorelPage Beta Tools",
+                                            L"VantorelPage Delta Remove",         L"VantorelPage Epsilon Locked",
                                             L"VantorelPage Gamma & {0} %s\\tend", L"VantorelPage Zeta Installer"};
 
 TEST_F(ProgramsPageWindow, ShowsTheInventorySearchesFiltersAndDetailsTheSelection) {
@@ -220,9 +221,10 @@ TEST_F(ProgramsPageWindow, ShowsTheInventorySearchesFiltersAndDetailsTheSelectio
     ASSERT_NE(copy, nullptr);
     ::SendMessageW(copy->Hwnd(), BM_CLICK, 0, 0);
     PumpFor(20ms);
-    EXPECT_EQ(ClipboardText(), L"VantorelPage Beta Tools\r\nPublisher: Beta Corp\r\nVersion: \r\nInstall location: "
-                               L"\r\nUninstall: C:\\Missing\\uninst.exe\r\nRegistry: HKLM\\" +
-                                   kUninstall32.Path + L"\\VantorelPageBeta");
+    EXPECT_EQ(ClipboardText(),
+              L"VantorelPage Beta Tools\r\nPublisher: Beta Corp\r\nVersion: \r\nInstall location: "
+              L"\r\nUninstall: C:\\Missing\\uninst.exe\r\nRegistry: HKLM\\" +
+                  kUninstall32.Path + L"\\VantorelPageBeta");
 
     ClickRow(page, 3, true);  // Ctrl+click: two programs
     PumpPending();
@@ -317,8 +319,9 @@ TEST_F(ProgramsPageWindow, UninstallAsksForProtectedEntriesAndHandsTheTicksToThe
     Press(page.List().Hwnd(), VK_DELETE);
     PumpFor(30ms);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], L"Protected entry: VantorelPage Epsilon Locked is marked as not removable by its publisher. "
-                        L"Continue anyway?");
+    EXPECT_EQ(asked[0],
+              L"Protected entry: VantorelPage Epsilon Locked is marked as not removable by its publisher. "
+              L"Continue anyway?");
     EXPECT_EQ(wizardRuns_, 0) << "declined: none of the targets";
     EXPECT_EQ(page.Model().TickCount(), 2u);
 
@@ -326,14 +329,16 @@ TEST_F(ProgramsPageWindow, UninstallAsksForProtectedEntriesAndHandsTheTicksToThe
     ::SendMessageW(page.ScanOnlyButton().Hwnd(), BM_CLICK, 0, 0);
     EXPECT_TRUE(PumpUntil([&] { return wizardRuns_ == 1 && page.Model().TickCount() == 0 && !AppState::Loading(); }));
     PumpPending();
-    EXPECT_EQ(wizardTargets_, (std::vector<std::wstring>{L"VantorelPage Alpha Editor", L"VantorelPage Epsilon Locked"}));
+    EXPECT_EQ(wizardTargets_,
+              (std::vector<std::wstring>{L"VantorelPage Alpha Editor", L"VantorelPage Epsilon Locked"}));
     EXPECT_TRUE(wizardScanOnly_);
     EXPECT_EQ(page.Model().TickCount(), 0u) << "ticks end with the uninstall";
 
     // The menu acts on what it was opened for; a double click uninstalls the selection.
     ClickRow(page, 1);
     PopupMenu::PickHook = [](const PopupMenu&) { return 0; };  // "Uninstall"
-    ::SendMessageW(page.List().Hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(page.List().Hwnd()), MAKELPARAM(-1, -1));
+    ::SendMessageW(page.List().Hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(page.List().Hwnd()),
+                   MAKELPARAM(-1, -1));
     EXPECT_TRUE(PumpUntil([&] { return wizardRuns_ == 2 && !AppState::Loading(); }));
     EXPECT_EQ(wizardTargets_.back(), L"VantorelPage Beta Tools");
     EXPECT_FALSE(wizardScanOnly_);
@@ -355,11 +360,12 @@ TEST_F(ProgramsPageWindow, RemoveEntryBacksTheKeyUpRemovesItAndReloads) {
         for (const auto& item : menu.Items()) items.push_back(item.separator ? L"-" : item.text);
         return 2;  // "Remove entry from the list only"
     };
-    ::SendMessageW(page.List().Hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(page.List().Hwnd()), MAKELPARAM(-1, -1));
+    ::SendMessageW(page.List().Hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(page.List().Hwnd()),
+                   MAKELPARAM(-1, -1));
     EXPECT_TRUE(PumpUntil([&] { return Rows(page).empty() && !AppState::Loading(); }));
-    EXPECT_EQ(items, (std::vector<std::wstring>{L"Uninstall", L"Skip uninstaller, scan only", L"Remove entry from the list only",
-                                                L"-", L"Open install folder", L"Open registry key", L"Search the web",
-                                                L"Copy details"}));
+    EXPECT_EQ(items, (std::vector<std::wstring>{L"Uninstall", L"Skip uninstaller, scan only",
+                                                L"Remove entry from the list only", L"-", L"Open install folder",
+                                                L"Open registry key", L"Search the web", L"Copy details"}));
     EXPECT_EQ(asked, std::vector<std::wstring>{L"Remove entry only"});
     EXPECT_FALSE(kUninstall.Child(L"VantorelPageDelta").Exists());
     bool backedUp = false;
@@ -408,8 +414,10 @@ TEST_F(ProgramsPageWindow, IconsArriveFromAWorkerWithoutMovingTheListAndAReloadM
     EXPECT_FALSE(allIcons()) << "a new list starts without icons";
     Task<> second = AppState::ReloadAsync();
     PumpUntil(second);
-    ASSERT_EQ(loadingWhenChanged, (std::vector<bool>{true, true})) << "the second list came during the first one's load";
-    EXPECT_TRUE(PumpUntil([&] { return allIcons() && !page.LoadingIcons(); })) << "the running load went on to the new list";
+    ASSERT_EQ(loadingWhenChanged, (std::vector<bool>{true, true}))
+        << "the second list came during the first one's load";
+    EXPECT_TRUE(PumpUntil([&] { return allIcons() && !page.LoadingIcons(); }))
+        << "the running load went on to the new list";
     EXPECT_TRUE(iconOf(L"VantorelPage Alpha Editor"));
     EXPECT_TRUE(iconOf(kOddName));
     EXPECT_EQ(iconOf(L"VantorelPage Beta Tools"), nullptr) << "no icon to find: the tile stays";
