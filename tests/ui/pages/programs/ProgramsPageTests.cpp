@@ -342,6 +342,15 @@ TEST_F(ProgramsPageWindow, UninstallAsksForProtectedEntriesAndHandsTheTicksToThe
     EXPECT_TRUE(PumpUntil([&] { return wizardRuns_ == 2 && !AppState::Loading(); }));
     EXPECT_EQ(wizardTargets_.back(), L"VantorelPage Beta Tools");
     EXPECT_FALSE(wizardScanOnly_);
+
+    ClickRow(page, 0);
+    RECT row{};
+    ListView_GetItemRect(page.List().Hwnd(), 0, &row, LVIR_BOUNDS);
+    const LPARAM at = MAKELPARAM(200, (row.top + row.bottom) / 2);
+    ::PostMessageW(page.List().Hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    ::PostMessageW(page.List().Hwnd(), WM_LBUTTONUP, 0, at);
+    EXPECT_TRUE(PumpUntil([&] { return wizardRuns_ == 3 && !AppState::Loading(); }));
+    EXPECT_EQ(wizardTargets_.back(), L"VantorelPage Alpha Editor") << "a double click uninstalls";
     EXPECT_TRUE(UiErrors().empty());
 }
 
