@@ -83,7 +83,8 @@ TEST(AppStart, TheSavedLanguageAndThemeShapeTheFirstWindow) {
             std::this_thread::sleep_for(100ms);
             RECT client{};
             ::GetClientRect(main, &client);
-            POINT corner{client.right - 40, client.bottom - 70};
+            // In the page host's right margin, beside the page's cards and buttons.
+            POINT corner{client.right - 16, client.bottom - 70};
             ::ClientToScreen(main, &corner);
             Fixture::ScreenPixels shot({corner.x, corner.y, corner.x + 10, corner.y + 10});
             matching = shot.CountNear({0, 0, 10, 10}, c.background, 3).first;

@@ -42,4 +42,19 @@ std::wstring ExceptionText(const std::exception_ptr& error) noexcept {
     }
 }
 
+std::wstring ExceptionMessage(const std::exception_ptr& error) noexcept {
+    try {
+        if (!error) return L"Unknown error.";
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            return Text::FromUtf8(e.what());
+        } catch (...) {
+            return L"Unknown error (not a standard exception).";
+        }
+    } catch (...) {
+        return L"Unknown error.";
+    }
+}
+
 }  // namespace Vantorel::Core

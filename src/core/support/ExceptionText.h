@@ -8,5 +8,7 @@
 namespace Vantorel::Core {
 
 [[nodiscard]] std::wstring ExceptionText(const std::exception_ptr& error) noexcept;
+// Its message alone, for a dialog that tells the user what failed.
+[[nodiscard]] std::wstring ExceptionMessage(const std::exception_ptr& error) noexcept;
 
 }  // namespace Vantorel::Core

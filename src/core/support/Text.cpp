@@ -321,4 +321,13 @@ std::wstring OneLine(std::wstring_view text) {
     return out;
 }
 
+std::wstring Shown(std::wstring_view text, size_t limit) {
+    std::wstring shown = OneLine(text);
+    if (shown.size() <= limit) return shown;
+    size_t cut = limit;
+    if (cut > 0 && static_cast<char32_t>(shown[cut - 1]) >= 0xD800 && static_cast<char32_t>(shown[cut - 1]) <= 0xDBFF) --cut;
+    shown.resize(cut);
+    return shown + L"\u2026";
+}
+
 }  // namespace Vantorel::Core::Text

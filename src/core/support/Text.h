@@ -79,6 +79,13 @@ std::wstring_view TrimEnd(S&& text) = delete;
 // paths read as they are.
 [[nodiscard]] std::wstring OneLine(std::wstring_view text);
 
+// Outside text (a program's name, a path, a registry location) as one painted line of the UI
+// shows it: OneLine, so that nothing in it acts, and cut after `limit` characters with an
+// ellipsis, never between the halves of a character (no line shows more; a 10,000-character
+// name would only cost layout and drawing time).
+inline constexpr size_t ShownLimit = 300;
+[[nodiscard]] std::wstring Shown(std::wstring_view text, size_t limit = ShownLimit);
+
 // Replaces every occurrence of `from` (exact case).
 [[nodiscard]] std::wstring ReplaceAll(std::wstring_view text, std::wstring_view from, std::wstring_view to);
 

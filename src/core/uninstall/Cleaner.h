@@ -6,6 +6,7 @@
 // the review before may have lasted minutes.
 
 #include "core/Unlocker.h"
+#include "core/uninstall/CleanReport.h"
 #include "core/uninstall/Leftover.h"
 
 #include <functional>
@@ -14,16 +15,6 @@
 #include <vector>
 
 namespace Vantorel::Core {
-
-struct CleanReport {
-    std::vector<std::wstring> Errors;           // Display + " — " + error, one per failed item
-    std::vector<std::wstring> ClosedProcesses;  // "name (pid)" / LockerInfo texts of closed processes
-    std::wstring BackupFolder;
-    int32_t Removed = 0;    // removed now, or already gone
-    int32_t Scheduled = 0;  // queued for deletion at the next restart
-    // Items the Recycle Bin did not take although it was chosen, deleted permanently instead.
-    std::vector<std::wstring> NotRecycled;
-};
 
 class Cleaner {
 public:

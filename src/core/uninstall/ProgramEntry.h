@@ -1,10 +1,12 @@
 #pragma once
 // One installed-program registration as the inventory found it. Built on a worker thread by
-// the inventory, then shared read-only by the pages; only Icon is set later, on the UI thread.
+// the inventory, then shared read-only by the pages and workers: nothing changes it later
+// (the Installed programs page keeps the decoded icons beside the list).
 
 #include "core/Handles.h"
 #include "core/support/Invariant.h"
 #include "core/RegLoc.h"
+#include "core/uninstall/ProgramScope.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,15 +17,6 @@
 namespace Vantorel::Core {
 
 class BundleSignature;
-
-enum class ProgramScope : int32_t {
-    Machine64 = 0,  // HKLM 64-bit uninstall key; also machine-wide Windows Installer records
-    Machine32 = 1,  // HKLM WOW6432Node uninstall key
-    User = 2,       // a loaded user hive (both of its uninstall keys); also per-user Installer records
-};
-
-// "Machine64", "Machine32", "User": the member names, which appear in texts.
-[[nodiscard]] const wchar_t* ScopeName(ProgramScope scope) noexcept;
 
 // Text fields are empty when the registration has no such value.
 struct ProgramEntry {
@@ -44,8 +37,6 @@ struct ProgramEntry {
     std::wstring ProductCode;   // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper case; empty for other entries
     std::wstring LocalPackage;  // the cached .msi package, when registered
     const BundleSignature* Bundle = nullptr;  // the first bundled-software signature that matches
-    // Decoded for display by the Installed programs page; shared, so entries stay copyable.
-    std::shared_ptr<const UniqueBitmap> Icon;
     int64_t EstimatedSizeBytes = 0;
     ProgramScope Scope = ProgramScope::Machine64;
     bool IsMsi = false;              // a Windows Installer product with a known product code

@@ -4,6 +4,7 @@
 // registration alone after backing it up.
 
 #include "core/uninstall/ProgramEntry.h"
+#include "core/uninstall/RunResult.h"
 #include "core/uninstall/UninstallCommand.h"
 
 #include <cstdint>
@@ -16,16 +17,6 @@
 namespace Vantorel::Core {
 
 struct UninstallerLauncher;
-
-enum class RunStatus : int32_t { Finished = 0, NotFound = 1, StartFailed = 2, Cancelled = 3, TimedOut = 4 };
-
-// The outcome of one uninstaller run.
-struct RunResult {
-    std::optional<std::wstring> Command;  // "\"exe\" args" as started; none when no uninstaller was found
-    std::optional<std::wstring> Error;    // for NotFound, StartFailed and TimedOut
-    RunStatus Status = RunStatus::Finished;
-    int32_t ExitCode = 0;  // the uninstaller's own code when it had exited, else 0
-};
 
 class UninstallRunner {
 public:

@@ -1,4 +1,5 @@
 list(APPEND PORTABLE
   InstallDate.cpp
   ProductCode.cpp
+  ProgramScope.cpp
   UninstallCommand.cpp)

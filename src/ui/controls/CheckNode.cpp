@@ -88,20 +88,10 @@ void CheckNode::Draw(HDC dc, UINT itemState) {
         if (!IsEnabled()) p.opacity = 0.5f;
         const RectF b = Bounds();
         const RectF box{b.x, b.y + (b.h - BoxSize) / 2, BoxSize, BoxSize};
-        const bool on = state_ != CheckState::Unchecked;
-        if (on) {
-            const Rgba fill = pushed ? Colors::AccentPressed : hot ? Colors::AccentHover : Colors::Accent;
-            p.Round(box, Radius, fill);
-            if (state_ == CheckState::Checked) {
-                p.Icon(TickPath, {box.x + 2, box.y + 2, BoxSize - 4, BoxSize - 4}, Colors::White);
-            } else {
-                p.Round({box.x + 4, box.y + BoxSize / 2 - 1, BoxSize - 8, 2}, 1, Colors::White);
-            }
-        } else {
-            const Palette& pal = p.Colors();
-            const Rgba fill = pushed ? pal.SurfaceSelected : hot ? pal.SurfaceHover : pal.Input;
-            p.Round(box, Radius, fill, Blend(pal.Border, pal.Text, 0.35), 1);
-        }
+        const CheckMark mark = state_ == CheckState::Checked         ? CheckMark::Tick
+                               : state_ == CheckState::Indeterminate ? CheckMark::Dash
+                                                                     : CheckMark::None;
+        CheckBoxLook::Paint(p, box, mark, hot, pushed != 0);
         if (focusRing) p.Round(box.Inflate(Thick(2)), Radius + 2, {}, p.Resolve(Ink::K(Key::Text)), 1.5f);
         if (!text_.empty()) {
             const float x = box.Right() + Gap;

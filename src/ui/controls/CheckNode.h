@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui/controls/CustomDrawnButton.h"
+#include "ui/graphics/CheckBoxLook.h"
 
 namespace Vantorel::Ui {
 
@@ -13,10 +14,8 @@ enum class CheckState : unsigned char { Unchecked, Checked, Indeterminate };
 
 class CheckNode : public CustomDrawnButton {
 public:
-    static constexpr float BoxSize = 18, Gap = 8, Radius = 4;
+    static constexpr float BoxSize = CheckBoxLook::Size, Gap = 8, Radius = CheckBoxLook::Radius;
     static constexpr TextStyle Font{13, 400, false};
-    // The tick, as a 24×24 path.
-    static constexpr const wchar_t* TickPath = L"M9,16.17L4.83,12L3.41,13.41L9,19L21,7L19.59,5.59L9,16.17Z";
 
     explicit CheckNode(std::wstring text, bool threeState = false);
 

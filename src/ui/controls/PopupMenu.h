@@ -34,6 +34,7 @@ public:
     PopupMenu& Add(std::wstring text, std::function<void()> action, std::wstring icon = {}, bool danger = false);
     PopupMenu& AddSeparator();
     [[nodiscard]] std::vector<Item>& Items() { return items_; }
+    [[nodiscard]] const std::vector<Item>& Items() const { return items_; }
 
     // Shows the menu at a screen point (pixels) until the user picks or dismisses it; runs the
     // picked item's action and returns its index, or -1. Runs a native modal loop (the

@@ -67,9 +67,10 @@ SizeF VirtualListNode::MeasureCore(SizeF, LayoutCtx&) { return {100, rowHeight *
 
 HWND VirtualListNode::CreateHwnd(HWND parent, UINT id) {
     HWND w = MakeWindow(WC_LISTVIEWW, L"", WS_CHILD | WS_TABSTOP | WS_VSCROLL | LVS_REPORT | LVS_OWNERDATA | LVS_OWNERDRAWFIXED |
-                                   LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS, parent, id);
+                                   LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | (singleSelection ? LVS_SINGLESEL : 0),
+                        parent, id);
     if (!w) return nullptr;
-    ListView_SetExtendedListViewStyle(w, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    ListView_SetExtendedListViewStyle(w, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | (rowTip ? LVS_EX_INFOTIP : 0));
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH;
     column.cx = 100;
@@ -203,6 +204,16 @@ bool VirtualListNode::OnNotify(NMHDR& header, LRESULT& result) {
             result = 0;
             return true;
         }
+        case LVN_GETINFOTIPW: {
+            auto& tip = reinterpret_cast<NMLVGETINFOTIPW&>(header);
+            if (rowTip && tip.pszText && tip.cchTextMax > 0 && tip.iItem >= 0 && tip.iItem < count_) {
+                textBuffer_ = rowTip(tip.iItem);
+                // The list may hand in its own text to extend; the row's tip replaces it.
+                wcsncpy_s(tip.pszText, static_cast<size_t>(tip.cchTextMax), textBuffer_.c_str(), _TRUNCATE);
+            }
+            result = 0;
+            return true;
+        }
         case LVN_ODFINDITEMW: {
             // Type-ahead: the next row whose text starts with what was typed.
             auto& find = reinterpret_cast<NMLVFINDITEMW&>(header);
@@ -301,7 +312,7 @@ LRESULT VirtualListNode::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             if (wParam == 'A' && ctrl) {
-                ListView_SetItemState(Hwnd(), -1, LVIS_SELECTED, LVIS_SELECTED);
+                if (!singleSelection) ListView_SetItemState(Hwnd(), -1, LVIS_SELECTED, LVIS_SELECTED);
                 return 0;
             }
             if (wParam == VK_RETURN && onActivate) {

@@ -27,12 +27,16 @@ public:
     float rowHeight = 36;
     float checkColumn = 0;  // DIPs from the left edge that tick instead of select; 0: none
     Key background = Key::Surface;
+    // One selected row at most (set before the list is realized); Ctrl+A then selects nothing.
+    bool singleSelection = false;
 
     // Paints row `row` into `rect` (DIPs, the row's own coordinates) over the row's
     // background (RowBackground), already filled.
     std::function<void(Painter&, int row, RowState, const RectF& rect)> paintRow;
     // The row's text for screen readers and type-ahead.
     std::function<std::wstring(int row)> rowText;
+    // The tool tip of a row under the pointer; none when empty or not set.
+    std::function<std::wstring(int row)> rowTip;
     // Whether the row is ticked, for screen readers (the painter draws it from the model).
     std::function<bool(int row)> rowChecked;
     std::function<void(int row)> onToggleCheck;

@@ -1,14 +1,43 @@
 #pragma once
-// 24×24 path icons used in more than one place (the dialogs, the About page's side-bar entry).
+// 24×24 path icons used in more than one place (the dialogs, the About page's side-bar entry,
+// the uninstall pages).
 // Pure.
 
 namespace Vantorel::Ui::CommonIcons {
 
 // An "i" in a circle.
 inline constexpr const wchar_t* Info =
-    L"M11,9H13V7H11M12,20C7.59,20 4,16.41 4,12C4,7.59 7.59,4 12,4C16.41,4 20,7.59 20,12C20,16.41 16.41,20 12,20M12,2A10,"
-    L"10 0 0,0 2,12A10,10 0 0,0 12,22A10,10 0 0,0 22,12A10,10 0 0,0 12,2M11,17H13V11H11V17Z";
+    L"M11,9H13V7H11M12,20C7.59,20 4,16.41 4,12C4,7.59 7.59,4 12,4C16.41,4 20,7.59 20,12C20,16.41 16.41,20 "
+    L"12,20M12,2A10,10 0 0,0 2,12A10,10 0 0,0 12,22A10,10 0 0,0 22,12A10,10 0 0,0 12,2M11,17H13V11H11V17Z";
 // An exclamation mark in a triangle.
 inline constexpr const wchar_t* Warning = L"M13,14H11V10H13M13,18H11V16H13M1,21H23L12,2L1,21Z";
+
+// A folder.
+inline constexpr const wchar_t* Folder =
+    L"M10,4H4C2.89,4 2,4.89 2,6V18A2,2 0 0,0 4,20H20A2,2 0 0,0 22,18V8C22,6.89 21.1,6 20,6H12L10,4Z";
+// Three stacked discs: the registry.
+inline constexpr const wchar_t* Database =
+    L"M12,3C7.58,3 4,4.79 4,7C4,9.21 7.58,11 12,11C16.42,11 20,9.21 20,7C20,4.79 16.42,3 12,3M4,9V12C4,14.21 "
+    L"7.58,16 12,16C16.42,16 20,14.21 20,12V9C20,11.21 16.42,13 12,13C7.58,13 4,11.21 4,9M4,14V17C4,19.21 "
+    L"7.58,21 12,21C16.42,21 20,19.21 20,17V14C20,16.21 16.42,18 12,18C7.58,18 4,16.21 4,14Z";
+// Two sheets: copy to the clipboard.
+inline constexpr const wchar_t* Copy =
+    L"M19,21H8V7H19M19,5H8A2,2 0 0,0 6,7V21A2,2 0 0,0 8,23H19A2,2 0 0,0 21,21V7A2,2 0 0,0 19,5M16,1H4A2,2 "
+    L"0 0,0 2,3V17H4V3H16V1Z";
+// A bin: uninstall.
+inline constexpr const wchar_t* Trash =
+    L"M19,4H15.5L14.5,3H9.5L8.5,4H5V6H19M6,19A2,2 0 0,0 8,21H16A2,2 0 0,0 18,19V7H6V19Z";
+// A magnifier: search, scan.
+inline constexpr const wchar_t* Magnifier =
+    L"M9.5,3A6.5,6.5 0 0,1 16,9.5C16,11.11 15.41,12.59 14.44,13.73L14.71,14H15.5L20.5,19L19,20.5L14,15.5V14.71L13.73,"
+    L"14.44C12.59,15.41 11.11,16 9.5,16A6.5,6.5 0 0,1 3,9.5A6.5,6.5 0 0,1 9.5,3M9.5,5C7,5 5,7 5,9.5C5,12 7,"
+    L"14 9.5,14C12,14 14,12 14,9.5C14,7 12,5 9.5,5Z";
+// A cross: close, stop, clear.
+inline constexpr const wchar_t* Cross =
+    L"M19,6.41L17.59,5L12,10.59L6.41,5L5,6.41L10.59,12L5,17.59L6.41,19L12,13.41L17.59,19L19,17.59L13.41,12L19,"
+    L"6.41Z";
+// A shield with an exclamation mark: bundled software.
+inline constexpr const wchar_t* ShieldAlert =
+    L"M12,1L3,5V11C3,16.55 6.84,21.74 12,23C17.16,21.74 21,16.55 21,11V5L12,1M11,7H13V13H11V7M11,15H13V17H11V15Z";
 
 }  // namespace Vantorel::Ui::CommonIcons

@@ -1,4 +1,5 @@
 list(APPEND PORTABLE
   ButtonLook.cpp
+  CheckBoxLook.cpp
   Icons.cpp
   SvgPath.cpp)

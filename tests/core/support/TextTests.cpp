@@ -86,5 +86,21 @@ TEST(Text, OneLineKeepsOutsideTextOnItsLine) {
     EXPECT_EQ(Text::OneLine(lone), L"\\uDE00y");
 }
 
+TEST(Text, ShownIsOneLineCutWithAnEllipsis) {
+    EXPECT_EQ(Text::Shown(L"Tom & Jerry {0} 100%"), L"Tom & Jerry {0} 100%");
+    EXPECT_EQ(Text::Shown(L"a\r\nb"), L"a\\r\\nb");
+    EXPECT_EQ(Text::Shown(L"abcdef", 4), L"abcd\u2026");
+    EXPECT_EQ(Text::Shown(L"abcd", 4), L"abcd");
+    const std::wstring huge(10000, L'x');
+    EXPECT_EQ(Text::Shown(huge), std::wstring(Text::ShownLimit, L'x') + L"\u2026");
+    // A character of two UTF-16 units (one wchar_t elsewhere) is never cut in two.
+    const std::wstring face = Text::FromUtf8("\xF0\x9F\x98\x80");
+    std::wstring faces = L"x";
+    for (int i = 0; i < 10; ++i) faces += face;
+    const std::wstring cut = Text::Shown(faces, 4);
+    EXPECT_EQ(cut.find(L"\\u"), std::wstring::npos);
+    EXPECT_EQ(cut.substr(cut.size() - 1 - face.size(), face.size()), face);
+}
+
 }  // namespace
 }  // namespace Vantorel::Core

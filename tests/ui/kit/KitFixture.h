@@ -22,6 +22,7 @@
 #include "ui/kit/Pickers.h"
 #include "ui/controls/PopupMenu.h"
 #include "ui/runtime/RuntimeFixture.h"
+#include "ui/windows/MessageLoop.h"
 #include "ui/windows/Window.h"
 
 namespace Vantorel::Fixture {
@@ -83,6 +84,20 @@ protected:
         windows_.clear();
         PumpFor(std::chrono::milliseconds(20));
         KitFixture::TearDown();
+    }
+    // A key press as the keyboard delivers it to the focused window, through the program's
+    // loop step (window keys, the dialog manager, then the window), Ctrl held or not.
+    static void Press(HWND focus, UINT vk, bool ctrl = false) {
+        BYTE state[256] = {};
+        ::GetKeyboardState(state);
+        state[VK_CONTROL] = ctrl ? 0x80 : 0;
+        ::SetKeyboardState(state);
+        ::SetFocus(focus);
+        MSG down{focus, WM_KEYDOWN, vk, 1, 0, {}};
+        Ui::ProcessMessage(down);
+        PumpPending();  // the WM_CHAR that translation posted
+        state[VK_CONTROL] = 0;
+        ::SetKeyboardState(state);
     }
     // A child window's rectangle in its parent's client pixels.
     static RECT ChildRect(HWND child) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/graphics/AppTheme.h"
+#include "ui/graphics/CheckBoxLook.h"
 #include "ui/graphics/Images.h"
 
 namespace Vantorel::Fixture {
@@ -13,12 +14,7 @@ void PaintSampleRow(Painter& p, int row, const RowState& state, const RectF& rec
     const Palette& pal = p.Colors();
     const Rgba bg = VirtualListNode::RowBackground(pal, Key::Surface, state);
     const RectF box{rect.x + 10, rect.y + (rect.h - 18) / 2, 18, 18};
-    if (ticked) {
-        p.Round(box, 4, Colors::Accent);
-        p.Icon(CheckNode::TickPath, {box.x + 2, box.y + 2, 14, 14}, Colors::White);
-    } else {
-        p.Round(box, 4, pal.Input, Blend(pal.Border, pal.Text, 0.35), 1);
-    }
+    CheckBoxLook::Paint(p, box, ticked ? CheckMark::Tick : CheckMark::None);
     const RectF tile{rect.x + 40, rect.y + (rect.h - 26) / 2, 26, 26};
     p.Round(tile, 6, WithAlpha(Colors::Accent, 38));
     p.Icon(AppsIcon, {tile.x + 5, tile.y + 5, 16, 16}, Colors::Accent);

@@ -18,22 +18,7 @@ namespace {
 using Fixture::PumpPending;
 using Fixture::PumpUntil;
 
-class WindowKeys : public Fixture::KitWindowFixture {
-protected:
-    // A key press as the keyboard delivers it to the focused window, through the loop step.
-    static void Press(HWND focus, UINT vk, bool ctrl = false) {
-        BYTE state[256] = {};
-        ::GetKeyboardState(state);
-        state[VK_CONTROL] = ctrl ? 0x80 : 0;
-        ::SetKeyboardState(state);
-        ::SetFocus(focus);
-        MSG down{focus, WM_KEYDOWN, vk, 1, 0, {}};
-        ProcessMessage(down);
-        PumpPending();  // the WM_CHAR that translation posted
-        state[VK_CONTROL] = 0;
-        ::SetKeyboardState(state);
-    }
-};
+class WindowKeys : public Fixture::KitWindowFixture {};
 
 TEST_F(WindowKeys, WindowKeysReachTheWindowUnlessAModalWindowHoldsIt) {
     auto button = Kit::Btn(L"Anything", L"", BtnClass::Default, nullptr, 30);

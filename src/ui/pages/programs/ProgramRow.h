@@ -1,0 +1,60 @@
+#pragma once
+// One row of the installed-program list, painted (the list is an owner-data ListView that
+// keeps no row controls): the tick, the icon or its fallback tile, the name over its badges
+// and the publisher and version, the size, the date and the type badges, in the columns the
+// list's header shares. Portable: painting goes through Painter, badge widths through a text
+// measurer.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/graphics/Color.h"
+#include "ui/graphics/ImagePixels.h"
+#include "ui/graphics/Painter.h"
+#include "ui/layout/Columns.h"
+#include "ui/pages/programs/ProgramsModel.h"
+
+namespace Vantorel::Ui {
+
+struct RowBadge {
+    std::wstring text;
+    Rgba colour;
+    bool operator==(const RowBadge&) const = default;
+};
+
+class ProgramRow {
+public:
+    static constexpr float Height = 46;
+    static constexpr float TileSize = 28;
+    static constexpr const wchar_t* ColumnDefs = L"34,40,*,90,96,104";
+    // The header's and the rows' side margins: the tick column ends this far from the left.
+    static constexpr float SidePadding = 12;
+    static constexpr float TickColumnEnd = SidePadding + 34;
+
+    ProgramRow();
+
+    // What a row shows beside the facts.
+    struct State {
+        bool ticked = false;
+        bool uninstallerMissing = false;
+        const ImagePixels* icon = nullptr;
+    };
+
+    // The badges after the name: "BUNDLED", "ORPHAN MSI", "BROKEN".
+    [[nodiscard]] static std::vector<RowBadge> NameBadges(const ProgramFacts& program, bool uninstallerMissing);
+    // The type cell: the architecture, then "USER" for a per-user registration.
+    [[nodiscard]] static std::vector<RowBadge> TypeBadges(const ProgramFacts& program);
+
+    // `background` is the row's opaque colour, already filled.
+    void Paint(Painter& painter, ITextMeasurer& measurer, const ProgramFacts& program, const State& state,
+               const RectF& rect, Rgba background) const;
+
+private:
+    float PaintBadges(Painter& painter, ITextMeasurer& measurer, const std::vector<RowBadge>& badges, float x, float y,
+                      float right, Rgba background) const;
+
+    Columns columns_;
+};
+
+}  // namespace Vantorel::Ui

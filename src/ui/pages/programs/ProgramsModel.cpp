@@ -1,0 +1,233 @@
+#include "ui/pages/programs/ProgramsModel.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <tuple>
+#include <unordered_set>
+#include <utility>
+
+#include "app/Format.h"
+#include "app/L.h"
+#include "core/PathUtil.h"
+#include "core/support/Text.h"
+
+namespace Vantorel::Ui {
+namespace {
+
+using Core::Invariant::DateTime;
+
+// Days since 1970-01-01 and milliseconds into the day: enough to compare and subtract days.
+std::pair<int64_t, int64_t> Instant(const DateTime& t) {
+    using namespace std::chrono;
+    const year_month_day date{year{t.Year}, month{static_cast<unsigned>(t.Month)}, day{static_cast<unsigned>(t.Day)}};
+    const int64_t days = sys_days{date}.time_since_epoch().count();
+    const int64_t ms = ((static_cast<int64_t>(t.Hour) * 60 + t.Minute) * 60 + t.Second) * 1000 + t.Millisecond;
+    return {days, ms};
+}
+
+bool After(const DateTime& date, std::pair<int64_t, int64_t> limit) { return Instant(date) > limit; }
+
+auto DateKey(const DateTime& t) { return std::tie(t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second, t.Millisecond); }
+
+// A missing publisher sorts as the single character U+FFFF: after every real name.
+std::wstring_view PublisherKey(const ProgramFacts& p) {
+    return p.publisher.empty() ? std::wstring_view(L"\uFFFF") : p.publisher;
+}
+
+}  // namespace
+
+std::wstring ProgramFacts::DateText() const {
+    return installDate ? Core::Invariant::Format(*installDate, L"yyyy-MM-dd") : std::wstring();
+}
+
+ProgramsModel::ProgramsModel(Clock clock, MissingProbe missing)
+    : clock_(std::move(clock)), missingProbe_(std::move(missing)) {
+    if (!clock_) throw std::invalid_argument("ProgramsModel needs a clock.");
+}
+
+std::wstring ProgramsModel::EntryId(const ProgramFacts& program) {
+    return std::wstring(Core::ScopeName(program.scope)) + L"|" + program.keyName + L"|" + program.displayName;
+}
+
+bool ProgramsModel::Contains(std::wstring_view text, std::wstring_view query) noexcept {
+    return !text.empty() && Core::Text::IContains(text, query);
+}
+
+void ProgramsModel::SetPrograms(std::vector<ProgramFacts> programs) {
+    std::unordered_set<std::wstring, Core::Text::IHasher, Core::Text::IEqual> tickedIds;
+    for (size_t i = 0; i < programs_.size(); ++i) {
+        if (ticked_[i]) tickedIds.insert(EntryId(programs_[i]));
+    }
+    programs_ = std::move(programs);
+    ++generation_;
+    const size_t n = programs_.size();
+    ticked_.assign(n, 0);
+    missing_.assign(n, -1);
+    icons_.assign(n, nullptr);
+    visible_.clear();
+    tickCount_ = 0;
+    if (tickedIds.empty()) return;
+    for (size_t i = 0; i < n; ++i) {
+        if (tickedIds.contains(EntryId(programs_[i]))) {
+            ticked_[i] = 1;
+            ++tickCount_;
+        }
+    }
+}
+
+bool ProgramsModel::UninstallerMissing(size_t index) {
+    signed char& known = missing_.at(index);
+    if (known < 0) {
+        bool missing = false;
+        try {
+            missing = missingProbe_ && missingProbe_(index);
+        } catch (...) {
+            missing = true;  // the runner would not find it either
+        }
+        known = missing ? 1 : 0;
+    }
+    return known == 1;
+}
+
+bool ProgramsModel::Matches(const ProgramFacts& p, std::wstring_view q) const {
+    if (q.empty()) return true;
+    return Contains(p.displayName, q) || Contains(p.publisher, q) || Contains(p.installLocation, q) ||
+           Contains(p.keyName, q) || Contains(p.productCode, q) || (p.isMsi && Contains(p.packedCode, q));
+}
+
+bool ProgramsModel::PassesFilter(size_t index) {
+    const ProgramFacts& p = programs_.at(index);
+    switch (filter) {
+        case ProgramFilter::All: return true;
+        case ProgramFilter::X64: return !p.IsX86();
+        case ProgramFilter::X86: return p.IsX86();
+        case ProgramFilter::CurrentUser: return p.scope == Core::ProgramScope::User;
+        case ProgramFilter::Bundled: return p.bundled;
+        case ProgramFilter::RecentlyInstalled: {
+            if (!p.installDate) return false;
+            auto limit = Instant(clock_());
+            limit.first -= 30;
+            return After(*p.installDate, limit);
+        }
+        case ProgramFilter::Broken: return UninstallerMissing(index);
+        case ProgramFilter::Msi: return p.isMsi;
+        case ProgramFilter::OrphanMsi: return p.isOrphanMsi || p.msiPackageMissing;
+    }
+    return true;
+}
+
+void ProgramsModel::Apply() {
+    const std::wstring_view q = Core::Text::Trim(std::wstring_view(query));
+    visible_.clear();
+    for (size_t i = 0; i < programs_.size(); ++i) {
+        if (Matches(programs_[i], q) && PassesFilter(i)) visible_.push_back(i);
+    }
+    const auto& ps = programs_;
+    switch (sort) {
+        case ProgramSort::Name: break;  // the inventory's order, which is by name
+        case ProgramSort::Size:
+            std::stable_sort(visible_.begin(), visible_.end(),
+                             [&](size_t a, size_t b) { return ps[a].sizeBytes > ps[b].sizeBytes; });
+            break;
+        case ProgramSort::InstallDate:
+            std::stable_sort(visible_.begin(), visible_.end(), [&](size_t a, size_t b) {
+                const auto& da = ps[a].installDate;
+                const auto& db = ps[b].installDate;
+                if (!da || !db) return da.has_value() && !db.has_value();
+                return DateKey(*da) > DateKey(*db);
+            });
+            break;
+        case ProgramSort::Publisher:
+            std::stable_sort(visible_.begin(), visible_.end(), [&](size_t a, size_t b) {
+                return Core::Text::ICompare(PublisherKey(ps[a]), PublisherKey(ps[b])) < 0;
+            });
+            break;
+    }
+}
+
+void ProgramsModel::SetTicked(size_t index, bool ticked) {
+    unsigned char& slot = ticked_.at(index);
+    if ((slot != 0) == ticked) return;
+    slot = ticked ? 1 : 0;
+    if (ticked)
+        ++tickCount_;
+    else
+        --tickCount_;
+}
+
+void ProgramsModel::ClearTicks() {
+    std::fill(ticked_.begin(), ticked_.end(), 0);
+    tickCount_ = 0;
+}
+
+TickState ProgramsModel::Header() const {
+    if (visible_.empty()) return TickState::Off;
+    const size_t ticked =
+        static_cast<size_t>(std::count_if(visible_.begin(), visible_.end(), [&](size_t i) { return ticked_[i] != 0; }));
+    if (ticked == visible_.size()) return TickState::On;
+    return ticked == 0 ? TickState::Off : TickState::Mixed;
+}
+
+bool ProgramsModel::ToggleAllVisible() {
+    if (visible_.empty()) return false;
+    const bool untick = Header() == TickState::On;
+    for (size_t i : visible_) SetTicked(i, !untick);
+    return true;
+}
+
+void ProgramsModel::TickAllVisible() {
+    for (size_t i : visible_) SetTicked(i, true);
+}
+
+void ProgramsModel::ToggleTicks(const std::vector<size_t>& indexes) {
+    const bool anyUnticked = std::any_of(indexes.begin(), indexes.end(), [&](size_t i) { return !IsTicked(i); });
+    for (size_t i : indexes) SetTicked(i, anyUnticked);
+}
+
+KeyAction ProgramsModel::ActionFor(ListKey key, bool anySelected) const {
+    switch (key) {
+        case ListKey::Delete: return KeyAction::Uninstall;
+        case ListKey::Space: return anySelected ? KeyAction::ToggleSelectedTicks : KeyAction::None;
+        case ListKey::CtrlA: return KeyAction::TickAllVisible;
+        case ListKey::Escape: return tickCount_ > 0 ? KeyAction::ClearTicks : KeyAction::None;
+        case ListKey::Other: return KeyAction::None;
+    }
+    return KeyAction::None;
+}
+
+std::vector<size_t> ProgramsModel::Targets(const std::vector<size_t>& selected) const {
+    if (tickCount_ == 0) return selected;
+    std::vector<size_t> targets;
+    targets.reserve(tickCount_);
+    for (size_t i = 0; i < programs_.size(); ++i) {
+        if (ticked_[i]) targets.push_back(i);
+    }
+    return targets;
+}
+
+std::wstring ProgramsModel::Summary() const {
+    int64_t bytes = 0;
+    for (size_t i : visible_) bytes += std::max<int64_t>(0, programs_[i].sizeBytes);
+    std::wstring text = Format(L::T(L"{0} programs shown of {1} • {2}"), visible_.size(), programs_.size(),
+                               Core::PathUtil::FormatSize(bytes));
+    const auto bundled =
+        std::count_if(programs_.begin(), programs_.end(), [](const ProgramFacts& p) { return p.bundled; });
+    const auto orphans = std::count_if(programs_.begin(), programs_.end(),
+                                       [](const ProgramFacts& p) { return p.isOrphanMsi || p.msiPackageMissing; });
+    if (bundled > 0) text += L"  •  " + Format(L::T(L"{0} bundled apps"), bundled);
+    if (orphans > 0) text += L"  •  " + Format(L::T(L"{0} orphan / broken MSI"), orphans);
+    return text;
+}
+
+std::wstring ProgramsModel::UninstallLabel() const {
+    return tickCount_ == 0 ? L::T(L"Uninstall") : Format(L::T(L"Uninstall ({0})"), tickCount_);
+}
+
+bool ProgramsModel::SetIcon(uint64_t generation, size_t index, std::shared_ptr<const ImagePixels> icon) {
+    if (generation != generation_ || index >= icons_.size()) return false;
+    icons_[index] = std::move(icon);
+    return true;
+}
+
+}  // namespace Vantorel::Ui

@@ -1,0 +1,644 @@
+#include "ui/pages/programs/ProgramsPage.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+
+#include "app/Format.h"
+#include "app/L.h"
+#include "app/shell/PageTable.h"
+#include "core/AppLog.h"
+#include "core/IconExtractor.h"
+#include "core/LocalTime.h"
+#include "core/Processes.h"
+#include "core/uninstall/BundleSignature.h"
+#include "core/uninstall/ProductCode.h"
+#include "core/uninstall/ProgramInventory.h"
+#include "core/uninstall/UninstallRunner.h"
+#include "ui/controls/CheckNode.h"
+#include "ui/controls/ComboNode.h"
+#include "ui/controls/EditNode.h"
+#include "ui/controls/VirtualListNode.h"
+#include "ui/graphics/Images.h"
+#include "ui/hosts/ScrollNode.h"
+#include "ui/kit/Kit.h"
+#include "ui/pages/programs/ProgramDetails.h"
+#include "ui/pages/programs/ProgramIcons.h"
+#include "ui/runtime/BusyGuard.h"
+#include "ui/runtime/Worker.h"
+#include "ui/windows/Window.h"
+
+namespace Vantorel::Ui {
+namespace {
+
+ProgramFacts FactsOf(const Core::ProgramEntry& e) {
+    ProgramFacts f;
+    f.keyName = e.KeyName;
+    f.displayName = e.DisplayName;
+    f.publisher = e.Publisher;
+    f.version = e.DisplayVersion;
+    f.installLocation = e.InstallLocation;
+    f.uninstallString = e.UninstallString;
+    f.comments = e.Comments;
+    f.productCode = e.ProductCode;
+    if (e.IsMsi) f.packedCode = Core::ProductCode::Pack(e.ProductCode).value_or(std::wstring());
+    f.localPackage = e.LocalPackage;
+    f.registry = e.Location.HiveShort() + L"\\" + e.Location.Path;
+    if (e.Bundle) {
+        f.bundled = true;
+        f.bundleLegit = e.Bundle->LegitButBundled;
+        f.bundleName = e.Bundle->Name;
+    }
+    f.sizeBytes = e.EstimatedSizeBytes;
+    f.scope = e.Scope;
+    f.isMsi = e.IsMsi;
+    f.isOrphanMsi = e.IsOrphanMsi;
+    f.msiPackageMissing = e.MsiPackageMissing;
+    f.noRemove = e.NoRemove;
+    f.installDate = e.InstallDate;
+    return f;
+}
+
+std::unique_ptr<TextNode> Wrapped(std::wstring_view text, double size, int weight, Key key) {
+    return Kit::Text(text, size, weight, key, true);
+}
+
+std::unique_ptr<BoxNode> WarnBadge(const std::wstring& text) {
+    auto badge = Kit::Badge(text, Colors::Warn);
+    badge->ha = Align::Start;
+    return badge;
+}
+
+// Icons reach the UI thread in batches: each one repaints the rows in view, not every icon.
+constexpr size_t IconBatch = 24;
+
+}  // namespace
+
+std::shared_ptr<ProgramsPage> ProgramsPage::Make(Window& owner, WizardRun wizard) {
+    std::shared_ptr<ProgramsPage> page(new ProgramsPage(owner, std::move(wizard)));
+    page->OnProgramsChanged();
+    return page;
+}
+
+ProgramsPage::ProgramsPage(Window& owner, WizardRun wizard)
+    : owner_(std::static_pointer_cast<Window>(owner.shared_from_this())),
+      wizard_(std::move(wizard)),
+      model_([] { return Core::LocalTime::Now(); },
+             [this](size_t index) { return (*programs_).at(index)->UninstallerMissing(); }) {
+    Build();
+    BuildMenu();
+    KeepUntilDetached(AppState::OnProgramsChanged([this] { OnProgramsChanged(); }));
+    // Detaching stops a running icon load at its next program.
+    KeepUntilDetached(Core::Subscription([wanted = iconsWanted_] { wanted->store(0); }));
+}
+
+HWND ProgramsPage::OwnerHwnd() const {
+    const auto owner = owner_.lock();
+    return owner ? owner->Hwnd() : nullptr;
+}
+
+// ---- building ----
+
+void ProgramsPage::Build() {
+    auto refresh = Kit::Btn(
+        L::T(L"Refresh").c_str(), ProgramIcons::Refresh, BtnClass::Default, [] { Fire(AppState::ReloadAsync()); }, 34);
+    refresh->va = Align::Center;
+    refresh->id = L"programs.refresh";
+    auto header =
+        Kit::PageHeader(PageSlots()[PageIndex::Programs].icon, L::T(L"Installed programs"),
+                        L::T(L"Uninstall with the program's own uninstaller, then scan the registry and disk for "
+                             L"everything it left behind."),
+                        std::move(refresh));
+
+    auto search = std::make_unique<EditNode>(L::T(L"Search name, publisher, folder, GUID..."));
+    search->height = 34;
+    search->minW = 260;
+    search->onChanged = [this](const std::wstring&) { Apply(); };
+    search_ = search.get();
+    std::vector<std::wstring> filters{L::T(L"All programs"),
+                                      L"x64",
+                                      L"x86",
+                                      L::T(L"Current users only"),
+                                      L::T(L"Bundled apps"),
+                                      L::T(L"Installed in the last 30 days"),
+                                      L::T(L"Broken (uninstaller missing)"),
+                                      L"Windows Installer (MSI)",
+                                      L::T(L"Orphan / broken MSI")};
+    auto filter = std::make_unique<ComboNode>(std::move(filters), 0);
+    filter->height = 34;
+    filter->minW = 190;
+    filter->margin = {8, 0, 0, 0};
+    filter->onChanged = [this](int) { Apply(); };
+    filter_ = filter.get();
+    std::vector<std::wstring> sorts{L::T(L"Sort: name"), L::T(L"Sort: size"), L::T(L"Sort: install date"),
+                                    L::T(L"Sort: publisher")};
+    auto sort = std::make_unique<ComboNode>(std::move(sorts), 0);
+    sort->height = 34;
+    sort->minW = 150;
+    sort->margin = {8, 0, 0, 0};
+    sort->onChanged = [this](int) { Apply(); };
+    sort_ = sort.get();
+    auto searchRow = Kit::Cols(L"*,Auto,Auto", std::move(search), std::move(filter), std::move(sort));
+    searchRow->margin = {0, 0, 0, 12};
+
+    auto details = Kit::V(10);
+    details_ = details.get();
+    auto detailsCard = Kit::Card(std::make_unique<ScrollNode>(std::move(details)), 14);
+    detailsCard->width = 320;
+    detailsCard->margin = {12, 0, 0, 0};
+    auto body = Kit::Cols(L"*,Auto", BuildListCard(), std::move(detailsCard));
+
+    root_ = Kit::Rows(L"Auto,Auto,*,Auto", std::move(header), std::move(searchRow), std::move(body), BuildActionRow());
+}
+
+NodePtr ProgramsPage::BuildListCard() {
+    auto selectAll = std::make_unique<CheckNode>(L"", true);
+    selectAll->va = Align::Center;
+    selectAll->minW = 0;
+    selectAll->tooltip = L::T(L"Select or clear all visible programs (Ctrl+A / Esc)");
+    selectAll->onChanged = [this](CheckState) { ToggleSelectAllVisible(); };
+    selectAll_ = selectAll.get();
+    auto caption = [](const wchar_t* text) { return Kit::Text(L::T(text), 11.5, 400, Key::SubText, false); };
+    auto listHeader = Kit::Cols(ProgramRow::ColumnDefs, std::move(selectAll), nullptr, caption(L"Name"),
+                                caption(L"Size"), caption(L"Installed"), caption(L"Type"));
+    listHeader->margin = {ProgramRow::SidePadding, 10, ProgramRow::SidePadding, 4};
+
+    auto list = std::make_unique<VirtualListNode>();
+    list->rowHeight = ProgramRow::Height;
+    list->checkColumn = ProgramRow::TickColumnEnd;
+    list->id = L"programs.list";
+    list->paintRow = [this](Painter& p, int row, RowState state, const RectF& rect) { PaintRow(p, row, state, rect); };
+    list->rowText = [this](int row) {
+        const auto index = VisibleIndex(row);
+        return index ? ProgramDetails::Shown(model_.Program(*index).displayName) : std::wstring();
+    };
+    list->rowChecked = [this](int row) {
+        const auto index = VisibleIndex(row);
+        return index && model_.IsTicked(*index);
+    };
+    list->onToggleCheck = [this](int row) {
+        if (const auto index = VisibleIndex(row)) {
+            model_.SetTicked(*index, !model_.IsTicked(*index));
+            UpdateBatchUi();
+        }
+    };
+    list->onSelectionChanged = [this] { ScheduleDetails(); };
+    list->onActivate = [this](int) {
+        if (!TargetEntries().empty()) Fire(UninstallSelected(false));
+    };
+    list->onKey = [this](UINT vk, bool ctrl) { return OnListKey(vk, ctrl); };
+    list->onContextMenu = [this](int, POINT screen) { OpenMenu(screen); };
+    list_ = list.get();
+    return Kit::Card(Kit::Rows(L"Auto,*", std::move(listHeader), std::move(list)), 4);
+}
+
+NodePtr ProgramsPage::BuildActionRow() {
+    auto summary = Kit::Text(L::T(L"Loading..."), 12.5, 400, Key::SubText, false);
+    summary_ = summary.get();
+    auto clear = Kit::Btn(
+        L::T(L"Clear selection").c_str(), ProgramIcons::Close, BtnClass::Ghost, [this] { ClearChecked(); }, 36);
+    clear->margin = {8, 0, 0, 0};
+    clear->SetVisible(false);
+    clear_ = clear.get();
+    auto scanOnly = Kit::Btn(
+        L::T(L"Skip uninstaller, scan only").c_str(), ProgramIcons::Radar, BtnClass::Default,
+        [this] { Fire(UninstallSelected(true)); }, 36);
+    scanOnly->margin = {8, 0, 8, 0};
+    scanOnly->tooltip = L::T(L"For broken programs: do not run their uninstaller, go straight to the leftover scan.");
+    scanOnly_ = scanOnly.get();
+    auto uninstall = Kit::Btn(
+        L::T(L"Uninstall").c_str(), ProgramIcons::Trash, BtnClass::Accent, [this] { Fire(UninstallSelected(false)); },
+        36);
+    uninstall_ = uninstall.get();
+    auto row =
+        Kit::Cols(L"*,Auto,Auto,Auto", std::move(summary), std::move(clear), std::move(scanOnly), std::move(uninstall));
+    row->margin = {0, 12, 0, 0};
+    return row;
+}
+
+void ProgramsPage::BuildMenu() {
+    menu_.Add(
+        L::T(L"Uninstall"), [this](const MenuTarget& t) { Fire(UninstallAsync(t.targets, false)); },
+        ProgramIcons::Trash);
+    menu_.Add(
+        L::T(L"Skip uninstaller, scan only"), [this](const MenuTarget& t) { Fire(UninstallAsync(t.targets, true)); },
+        ProgramIcons::Radar);
+    menu_.Add(
+        L::T(L"Remove entry from the list only"),
+        [this](const MenuTarget& t) {
+            if (t.first) Fire(RemoveEntryAsync(t.first));
+        },
+        ProgramIcons::Close);
+    menu_.AddSeparator();
+    menu_.Add(
+        L::T(L"Open install folder"), [this](const MenuTarget& t) { OpenInstallFolder(t.first); },
+        ProgramIcons::Folder);
+    menu_.Add(
+        L::T(L"Open registry key"), [this](const MenuTarget& t) { OpenRegistryKey(t.first); }, ProgramIcons::Database);
+    menu_.Add(
+        L::T(L"Search the web"),
+        [this](const MenuTarget& t) {
+            if (t.first) SearchWeb(t.first->DisplayName + L" " + t.first->Publisher);
+        },
+        ProgramIcons::Magnifier);
+    menu_.Add(
+        L::T(L"Copy details"), [this](const MenuTarget& t) { CopyDetails(t.first); }, ProgramIcons::Copy);
+}
+
+void ProgramsPage::OpenMenu(POINT screen) {
+    MenuTarget target;
+    target.targets = TargetEntries();
+    const std::vector<size_t> selected = SelectedIndexes();
+    if (!selected.empty()) target.first = (*programs_)[selected.front()];
+    // The menu's loop runs the dispatcher: keep the page until it closes.
+    auto self = shared_from_this();
+    menu_.Show(list_->Hwnd() ? list_->Hwnd() : OwnerHwnd(), screen, std::move(target));
+}
+
+// ---- the list ----
+
+const ProgramsPage::EntryPtr& ProgramsPage::EntryAt(int row) const {
+    return (*programs_).at(model_.Visible().at(static_cast<size_t>(row)));
+}
+
+std::vector<size_t> ProgramsPage::SelectedIndexes() const {
+    std::vector<size_t> indexes;
+    for (int row : list_->Selected()) {
+        if (const auto index = VisibleIndex(row)) indexes.push_back(*index);
+    }
+    return indexes;
+}
+
+ProgramsPage::Entries ProgramsPage::EntriesOf(const std::vector<size_t>& indexes) const {
+    Entries entries;
+    entries.reserve(indexes.size());
+    for (size_t i : indexes) entries.push_back((*programs_).at(i));
+    return entries;
+}
+
+ProgramsPage::Entries ProgramsPage::TargetEntries() const { return EntriesOf(model_.Targets(SelectedIndexes())); }
+
+void ProgramsPage::OnProgramsChanged() {
+    // The selection and the focused program, by identity: the new list has new entries.
+    std::vector<std::wstring> selectedIds;
+    std::wstring focusedId;
+    if (programs_) {
+        for (size_t i : SelectedIndexes()) selectedIds.push_back(ProgramsModel::EntryId(model_.Program(i)));
+        if (const auto focused = VisibleIndex(list_->Focused()))
+            focusedId = ProgramsModel::EntryId(model_.Program(*focused));
+    }
+    programs_ = AppState::Programs();
+    std::vector<ProgramFacts> facts;
+    facts.reserve(programs_->size());
+    for (const auto& entry : *programs_) facts.push_back(FactsOf(*entry));
+    model_.SetPrograms(std::move(facts));
+    iconsWanted_->store(attached_.Ended() ? 0 : model_.Generation());
+
+    std::vector<size_t> reselect;
+    std::ptrdiff_t focusedIndex = -1;
+    if (!selectedIds.empty() || !focusedId.empty()) {
+        std::unordered_map<std::wstring, size_t, Core::Text::IHasher, Core::Text::IEqual> byId;
+        for (size_t i = 0; i < model_.Count(); ++i) byId.emplace(ProgramsModel::EntryId(model_.Program(i)), i);
+        for (const auto& id : selectedIds) {
+            if (auto it = byId.find(id); it != byId.end()) reselect.push_back(it->second);
+        }
+        if (auto it = byId.find(focusedId); it != byId.end()) focusedIndex = static_cast<std::ptrdiff_t>(it->second);
+    }
+    list_->SetSelection({});
+    Apply();
+    Reselect(reselect, focusedIndex);
+    if (!loadingIcons_ && !attached_.Ended()) Fire(LoadIconsAsync());
+}
+
+void ProgramsPage::Apply() {
+    const std::vector<size_t> selected = SelectedIndexes();
+    const auto focusedIndex = VisibleIndex(list_->Focused());
+    const std::ptrdiff_t focused = focusedIndex ? static_cast<std::ptrdiff_t>(*focusedIndex) : -1;
+    model_.query = search_->Text();
+    model_.filter = static_cast<ProgramFilter>(std::max(0, filter_->Selected()));
+    model_.sort = static_cast<ProgramSort>(std::max(0, sort_->Selected()));
+    model_.Apply();
+    list_->SetSelection({});
+    list_->SetCount(static_cast<int>(model_.Visible().size()));
+    Reselect(selected, focused);
+    summary_->SetText(model_.Summary());
+    UpdateBatchUi();
+}
+
+void ProgramsPage::Reselect(const std::vector<size_t>& indexes, std::ptrdiff_t focused) {
+    if (indexes.empty() && focused < 0) return;
+    std::vector<int> rowOf(model_.Count(), -1);
+    const auto& visible = model_.Visible();
+    for (size_t row = 0; row < visible.size(); ++row) rowOf[visible[row]] = static_cast<int>(row);
+    std::vector<int> rows;
+    for (size_t i : indexes) {
+        if (i < rowOf.size() && rowOf[i] >= 0) rows.push_back(rowOf[i]);
+    }
+    const int focusedRow =
+        focused >= 0 && static_cast<size_t>(focused) < rowOf.size() ? rowOf[static_cast<size_t>(focused)] : -1;
+    list_->SetSelection(rows, focusedRow);
+}
+
+std::optional<size_t> ProgramsPage::VisibleIndex(int row) const {
+    const auto& visible = model_.Visible();
+    if (row < 0 || static_cast<size_t>(row) >= visible.size()) return std::nullopt;
+    return visible[static_cast<size_t>(row)];
+}
+
+void ProgramsPage::PaintRow(Painter& p, int row, RowState state, const RectF& rect) {
+    const auto found = VisibleIndex(row);
+    if (!found) return;
+    const size_t index = *found;
+    ProgramRow::State rowState;
+    rowState.ticked = model_.IsTicked(index);
+    rowState.uninstallerMissing = model_.UninstallerMissing(index);
+    rowState.icon = model_.Icon(index).get();
+    GdiTextMeasurer measurer(p.Scale());
+    rowPainter_.Paint(p, measurer, model_.Program(index), rowState, rect,
+                      VirtualListNode::RowBackground(p.Colors(), list_->background, state));
+}
+
+void ProgramsPage::RedrawVisibleRows() {
+    if (HWND list = list_->Hwnd()) ::InvalidateRect(list, nullptr, FALSE);
+}
+
+bool ProgramsPage::OnListKey(UINT vk, bool ctrl) {
+    ListKey key = ListKey::Other;
+    if (vk == VK_DELETE && !ctrl)
+        key = ListKey::Delete;
+    else if (vk == VK_SPACE && !ctrl)
+        key = ListKey::Space;
+    else if (vk == 'A' && ctrl)
+        key = ListKey::CtrlA;
+    else if (vk == VK_ESCAPE && !ctrl)
+        key = ListKey::Escape;
+    const std::vector<size_t> selected = SelectedIndexes();
+    switch (model_.ActionFor(key, !selected.empty())) {
+        case KeyAction::None: return false;
+        case KeyAction::Uninstall: Fire(UninstallSelected(false)); return true;
+        case KeyAction::ToggleSelectedTicks: model_.ToggleTicks(selected); break;
+        case KeyAction::TickAllVisible: model_.TickAllVisible(); break;
+        case KeyAction::ClearTicks: model_.ClearTicks(); break;
+    }
+    RedrawVisibleRows();
+    UpdateBatchUi();
+    return true;
+}
+
+// ---- ticks and the header box ----
+
+void ProgramsPage::UpdateBatchUi() {
+    SyncSelectAllHeader();
+    clear_->SetVisible(model_.TickCount() > 0);
+    ShowDetails();
+}
+
+void ProgramsPage::SyncSelectAllHeader() {
+    syncingHeader_ = true;
+    switch (model_.Header()) {
+        case TickState::Off: selectAll_->SetState(CheckState::Unchecked); break;
+        case TickState::On: selectAll_->SetState(CheckState::Checked); break;
+        case TickState::Mixed: selectAll_->SetState(CheckState::Indeterminate); break;
+    }
+    syncingHeader_ = false;
+}
+
+void ProgramsPage::ToggleSelectAllVisible() {
+    if (syncingHeader_ || !model_.ToggleAllVisible()) {
+        SyncSelectAllHeader();  // the click cycled the box: show the true state again
+        return;
+    }
+    RedrawVisibleRows();
+    UpdateBatchUi();
+}
+
+void ProgramsPage::ClearChecked() {
+    model_.ClearTicks();
+    RedrawVisibleRows();
+    UpdateBatchUi();
+}
+
+// ---- the details panel ----
+
+void ProgramsPage::ScheduleDetails() {
+    // A range selection reports each row: build the panel once for all of them.
+    if (detailsPending_) return;
+    detailsPending_ = true;
+    std::weak_ptr<IPage> weak = weak_from_this();
+    Kit::Ui([weak] {
+        if (auto page = weak.lock()) {
+            auto& self = static_cast<ProgramsPage&>(*page);
+            self.detailsPending_ = false;
+            self.ShowDetails();
+        }
+    });
+}
+
+void ProgramsPage::ShowDetails() {
+    detailsPending_ = false;
+    details_->ClearChildren();
+    const std::vector<size_t> targets = model_.Targets(SelectedIndexes());
+    uninstall_->SetEnabled(!targets.empty());
+    scanOnly_->SetEnabled(!targets.empty());
+    uninstall_->SetText(model_.UninstallLabel());
+    if (targets.empty()) {
+        details_->Add(
+            Wrapped(L::T(L"Select a program to see its details. Tick checkboxes (kept across searches) or use "
+                         L"Ctrl / Shift + click for a batch uninstall."),
+                    12.5, 400, Key::SubText));
+    } else if (targets.size() > 1) {
+        ShowMany(targets);
+    } else {
+        ShowOne(targets.front());
+    }
+}
+
+void ProgramsPage::ShowMany(const std::vector<size_t>& targets) {
+    std::vector<const ProgramFacts*> facts;
+    facts.reserve(targets.size());
+    for (size_t i : targets) facts.push_back(&model_.Program(i));
+    const ManyDetails many = ProgramDetails::Many(facts, model_.TickCount() > 0);
+    details_->Add(Wrapped(many.heading, 15, 600, Key::Text));
+    details_->Add(Kit::Text(many.sizeText, 12.5, 400, Key::SubText, false));
+    if (many.tickNote)
+        details_->Add(
+            Wrapped(L::T(L"Checked items stay selected while you search or change filters."), 11.5, 400, Key::SubText));
+    for (const auto& name : many.names)
+        details_->Add(Kit::Text(ProgramDetails::Shown(name), 12.5, 400, Key::Text, false));
+    if (!many.more.empty()) details_->Add(Kit::Text(many.more, 11.5, 400, Key::SubText, false));
+}
+
+void ProgramsPage::ShowOne(size_t index) {
+    const ProgramFacts& program = model_.Program(index);
+    const EntryPtr entry = (*programs_).at(index);
+
+    auto image = std::make_unique<ImageNode>(model_.Icon(index), 40.0f);
+    image->width = image->height = 40;
+    image->va = Align::Start;
+    auto names = Kit::V(2, Wrapped(ProgramDetails::Shown(program.displayName), 15, 600, Key::Text),
+                        Wrapped(ProgramDetails::Shown(program.publisher), 12, 400, Key::SubText));
+    names->margin = {10, 0, 0, 0};
+    details_->Add(Kit::Cols(L"Auto,*", std::move(image), std::move(names)));
+
+    for (const DetailLine& line : ProgramDetails::Lines(program, model_.UninstallerMissing(index))) {
+        switch (line.kind) {
+            case DetailLine::Kind::Bundle: {
+                auto icon = std::make_unique<IconNode>(ProgramIcons::ShieldAlert, 14.0f, Ink::V(Colors::Danger));
+                icon->va = Align::Center;
+                auto card = std::make_unique<BoxNode>();
+                card->radius = 12;
+                card->padding = {10, 10, 10, 10};
+                card->fill = Ink::V(WithAlpha(Colors::Danger, 24));
+                card->Add(Kit::V(4, Kit::H(6, std::move(icon), Kit::Text(line.label, 12.5, 600, Key::Text, false)),
+                                 Wrapped(ProgramDetails::Shown(line.value), 11.5, 400, Key::SubText)));
+                details_->Add(std::move(card));
+                break;
+            }
+            case DetailLine::Kind::Warning: details_->Add(WarnBadge(line.label)); break;
+            case DetailLine::Kind::Row:
+                details_->Add(Kit::V(1, Kit::Text(line.label, 11, 400, Key::SubText, false),
+                                     Wrapped(ProgramDetails::Shown(line.value), 12.5, 400, Key::Text)));
+                break;
+        }
+    }
+
+    auto button = [](const wchar_t* icon, const wchar_t* tip, std::function<void()> action) {
+        auto b = Kit::Btn(nullptr, icon, BtnClass::Default, std::move(action), 30);
+        b->tooltip = L::T(tip);
+        return b;
+    };
+    details_->Add(
+        Kit::H(6, button(ProgramIcons::Folder, L"Open install folder", [this, entry] { OpenInstallFolder(entry); }),
+               button(ProgramIcons::Database, L"Open registry key", [this, entry] { OpenRegistryKey(entry); }),
+               button(ProgramIcons::Magnifier, L"Search the web", [this, entry] { SearchWeb(entry->DisplayName); }),
+               button(ProgramIcons::Copy, L"Copy details", [this, entry] { CopyDetails(entry); })));
+}
+
+// ---- actions ----
+
+void ProgramsPage::OpenInstallFolder(const EntryPtr& entry) {
+    if (!entry) return;
+    for (const auto& folder : Core::ProgramInventory::InstallDirs(*entry)) Core::Processes::ShowInExplorer(folder);
+}
+
+void ProgramsPage::OpenRegistryKey(const EntryPtr& entry) {
+    if (entry) Core::Processes::OpenRegedit(entry->Location);
+}
+
+void ProgramsPage::SearchWeb(const std::wstring& query) {
+    auto opened = Core::Processes::OpenShell(ProgramDetails::WebSearchAddress(query));
+    if (opened.Error) Core::AppLog::Write(L"Web search failed: " + *opened.Error);
+}
+
+void ProgramsPage::CopyDetails(const EntryPtr& entry) {
+    if (entry) Fire(Kit::CopyText(*list_, ProgramDetails::DetailsText(FactsOf(*entry))));
+}
+
+Task<> ProgramsPage::UninstallSelected(bool scanOnly) { return UninstallAsync(TargetEntries(), scanOnly); }
+
+Task<> ProgramsPage::UninstallAsync(Entries targets, bool scanOnly) {
+    auto self = shared_from_this();
+    auto attached = attached_.Watched();
+    if (targets.empty() || busy_) co_return;
+    BusyGuard busy(busy_, std::vector<BusyGuard::Setter>{});
+    const auto protectedEntry =
+        std::find_if(targets.begin(), targets.end(), [](const EntryPtr& e) { return e->NoRemove; });
+    if (protectedEntry != targets.end()) {
+        const bool go =
+            co_await Kit::Confirm(OwnerHwnd(), L::T(L"Protected entry"),
+                                  Format(L::T(L"{0} is marked as not removable by its publisher. Continue anyway?"),
+                                         ProgramDetails::Shown((*protectedEntry)->DisplayName)),
+                                  L::T(L"Continue"), true);
+        if (!go || !attached) co_return;
+    }
+    HWND owner = OwnerHwnd();
+    if (!owner) co_return;
+    co_await wizard_(owner, std::move(targets), scanOnly);
+    if (!attached) co_return;
+    model_.ClearTicks();
+    RedrawVisibleRows();
+    UpdateBatchUi();
+    co_await AppState::ReloadAsync();
+}
+
+Task<> ProgramsPage::RemoveEntry() {
+    const std::vector<size_t> selected = SelectedIndexes();
+    if (selected.empty()) return RemoveEntryAsync(nullptr);
+    return RemoveEntryAsync((*programs_).at(selected.front()));
+}
+
+Task<> ProgramsPage::RemoveEntryAsync(EntryPtr entry) {
+    auto self = shared_from_this();
+    auto attached = attached_.Watched();
+    if (!entry || busy_) co_return;
+    BusyGuard busy(busy_, std::vector<BusyGuard::Setter>{});
+    const bool go = co_await Kit::Confirm(OwnerHwnd(), L::T(L"Remove entry only"),
+                                          Format(L::T(L"Remove \"{0}\" from the list of installed programs? Nothing "
+                                                      L"else is deleted; the key is backed up first."),
+                                                 ProgramDetails::Shown(entry->DisplayName)),
+                                          L::T(L"Remove entry"), true);
+    if (!go || !attached) co_return;
+    const auto error = Core::UninstallRunner::RemoveEntry(*entry);
+    if (error) {
+        co_await Kit::Error(OwnerHwnd(), L::T(L"Could not remove the entry"), *error);
+        if (!attached) co_return;
+    }
+    co_await AppState::ReloadAsync();
+}
+
+// ---- icons ----
+
+Task<> ProgramsPage::LoadIconsAsync() {
+    auto self = shared_from_this();
+    auto attached = attached_.Watched();
+    BusyGuard loading(loadingIcons_, std::vector<BusyGuard::Setter>{});
+    std::weak_ptr<IPage> weak = weak_from_this();
+    for (;;) {
+        AppState::Snapshot list = programs_;
+        const uint64_t generation = model_.Generation();
+        auto wanted = iconsWanted_;
+        co_await Worker([&] {
+            std::vector<std::pair<size_t, std::shared_ptr<const ImagePixels>>> batch;
+            auto hand = [&] {
+                if (batch.empty()) return;
+                Kit::Ui([weak, generation, icons = std::move(batch)]() mutable {
+                    if (auto page = weak.lock())
+                        static_cast<ProgramsPage&>(*page).TakeIcons(generation, std::move(icons));
+                });
+                batch.clear();
+            };
+            for (size_t i = 0; i < list->size() && wanted->load() == generation; ++i) {
+                // One program's failure leaves its tile in place; the others still get theirs.
+                try {
+                    const auto bytes = Core::IconExtractor::ForProgram(*(*list)[i], 32);
+                    if (!bytes) continue;
+                    if (auto pixels = Images::Decode(bytes->data(), bytes->size()))
+                        batch.emplace_back(i, std::move(pixels));
+                } catch (...) {
+                    continue;
+                }
+                if (batch.size() >= IconBatch) hand();
+            }
+            hand();
+        });
+        if (!attached) co_return;
+        // A reload that arrived meanwhile found this load running and started none: its list
+        // gets its icons now.
+        if (model_.Generation() == generation) break;
+    }
+}
+
+void ProgramsPage::TakeIcons(uint64_t generation,
+                             std::vector<std::pair<size_t, std::shared_ptr<const ImagePixels>>> icons) {
+    bool shownChanged = false;
+    const std::vector<size_t> targets = model_.Targets(SelectedIndexes());
+    for (auto& [index, pixels] : icons) {
+        if (!model_.SetIcon(generation, index, std::move(pixels))) return;
+        if (targets.size() == 1 && targets.front() == index) shownChanged = true;
+    }
+    // Repaint, never rebind: the scroll position, the selection and the ticks stay.
+    RedrawVisibleRows();
+    if (shownChanged) ScheduleDetails();
+}
+
+}  // namespace Vantorel::Ui

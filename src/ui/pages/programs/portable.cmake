@@ -1,0 +1,4 @@
+list(APPEND PORTABLE
+  ProgramDetails.cpp
+  ProgramRow.cpp
+  ProgramsModel.cpp)

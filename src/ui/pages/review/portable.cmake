@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  LeftoverModel.cpp
+  LeftoverRowPainter.cpp)

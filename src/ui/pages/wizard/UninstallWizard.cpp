@@ -1,0 +1,421 @@
+// The wizard's window, step 1 (options) and step 2 (the uninstaller queue).
+#include "ui/pages/wizard/UninstallWizard.h"
+
+#include <algorithm>
+
+#include "app/AppState.h"
+#include "app/L.h"
+#include "core/AppLog.h"
+#include "core/RestorePoint.h"
+#include "core/Settings.h"
+#include "core/support/ExceptionText.h"
+#include "core/support/Text.h"
+#include "core/uninstall/Bundleware.h"
+#include "core/uninstall/UninstallRunner.h"
+#include "ui/controls/CheckNode.h"
+#include "ui/controls/ComboNode.h"
+#include "ui/hosts/ScrollNode.h"
+#include "ui/hosts/Surface.h"
+#include "ui/runtime/LatestSlot.h"
+#include "ui/runtime/Worker.h"
+#include "ui/pages/wizard/WizardIcons.h"
+
+namespace Vantorel::Ui {
+namespace {
+
+// A card around a scroll viewer that is at most `maxHeight` high (unbounded when 0).
+NodePtr ScrollCard(NodePtr content, float padding, float maxHeight) {
+    auto scroll = std::make_unique<ScrollNode>(std::move(content));
+    if (maxHeight > 0) scroll->maxH = maxHeight;
+    return Kit::Card(std::move(scroll), padding);
+}
+}  // namespace
+
+// ---- entry points ----
+
+Task<> UninstallWizard::Run(HWND owner, std::vector<std::shared_ptr<Core::ProgramEntry>> entries, bool scanOnly) {
+    // The programs that stay keep a bundle family's shared traces out of the targets.
+    std::vector<std::shared_ptr<Core::ProgramEntry>> staying;
+    if (const AppState::Snapshot installed = AppState::Programs()) {
+        for (const auto& program : *installed) {
+            const bool leaving = std::any_of(entries.begin(), entries.end(), [&](const auto& entry) {
+                return program && entry && program->IsSameRegistration(*entry);
+            });
+            if (program && !leaving) staying.push_back(program);
+        }
+    }
+    const auto step = Core::Bundleware::ApplyStep(std::move(staying));
+    std::vector<Core::ScanTarget> targets;
+    std::vector<std::wstring> names;
+    for (const auto& entry : entries) {
+        if (!entry) continue;
+        targets.push_back(Core::ScanTarget::FromEntry(entry, step));
+        names.push_back(entry->DisplayName);
+    }
+    std::wstring title = WizardFlow::ProgramsTitle(names);
+    co_await RunTargets(owner, std::move(targets), std::move(title), scanOnly);
+}
+
+Task<> UninstallWizard::RunTargets(HWND owner, std::vector<Core::ScanTarget> targets, std::wstring title,
+                                   bool scanOnly) {
+    const std::shared_ptr<UninstallWizard> wizard = Open(owner, std::move(targets), std::move(title), scanOnly);
+    co_await wizard->WaitClosed();
+}
+
+std::shared_ptr<UninstallWizard> UninstallWizard::Open(HWND owner, std::vector<Core::ScanTarget> targets,
+                                                       std::wstring title, bool scanOnly) {
+    auto wizard = std::make_shared<UninstallWizard>(std::move(targets), std::move(title), scanOnly);
+    Window::Options options;
+    options.title = WizardFlow::WindowTitle(Core::Text::Shown(wizard->title_));
+    options.width = 920;
+    options.height = 660;
+    options.minWidth = 720;
+    options.minHeight = 480;
+    options.owner = owner;
+    options.modal = owner != nullptr;
+    options.escapeCloses = true;
+    wizard->Create(options);
+    try {
+        wizard->BuildFrame();
+        wizard->ShowOptions();
+        wizard->Show();
+    } catch (...) {
+        // A half-built wizard must not stay behind, hidden, holding its owner disabled.
+        wizard->Destroy();
+        throw;
+    }
+    if (OpenedHook) OpenedHook(wizard);
+    return wizard;
+}
+
+UninstallWizard::UninstallWizard(std::vector<Core::ScanTarget> targets, std::wstring title, bool scanOnly)
+    : targets_(std::move(targets)),
+      title_(std::move(title)),
+      leftoversOnly_(WizardFlow::LeftoversOnly(
+          scanOnly, std::any_of(targets_.begin(), targets_.end(),
+                                [](const Core::ScanTarget& t) { return t.Entry != nullptr; }))) {
+    canClose = [this] { return WizardFlow::CanClose(stage_); };
+}
+
+void UninstallWizard::OnDestroyed() {
+    // An allowed close ends the uninstaller wait (no further uninstaller starts) and a scan.
+    waitCancel_.request_stop();
+    scanCancel_.request_stop();
+}
+
+void UninstallWizard::BuildFrame() {
+    auto title = Kit::Text(Core::Text::Shown(title_), 16, 600, Key::Text, false);
+    title->id = L"WizardTitle";
+    auto subtitle = Kit::Text(L"", 12, 400, Key::SubText, false);
+    subtitle->id = L"WizardSubtitle";
+    subtitle_ = subtitle.get();
+    auto titles = Kit::V(1, std::move(title), std::move(subtitle));
+    titles->margin = Thick(12, 0, 0, 0);
+    auto header = Kit::Cols(L"Auto,*", Kit::Logo(36), std::move(titles));
+    header->margin = Thick(0, 0, 0, 14);
+
+    auto body = std::make_unique<BoxNode>();
+    body->id = L"WizardBody";
+    body_ = body.get();
+
+    auto root = std::make_unique<BoxNode>();
+    root->padding = Thick(20);
+    root->Add(Kit::Rows(L"Auto,*", std::move(header), std::move(body)));
+    Content().SetRoot(std::move(root));
+}
+
+void UninstallWizard::SetBody(NodePtr content, ControlNode* focus) {
+    // The old step's controls go with it, the focused one too: the keyboard lands on the new
+    // step's main button.
+    initialFocus = nullptr;
+    if (BoxNode* body = body_.get()) body->SetContent(std::move(content));
+    if (focus && IsOpen()) focus->Focus();
+}
+
+void UninstallWizard::SetSubtitle(std::wstring text) {
+    if (TextNode* subtitle = subtitle_.get()) subtitle->SetText(std::move(text));
+}
+
+// ---- step 1 ----
+
+NodePtr UninstallWizard::ProgramList() const {
+    auto list = Kit::V(6);
+    for (const Core::ScanTarget& target : targets_) {
+        const bool missing = target.Entry && target.Entry->UninstallerMissing();
+        const std::wstring second =
+            target.Entry ? WizardFlow::SecondLine(true, missing, target.Entry->Publisher, target.Entry->DisplayVersion)
+                         : WizardFlow::SecondLine(false, false, {}, {});
+        const bool bundled = target.Entry && target.Entry->Bundle;
+        auto icon = std::make_unique<IconNode>(bundled ? WizardIcons::Shield : WizardIcons::Package, 16.0f,
+                                               Ink::V(bundled ? Colors::Danger : Colors::Accent));
+        icon->va = Align::Center;
+        list->Add(Kit::H(10, std::move(icon),
+                         Kit::V(0, Kit::Text(Core::Text::Shown(target.Name), 13.5, 600, Key::Text, false),
+                                Kit::Text(second, 11.5, 400, Key::SubText, false))));
+    }
+    return ScrollCard(std::move(list), 12, 200);
+}
+
+void UninstallWizard::ShowOptions() {
+    stage_ = WizardStage::Options;
+    SetSubtitle(L::T(L"Step 1 of 3 \u2014 options"));
+
+    auto restorePoint = std::make_unique<CheckNode>(L::T(L"Create a System Restore point first (recommended)"));
+    restorePoint->id = L"WizardRestorePoint";
+    restorePoint->SetChecked(Core::Settings::RestorePoint);
+    restorePointBox_ = restorePoint.get();
+
+    auto silent = std::make_unique<CheckNode>(
+        L::T(L"Silent uninstall when the program supports it (no questions from its uninstaller)"));
+    silent->id = L"WizardSilent";
+    silent->SetChecked(WizardFlow::SilentByDefault(targets_.size()));
+    silent->SetEnabled(!leftoversOnly_);
+    silentBox_ = silent.get();
+
+    auto scanMode =
+        std::make_unique<ComboNode>(WizardFlow::ScanModeTexts(), WizardFlow::ScanModeOf(Core::Settings::ScanMode));
+    scanMode->id = L"WizardScanMode";
+    scanMode->minW = 520;
+    scanMode->height = 34;
+    scanModeBox_ = scanMode.get();
+
+    auto programsLabel = Kit::Text(L::T(L"Programs"), 13, 600, Key::Text, false);
+    auto optionsLabel = Kit::Text(L::T(L"Options"), 13, 600, Key::Text, false);
+    optionsLabel->margin = Thick(0, 8, 0, 0);
+    std::unique_ptr<BoxNode> badge;
+    if (leftoversOnly_) {
+        badge = Kit::Badge(L::T(L"The program's uninstaller will not run: only the leftover scan."), Colors::Warn);
+        badge->ha = Align::Start;
+        badge->id = L"WizardScanOnlyBadge";
+    }
+    auto options =
+        Kit::V(10, std::move(programsLabel), ProgramList(), std::move(optionsLabel), std::move(restorePoint),
+               std::move(silent),
+               Kit::H(10, Kit::Text(L::T(L"Leftover scan:"), 13, 400, Key::Text, false), std::move(scanMode)),
+               std::move(badge));
+
+    auto cancel = Kit::Btn(L::T(L"Cancel").c_str(), {}, BtnClass::Default, Action(&UninstallWizard::Close), 38);
+    cancel->id = L"WizardCancel";
+    auto start = Kit::Btn(WizardFlow::StartText(leftoversOnly_).c_str(), WizardIcons::Trash, BtnClass::Accent,
+                          Action([](UninstallWizard& wizard) {
+                              if (wizard.stage_ == WizardStage::Options) Fire(wizard.Start());
+                          }),
+                          38);
+    start->id = L"WizardStart";
+    ButtonNode* focus = start.get();
+    SetBody(Kit::Rows(L"*,Auto", std::make_unique<ScrollNode>(std::move(options)),
+                      Buttons(std::move(cancel), std::move(start))),
+            focus);
+    initialFocus = focus;  // for Show
+}
+
+// ---- step 2 ----
+
+Task<> UninstallWizard::Start() {
+    auto self = std::static_pointer_cast<UninstallWizard>(shared_from_this());
+    std::exception_ptr failure;
+    try {
+        const ComboNode* scanMode = scanModeBox_.get();
+        const CheckNode* restorePoint = restorePointBox_.get();
+        const CheckNode* silentBox = silentBox_.get();
+        Core::Settings::ScanMode = WizardFlow::ScanModeOf(scanMode ? scanMode->Selected() : 0);
+        Core::Settings::RestorePoint = restorePoint && restorePoint->Checked();
+        Core::Settings::Save();
+        const bool silent = silentBox && silentBox->Checked();
+
+        stage_ = WizardStage::Preparing;
+        std::vector<UninstallQueue::Item> items;
+        for (const Core::ScanTarget& target : targets_)
+            items.emplace_back(Core::Text::Shown(target.Name), target.Entry && !target.Entry->UninstallerMissing());
+        queue_.emplace(std::move(items), leftoversOnly_);
+        ShowQueueLayout();
+
+        if (Core::Settings::RestorePoint) {
+            const bool open = co_await CreateRestorePoint();
+            if (!open) co_return;
+        }
+        co_await RunQueue(silent);
+        // Closed during an uninstaller wait: nothing more runs, and no scan follows.
+        if (!IsOpen()) co_return;
+        std::vector<Core::ScanTarget> processed;
+        for (const size_t index : queue_->Processed()) processed.push_back(targets_[index]);
+        co_await Scan(std::move(processed));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) co_return;
+    Core::AppLog::Write(L"Wizard error: " + Core::ExceptionText(failure));
+    stage_ = WizardStage::Ended;
+    if (!IsOpen()) co_return;
+    // Nothing runs any more: the bar stops saying otherwise.
+    if (ProgressNode* progress = progress_.get()) progress->SetIndeterminate(false);
+    co_await Kit::Error(Hwnd(), L::T(L"Scan failed"), Core::ExceptionMessage(failure));
+}
+
+void UninstallWizard::ShowQueueLayout() {
+    SetSubtitle(L::T(L"Step 2 of 3 \u2014 uninstalling"));
+    auto status = Kit::Text(L::T(L"Preparing..."), 14, 600, Key::Text, true);
+    status->id = L"WizardStatus";
+    status_ = status.get();
+    auto log = Kit::V(4);
+    log->id = L"WizardLog";
+    log_ = log.get();
+
+    auto progress = std::make_unique<ProgressNode>();
+    progress->SetIndeterminate(true);
+    progress->height = 4;
+    progress->margin = Thick(0, 8, 0, 8);
+    progress_ = progress.get();
+
+    auto continueButton =
+        Kit::Btn(L::T(L"Uninstaller finished \u2014 continue to scan").c_str(), WizardIcons::Magnifier,
+                 BtnClass::Default, Action([](UninstallWizard& wizard) { wizard.waitCancel_.request_stop(); }), 36);
+    continueButton->id = L"WizardContinue";
+    continueButton->tooltip =
+        L::T(L"Some uninstallers hand over to another process or ask to restart. Click when it is done.");
+    continueButton->SetEnabled(false);
+    continueButton_ = continueButton.get();
+    ButtonNode* focus = continueButton.get();
+
+    std::unique_ptr<ButtonNode> stopButton;
+    const bool batch = WizardFlow::ShowsQueue(targets_.size(), leftoversOnly_);
+    if (batch) {
+        stopButton = Kit::Btn(L::T(L"Stop remaining").c_str(), WizardIcons::Cross, BtnClass::Danger,
+                              Action(&UninstallWizard::OnStop), 36);
+        stopButton->id = L"WizardStop";
+        stopButton->tooltip = L::T(L"Stop the batch queue and scan only the programs that were already processed.");
+        stopButton->SetEnabled(false);
+    }
+    stopButton_ = stopButton.get();
+
+    queueStatus_.clear();
+    NodePtr centre;
+    auto logCard = ScrollCard(std::move(log), 12, 0);
+    if (batch) {
+        auto queue = Kit::V(4);
+        for (size_t i = 0; i < targets_.size(); ++i) {
+            auto state = Kit::Text(L::T(L"Waiting"), 12, 600, Key::Text, false);
+            state->SetInk(Ink::V(Colors::Muted));
+            state->id = L"WizardQueueStatus" + std::to_wstring(i);
+            queueStatus_[i] = state.get();
+            auto row = Kit::Cols(L"*,Auto", Kit::Text(Core::Text::Shown(targets_[i].Name), 12.5, 400, Key::Text, false),
+                                 std::move(state));
+            row->margin = Thick(2);
+            queue->Add(std::move(row));
+        }
+        auto queueCard = ScrollCard(std::move(queue), 10, 170);
+        queueCard->margin = Thick(0, 0, 0, 10);
+        centre = Kit::Rows(L"Auto,*", std::move(queueCard), std::move(logCard));
+    } else {
+        centre = std::move(logCard);
+    }
+    SetBody(Kit::Rows(L"Auto,Auto,*,Auto", std::move(status), std::move(progress), std::move(centre),
+                      Buttons(std::move(stopButton), std::move(continueButton))),
+            focus);
+}
+
+Task<bool> UninstallWizard::CreateRestorePoint() {
+    auto self = shared_from_this();
+    SetStatus(L::T(L"Creating a System Restore point..."));
+    const std::wstring title = title_;
+    const std::optional<std::wstring> error = co_await Worker([&] { return Core::RestorePoint::Create(title); });
+    AddLog(WizardFlow::RestorePointLine(error));
+    co_return IsOpen();
+}
+
+Task<> UninstallWizard::RunQueue(bool silent) {
+    auto self = shared_from_this();
+    std::vector<QueueUpdate> passed;
+    for (;;) {
+        passed.clear();
+        const std::optional<size_t> next = queue_->Next(passed);
+        for (const QueueUpdate& update : passed) Apply(update);
+        if (!next) co_return;
+        const Core::ScanTarget& target = targets_[*next];
+        SetStatus(queue_->RunningText());
+        Apply(queue_->Running());
+
+        waitCancel_ = std::stop_source();
+        const std::stop_token token = waitCancel_.get_token();
+        const auto report = StatusFeed([](const UninstallWizard& wizard, const std::wstring& progress) {
+            return wizard.queue_->WaitingText(progress);
+        });
+        const Core::ProgramEntry& entry = *target.Entry;
+        stage_ = WizardStage::Waiting;
+        SetWaitButtons(true, queue_->StopRequested());
+        const Core::RunResult result = co_await Worker([&] {
+            return Core::UninstallRunner::Run(entry, silent, token, report,
+                                              Core::UninstallRunner::SilentTimeoutSeconds);
+        });
+        // Closed during the wait: the window is gone, and with it every reason to go on. Its
+        // tree is not touched again, and no further uninstaller starts.
+        if (!IsOpen()) co_return;
+        stage_ = WizardStage::Preparing;
+        SetWaitButtons(false, queue_->StopRequested());
+        Apply(queue_->Finish(result));
+        if (result.Status == Core::RunStatus::Finished && !entry.Location.Path.empty() && entry.Location.Exists())
+            AddLog(queue_->StillRegistered());
+    }
+}
+
+void UninstallWizard::OnStop() {
+    if (!queue_ || queue_->StopRequested()) return;
+    queue_->RequestStop();
+    if (ButtonNode* stop = stopButton_.get()) {
+        stop->SetEnabled(false);
+        stop->SetText(L::T(L"Stopping..."));
+    }
+    waitCancel_.request_stop();
+}
+
+void UninstallWizard::SetWaitButtons(bool waiting, bool stopRequested) {
+    if (ButtonNode* button = continueButton_.get()) button->SetEnabled(waiting);
+    if (ButtonNode* button = stopButton_.get()) button->SetEnabled(waiting && !stopRequested);
+}
+
+std::function<void()> UninstallWizard::Action(std::function<void(UninstallWizard&)> action) {
+    std::weak_ptr<Window> weak = weak_from_this();
+    return [weak, action = std::move(action)] {
+        if (auto wizard = std::static_pointer_cast<UninstallWizard>(weak.lock())) action(*wizard);
+    };
+}
+
+std::function<void(const std::wstring&)> UninstallWizard::StatusFeed(StatusShape shape) {
+    std::weak_ptr<Window> weak = weak_from_this();
+    auto slot = std::make_shared<LatestSlot<std::wstring>>([weak, shape](std::wstring text) {
+        auto wizard = std::static_pointer_cast<UninstallWizard>(weak.lock());
+        if (wizard && wizard->IsOpen()) wizard->SetStatus(shape(*wizard, text));
+    });
+    return [slot](const std::wstring& text) { slot->Publish(text); };
+}
+
+void UninstallWizard::SetStatus(std::wstring text) {
+    if (TextNode* status = status_.get()) status->SetText(std::move(text));
+}
+
+void UninstallWizard::Apply(const QueueUpdate& update) {
+    const auto row = queueStatus_.find(update.target);
+    if (row != queueStatus_.end()) {
+        if (TextNode* text = row->second.get()) {
+            text->SetText(update.status);
+            text->SetInk(Ink::V(update.colour));
+        }
+    }
+    if (update.log) AddLog(*update.log);
+}
+
+void UninstallWizard::AddLog(const WizardLine& line) {
+    // Any thread: the line is added on the UI thread, to the log that is shown then (none once
+    // the review replaced it).
+    std::weak_ptr<Window> weak = weak_from_this();
+    Kit::Ui([weak, line] {
+        auto self = std::static_pointer_cast<UninstallWizard>(weak.lock());
+        StackNode* log = self && self->IsOpen() ? self->log_.get() : nullptr;
+        if (!log) return;
+        auto icon = std::make_unique<IconNode>(WizardIcons::Check, 12.0f, Ink::V(line.colour));
+        icon->va = Align::Center;
+        log->Add(Kit::H(8, std::move(icon), Kit::Text(line.text, 12.5, 400, Key::Text, true)));
+    });
+}
+
+}  // namespace Vantorel::Ui

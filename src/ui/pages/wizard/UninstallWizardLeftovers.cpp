@@ -1,0 +1,255 @@
+// The wizard's step 3: the leftover scan, the review, the deletion and the result page.
+#include "ui/pages/wizard/UninstallWizard.h"
+
+#include "app/L.h"
+#include "core/AppLog.h"
+#include "core/Processes.h"
+#include "core/SafeMode.h"
+#include "core/Settings.h"
+#include "core/support/Cancel.h"
+#include "core/support/ExceptionText.h"
+#include "core/support/Text.h"
+#include "core/uninstall/Cleaner.h"
+#include "core/uninstall/LeftoverScanner.h"
+#include "core/uninstall/ProgramInventory.h"
+#include "ui/controls/CheckNode.h"
+#include "ui/hosts/ScrollNode.h"
+#include "ui/pages/review/LeftoverView.h"
+#include "ui/runtime/Dispatcher.h"
+#include "ui/runtime/Worker.h"
+#include "ui/pages/wizard/WizardIcons.h"
+
+namespace Vantorel::Ui {
+
+// ---- the scan ----
+
+Task<> UninstallWizard::Scan(std::vector<Core::ScanTarget> processed) {
+    auto self = shared_from_this();
+    stage_ = WizardStage::Scanning;
+    SetSubtitle(L::T(L"Step 3 of 3 \u2014 leftovers"));
+    SetStatus(L::T(L"Scanning registry and disk for leftovers..."));
+    scanCancel_ = std::stop_source();
+    SetWaitButtons(false, true);
+
+    const std::stop_token token = scanCancel_.get_token();
+    const auto mode = static_cast<Core::ScanMode>(WizardFlow::ScanModeOf(Core::Settings::ScanMode));
+    const auto report =
+        StatusFeed([](const UninstallWizard&, const std::wstring& progress) { return L::T(L"Scanning: ") + progress; });
+    std::exception_ptr failure;
+    std::vector<Core::Leftover> found;
+    try {
+        found = co_await Worker([&] {
+            const Core::ProgramList others = Core::ProgramInventory::Load(true, true);
+            Core::LeftoverScanner scanner(mode, report, token);
+            return scanner.Scan(processed, others);
+        });
+    } catch (const Cancelled&) {
+        found.clear();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!IsOpen()) co_return;
+    if (failure) {
+        Core::AppLog::Write(L"Scan error: " + Core::ExceptionText(failure));
+        co_await Kit::Error(Hwnd(), L::T(L"Scan failed"), Core::ExceptionMessage(failure));
+    }
+    *found_ = std::move(found);
+    ShowLeftovers();
+}
+
+// ---- the review ----
+
+void UninstallWizard::ShowLeftovers() {
+    stage_ = WizardStage::Review;
+    status_ = nullptr;
+    continueButton_ = nullptr;
+    stopButton_ = nullptr;
+    if (found_->empty()) {
+        ShowNothingFound();
+        return;
+    }
+    auto view = std::make_unique<LeftoverView>(found_);
+    view->id = L"WizardReview";
+
+    auto recycle = std::make_unique<CheckNode>(L::T(L"Move files and folders to the Recycle Bin"));
+    recycle->id = L"WizardRecycle";
+    recycle->SetChecked(Core::Settings::RecycleBin);
+    recycleBox_ = recycle.get();
+    auto closeLocked = std::make_unique<CheckNode>(L::T(L"Close programs that keep files locked"));
+    closeLocked->id = L"WizardCloseLocked";
+    closeLocked->SetChecked(closeLocked_);
+    closeLocked->onChanged = [this](CheckState state) { closeLocked_ = state == CheckState::Checked; };
+
+    auto summary = Kit::Text(L"", 14, 600, Key::Text, false);
+    summary->id = L"WizardSummary";
+    NodeRef<TextNode> summaryRef(summary.get());
+    const auto recount = [this, summaryRef] {
+        if (TextNode* text = summaryRef.get())
+            text->SetText(WizardFlow::ReviewSummary(found_->size(), WizardFlow::SelectedItems(*found_).size()));
+    };
+    recount();
+    selectionChanged_ = view->SelectionChanged.Subscribe([recount] { recount(); });
+
+    auto legend =
+        Kit::Text(L::T(L"Bold = certainly belongs to the program (preselected). Grey = similar name only, check "
+                       L"before deleting. Every registry item is backed up first."),
+                  11.5, 400, Key::SubText, true);
+    legend->margin = Thick(0, 2, 0, 8);
+
+    auto finish =
+        Kit::Btn(L::T(L"Finish without deleting").c_str(), {}, BtnClass::Default, Action(&UninstallWizard::Close), 38);
+    finish->id = L"WizardFinish";
+    auto remove = Kit::Btn(L::T(L"Delete selected").c_str(), WizardIcons::Delete, BtnClass::Danger,
+                           Action([](UninstallWizard& wizard) {
+                               if (wizard.stage_ == WizardStage::Review) Fire(wizard.DeleteSelected());
+                           }),
+                           38);
+    remove->id = L"WizardDelete";
+    // The keyboard starts in the list, never on the delete button (Enter must not delete).
+    ControlNode* focus = &view->List();
+    // The two choices wrap under each other where the window is too narrow for them beside
+    // the buttons (a single line would run under the buttons' windows).
+    auto choices = std::make_unique<WrapNode>(18.0f, 6.0f);
+    choices->Add(std::move(recycle));
+    choices->Add(std::move(closeLocked));
+    choices->va = Align::Center;
+    choices->margin = Thick(0, 14, 12, 0);
+    auto bottom = Kit::Cols(L"*,Auto", std::move(choices), Buttons(std::move(finish), std::move(remove)));
+    SetBody(Kit::Rows(L"Auto,Auto,*,Auto", std::move(summary), std::move(legend), std::move(view), std::move(bottom)),
+            focus);
+}
+
+void UninstallWizard::ShowNothingFound() {
+    auto icon = std::make_unique<IconNode>(WizardIcons::Check, 40.0f, Ink::V(Colors::Success));
+    icon->ha = Align::Start;
+    auto text = Kit::Text(L::T(L"No leftovers found. The program was removed cleanly."), 15, 600, Key::Text, true);
+    text->id = L"WizardNothingFound";
+    auto close = Kit::Btn(L::T(L"Close").c_str(), {}, BtnClass::Accent, Action(&UninstallWizard::Close), 38);
+    close->id = L"WizardClose";
+    ButtonNode* focus = close.get();
+    SetBody(
+        Kit::Rows(L"*,Auto", Kit::Card(Kit::V(10, std::move(icon), std::move(text)), 30), Buttons(std::move(close))),
+        focus);
+}
+
+Task<> UninstallWizard::DeleteSelected() {
+    auto self = shared_from_this();
+    std::vector<Core::Leftover> selected = WizardFlow::SelectedItems(*found_);
+    if (selected.empty()) {
+        Close();
+        co_return;
+    }
+    if (WizardFlow::NeedsWeakConfirm(selected)) {
+        const bool confirmed = co_await Kit::Confirm(Hwnd(), L::T(L"Delete weak matches?"),
+                                                     L::T(L"Some selected items were matched only by a similar name. "
+                                                          L"Make sure they do not belong to another program."),
+                                                     L::T(L"Delete"), true);
+        if (!confirmed || !IsOpen() || stage_ != WizardStage::Review) co_return;
+    }
+    const CheckNode* recycle = recycleBox_.get();
+    Core::Settings::RecycleBin = recycle && recycle->Checked();
+    Core::Settings::Save();
+    co_await Delete(std::move(selected), Core::Settings::RecycleBin, closeLocked_);
+}
+
+// ---- the deletion and the result ----
+
+void UninstallWizard::ShowDeleting() {
+    auto status = Kit::Text(L"", 12, 400, Key::SubText, false);
+    status->id = L"WizardStatus";
+    status_ = status.get();
+    auto progress = std::make_unique<ProgressNode>();
+    progress->SetIndeterminate(true);
+    progress->height = 4;
+    SetBody(
+        Kit::V(10, Kit::Text(L::T(L"Deleting..."), 14, 600, Key::Text, true), std::move(progress), std::move(status)));
+}
+
+Task<> UninstallWizard::Delete(std::vector<Core::Leftover> items, bool recycle, bool force) {
+    auto self = shared_from_this();
+    stage_ = WizardStage::Deleting;
+    ShowDeleting();
+    const auto report = StatusFeed([](const UninstallWizard&, const std::wstring& progress) { return progress; });
+    const std::wstring title = title_;
+    std::exception_ptr failure;
+    Core::CleanReport result;
+    try {
+        result = co_await Worker([&] {
+            if (CleanerHook) return CleanerHook(items, recycle, force);
+            return Core::Cleaner::Execute(items, title, recycle, force, report);
+        });
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // The cleaner fails before it removes anything (its backup could not be made): back to
+        // the review with the same ticks, so the user can try again or leave; the error itself
+        // goes to the program's error handler, which logs and shows it.
+        ShowLeftovers();
+        Dispatcher::ReportUiError(failure);
+        co_return;
+    }
+    ShowResult(result);
+}
+
+void UninstallWizard::ShowResult(const Core::CleanReport& report) {
+    stage_ = WizardStage::Result;
+    status_ = nullptr;
+    SetSubtitle(L::T(L"Finished"));
+    const WizardResult result = WizardFlow::Compose(report);
+
+    auto icon = std::make_unique<IconNode>(result.clean ? WizardIcons::Check : Kit::WarningIcon, 28.0f,
+                                           Ink::V(result.clean ? Colors::Success : Colors::Warn));
+    icon->va = Align::Center;
+    auto headline = Kit::Text(result.headline, 16, 600, Key::Text, true);
+    headline->id = L"WizardHeadline";
+    auto counts = Kit::Text(result.counts, 13, 400, Key::Text, false);
+    counts->id = L"WizardCounts";
+    auto lines = Kit::V(8, Kit::H(10, std::move(icon), std::move(headline)), std::move(counts));
+    if (!result.closed.empty()) {
+        auto closed = Kit::Text(result.closed, 12, 400, Key::SubText, true);
+        closed->id = L"WizardClosed";
+        lines->Add(std::move(closed));
+    }
+    for (size_t i = 0; i < result.errors.size(); ++i) {
+        auto error = Kit::Text(result.errors[i], 11.5, 400, Key::SubText, true);
+        error->id = L"WizardError" + std::to_wstring(i);
+        lines->Add(std::move(error));
+    }
+    if (result.scheduled) {
+        auto badge =
+            Kit::Badge(L::T(L"Some files are in use and will be deleted when Windows restarts."), Colors::Warn);
+        badge->ha = Align::Start;
+        badge->id = L"WizardRestartBadge";
+        lines->Add(std::move(badge));
+    }
+    auto backup = Kit::Text(result.backup, 11.5, 400, Key::SubText, true);
+    backup->id = L"WizardBackup";
+    lines->Add(std::move(backup));
+
+    const std::wstring folder = report.BackupFolder;
+    auto openBackup = Kit::Btn(
+        L::T(L"Open backup").c_str(), WizardIcons::Folder, BtnClass::Default,
+        [folder] { Core::Processes::ShowInExplorer(folder); }, 38);
+    openBackup->id = L"WizardOpenBackup";
+    std::unique_ptr<ButtonNode> restart;
+    if (result.scheduled) {
+        restart = Kit::Btn(
+            L::T(L"Restart now").c_str(), WizardIcons::Power, BtnClass::Warn, [] { RestartNow(); }, 38);
+        restart->id = L"WizardRestart";
+    }
+    auto close = Kit::Btn(L::T(L"Close").c_str(), {}, BtnClass::Accent, Action(&UninstallWizard::Close), 38);
+    close->id = L"WizardClose";
+    ButtonNode* focus = close.get();
+    SetBody(Kit::Rows(L"*,Auto", Kit::Card(std::make_unique<ScrollNode>(std::move(lines)), 18),
+                      Buttons(std::move(openBackup), std::move(restart), std::move(close))),
+            focus);
+}
+
+void UninstallWizard::RestartNow() {
+    // The tool is started off the UI thread: the window stays responsive while Windows takes
+    // its five seconds. The user asked for it with the button; its outcome is not shown.
+    RunBackground([] { (void)Core::Processes::Run(Core::SafeMode::ShutdownPath(), L"/r /t 5", 10000, false); });
+}
+
+}  // namespace Vantorel::Ui

@@ -1,0 +1,180 @@
+#include "ui/pages/wizard/WizardFlow.h"
+
+#include <set>
+
+#include "app/Format.h"
+#include "app/L.h"
+#include "core/support/Text.h"
+
+namespace Vantorel::Ui {
+
+std::wstring WizardFlow::Short(const std::optional<std::wstring>& text) {
+    if (!text) return {};
+    if (text->size() > MaxLogText) return text->substr(0, MaxLogText) + L"...";
+    std::wstring line = *text;
+    std::replace(line.begin(), line.end(), L'\r', L' ');
+    std::replace(line.begin(), line.end(), L'\n', L' ');
+    return line;
+}
+
+std::wstring WizardFlow::WindowTitle(std::wstring_view title) {
+    return L::T(L"Uninstall") + L" \u2014 " + std::wstring(title);
+}
+
+std::wstring WizardFlow::ProgramsTitle(const std::vector<std::wstring>& names) {
+    if (names.size() == 1) return names.front();
+    return Format(L::T(L"{0} programs"), names.size());
+}
+
+bool WizardFlow::CanClose(WizardStage stage) noexcept {
+    switch (stage) {
+        case WizardStage::Preparing:
+        case WizardStage::Scanning:
+        case WizardStage::Deleting:
+            return false;
+        case WizardStage::Options:
+        case WizardStage::Waiting:
+        case WizardStage::Review:
+        case WizardStage::Result:
+        case WizardStage::Ended:
+            return true;
+    }
+    return false;
+}
+
+std::wstring WizardFlow::StartText(bool leftoversOnly) {
+    return leftoversOnly ? L::T(L"Scan for leftovers") : L::T(L"Start uninstall");
+}
+
+std::wstring WizardFlow::SecondLine(bool hasEntry, bool uninstallerMissing, std::wstring_view publisher,
+                                    std::wstring_view version) {
+    if (!hasEntry) return L::T(L"No uninstaller \u2014 leftover scan only");
+    if (uninstallerMissing) return L::T(L"Uninstaller missing \u2014 leftover scan only");
+    std::wstring line = Core::Text::Shown(publisher);
+    if (!version.empty()) line += L"  \u2022  " + Core::Text::Shown(version);
+    return line;
+}
+
+std::vector<std::wstring> WizardFlow::ScanModeTexts() {
+    return {L::T(L"Safe \u2014 only items that certainly belong to the program"),
+            L::T(L"Moderate \u2014 plus services, tasks, startup, COM / file types (recommended)"),
+            L::T(L"Advanced \u2014 plus a deep registry scan (slower, review carefully)")};
+}
+
+WizardLine WizardFlow::RestorePointLine(const std::optional<std::wstring>& error) {
+    if (error)
+        return {L::T(L"Restore point not created (System Protection may be off): ") + Short(error), Colors::Warn};
+    return {L::T(L"Restore point created."), Colors::Success};
+}
+
+std::wstring WizardFlow::ReviewSummary(size_t found, size_t selected) {
+    return Format(L::T(L"{0} leftovers found \u2014 {1} selected"), found, selected);
+}
+
+WizardResult WizardFlow::Compose(const Core::CleanReport& report) {
+    WizardResult result;
+    result.clean = report.Errors.empty();
+    result.headline = result.clean ? L::T(L"Done. The program and its leftovers are removed.")
+                                   : L::T(L"Done, with some items that could not be removed.");
+    result.counts = Format(L::T(L"Removed: {0}   \u2022   At next restart: {1}   \u2022   Failed: {2}"), report.Removed,
+                           report.Scheduled, report.Errors.size());
+    // The cleaner names a process once per lock it broke; the user wants each program once.
+    std::set<std::wstring> seen;
+    std::wstring closed;
+    for (const auto& process : report.ClosedProcesses) {
+        if (!seen.insert(process).second) continue;
+        if (!closed.empty()) closed += L", ";
+        closed += Core::Text::Shown(process);
+    }
+    if (!closed.empty()) result.closed = L::T(L"Closed: ") + closed;
+    const size_t shown = std::min(report.Errors.size(), WizardResult::MaxErrors);
+    for (size_t i = 0; i < shown; ++i) result.errors.push_back(L"\u2717 " + Core::Text::OneLine(report.Errors[i]));
+    result.scheduled = report.Scheduled > 0;
+    result.backup = L::T(L"Backup: ") + report.BackupFolder;
+    return result;
+}
+
+// ---- the queue ----
+
+UninstallQueue::UninstallQueue(std::vector<Item> items, bool leftoversOnly) : items_(std::move(items)) {
+    if (!leftoversOnly) return;
+    for (size_t i = 0; i < items_.size(); ++i) processed_.push_back(i);
+    next_ = items_.size();
+}
+
+std::optional<size_t> UninstallQueue::Next(std::vector<QueueUpdate>& passed) {
+    while (next_ < items_.size()) {
+        const size_t index = next_++;
+        const Item& item = items_[index];
+        if (stopRequested_) {
+            passed.emplace_back(index, L::T(L"Stopped"), Colors::Muted,
+                                WizardLine(Format(L::T(L"{0}: stopped before starting."), item.name), Colors::Muted));
+            continue;
+        }
+        processed_.push_back(index);
+        if (!item.runsUninstaller) {
+            passed.emplace_back(index, L::T(L"Scan only"), Colors::Warn, std::nullopt);
+            continue;
+        }
+        current_ = index;
+        position_ = index + 1;
+        return index;
+    }
+    return std::nullopt;
+}
+
+QueueUpdate UninstallQueue::Running() const {
+    return {current_, L::T(L"Uninstalling..."), Colors::Accent, std::nullopt};
+}
+
+std::wstring UninstallQueue::Prefix() const {
+    if (items_.size() < 2) return {};
+    return L"[" + std::to_wstring(position_) + L"/" + std::to_wstring(items_.size()) + L"] ";
+}
+
+std::wstring UninstallQueue::RunningText() const {
+    return Prefix() + Format(L::T(L"Running the uninstaller of {0}..."), Name());
+}
+
+std::wstring UninstallQueue::WaitingText(std::wstring_view progress) const {
+    return Prefix() + Format(L::T(L"Waiting for {0}"), progress);
+}
+
+QueueUpdate UninstallQueue::Finish(const Core::RunResult& result) const {
+    using Core::RunStatus;
+    switch (result.Status) {
+        case RunStatus::Finished: {
+            // 3010 ("restart required") and every other non-zero code: it ran, but did not say it
+            // succeeded, so the row does not claim "Uninstalled".
+            const bool ok = result.ExitCode == 0;
+            const Rgba colour = ok ? Colors::Success : Colors::Warn;
+            return {current_, ok ? L::T(L"Uninstalled") : L::T(L"Finished"), colour,
+                    WizardLine(Format(L::T(L"{0}: uninstaller finished (exit code {1})."), Name(), result.ExitCode),
+                               colour)};
+        }
+        case RunStatus::Cancelled:
+            return {current_, stopRequested_ ? L::T(L"Stopped") : L::T(L"Skipped"), Colors::Warn,
+                    WizardLine(Format(L::T(L"{0}: continued without waiting."), Name()), Colors::Warn)};
+        case RunStatus::TimedOut:
+            return {current_, L::T(L"Timed out"), Colors::Warn,
+                    WizardLine(
+                        Format(L::T(L"{0}: silent uninstaller timed out \u2014 continuing to leftover scan."), Name()),
+                        Colors::Warn)};
+        case RunStatus::NotFound:
+        case RunStatus::StartFailed:
+            break;
+    }
+    return {current_, L::T(L"Failed"), Colors::Danger,
+            WizardLine(Format(L::T(L"{0}: uninstaller could not run \u2014 {1}"), Name(), result.Error.value_or(L"")),
+                       Colors::Danger)};
+}
+
+WizardLine UninstallQueue::StillRegistered() const {
+    return {
+        Format(
+            L::T(L"{0} is still registered (uninstall cancelled or needs a restart). Leftovers will still be listed."),
+            Name()),
+        Colors::Warn};
+}
+
+}  // namespace Vantorel::Ui

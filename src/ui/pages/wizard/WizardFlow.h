@@ -1,0 +1,165 @@
+#pragma once
+// The uninstall wizard's rules without a window: which screen refuses to close, what step 1
+// offers, how the queue walks the programs and what each uninstaller's outcome reads like,
+// and what the review and result screens say. UninstallWizard only shows what these return.
+// Every text comes back translated (L::T) and filled in; names from outside are passed
+// through Text::Shown, so nothing in them acts.
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/uninstall/CleanReport.h"
+#include "core/uninstall/RunResult.h"
+#include "ui/graphics/Palette.h"
+
+namespace Vantorel::Ui {
+
+// The screens of one wizard run, in order.
+enum class WizardStage : unsigned char {
+    Options,    // step 1
+    Preparing,  // step 2 between uninstallers: settings, restore point, the next start
+    Waiting,    // step 2 while an uninstaller runs
+    Scanning,   // step 3: inventory and leftover scan
+    Review,     // the review list or the nothing-found screen
+    Deleting,   // the cleaner runs
+    Result,     // the result page
+    Ended,      // step 2 or 3 failed: the screen stays, and the window may close
+};
+
+// One line of the wizard log: a check mark in the colour, then the text.
+struct WizardLine {
+    WizardLine(std::wstring text, Rgba colour) : text(std::move(text)), colour(colour) {}
+    std::wstring text;
+    Rgba colour;
+};
+
+// A queue row's new status, and the log line that goes with it (if any).
+struct QueueUpdate {
+    QueueUpdate(size_t target, std::wstring status, Rgba colour, std::optional<WizardLine> log)
+        : target(target), status(std::move(status)), colour(colour), log(std::move(log)) {}
+    size_t target;
+    std::wstring status;
+    Rgba colour;
+    std::optional<WizardLine> log;
+};
+
+// What the result page shows after a cleaning run.
+struct WizardResult {
+    static constexpr size_t MaxErrors = 40;
+    bool clean = true;  // no item failed: check mark, otherwise the warning triangle
+    std::wstring headline;
+    std::wstring counts;               // "Removed: …   •   At next restart: …   •   Failed: …"
+    std::wstring closed;               // "Closed: a, b"; empty when no process was closed
+    std::vector<std::wstring> errors;  // the first MaxErrors, each "✗ " + text
+    bool scheduled = false;            // the restart badge and the "Restart now" button
+    std::wstring backup;               // "Backup: " + folder
+};
+
+class WizardFlow {
+public:
+    // Longest engine text the log keeps.
+    static constexpr size_t MaxLogText = 220;
+
+    // An engine text for the log: nothing gives ""; beyond MaxLogText characters the first
+    // MaxLogText and "..." (line breaks kept); otherwise CR and LF each become a space.
+    [[nodiscard]] static std::wstring Short(const std::optional<std::wstring>& text);
+
+    // "Uninstall — " and the title.
+    [[nodiscard]] static std::wstring WindowTitle(std::wstring_view title);
+    // The title of a run over program entries: the one name, or "{0} programs".
+    [[nodiscard]] static std::wstring ProgramsTitle(const std::vector<std::wstring>& names);
+
+    // Closing is refused while work that must not be cut off runs; during an uninstaller wait
+    // it is allowed and ends the wait.
+    [[nodiscard]] static bool CanClose(WizardStage stage) noexcept;
+
+    // ---- step 1 ----
+    // No uninstaller will run: the caller asked for a scan only, or no target has an entry.
+    [[nodiscard]] static bool LeftoversOnly(bool scanOnly, bool anyEntry) noexcept { return scanOnly || !anyEntry; }
+    // Silent starts ticked for a batch (nobody wants to answer ten uninstallers).
+    [[nodiscard]] static bool SilentByDefault(size_t targets) noexcept { return targets >= 2; }
+    // A batch that runs uninstallers shows the queue card and the "Stop remaining" button.
+    [[nodiscard]] static bool ShowsQueue(size_t targets, bool leftoversOnly) noexcept {
+        return targets >= 2 && !leftoversOnly;
+    }
+    [[nodiscard]] static std::wstring StartText(bool leftoversOnly);
+    // The line under a program's name in step 1.
+    [[nodiscard]] static std::wstring SecondLine(bool hasEntry, bool uninstallerMissing, std::wstring_view publisher,
+                                                 std::wstring_view version);
+    // The scan modes' texts, in the order Safe, Moderate, Advanced.
+    [[nodiscard]] static std::vector<std::wstring> ScanModeTexts();
+    // The combo box's selection as the stored scan mode (nothing selected counts as Safe).
+    [[nodiscard]] static int ScanModeOf(int selected) noexcept { return std::clamp(selected, 0, 2); }
+
+    // ---- step 2 ----
+    // The log line of the restore point's outcome (nothing = created).
+    [[nodiscard]] static WizardLine RestorePointLine(const std::optional<std::wstring>& error);
+
+    // ---- step 3 ----
+    [[nodiscard]] static std::wstring ReviewSummary(size_t found, size_t selected);
+    // The ticked items, in list order.
+    template <class Item>
+    [[nodiscard]] static std::vector<Item> SelectedItems(const std::vector<Item>& items) {
+        std::vector<Item> selected;
+        for (const Item& item : items)
+            if (item.Selected) selected.push_back(item);
+        return selected;
+    }
+    // A tick on an item matched only by a similar name needs the user's second look.
+    template <class Item>
+    [[nodiscard]] static bool NeedsWeakConfirm(const std::vector<Item>& selected) {
+        return std::any_of(selected.begin(), selected.end(), [](const Item& item) { return !item.Certain; });
+    }
+    [[nodiscard]] static WizardResult Compose(const Core::CleanReport& report);
+};
+
+// Step 2's walk over the programs: positions, "Stop remaining", which programs were
+// processed (and so are scanned), and every status and log line on the way.
+class UninstallQueue {
+public:
+    struct Item {
+        Item(std::wstring name, bool runsUninstaller) : name(std::move(name)), runsUninstaller(runsUninstaller) {}
+        std::wstring name;     // as shown
+        bool runsUninstaller;  // has an entry whose uninstaller is there
+    };
+
+    // leftoversOnly: nothing runs, every target is processed at once.
+    UninstallQueue(std::vector<Item> items, bool leftoversOnly);
+
+    // Moves to the next program whose uninstaller runs and returns its index; the programs
+    // passed on the way (stopped, scan only) get their updates in `passed`. Nothing at the end.
+    [[nodiscard]] std::optional<size_t> Next(std::vector<QueueUpdate>& passed);
+    // The current program's row while its uninstaller runs.
+    [[nodiscard]] QueueUpdate Running() const;
+    // The status line: "[2/4] Running the uninstaller of …" (no position for one program).
+    [[nodiscard]] std::wstring RunningText() const;
+    // The status line for one of the runner's progress texts.
+    [[nodiscard]] std::wstring WaitingText(std::wstring_view progress) const;
+    // The current program's row and log line for its run's outcome.
+    [[nodiscard]] QueueUpdate Finish(const Core::RunResult& result) const;
+    // The log line after a finished run whose registration is still there.
+    [[nodiscard]] WizardLine StillRegistered() const;
+
+    void RequestStop() noexcept { stopRequested_ = true; }
+    [[nodiscard]] bool StopRequested() const noexcept { return stopRequested_; }
+    // Indexes of the programs handed to the scan, in queue order.
+    [[nodiscard]] const std::vector<size_t>& Processed() const noexcept { return processed_; }
+    [[nodiscard]] size_t Count() const noexcept { return items_.size(); }
+
+private:
+    [[nodiscard]] std::wstring Prefix() const;
+    [[nodiscard]] const std::wstring& Name() const { return items_[current_].name; }
+
+    std::vector<Item> items_;
+    std::vector<size_t> processed_;
+    size_t next_ = 0;      // the next index to look at
+    size_t current_ = 0;   // the program whose uninstaller runs
+    size_t position_ = 0;  // 1-based position of the current program
+    bool stopRequested_ = false;
+};
+
+}  // namespace Vantorel::Ui

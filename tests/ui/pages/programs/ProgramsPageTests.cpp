@@ -1,0 +1,463 @@
+// The Installed programs page on the real main window, over registrations made in the test
+// prefix and read by the real inventory: rows, search (a product code in packed form too),
+// the filter, ticks with the header box and the keys, the details panel, the context menu,
+// Remove entry with its backup, the uninstall hand-over with the not-removable question,
+// icons from a worker that keep the list where it was, and screenshots in both themes.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/AppState.h"
+#include "app/L.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/Pages.h"
+#include "core/BackupStore.h"
+#include "core/uninstall/ProgramInventory.h"
+#include "core/support/Text.h"
+#include "ui/Screenshot.h"
+#include "ui/controls/ButtonNode.h"
+#include "ui/controls/CheckNode.h"
+#include "ui/controls/ComboNode.h"
+#include "ui/controls/EditNode.h"
+#include "ui/graphics/AppTheme.h"
+#include "ui/kit/KitFixture.h"
+#include "ui/layout/Panels.h"
+#include "ui/pages/programs/ProgramsPage.h"
+
+namespace Vantorel::Ui {
+namespace {
+
+using namespace std::chrono_literals;
+using Fixture::PumpFor;
+using Fixture::PumpPending;
+using Fixture::PumpUntil;
+using Fixture::TempKey;
+
+const Core::RegLoc kUninstall(Core::RegHive::LocalMachine, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
+const Core::RegLoc kUninstall32(Core::RegHive::LocalMachine,
+                                L"SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
+const Core::RegLoc kProducts(Core::RegHive::LocalMachine, L"SOFTWARE\\Classes\\Installer\\Products");
+// The orphan Windows Installer record's code, braced and packed.
+constexpr const wchar_t* kCode = L"{5A1C7E30-9B2D-4F60-8E11-3C4D5E6F7A8B}";
+constexpr const wchar_t* kPacked = L"03E7C1A5D2B906F4E811C3D4E5F6A7B8";
+const std::wstring kOddName = L"VantorelPage Gamma & {0} %s\tend";
+
+std::vector<std::wstring> TextsIn(const Node& node) {
+    std::vector<std::wstring> texts;
+    if (const auto* text = dynamic_cast<const TextNode*>(&node)) texts.push_back(text->Text());
+    for (const auto& child : node.Children()) {
+        auto more = TextsIn(*child);
+        texts.insert(texts.end(), more.begin(), more.end());
+    }
+    return texts;
+}
+
+ButtonNode* ButtonWithTip(Node& node, std::wstring_view tip) {
+    if (auto* button = dynamic_cast<ButtonNode*>(&node); button && button->tooltip == tip) return button;
+    for (const auto& child : node.Children())
+        if (auto* found = ButtonWithTip(*child, tip)) return found;
+    return nullptr;
+}
+
+std::wstring ClipboardText() {
+    std::wstring text;
+    if (!::OpenClipboard(nullptr)) return text;
+    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+            text = chars;
+            ::GlobalUnlock(data);
+        }
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+bool Has(const std::vector<std::wstring>& texts, std::wstring_view text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+class ProgramsPageWindow : public Fixture::KitWindowFixture {
+protected:
+    void SetUp() override {
+        KitWindowFixture::SetUp();
+        L::Vi = false;
+        Core::Settings::IsVietnamese = false;
+        AppState::Inventory = nullptr;  // the real inventory of the test prefix
+        const std::wstring icon = Fixture::TestBinFolder() + L"\\Vantorel.exe";
+        const std::wstring present = L"C:\\windows\\system32\\notepad.exe";
+        const TempKey& alpha =
+            Add(kUninstall, L"VantorelPageAlpha", L"VantorelPage Alpha Editor", L"Alpha Soft", present);
+        alpha.SetString({}, L"DisplayIcon", icon);
+        alpha.SetString({}, L"DisplayVersion", L"1.0");
+        alpha.SetDword({}, L"EstimatedSize", 2048);
+        Add(kUninstall32, L"VantorelPageBeta", L"VantorelPage Beta Tools", L"Beta Corp", L"C:\\Missing\\uninst.exe");
+        Add(kUninstall, L"VantorelPageGamma", kOddName, L"", present).SetString({}, L"DisplayIcon", icon);
+        Add(kUninstall, L"VantorelPageDelta", L"VantorelPage Delta Remove", L"Delta", present);
+        Add(kUninstall, L"VantorelPageEpsilon", L"VantorelPage Epsilon Locked", L"Epsilon", present)
+            .SetDword({}, L"NoRemove", 1);
+        product_ = std::make_unique<TempKey>(kProducts.Child(kPacked));
+        product_->SetString({}, L"ProductName", L"VantorelPage Zeta Installer");
+    }
+    void TearDown() override {
+        if (window_) window_->Destroy();
+        window_.reset();
+        PumpFor(20ms);
+        AppState::Inventory = nullptr;
+        keys_.clear();
+        product_.reset();
+        KitWindowFixture::TearDown();
+    }
+
+    const TempKey& Add(const Core::RegLoc& root, const std::wstring& key, std::wstring_view name,
+                       std::wstring_view publisher, std::wstring_view uninstall) {
+        keys_.push_back(std::make_unique<TempKey>(root.Child(key)));
+        keys_.back()->SetString({}, L"DisplayName", name);
+        if (!publisher.empty()) keys_.back()->SetString({}, L"Publisher", publisher);
+        keys_.back()->SetString({}, L"UninstallString", uninstall);
+        return *keys_.back();
+    }
+
+    // The main window on the page, with a wizard that records what it was handed.
+    ProgramsPage& OpenPage() {
+        window_ = MainWindow::Make([this](int index, MainWindow& owner) -> std::shared_ptr<IPage> {
+            if (index != 0) return MakePage(index, owner);
+            return ProgramsPage::Make(owner, [this](HWND, ProgramsPage::Entries targets, bool scanOnly) -> Task<> {
+                for (const auto& entry : targets) wizardTargets_.push_back(entry->DisplayName);
+                wizardScanOnly_ = scanOnly;
+                ++wizardRuns_;
+                co_return;
+            });
+        });
+        Task<> opened = window_->Open();
+        PumpUntil(opened);
+        auto& page = static_cast<ProgramsPage&>(window_->Page(0));
+        EXPECT_TRUE(PumpUntil([&] { return page.Model().Count() > 0; }));
+        PumpPending();
+        return page;
+    }
+
+    static void Type(ProgramsPage& page, const std::wstring& text) {
+        ::SendMessageW(page.SearchBox().Hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        PumpPending();
+    }
+    static std::vector<std::wstring> Rows(ProgramsPage& page) {
+        std::vector<std::wstring> rows;
+        HWND list = page.List().Hwnd();
+        const int count = ListView_GetItemCount(list);
+        for (int i = 0; i < count; ++i) {
+            wchar_t text[512] = {};
+            ListView_GetItemText(list, i, 0, text, 512);
+            rows.emplace_back(text);
+        }
+        return rows;
+    }
+    static void ClickRow(ProgramsPage& page, int row, bool ctrl = false) {
+        HWND list = page.List().Hwnd();
+        RECT r{};
+        ListView_GetItemRect(list, row, &r, LVIR_BOUNDS);
+        const LPARAM at = MAKELPARAM(200, (r.top + r.bottom) / 2);
+        const WPARAM keys = MK_LBUTTON | (ctrl ? MK_CONTROL : 0);
+        // Posted, as the mouse delivers them: the list may wait for the release to tell a
+        // click from a drag.
+        ::PostMessageW(list, WM_LBUTTONDOWN, keys, at);
+        ::PostMessageW(list, WM_LBUTTONUP, keys & ~static_cast<WPARAM>(MK_LBUTTON), at);
+        PumpFor(20ms);
+    }
+    static void ClickTick(ProgramsPage& page, int row) {
+        HWND list = page.List().Hwnd();
+        RECT r{};
+        ListView_GetItemRect(list, row, &r, LVIR_BOUNDS);
+        const LPARAM at = MAKELPARAM(16, (r.top + r.bottom) / 2);
+        ::SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::SendMessageW(list, WM_LBUTTONUP, 0, at);
+        PumpPending();
+    }
+    static void PickFilter(ProgramsPage& page, int index) {
+        ComboNode& combo = page.FilterCombo();
+        while (combo.Selected() != index) Press(combo.Hwnd(), combo.Selected() < index ? VK_DOWN : VK_UP);
+        PumpPending();
+    }
+
+    std::shared_ptr<MainWindow> window_;
+    std::vector<std::unique_ptr<TempKey>> keys_;
+    std::unique_ptr<TempKey> product_;
+    std::vector<std::wstring> wizardTargets_;
+    bool wizardScanOnly_ = false;
+    int wizardRuns_ = 0;
+};
+
+const std::vector<std::wstring> kAllRows = {L"VantorelPage Alpha Editor",         L"VantorelPage Beta Tools",
+                                            L"VantorelPage Delta Remove",         L"VantorelPage Epsilon Locked",
+                                            L"VantorelPage Gamma & {0} %s\\tend", L"VantorelPage Zeta Installer"};
+
+TEST_F(ProgramsPageWindow, ShowsTheInventorySearchesFiltersAndDetailsTheSelection) {
+    ProgramsPage& page = OpenPage();
+    EXPECT_NE(page.Summary().Text().find(L" programs shown of "), std::wstring::npos);
+    Type(page, L"  vantorelpage ");
+    EXPECT_EQ(Rows(page), kAllRows) << "in name order; a name from the registry shows as text";
+    EXPECT_EQ(page.Summary().Text().substr(0, 2), L"6 ");
+
+    // Nothing selected: the hint, and nothing to uninstall.
+    EXPECT_TRUE(Has(TextsIn(page.Details()), L::T(L"Select a program to see its details. Tick checkboxes (kept across "
+                                                  L"searches) or use Ctrl / Shift + click for a batch uninstall.")));
+    EXPECT_FALSE(::IsWindowEnabled(page.UninstallButton().Hwnd()));
+
+    ClickRow(page, 1);
+    PumpPending();
+    auto details = TextsIn(page.Details());
+    EXPECT_TRUE(Has(details, L"VantorelPage Beta Tools"));
+    EXPECT_TRUE(Has(details, L"Beta Corp"));
+    EXPECT_TRUE(Has(details, L"x86 • all users"));
+    EXPECT_TRUE(Has(details, L"Uninstaller missing — use 'Skip uninstaller, scan only'"));
+    EXPECT_TRUE(Has(details, L"HKLM\\" + kUninstall32.Path + L"\\VantorelPageBeta"));
+    EXPECT_TRUE(::IsWindowEnabled(page.UninstallButton().Hwnd()));
+    EXPECT_EQ(page.UninstallButton().Text(), L"Uninstall");
+    ButtonNode* copy = ButtonWithTip(page.Details(), L"Copy details");
+    ASSERT_NE(copy, nullptr);
+    ::SendMessageW(copy->Hwnd(), BM_CLICK, 0, 0);
+    PumpFor(20ms);
+    EXPECT_EQ(ClipboardText(),
+              L"VantorelPage Beta Tools\r\nPublisher: Beta Corp\r\nVersion: \r\nInstall location: "
+              L"\r\nUninstall: C:\\Missing\\uninst.exe\r\nRegistry: HKLM\\" +
+                  kUninstall32.Path + L"\\VantorelPageBeta");
+
+    ClickRow(page, 3, true);  // Ctrl+click: two programs
+    PumpPending();
+    details = TextsIn(page.Details());
+    EXPECT_TRUE(Has(details, L"2 programs selected"));
+    EXPECT_TRUE(Has(details, L"• VantorelPage Epsilon Locked"));
+
+    PickFilter(page, 2);  // x86
+    EXPECT_EQ(Rows(page), std::vector<std::wstring>{L"VantorelPage Beta Tools"});
+    PickFilter(page, 8);  // orphan or broken Windows Installer records
+    EXPECT_EQ(Rows(page), std::vector<std::wstring>{L"VantorelPage Zeta Installer"});
+    PickFilter(page, 0);
+    for (const wchar_t* code : {kPacked, kCode, L"5a1c7e30-9b2d"}) {
+        Type(page, code);
+        EXPECT_EQ(Rows(page), std::vector<std::wstring>{L"VantorelPage Zeta Installer"}) << Core::Text::ToUtf8(code);
+    }
+    ClickRow(page, 0);
+    details = TextsIn(page.Details());
+    EXPECT_TRUE(Has(details, L"Orphan Windows Installer record (missing from Uninstall list)"));
+    EXPECT_TRUE(Has(details, kCode));
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(ProgramsPageWindow, TicksTheHeaderBoxAndTheKeysKeepTicksAcrossSearches) {
+    ProgramsPage& page = OpenPage();
+    Type(page, L"VantorelPage");
+    HWND list = page.List().Hwnd();
+    HWND header = page.SelectAllBox().Hwnd();
+
+    ::SendMessageW(header, BM_CLICK, 0, 0);
+    PumpPending();
+    EXPECT_EQ(page.Model().TickCount(), 6u);
+    EXPECT_EQ(page.SelectAllBox().State(), CheckState::Checked);
+    EXPECT_EQ(page.UninstallButton().Text(), L"Uninstall (6)");
+    EXPECT_TRUE(page.ClearButton().IsVisible());
+    ::SendMessageW(header, BM_CLICK, 0, 0);
+    PumpPending();
+    EXPECT_EQ(page.Model().TickCount(), 0u);
+    EXPECT_EQ(page.SelectAllBox().State(), CheckState::Unchecked);
+    EXPECT_FALSE(page.ClearButton().IsVisible());
+
+    ClickTick(page, 0);
+    EXPECT_EQ(page.SelectAllBox().State(), CheckState::Indeterminate);
+    EXPECT_TRUE(page.List().Selected().empty()) << "a tick does not select";
+    Type(page, L"Beta");
+    EXPECT_EQ(page.SelectAllBox().State(), CheckState::Unchecked) << "the ticked program is hidden";
+    EXPECT_EQ(page.UninstallButton().Text(), L"Uninstall (1)");
+    EXPECT_TRUE(Has(TextsIn(page.Details()), L"VantorelPage Alpha Editor")) << "a hidden tick stays the target";
+
+    // An empty view: the header box is off and a click on it changes nothing.
+    Type(page, L"no such program at all");
+    ::SendMessageW(header, BM_CLICK, 0, 0);
+    PumpPending();
+    EXPECT_EQ(page.SelectAllBox().State(), CheckState::Unchecked);
+    EXPECT_EQ(page.Model().TickCount(), 1u);
+
+    Type(page, L"VantorelPage");
+    Press(list, 'A', true);
+    EXPECT_EQ(page.Model().TickCount(), 6u) << "Ctrl+A ticks";
+    EXPECT_TRUE(page.List().Selected().empty()) << "instead of selecting";
+    Press(list, VK_ESCAPE);
+    EXPECT_EQ(page.Model().TickCount(), 0u);
+    ClickRow(page, 2);
+    Press(list, VK_SPACE);
+    EXPECT_TRUE(page.Model().IsTicked(page.Model().Visible()[2]));
+    Press(list, VK_SPACE);
+    EXPECT_EQ(page.Model().TickCount(), 0u);
+
+    // A reload keeps the ticks and the selection of the same programs.
+    ClickTick(page, 4);
+    ClickRow(page, 1);
+    Task<> reload = AppState::ReloadAsync();
+    PumpUntil(reload);
+    PumpPending();
+    EXPECT_TRUE(page.Model().IsTicked(page.Model().Visible()[4]));
+    EXPECT_EQ(page.Model().TickCount(), 1u);
+    EXPECT_EQ(page.List().Selected(), std::vector<int>{1});
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(ProgramsPageWindow, UninstallAsksForProtectedEntriesAndHandsTheTicksToTheWizard) {
+    ProgramsPage& page = OpenPage();
+    Type(page, L"VantorelPage");
+    std::vector<std::wstring> asked;
+    int answer = 1;  // Cancel
+    Kit::AnswerHook = [&](const Kit::AskSpec& ask) -> std::optional<int> {
+        asked.push_back(ask.title + L": " + ask.message);
+        return answer;
+    };
+    ClickTick(page, 3);  // Epsilon, marked not removable
+    ClickTick(page, 0);
+    Press(page.List().Hwnd(), VK_DELETE);
+    PumpFor(30ms);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0],
+              L"Protected entry: VantorelPage Epsilon Locked is marked as not removable by its publisher. "
+              L"Continue anyway?");
+    EXPECT_EQ(wizardRuns_, 0) << "declined: none of the targets";
+    EXPECT_EQ(page.Model().TickCount(), 2u);
+
+    answer = 0;
+    ::SendMessageW(page.ScanOnlyButton().Hwnd(), BM_CLICK, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return wizardRuns_ == 1 && page.Model().TickCount() == 0 && !AppState::Loading(); }));
+    PumpPending();
+    EXPECT_EQ(wizardTargets_,
+              (std::vector<std::wstring>{L"VantorelPage Alpha Editor", L"VantorelPage Epsilon Locked"}));
+    EXPECT_TRUE(wizardScanOnly_);
+    EXPECT_EQ(page.Model().TickCount(), 0u) << "ticks end with the uninstall";
+
+    // The menu acts on what it was opened for; a double click uninstalls the selection.
+    ClickRow(page, 1);
+    PopupMenu::PickHook = [](const PopupMenu&) { return 0; };  // "Uninstall"
+    ::SendMessageW(page.List().Hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(page.List().Hwnd()),
+                   MAKELPARAM(-1, -1));
+    EXPECT_TRUE(PumpUntil([&] { return wizardRuns_ == 2 && !AppState::Loading(); }));
+    EXPECT_EQ(wizardTargets_.back(), L"VantorelPage Beta Tools");
+    EXPECT_FALSE(wizardScanOnly_);
+
+    ClickRow(page, 0);
+    RECT row{};
+    ListView_GetItemRect(page.List().Hwnd(), 0, &row, LVIR_BOUNDS);
+    const LPARAM at = MAKELPARAM(200, (row.top + row.bottom) / 2);
+    ::PostMessageW(page.List().Hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    ::PostMessageW(page.List().Hwnd(), WM_LBUTTONUP, 0, at);
+    EXPECT_TRUE(PumpUntil([&] { return wizardRuns_ == 3 && !AppState::Loading(); }));
+    EXPECT_EQ(wizardTargets_.back(), L"VantorelPage Alpha Editor") << "a double click uninstalls";
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(ProgramsPageWindow, RemoveEntryBacksTheKeyUpRemovesItAndReloads) {
+    ProgramsPage& page = OpenPage();
+    Type(page, L"Delta Remove");
+    ASSERT_EQ(Rows(page), std::vector<std::wstring>{L"VantorelPage Delta Remove"});
+    ClickRow(page, 0);
+    std::vector<std::wstring> asked;
+    Kit::AnswerHook = [&](const Kit::AskSpec& ask) -> std::optional<int> {
+        asked.push_back(ask.title);
+        return 0;
+    };
+    std::vector<std::wstring> items;
+    PopupMenu::PickHook = [&](const PopupMenu& menu) {
+        for (const auto& item : menu.Items()) items.push_back(item.separator ? L"-" : item.text);
+        return 2;  // "Remove entry from the list only"
+    };
+    ::SendMessageW(page.List().Hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(page.List().Hwnd()),
+                   MAKELPARAM(-1, -1));
+    EXPECT_TRUE(PumpUntil([&] { return Rows(page).empty() && !AppState::Loading(); }));
+    EXPECT_EQ(items, (std::vector<std::wstring>{L"Uninstall", L"Skip uninstaller, scan only",
+                                                L"Remove entry from the list only", L"-", L"Open install folder",
+                                                L"Open registry key", L"Search the web", L"Copy details"}));
+    EXPECT_EQ(asked, std::vector<std::wstring>{L"Remove entry only"});
+    EXPECT_FALSE(kUninstall.Child(L"VantorelPageDelta").Exists());
+    bool backedUp = false;
+    for (const auto& backup : Core::BackupStore::List())
+        backedUp = backedUp || (backup.Title == L"Entry VantorelPage Delta Remove" && backup.HasRegistry);
+    EXPECT_TRUE(backedUp);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(ProgramsPageWindow, IconsArriveFromAWorkerWithoutMovingTheListAndAReloadMeanwhileGetsThemToo) {
+    // Enough icons that a load is still running when a list from memory replaces its own.
+    const std::wstring icon = Fixture::TestBinFolder() + L"\\Vantorel.exe";
+    for (int i = 0; i < 60; ++i) {
+        const std::wstring n = std::to_wstring(100 + i);
+        Add(kUninstall, L"VantorelIcons" + n, L"VantorelIcons " + n, L"Icons", L"C:\\windows\\system32\\notepad.exe")
+            .SetString({}, L"DisplayIcon", icon);
+    }
+    ProgramsPage& page = OpenPage();
+    ASSERT_TRUE(PumpUntil([&] { return !page.LoadingIcons(); }));
+    Type(page, L"VantorelPage");
+    ClickRow(page, 4);
+    ClickTick(page, 1);
+    auto iconOf = [&](std::wstring_view name) {
+        for (size_t i = 0; i < page.Model().Count(); ++i)
+            if (page.Model().Program(i).displayName == name) return page.Model().Icon(i);
+        return std::shared_ptr<const ImagePixels>();
+    };
+    auto allIcons = [&] {
+        for (size_t i = 0; i < page.Model().Count(); ++i)
+            if (page.Model().Program(i).publisher == L"Icons" && !page.Model().Icon(i)) return false;
+        return true;
+    };
+    EXPECT_TRUE(allIcons());
+
+    // Two lists in a row, from memory: the second arrives while the first one's icons load.
+    const Core::ProgramList installed = Core::ProgramInventory::Load(false, false);
+    AppState::Inventory = [&](bool, bool) {
+        Core::ProgramList copy;
+        for (const auto& entry : installed) copy.push_back(std::make_shared<Core::ProgramEntry>(*entry));
+        return copy;
+    };
+    std::vector<bool> loadingWhenChanged;
+    auto heard = AppState::OnProgramsChanged([&] { loadingWhenChanged.push_back(page.LoadingIcons()); });
+    Task<> first = AppState::ReloadAsync();
+    PumpUntil(first);
+    EXPECT_FALSE(allIcons()) << "a new list starts without icons";
+    Task<> second = AppState::ReloadAsync();
+    PumpUntil(second);
+    ASSERT_EQ(loadingWhenChanged, (std::vector<bool>{true, true}))
+        << "the second list came during the first one's load";
+    EXPECT_TRUE(PumpUntil([&] { return allIcons() && !page.LoadingIcons(); }))
+        << "the running load went on to the new list";
+    EXPECT_TRUE(iconOf(L"VantorelPage Alpha Editor"));
+    EXPECT_TRUE(iconOf(kOddName));
+    EXPECT_EQ(iconOf(L"VantorelPage Beta Tools"), nullptr) << "no icon to find: the tile stays";
+    EXPECT_EQ(page.List().Selected(), std::vector<int>{4});
+    EXPECT_TRUE(page.Model().IsTicked(page.Model().Visible()[1]));
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(ProgramsPageWindow, Screenshots) {
+    ProgramsPage& page = OpenPage();
+    Type(page, L"VantorelPage");
+    ClickTick(page, 0);
+    ClickTick(page, 2);
+    ClickRow(page, 0);
+    PumpUntil([&] { return !page.LoadingIcons(); });
+    const std::wstring folder = Fixture::ArtifactsFolder() + L"\\programs";
+    for (int dark = 1; dark >= 0; --dark) {
+        if (AppTheme::IsDark() != (dark == 1)) window_->ToggleTheme();
+        PumpFor(60ms);
+        Fixture::ScreenPixels shot(window_->Hwnd());
+        EXPECT_TRUE(shot.SavePng(folder + L"\\" + (dark ? L"dark" : L"light") + L"-page0.png"));
+        // A ticked row shows the accent tick box in the check column.
+        RECT row{};
+        ListView_GetItemRect(page.List().Hwnd(), 2, &row, LVIR_BOUNDS);
+        POINT corner{row.left, row.top};
+        ::MapWindowPoints(page.List().Hwnd(), window_->Hwnd(), &corner, 1);
+        const RECT box{corner.x + 12, corner.y + 10, corner.x + 34, corner.y + 36};
+        EXPECT_GT(shot.CountNear(box, Colors::Accent, 24).first, 100);
+    }
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+}  // namespace
+}  // namespace Vantorel::Ui

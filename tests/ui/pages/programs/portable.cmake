@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  ProgramRowTests.cpp
+  ProgramsModelTests.cpp)

@@ -1,0 +1,488 @@
+// The uninstall wizard in real windows on a private display, driven through its buttons: real
+// uninstallers (the project's test uninstaller, a real NSIS program) in the test prefix, the
+// restore point through the recorder in place of PowerShell, the scan and the cleaner for real.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/AppPaths.h"
+#include "core/PathUtil.h"
+#include "core/Processes.h"
+#include "core/RestorePoint.h"
+#include "core/Settings.h"
+#include "core/support/Text.h"
+#include "core/uninstall/Leftover.h"
+#include "core/uninstall/ProgramInventory.h"
+#include "support/Fixtures.h"
+#include "support/Pump.h"
+#include "ui/controls/ButtonNode.h"
+#include "ui/controls/CheckNode.h"
+#include "ui/kit/KitFixture.h"
+#include "ui/pages/review/LeftoverView.h"
+#include "ui/pages/wizard/UninstallWizard.h"
+
+namespace Vantorel::Ui {
+namespace {
+
+using namespace std::chrono_literals;
+using Fixture::ProgramPath;
+using Fixture::PumpFor;
+using Fixture::PumpUntil;
+using Fixture::TempFolder;
+using Fixture::ToolRecorder;
+
+std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
+
+std::vector<uint32_t> RunningTestUninstallers() {
+    std::vector<uint32_t> pids;
+    for (const auto& p : Core::Processes::Snapshot(false))
+        if (Core::Text::IEquals(p.Name, L"test-uninstaller.exe")) pids.push_back(p.Pid);
+    return pids;
+}
+
+// A program whose uninstaller is the project's test uninstaller in the given mode.
+Core::ScanTarget TestProgram(const std::wstring& name, const std::wstring& mode) {
+    auto entry = std::make_shared<Core::ProgramEntry>();
+    entry->KeyName = entry->DisplayName = name;
+    entry->Publisher = L"Vantorel Tests";
+    entry->DisplayVersion = L"1.0";
+    entry->UninstallString = Quoted(ProgramPath(L"test-uninstaller")) + L" " + mode;
+    return Core::ScanTarget::FromEntry(entry);
+}
+
+// A program already gone whose key and data folder are still there: a scan-only target that
+// names both as its known locations, so the scan lists them as certain.
+struct ProbeProgram {
+    explicit ProbeProgram(const std::wstring& root = Core::PathUtil::ProgramData())
+        : key(Core::RegLoc(Core::RegHive::LocalMachine, L"SOFTWARE\\" + Fixture::UniqueName(L"VantorelWizardProbe"))),
+          folder(Core::PathUtil::Combine(root, Fixture::UniqueName(L"VantorelWizardProbe"))) {
+        key.SetString({}, L"Version", L"1.0");
+        ::CreateDirectoryW(folder.c_str(), nullptr);
+        Fixture::WriteBytes(Core::PathUtil::Combine(folder, L"settings.ini"), "x=1");
+    }
+    [[nodiscard]] Core::ScanTarget Target() const {
+        Core::ScanTarget target;
+        target.Name = L"Vantorel Wizard Probe";
+        target.KnownKeys = {key.Loc()};
+        target.KnownFolders = {folder};
+        return target;
+    }
+    Fixture::TempKey key;
+    std::wstring folder;
+};
+
+std::wstring FixtureFile(std::wstring_view name) {
+    return Core::PathUtil::Normalize(Fixture::TestBinFolder() + L"\\..\\fixtures\\" + std::wstring(name)).value_or(L"");
+}
+
+class WizardWindow : public Fixture::KitFixture {
+protected:
+    void SetUp() override {
+        KitFixture::SetUp();
+        Core::Settings::RestorePoint = false;
+        Core::Settings::ScanMode = 0;
+        Core::Settings::RecycleBin = false;
+        UninstallWizard::OpenedHook = [this](const std::shared_ptr<UninstallWizard>& wizard) {
+            opened_.push_back(wizard);
+        };
+    }
+    void TearDown() override {
+        UninstallWizard::OpenedHook = nullptr;
+        UninstallWizard::CleanerHook = nullptr;
+        for (const auto& weak : opened_)
+            if (auto wizard = weak.lock()) wizard->Destroy();
+        // Each wizard's running step ends at its next resume; only then is it gone.
+        EXPECT_TRUE(PumpUntil([&] {
+            return std::all_of(opened_.begin(), opened_.end(), [](const auto& weak) { return weak.expired(); });
+        }));
+        for (const uint32_t pid : RunningTestUninstallers()) Core::Processes::Kill(pid);
+        KitFixture::TearDown();
+    }
+
+    std::shared_ptr<UninstallWizard> Open(std::vector<Core::ScanTarget> targets, std::wstring title, bool scanOnly) {
+        auto wizard = UninstallWizard::Open(nullptr, std::move(targets), std::move(title), scanOnly);
+        PumpFor(50ms);
+        return wizard;
+    }
+    template <class T>
+    static T& Get(const std::shared_ptr<UninstallWizard>& wizard, std::wstring_view id) {
+        T* node = dynamic_cast<T*>(wizard->Content().Find(id));
+        if (!node) throw std::runtime_error("No node " + Core::Text::ToUtf8(id));
+        return *node;
+    }
+    static std::wstring TextOf(const std::shared_ptr<UninstallWizard>& wizard, std::wstring_view id) {
+        return Get<TextNode>(wizard, id).Text();
+    }
+    // The wizard log's lines, in order.
+    static std::vector<std::wstring> Log(const std::shared_ptr<UninstallWizard>& wizard) {
+        std::vector<std::wstring> lines;
+        for (const auto& row : Get<StackNode>(wizard, L"WizardLog").Children())
+            for (const auto& part : row->Children())
+                if (auto* text = dynamic_cast<TextNode*>(part.get())) lines.push_back(text->Text());
+        return lines;
+    }
+    static bool Logged(const std::shared_ptr<UninstallWizard>& wizard, const std::wstring& line) {
+        const auto lines = Log(wizard);
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    static std::wstring WindowText(HWND window) {
+        std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+        text.resize(static_cast<size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+        return text;
+    }
+
+    std::vector<std::weak_ptr<UninstallWizard>> opened_;
+};
+
+TEST_F(WizardWindow, StepOneOffersSilentForABatchAndScanOnlyWithoutIt) {
+    auto batch = Open({TestProgram(L"Alpha & Co", L"forever"), TestProgram(L"Beta", L"forever")}, L"2 programs", false);
+    EXPECT_EQ(WindowText(batch->Hwnd()), L"Uninstall \u2014 2 programs");
+    EXPECT_EQ(TextOf(batch, L"WizardSubtitle"), L"Step 1 of 3 \u2014 options");
+    EXPECT_TRUE(Get<CheckNode>(batch, L"WizardSilent").Checked());
+    EXPECT_TRUE(Get<CheckNode>(batch, L"WizardSilent").IsEnabled());
+    EXPECT_FALSE(Get<CheckNode>(batch, L"WizardRestorePoint").Checked());
+    EXPECT_EQ(Get<ButtonNode>(batch, L"WizardStart").Text(), L"Start uninstall");
+    EXPECT_EQ(batch->Content().Find(L"WizardScanOnlyBadge"), nullptr);
+    Get<ButtonNode>(batch, L"WizardCancel").Click();
+    EXPECT_TRUE(PumpUntil([&] { return !batch->IsOpen(); }));
+
+    // A name from the registry is shown as text: no mnemonic, no placeholder, no line break, cut.
+    const std::wstring name = L"R&D {0} %PATH%\r\n" + std::wstring(10'000, L'x');
+    Core::Settings::RestorePoint = true;
+    auto one = Open({TestProgram(name, L"forever")}, name, true);
+    EXPECT_EQ(TextOf(one, L"WizardTitle"), Core::Text::Shown(name));
+    EXPECT_TRUE(TextOf(one, L"WizardTitle").starts_with(L"R&D {0} %PATH%\\r\\nxxx"));
+    EXPECT_EQ(WindowText(one->Hwnd()), L"Uninstall \u2014 " + Core::Text::Shown(name));
+    EXPECT_FALSE(Get<CheckNode>(one, L"WizardSilent").Checked());
+    EXPECT_FALSE(Get<CheckNode>(one, L"WizardSilent").IsEnabled());
+    EXPECT_TRUE(Get<CheckNode>(one, L"WizardRestorePoint").Checked());
+    EXPECT_EQ(Get<ButtonNode>(one, L"WizardStart").Text(), L"Scan for leftovers");
+    EXPECT_NE(one->Content().Find(L"WizardScanOnlyBadge"), nullptr);
+    // Esc closes step 1 like "Cancel".
+    ::SendMessageW(one->Hwnd(), WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !one->IsOpen(); }));
+}
+
+TEST_F(WizardWindow, ClosingDuringTheWaitEndsItAndStartsNoFurtherUninstaller) {
+    TempFolder folder;
+    const std::wstring record = folder / L"second.txt";
+    std::vector<Core::ScanTarget> targets = {TestProgram(L"Alpha", L"forever"),
+                                             TestProgram(L"Beta", L"record " + Quoted(record))};
+    Task<> run = UninstallWizard::RunTargets(nullptr, std::move(targets), L"2 programs", false);
+    ASSERT_TRUE(PumpUntil([&] { return !opened_.empty(); }));
+    std::shared_ptr<UninstallWizard> wizard = opened_.front().lock();
+    Get<ButtonNode>(wizard, L"WizardStart").Click();
+    ASSERT_TRUE(
+        PumpUntil([&] { return wizard->Stage() == WizardStage::Waiting && RunningTestUninstallers().size() == 1; }));
+    EXPECT_EQ(TextOf(wizard, L"WizardSubtitle"), L"Step 2 of 3 \u2014 uninstalling");
+    EXPECT_EQ(TextOf(wizard, L"WizardQueueStatus0"), L"Uninstalling...");
+    EXPECT_EQ(TextOf(wizard, L"WizardQueueStatus1"), L"Waiting");
+    EXPECT_TRUE(Get<ButtonNode>(wizard, L"WizardContinue").IsEnabled());
+    EXPECT_TRUE(Get<ButtonNode>(wizard, L"WizardStop").IsEnabled());
+    EXPECT_TRUE(TextOf(wizard, L"WizardStatus").starts_with(L"[1/2] "))
+        << Core::Text::ToUtf8(TextOf(wizard, L"WizardStatus"));
+
+    // The close box during the wait is allowed: the window goes at once.
+    ::SendMessageW(wizard->Hwnd(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(wizard->IsOpen());
+    std::weak_ptr<UninstallWizard> weak = wizard;
+    wizard.reset();
+    // The caller's await ends with the window; the wait ends on the worker, and the step that
+    // waited finds the window gone and stops.
+    PumpUntil(run);
+    EXPECT_TRUE(PumpUntil([&] { return weak.expired(); }));
+    PumpFor(1500ms);  // time enough for a wrongly started second uninstaller to leave its mark
+    EXPECT_FALSE(Fixture::Exists(record));
+    EXPECT_EQ(RunningTestUninstallers().size(), 1u);  // the first one, left running as the runner does
+    EXPECT_TRUE(UiErrors().empty());
+    EXPECT_TRUE(BackgroundErrors().empty());
+}
+
+TEST_F(WizardWindow, ContinueSkipsOneProgramAndStopRemainingEndsTheBatch) {
+    TempFolder folder;
+    const std::wstring record = folder / L"third.txt";
+    auto wizard = Open({TestProgram(L"Alpha", L"forever"), TestProgram(L"Beta", L"forever"),
+                        TestProgram(L"Gamma", L"record " + Quoted(record))},
+                       L"3 programs", false);
+    Get<ButtonNode>(wizard, L"WizardStart").Click();
+    ASSERT_TRUE(PumpUntil([&] {
+        return TextOf(wizard, L"WizardQueueStatus0") == L"Uninstalling..." && wizard->Stage() == WizardStage::Waiting;
+    }));
+    Get<ButtonNode>(wizard, L"WizardContinue").Click();
+    ASSERT_TRUE(PumpUntil([&] {
+        return TextOf(wizard, L"WizardQueueStatus1") == L"Uninstalling..." && wizard->Stage() == WizardStage::Waiting;
+    }));
+    EXPECT_EQ(TextOf(wizard, L"WizardQueueStatus0"), L"Skipped");
+    EXPECT_TRUE(TextOf(wizard, L"WizardStatus").starts_with(L"[2/3] "));
+
+    Get<ButtonNode>(wizard, L"WizardStop").Click();
+    EXPECT_FALSE(Get<ButtonNode>(wizard, L"WizardStop").IsEnabled());
+    EXPECT_EQ(Get<ButtonNode>(wizard, L"WizardStop").Text(), L"Stopping...");
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    EXPECT_FALSE(Fixture::Exists(record));
+    EXPECT_EQ(TextOf(wizard, L"WizardSubtitle"), L"Step 3 of 3 \u2014 leftovers");
+    EXPECT_EQ(TextOf(wizard, L"WizardNothingFound"), L"No leftovers found. The program was removed cleanly.");
+    EXPECT_TRUE(UiErrors().empty());
+    Get<ButtonNode>(wizard, L"WizardClose").Click();
+    EXPECT_TRUE(PumpUntil([&] { return !wizard->IsOpen(); }));
+}
+
+TEST_F(WizardWindow, QueueRowsAndLogTellEachOutcome) {
+    TempFolder folder;
+    auto wizard =
+        Open({TestProgram(L"Beta", L"record " + Quoted(folder / L"b.txt")), TestProgram(L"Delta", L"unknown-mode"),
+              TestProgram(L"Alpha", L"forever"), TestProgram(L"Omega", L"forever")},
+             L"4 programs", false);
+    Get<ButtonNode>(wizard, L"WizardStart").Click();
+    // Beta records and exits 0; Delta's test uninstaller exits 1 for a mode it does not know;
+    // Alpha and Omega wait until the user goes on.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return wizard->Stage() == WizardStage::Waiting &&
+                   TextOf(wizard, L"WizardQueueStatus2") == L"Uninstalling...";
+        },
+        60s));
+    EXPECT_EQ(TextOf(wizard, L"WizardQueueStatus0"), L"Uninstalled");
+    EXPECT_EQ(Get<TextNode>(wizard, L"WizardQueueStatus0").GetInk(), Ink::V(Colors::Success));
+    EXPECT_EQ(TextOf(wizard, L"WizardQueueStatus1"), L"Finished");
+    EXPECT_EQ(Get<TextNode>(wizard, L"WizardQueueStatus1").GetInk(), Ink::V(Colors::Warn));
+    EXPECT_EQ(TextOf(wizard, L"WizardQueueStatus3"), L"Waiting");
+    EXPECT_TRUE(Logged(wizard, L"Beta: uninstaller finished (exit code 0)."));
+    EXPECT_TRUE(Logged(wizard, L"Delta: uninstaller finished (exit code 1)."));
+    EXPECT_TRUE(TextOf(wizard, L"WizardStatus").starts_with(L"[3/4] "));
+    Get<ButtonNode>(wizard, L"WizardContinue").Click();
+    ASSERT_TRUE(PumpUntil([&] {
+        return wizard->Stage() == WizardStage::Waiting && TextOf(wizard, L"WizardQueueStatus3") == L"Uninstalling...";
+    }));
+    EXPECT_EQ(TextOf(wizard, L"WizardQueueStatus2"), L"Skipped");
+    EXPECT_TRUE(Logged(wizard, L"Alpha: continued without waiting."));
+    Get<ButtonNode>(wizard, L"WizardContinue").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(WizardWindow, RestorePointRunsOnAWorkerWhileClosingIsRefused) {
+    TempFolder folder;
+    const std::wstring release = folder / L"release";
+    ToolRecorder powershell(L"powershell", Core::PathUtil::System32() + L"\\WindowsPowerShell\\v1.0");
+    powershell.Answer(0,
+                      ToolRecorder::WaitFor(release) + Core::Text::ToUtf8(Core::RestorePoint::CreatedMarker) + "\r\n");
+    Core::Settings::RestorePoint = true;
+    auto wizard = Open({TestProgram(L"Alpha", L"forever")}, L"Alpha", true);
+    Get<ButtonNode>(wizard, L"WizardStart").Click();
+    ASSERT_TRUE(PumpUntil([&] { return TextOf(wizard, L"WizardStatus") == L"Creating a System Restore point..."; }));
+    // The UI thread keeps running while PowerShell works: the close box is answered, and refused.
+    ::SendMessageW(wizard->Hwnd(), WM_CLOSE, 0, 0);
+    PumpFor(200ms);
+    EXPECT_TRUE(wizard->IsOpen());
+    EXPECT_EQ(wizard->Stage(), WizardStage::Preparing);
+    Fixture::WriteBytes(release, "go");
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    EXPECT_EQ(powershell.Calls().size(), 1u);
+    EXPECT_TRUE(Core::Settings::RestorePoint);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(WizardWindow, RealNsisProgramFromUninstallToResult) {
+    const auto install = Core::Processes::Run(FixtureFile(L"leftovers-nsis.exe"), L"/S", 120'000, false);
+    ASSERT_EQ(install.ExitCode, 0) << Core::Text::ToUtf8(install.Output);
+    std::shared_ptr<Core::ProgramEntry> entry;
+    for (const auto& program : Core::ProgramInventory::Load(true, true))
+        if (program->KeyName == L"VantorelLeftoverNsis") entry = program;
+    ASSERT_TRUE(entry);
+    const std::wstring folder = Core::PathUtil::Combine(Core::PathUtil::ProgramFiles(), L"VantorelLeftoverNsis");
+    const Core::RegLoc key(Core::RegHive::LocalMachine, L"Software\\VantorelLeftoverNsis");
+    ASSERT_TRUE(Fixture::Exists(folder));
+    std::vector<std::wstring> asked;
+    Kit::AnswerHook = [&](const Kit::AskSpec& request) -> std::optional<int> {
+        asked.push_back(request.title);
+        return 1;
+    };
+
+    Core::Settings::ScanMode = 1;
+    Task<> run = UninstallWizard::Run(nullptr, {entry}, false);
+    ASSERT_TRUE(PumpUntil([&] { return !opened_.empty(); }));
+    std::shared_ptr<UninstallWizard> wizard = opened_.front().lock();
+    EXPECT_EQ(WindowText(wizard->Hwnd()), L"Uninstall \u2014 Vantorel Leftover Nsis");
+    EXPECT_EQ(TextOf(wizard, L"WizardTitle"), L"Vantorel Leftover Nsis");
+    // One program: the silent box starts unticked; the user ticks it (no uninstaller window).
+    Get<CheckNode>(wizard, L"WizardSilent").Click();
+    ASSERT_TRUE(Get<CheckNode>(wizard, L"WizardSilent").Checked());
+    Get<ButtonNode>(wizard, L"WizardStart").Click();
+    EXPECT_EQ(wizard->Content().Find(L"WizardStop"), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 240s));
+    ASSERT_TRUE(UiErrors().empty()) << Core::Text::ToUtf8(UiErrors().front());
+
+    // The uninstaller ran for real and left what it always leaves; the certain items are ticked.
+    EXPECT_FALSE(Fixture::Exists(Core::PathUtil::Combine(folder, L"uninst.exe")));
+    const auto& found = wizard->Found();
+    ASSERT_FALSE(found.empty());
+    size_t selected = 0;
+    bool folderListed = false, keyListed = false;
+    for (const auto& item : found) {
+        EXPECT_EQ(item.Selected, item.Certain) << Core::Text::ToUtf8(item.Display());
+        selected += item.Selected ? 1 : 0;
+        folderListed |= item.Kind == Core::LeftoverKind::Folder && Core::Text::IEquals(item.Path, folder);
+        keyListed |= item.Kind == Core::LeftoverKind::RegistryKey && item.Key == key;
+    }
+    EXPECT_TRUE(folderListed);
+    EXPECT_TRUE(keyListed);
+    EXPECT_EQ(TextOf(wizard, L"WizardSummary"), WizardFlow::ReviewSummary(found.size(), selected));
+    EXPECT_NE(wizard->Content().Find(L"WizardReview"), nullptr);
+    EXPECT_FALSE(Get<CheckNode>(wizard, L"WizardRecycle").Checked());
+    EXPECT_TRUE(Get<CheckNode>(wizard, L"WizardCloseLocked").Checked());
+
+    Get<ButtonNode>(wizard, L"WizardDelete").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }, 120s));
+    EXPECT_TRUE(asked.empty()) << "only certain items were ticked: no question";
+    EXPECT_EQ(TextOf(wizard, L"WizardSubtitle"), L"Finished");
+    EXPECT_EQ(TextOf(wizard, L"WizardHeadline"), L"Done. The program and its leftovers are removed.");
+    EXPECT_FALSE(Fixture::Exists(folder));
+    EXPECT_FALSE(key.Exists());
+    const std::wstring backupLine = TextOf(wizard, L"WizardBackup");
+    ASSERT_TRUE(backupLine.starts_with(L"Backup: "));
+    EXPECT_TRUE(Fixture::Exists(Core::PathUtil::Combine(backupLine.substr(8), L"registry.reg")));
+    EXPECT_EQ(wizard->Content().Find(L"WizardRestart"), nullptr);
+    EXPECT_NE(wizard->Content().Find(L"WizardOpenBackup"), nullptr);
+    Get<ButtonNode>(wizard, L"WizardClose").Click();
+    PumpUntil(run);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(WizardWindow, CleanerFailureGoesBackToTheReviewAndReachesTheErrorHandler) {
+    ProbeProgram probe;
+    // A file where the backups belong: the cleaner cannot make its backup and removes nothing.
+    const std::wstring backups = Core::PathUtil::Combine(Core::AppPaths::Data(), L"Backups");
+    ::CreateDirectoryW(Core::AppPaths::Data().c_str(), nullptr);
+    ::MoveFileW(backups.c_str(), (backups + L"." + Fixture::UniqueName(L"earlier")).c_str());
+    Fixture::WriteBytes(backups, "not a folder");
+
+    auto wizard = Open({probe.Target()}, L"Vantorel Wizard Probe", true);
+    Get<ButtonNode>(wizard, L"WizardStart").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    const std::wstring summary = TextOf(wizard, L"WizardSummary");
+    ASSERT_EQ(summary, L"2 leftovers found \u2014 2 selected");
+    Get<ButtonNode>(wizard, L"WizardDelete").Click();
+    ASSERT_TRUE(PumpUntil([&] { return !UiErrors().empty(); }, 60s));
+    EXPECT_NE(UiErrors().front().find(L"Cannot create the backup folder"), std::wstring::npos)
+        << Core::Text::ToUtf8(UiErrors().front());
+    // Back on the review with the same ticks: nothing was removed, the user can retry or leave.
+    EXPECT_EQ(wizard->Stage(), WizardStage::Review);
+    EXPECT_EQ(TextOf(wizard, L"WizardSummary"), summary);
+    EXPECT_TRUE(probe.key.Loc().Exists());
+    EXPECT_TRUE(Fixture::Exists(probe.folder));
+
+    ::DeleteFileW(backups.c_str());
+    Get<ButtonNode>(wizard, L"WizardDelete").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }, 60s));
+    EXPECT_EQ(TextOf(wizard, L"WizardCounts"), L"Removed: 2   \u2022   At next restart: 0   \u2022   Failed: 0");
+    EXPECT_FALSE(probe.key.Loc().Exists());
+    EXPECT_FALSE(Fixture::Exists(probe.folder));
+    EXPECT_EQ(UiErrors().size(), 1u);
+}
+
+TEST_F(WizardWindow, ATickedWeakMatchIsDeletedOnlyAfterTheDangerQuestion) {
+    ProbeProgram probe;
+    // Advanced mode lists a folder whose name only starts with the program's as a weak match.
+    const std::wstring similar = Core::PathUtil::Combine(Core::PathUtil::ProgramData(), L"VantorelWizardProbeCache");
+    ::CreateDirectoryW(similar.c_str(), nullptr);
+    Core::Settings::ScanMode = 2;
+    std::vector<Kit::AskSpec> asked;
+    int answer = 1;  // "Cancel"
+    Kit::AnswerHook = [&](const Kit::AskSpec& request) -> std::optional<int> {
+        asked.push_back(request);
+        return answer;
+    };
+    auto wizard = Open({probe.Target()}, L"Vantorel Wizard Probe", true);
+    Get<ButtonNode>(wizard, L"WizardStart").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 180s));
+    const auto weak = std::find_if(wizard->Found().begin(), wizard->Found().end(),
+                                   [&](const Core::Leftover& item) { return Core::Text::IEquals(item.Path, similar); });
+    ASSERT_NE(weak, wizard->Found().end());
+    EXPECT_FALSE(weak->Certain);
+    EXPECT_FALSE(weak->Selected);
+    Get<LeftoverView>(wizard, L"WizardReview").GroupButton(LeftoverGroup::All).Click();
+
+    Get<ButtonNode>(wizard, L"WizardDelete").Click();
+    ASSERT_TRUE(PumpUntil([&] { return asked.size() == 1; }));
+    EXPECT_EQ(asked[0].title, L"Delete weak matches?");
+    EXPECT_EQ(asked[0].ClassOf(0), BtnClass::Danger);
+    EXPECT_EQ(asked[0].buttons[0], L"Delete");
+    PumpFor(100ms);
+    EXPECT_EQ(wizard->Stage(), WizardStage::Review);
+    EXPECT_TRUE(Fixture::Exists(similar));
+    EXPECT_TRUE(probe.key.Loc().Exists());
+
+    answer = 0;
+    Get<ButtonNode>(wizard, L"WizardDelete").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }, 60s));
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(Fixture::Exists(similar));
+    EXPECT_FALSE(probe.key.Loc().Exists());
+}
+
+TEST_F(WizardWindow, ResultPageListsFortyErrorsAndOffersTheRestartWhenSomethingWaitsForIt) {
+    ProbeProgram probe;
+    ToolRecorder shutdown(L"shutdown");
+    shutdown.Answer(0);
+    // What Wine cannot produce for real: files that only a restart removes.
+    UninstallWizard::CleanerHook = [](const std::vector<Core::Leftover>& items, bool recycle, bool force) {
+        Core::CleanReport report;
+        report.Removed = static_cast<int32_t>(items.size());
+        report.Scheduled = 1;
+        for (int i = 0; i < 50; ++i)
+            report.Errors.push_back(L"File C:\\locked" + std::to_wstring(i) + L" \u2014 in use");
+        report.ClosedProcesses = {L"app.exe (12)", L"tray.exe (40)", L"app.exe (12)"};
+        report.BackupFolder = L"C:\\ProgramData\\Vantorel\\Backups\\probe";
+        EXPECT_FALSE(recycle);
+        EXPECT_TRUE(force);
+        return report;
+    };
+
+    auto wizard = Open({probe.Target()}, L"Vantorel Wizard Probe", true);
+    Get<ButtonNode>(wizard, L"WizardStart").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    Get<ButtonNode>(wizard, L"WizardDelete").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }, 60s));
+    UninstallWizard::CleanerHook = nullptr;
+    EXPECT_EQ(TextOf(wizard, L"WizardHeadline"), L"Done, with some items that could not be removed.");
+    EXPECT_EQ(TextOf(wizard, L"WizardCounts"), L"Removed: 2   \u2022   At next restart: 1   \u2022   Failed: 50");
+    EXPECT_EQ(TextOf(wizard, L"WizardClosed"), L"Closed: app.exe (12), tray.exe (40)");
+    EXPECT_EQ(TextOf(wizard, L"WizardError39"), L"\u2717 File C:\\locked39 \u2014 in use");
+    EXPECT_EQ(wizard->Content().Find(L"WizardError40"), nullptr);
+    EXPECT_NE(wizard->Content().Find(L"WizardRestartBadge"), nullptr);
+    EXPECT_EQ(TextOf(wizard, L"WizardBackup"), L"Backup: C:\\ProgramData\\Vantorel\\Backups\\probe");
+
+    Get<ButtonNode>(wizard, L"WizardRestart").Click();
+    ASSERT_TRUE(PumpUntil([&] { return shutdown.Calls().size() == 1; }));
+    EXPECT_EQ(shutdown.Calls()[0], L"/r /t 5");
+    EXPECT_TRUE(wizard->IsOpen());
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(WizardWindow, DeleteWithNothingTickedClosesWithoutAskingOrSaving) {
+    ProbeProgram probe;
+    Core::Settings::RecycleBin = true;
+    std::vector<std::wstring> asked;
+    Kit::AnswerHook = [&](const Kit::AskSpec& request) -> std::optional<int> {
+        asked.push_back(request.title);
+        return 0;
+    };
+    auto wizard = Open({probe.Target()}, L"Vantorel Wizard Probe", true);
+    Get<ButtonNode>(wizard, L"WizardStart").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    Get<LeftoverView>(wizard, L"WizardReview").GroupButton(LeftoverGroup::None).Click();
+    EXPECT_EQ(TextOf(wizard, L"WizardSummary"), L"2 leftovers found \u2014 0 selected");
+    Get<CheckNode>(wizard, L"WizardRecycle").Click();
+    Get<ButtonNode>(wizard, L"WizardDelete").Click();
+    EXPECT_TRUE(PumpUntil([&] { return !wizard->IsOpen(); }));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(Core::Settings::RecycleBin);
+    EXPECT_TRUE(probe.key.Loc().Exists());
+}
+
+}  // namespace
+}  // namespace Vantorel::Ui
