@@ -441,7 +441,7 @@ TEST_F(ProgramsPageWindow, Screenshots) {
     ClickTick(page, 0);
     ClickTick(page, 2);
     ClickRow(page, 0);
-    PumpUntil([&] { return !page.LoadingIcons(); });
+    ASSERT_TRUE(PumpUntil([&] { return !page.LoadingIcons(); }));
     const std::wstring folder = Fixture::ArtifactsFolder() + L"\\programs";
     for (int dark = 1; dark >= 0; --dark) {
         if (AppTheme::IsDark() != (dark == 1)) window_->ToggleTheme();
