@@ -83,11 +83,6 @@ void Install(const std::wstring& program, const std::wstring& arguments) {
     ASSERT_EQ(result.ExitCode, 0) << Core::Text::ToUtf8(program) << "\n" << Core::Text::ToUtf8(result.Output);
 }
 
-void MakeFolders(const std::wstring& folder) {
-    for (size_t i = 3; i <= folder.size(); ++i)
-        if (i == folder.size() || folder[i] == L'\\') ::CreateDirectoryW(folder.substr(0, i).c_str(), nullptr);
-}
-
 // ---- the windows ----
 
 void Walk(Ui::Node& node, const std::function<void(Ui::Node&)>& visit) {
