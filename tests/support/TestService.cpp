@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace Vantorel::Fixture {
 namespace {
@@ -22,10 +23,19 @@ TestService::TestService(bool ignoreStop)
 
 TestService::TestService(std::wstring name, const std::wstring& binary) : name_(std::move(name)) {
     const auto manager = Manager();
-    const Core::UniqueServiceHandle service(::CreateServiceW(
-        manager.get(), name_.c_str(), name_.c_str(), SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START,
-        SERVICE_ERROR_IGNORE, binary.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
-    if (!service) throw std::runtime_error("test could not create a service");
+    // A service of the same name that an earlier test deleted stays registered, "marked for
+    // deletion", until its process has ended, which on a loaded machine takes a moment.
+    for (int attempt = 0;; ++attempt) {
+        const Core::UniqueServiceHandle service(::CreateServiceW(
+            manager.get(), name_.c_str(), name_.c_str(), SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS,
+            SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE, binary.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
+        if (service) return;
+        const DWORD error = ::GetLastError();
+        const bool leaving = error == ERROR_SERVICE_MARKED_FOR_DELETE || error == ERROR_SERVICE_EXISTS;
+        if (!leaving || attempt == 100)
+            throw std::runtime_error("test could not create a service (error " + std::to_string(error) + ")");
+        ::Sleep(100);
+    }
 }
 
 TestService::~TestService() {
