@@ -4,6 +4,7 @@
 
 #include "app/L.h"
 #include "core/PathUtil.h"
+#include "ui/graphics/CheckBoxLook.h"
 #include "ui/pages/programs/ProgramDetails.h"
 #include "ui/pages/programs/ProgramIcons.h"
 
@@ -15,9 +16,7 @@ constexpr TextStyle SubStyle{11.5f, 400, false};
 constexpr TextStyle SizeStyle{12.5f, 400, false};
 constexpr TextStyle DateStyle{12, 400, false};
 constexpr TextStyle BadgeStyle{10.5f, 600, false};
-constexpr float BoxSize = 18, BadgeHeight = 16, BadgePadX = 6, BadgeGap = 4;
-// The tick's path (the check box control's own).
-constexpr const wchar_t* TickPath = L"M9,16.17L4.83,12L3.41,13.41L9,19L21,7L19.59,5.59L9,16.17Z";
+constexpr float BadgeHeight = 16, BadgePadX = 6, BadgeGap = 4;
 
 }  // namespace
 
@@ -57,13 +56,9 @@ void ProgramRow::Paint(Painter& p, ITextMeasurer& measurer, const ProgramFacts& 
     const Palette& pal = p.Colors();
     const std::vector<RectF> cells = columns_.Cells(rect);
 
-    const RectF box{cells[0].x, rect.y + (rect.h - BoxSize) / 2, BoxSize, BoxSize};
-    if (state.ticked) {
-        p.Round(box, 4, Colors::Accent);
-        p.Icon(TickPath, {box.x + 2, box.y + 2, BoxSize - 4, BoxSize - 4}, Colors::White);
-    } else {
-        p.Round(box, 4, pal.Input, Blend(pal.Border, pal.Text, 0.35), 1);
-    }
+    constexpr float box = CheckBoxLook::Size;
+    CheckBoxLook::Paint(p, {cells[0].x, rect.y + (rect.h - box) / 2, box, box},
+                        state.ticked ? CheckMark::Tick : CheckMark::None);
 
     const RectF tile{cells[1].x, rect.y + (rect.h - TileSize) / 2, TileSize, TileSize};
     if (state.icon && state.icon->width > 0) {
