@@ -9,6 +9,12 @@ find_package(ZLIB REQUIRED)
 
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00 WINVER=0x0A00)
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# libstdc++ 12's own semaphores wait, on Windows, through a condition variable that can miss its
+# wake-up and block for ever. std::stop_callback waits on one when it is destroyed while another
+# thread runs it (a Delay stopped from a worker, a stop-token wait on a condition variable), so
+# the UI thread hung now and then. Windows semaphores, through the threads library's sem_t, are
+# sound; every file is built with the same choice, as it changes the layout of those types.
+add_compile_definitions(_GLIBCXX_USE_POSIX_SEMAPHORE=1)
 # One self-contained executable: no runtime DLL beside it.
 add_link_options(-static -static-libgcc -static-libstdc++)
 

@@ -3,4 +3,5 @@ list(APPEND PORTABLE
   EventTests.cpp
   InvariantTests.cpp
   RegexTests.cpp
+  StopCallbackTests.cpp
   TextTests.cpp)
