@@ -101,8 +101,6 @@ std::wstring PercentEncode(std::wstring_view text) {
 
 std::wstring WebSearchAddress(std::wstring_view query) { return SearchAddress + PercentEncode(query); }
 
-std::wstring Shown(std::wstring_view text, size_t limit) { return Core::Text::Shown(text, limit); }
-
 std::wstring RowSubText(const ProgramFacts& p) {
     const bool publisher = !Core::Text::IsBlank(p.publisher), version = !Core::Text::IsBlank(p.version);
     if (publisher && version) return p.publisher + L"  •  " + p.version;

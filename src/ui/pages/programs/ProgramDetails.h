@@ -46,12 +46,6 @@ inline constexpr const wchar_t* SearchAddress = L"https://duckduckgo.com/?q=";
 // Every character but the RFC 3986 unreserved ones escaped from its UTF-8 bytes.
 [[nodiscard]] std::wstring PercentEncode(std::wstring_view text);
 [[nodiscard]] std::wstring WebSearchAddress(std::wstring_view query);
-// A text from the registry as the page shows it: control characters, line breaks and
-// direction marks written as escapes (\n, \u0001) so that nothing in it acts, and a text
-// longer than `limit` characters cut with an ellipsis (a 10,000-character name would only
-// cost layout time: no line shows that much).
-inline constexpr size_t ShownLimit = 300;
-[[nodiscard]] std::wstring Shown(std::wstring_view text, size_t limit = ShownLimit);
 // The line under a row's name: the non-blank ones of publisher and version.
 [[nodiscard]] std::wstring RowSubText(const ProgramFacts& program);
 

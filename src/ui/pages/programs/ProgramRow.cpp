@@ -4,6 +4,7 @@
 
 #include "app/L.h"
 #include "core/PathUtil.h"
+#include "core/support/Text.h"
 #include "ui/graphics/CheckBoxLook.h"
 #include "ui/pages/programs/ProgramDetails.h"
 #include "ui/pages/programs/ProgramIcons.h"
@@ -72,12 +73,12 @@ void ProgramRow::Paint(Painter& p, ITextMeasurer& measurer, const ProgramFacts& 
     const RectF name = cells[2];
     const float right = name.Right() - 10;
     const float top = rect.y + (rect.h - 36) / 2;
-    p.Text(ProgramDetails::Shown(program.displayName), {name.x, top, std::max(0.0f, right - name.x), 19}, NameStyle,
+    p.Text(Core::Text::Shown(program.displayName), {name.x, top, std::max(0.0f, right - name.x), 19}, NameStyle,
            pal.Text, background);
     const float lineY = top + 20;
     float x = PaintBadges(p, measurer, NameBadges(program, state.uninstallerMissing), name.x, lineY, right, background);
     if (x > name.x) x += 2;  // the badge row and the sub text are 6 apart
-    p.Text(ProgramDetails::Shown(ProgramDetails::RowSubText(program)),
+    p.Text(Core::Text::Shown(ProgramDetails::RowSubText(program)),
            {x, lineY, std::max(0.0f, right - x), BadgeHeight}, SubStyle, pal.SubText, background);
 
     p.Text(Core::PathUtil::FormatSize(program.sizeBytes), cells[3], SizeStyle, pal.Text, background);

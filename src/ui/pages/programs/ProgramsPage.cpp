@@ -11,6 +11,7 @@
 #include "core/IconExtractor.h"
 #include "core/LocalTime.h"
 #include "core/Processes.h"
+#include "core/support/Text.h"
 #include "core/uninstall/BundleSignature.h"
 #include "core/uninstall/ProductCode.h"
 #include "core/uninstall/ProgramInventory.h"
@@ -170,7 +171,7 @@ NodePtr ProgramsPage::BuildListCard() {
     list->paintRow = [this](Painter& p, int row, RowState state, const RectF& rect) { PaintRow(p, row, state, rect); };
     list->rowText = [this](int row) {
         const auto index = VisibleIndex(row);
-        return index ? ProgramDetails::Shown(model_.Program(*index).displayName) : std::wstring();
+        return index ? Core::Text::Shown(model_.Program(*index).displayName) : std::wstring();
     };
     list->rowChecked = [this](int row) {
         const auto index = VisibleIndex(row);
@@ -464,7 +465,7 @@ void ProgramsPage::ShowMany(const std::vector<size_t>& targets) {
         details_->Add(
             Wrapped(L::T(L"Checked items stay selected while you search or change filters."), 11.5, 400, Key::SubText));
     for (const auto& name : many.names)
-        details_->Add(Kit::Text(ProgramDetails::Shown(name), 12.5, 400, Key::Text, false));
+        details_->Add(Kit::Text(Core::Text::Shown(name), 12.5, 400, Key::Text, false));
     if (!many.more.empty()) details_->Add(Kit::Text(many.more, 11.5, 400, Key::SubText, false));
 }
 
@@ -475,8 +476,8 @@ void ProgramsPage::ShowOne(size_t index) {
     auto image = std::make_unique<ImageNode>(model_.Icon(index), 40.0f);
     image->width = image->height = 40;
     image->va = Align::Start;
-    auto names = Kit::V(2, Wrapped(ProgramDetails::Shown(program.displayName), 15, 600, Key::Text),
-                        Wrapped(ProgramDetails::Shown(program.publisher), 12, 400, Key::SubText));
+    auto names = Kit::V(2, Wrapped(Core::Text::Shown(program.displayName), 15, 600, Key::Text),
+                        Wrapped(Core::Text::Shown(program.publisher), 12, 400, Key::SubText));
     names->margin = {10, 0, 0, 0};
     details_->Add(Kit::Cols(L"Auto,*", std::move(image), std::move(names)));
 
@@ -490,14 +491,14 @@ void ProgramsPage::ShowOne(size_t index) {
                 card->padding = {10, 10, 10, 10};
                 card->fill = Ink::V(WithAlpha(Colors::Danger, 24));
                 card->Add(Kit::V(4, Kit::H(6, std::move(icon), Kit::Text(line.label, 12.5, 600, Key::Text, false)),
-                                 Wrapped(ProgramDetails::Shown(line.value), 11.5, 400, Key::SubText)));
+                                 Wrapped(Core::Text::Shown(line.value), 11.5, 400, Key::SubText)));
                 details_->Add(std::move(card));
                 break;
             }
             case DetailLine::Kind::Warning: details_->Add(WarnBadge(line.label)); break;
             case DetailLine::Kind::Row:
                 details_->Add(Kit::V(1, Kit::Text(line.label, 11, 400, Key::SubText, false),
-                                     Wrapped(ProgramDetails::Shown(line.value), 12.5, 400, Key::Text)));
+                                     Wrapped(Core::Text::Shown(line.value), 12.5, 400, Key::Text)));
                 break;
         }
     }
@@ -547,7 +548,7 @@ Task<> ProgramsPage::UninstallAsync(Entries targets, bool scanOnly) {
         const bool go =
             co_await Kit::Confirm(OwnerHwnd(), L::T(L"Protected entry"),
                                   Format(L::T(L"{0} is marked as not removable by its publisher. Continue anyway?"),
-                                         ProgramDetails::Shown((*protectedEntry)->DisplayName)),
+                                         Core::Text::Shown((*protectedEntry)->DisplayName)),
                                   L::T(L"Continue"), true);
         if (!go || !attached) co_return;
     }
@@ -575,7 +576,7 @@ Task<> ProgramsPage::RemoveEntryAsync(EntryPtr entry) {
     const bool go = co_await Kit::Confirm(OwnerHwnd(), L::T(L"Remove entry only"),
                                           Format(L::T(L"Remove \"{0}\" from the list of installed programs? Nothing "
                                                       L"else is deleted; the key is backed up first."),
-                                                 ProgramDetails::Shown(entry->DisplayName)),
+                                                 Core::Text::Shown(entry->DisplayName)),
                                           L::T(L"Remove entry"), true);
     if (!go || !attached) co_return;
     const auto error = Core::UninstallRunner::RemoveEntry(*entry);
