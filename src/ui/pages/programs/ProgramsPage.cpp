@@ -427,11 +427,7 @@ void ProgramsPage::ScheduleDetails() {
     detailsPending_ = true;
     std::weak_ptr<IPage> weak = weak_from_this();
     Kit::Ui([weak] {
-        if (auto page = weak.lock()) {
-            auto& self = static_cast<ProgramsPage&>(*page);
-            self.detailsPending_ = false;
-            self.ShowDetails();
-        }
+        if (auto page = weak.lock()) static_cast<ProgramsPage&>(*page).ShowDetails();
     });
 }
 
@@ -560,12 +556,6 @@ Task<> ProgramsPage::UninstallAsync(Entries targets, bool scanOnly) {
     RedrawVisibleRows();
     UpdateBatchUi();
     co_await AppState::ReloadAsync();
-}
-
-Task<> ProgramsPage::RemoveEntry() {
-    const std::vector<size_t> selected = SelectedIndexes();
-    if (selected.empty()) return RemoveEntryAsync(nullptr);
-    return RemoveEntryAsync((*programs_).at(selected.front()));
 }
 
 Task<> ProgramsPage::RemoveEntryAsync(EntryPtr entry) {

@@ -70,7 +70,6 @@ public:
 
     // ---- actions (the buttons, keys and menu) ----
     [[nodiscard]] Task<> UninstallSelected(bool scanOnly);
-    [[nodiscard]] Task<> RemoveEntry();
 
 private:
     // What a menu acts on: taken when it opens, whatever the list shows by the time of a pick.
