@@ -167,4 +167,8 @@ std::optional<Invariant::DateTime> Parse(std::wstring_view text) {
     return ParseGeneral(text);
 }
 
+std::wstring DayText(const std::optional<Invariant::DateTime>& date) {
+    return date ? Invariant::Format(*date, L"yyyy-MM-dd") : std::wstring();
+}
+
 }  // namespace Vantorel::Core::InstallDate

@@ -5,6 +5,7 @@
 #include "core/support/Invariant.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace Vantorel::Core::InstallDate {
@@ -16,5 +17,7 @@ namespace Vantorel::Core::InstallDate {
 [[nodiscard]] std::optional<Invariant::DateTime> ParseGeneral(std::wstring_view text);
 // ParseCompact, then ParseGeneral.
 [[nodiscard]] std::optional<Invariant::DateTime> Parse(std::wstring_view text);
+// "yyyy-MM-dd", as the program lists show an install date; empty without one.
+[[nodiscard]] std::wstring DayText(const std::optional<Invariant::DateTime>& date);
 
 }  // namespace Vantorel::Core::InstallDate

@@ -1,14 +1,13 @@
 #include "core/uninstall/ProgramEntry.h"
 
 #include "core/support/Text.h"
+#include "core/uninstall/InstallDate.h"
 #include "core/uninstall/ProductCode.h"
 #include "core/uninstall/UninstallRunner.h"
 
 namespace Vantorel::Core {
 
-std::wstring ProgramEntry::DateText() const {
-    return InstallDate ? Invariant::Format(*InstallDate, L"yyyy-MM-dd") : std::wstring();
-}
+std::wstring ProgramEntry::DateText() const { return Core::InstallDate::DayText(InstallDate); }
 
 bool ProgramEntry::IsSameRegistration(const ProgramEntry& other) const noexcept {
     return this == &other || (Location == other.Location && Text::IEquals(DisplayName, other.DisplayName));

@@ -11,6 +11,7 @@
 #include "app/L.h"
 #include "core/PathUtil.h"
 #include "core/support/Text.h"
+#include "core/uninstall/InstallDate.h"
 
 namespace Vantorel::Ui {
 namespace {
@@ -37,9 +38,7 @@ std::wstring_view PublisherKey(const ProgramFacts& p) {
 
 }  // namespace
 
-std::wstring ProgramFacts::DateText() const {
-    return installDate ? Core::Invariant::Format(*installDate, L"yyyy-MM-dd") : std::wstring();
-}
+std::wstring ProgramFacts::DateText() const { return Core::InstallDate::DayText(installDate); }
 
 ProgramsModel::ProgramsModel(Clock clock, MissingProbe missing)
     : clock_(std::move(clock)), missingProbe_(std::move(missing)) {
