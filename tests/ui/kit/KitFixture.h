@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/Settings.h"
@@ -98,6 +99,19 @@ protected:
         PumpPending();  // the WM_CHAR that translation posted
         state[VK_CONTROL] = 0;
         ::SetKeyboardState(state);
+    }
+    // The clipboard's text; empty while another window holds it open or without text.
+    static std::wstring ClipboardText() {
+        std::wstring text;
+        if (!::OpenClipboard(nullptr)) return text;
+        if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+                text = chars;
+                ::GlobalUnlock(data);
+            }
+        }
+        ::CloseClipboard();
+        return text;
     }
     // A child window's rectangle in its parent's client pixels.
     static RECT ChildRect(HWND child) {

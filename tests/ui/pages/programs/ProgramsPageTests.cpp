@@ -64,19 +64,6 @@ ButtonNode* ButtonWithTip(Node& node, std::wstring_view tip) {
     return nullptr;
 }
 
-std::wstring ClipboardText() {
-    std::wstring text;
-    if (!::OpenClipboard(nullptr)) return text;
-    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
-            text = chars;
-            ::GlobalUnlock(data);
-        }
-    }
-    ::CloseClipboard();
-    return text;
-}
-
 bool Has(const std::vector<std::wstring>& texts, std::wstring_view text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }

@@ -190,12 +190,7 @@ TEST_F(LeftoverViewWindow, CopyPathCopiesTheWholeDisplayLine) {
     EXPECT_EQ((*items_)[1].Display(), expected);
     std::wstring copied;
     EXPECT_TRUE(PumpUntil([&] {
-        if (!::OpenClipboard(nullptr)) return false;
-        if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
-            copied = static_cast<const wchar_t*>(::GlobalLock(data));
-            ::GlobalUnlock(data);
-        }
-        ::CloseClipboard();
+        copied = ClipboardText();
         return copied == expected;
     }));
     EXPECT_EQ(copied, expected);
