@@ -1,5 +1,6 @@
 #include "ui/kit/Kit.h"
 
+#include "ui/graphics/BadgeLook.h"
 #include "ui/runtime/Dispatcher.h"
 
 namespace Vantorel::Ui::Kit {
@@ -29,12 +30,11 @@ std::unique_ptr<BoxNode> Card(NodePtr child, double padding) {
 
 std::unique_ptr<BoxNode> Badge(std::wstring_view text, Rgba colour) {
     auto badge = std::make_unique<BoxNode>();
-    badge->radius = 6;
-    badge->padding = {6, 1, 6, 1};
-    badge->fill = Ink::V(WithAlpha(colour, 42));
+    badge->radius = BadgeLook::Radius;
+    badge->padding = {BadgeLook::PadX, 1, BadgeLook::PadX, 1};
+    badge->fill = Ink::V(BadgeLook::Fill(colour));
     badge->va = Align::Center;
-    badge->Add(std::make_unique<TextNode>(std::wstring(text), TextStyle{10.5f, 600, false}, Ink::V(WithAlpha(colour, 255)),
-                                          false));
+    badge->Add(std::make_unique<TextNode>(std::wstring(text), BadgeLook::Font, Ink::V(WithAlpha(colour, 255)), false));
     return badge;
 }
 

@@ -5,6 +5,7 @@
 #include "app/L.h"
 #include "core/PathUtil.h"
 #include "core/support/Text.h"
+#include "ui/graphics/BadgeLook.h"
 #include "ui/graphics/CheckBoxLook.h"
 #include "ui/pages/programs/ProgramDetails.h"
 #include "ui/pages/programs/ProgramIcons.h"
@@ -16,8 +17,7 @@ constexpr TextStyle NameStyle{13.5f, 600, false};
 constexpr TextStyle SubStyle{11.5f, 400, false};
 constexpr TextStyle SizeStyle{12.5f, 400, false};
 constexpr TextStyle DateStyle{12, 400, false};
-constexpr TextStyle BadgeStyle{10.5f, 600, false};
-constexpr float BadgeHeight = 16, BadgePadX = 6, BadgeGap = 4;
+constexpr float BadgeHeight = 16, BadgeGap = 4;
 
 }  // namespace
 
@@ -40,12 +40,12 @@ std::vector<RowBadge> ProgramRow::TypeBadges(const ProgramFacts& p) {
 float ProgramRow::PaintBadges(Painter& p, ITextMeasurer& measurer, const std::vector<RowBadge>& badges, float x,
                               float y, float right, Rgba background) const {
     for (const RowBadge& badge : badges) {
-        const float w = measurer.Measure(badge.text, BadgeStyle, Infinity, false).w + 2 * BadgePadX;
+        const float w = measurer.Measure(badge.text, BadgeLook::Font, Infinity, false).w + 2 * BadgeLook::PadX;
         if (x + w > right) break;
         const RectF box{x, y, w, BadgeHeight};
-        const Rgba fill = WithAlpha(badge.colour, 42);
-        p.Round(box, 6, fill);
-        p.Text(badge.text, box, BadgeStyle, badge.colour, Over(fill, background),
+        const Rgba fill = BadgeLook::Fill(badge.colour);
+        p.Round(box, BadgeLook::Radius, fill);
+        p.Text(badge.text, box, BadgeLook::Font, badge.colour, Over(fill, background),
                TextOptions{false, TextAlign::Center, true});
         x += w + BadgeGap;
     }
