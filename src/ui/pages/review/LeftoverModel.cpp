@@ -38,6 +38,11 @@ size_t LeftoverModel::ItemAt(int row) const noexcept {
     return visible_[static_cast<size_t>(row)];
 }
 
+const LeftoverFacts* LeftoverModel::FactsAt(int row) const noexcept {
+    const size_t item = ItemAt(row);
+    return item < items_.size() ? &items_[item] : nullptr;
+}
+
 std::wstring LeftoverModel::TabLabel(LeftoverTab tab) const {
     return L::T(TabName(tab)) + L" (" + Core::Invariant::Integer(static_cast<int64_t>(Count(tab))) + L")";
 }

@@ -59,6 +59,8 @@ public:
     [[nodiscard]] const std::vector<size_t>& Visible() const noexcept { return visible_; }
     // The item shown in a row of the current tab; nothing (npos) outside.
     [[nodiscard]] size_t ItemAt(int row) const noexcept;
+    // That item's facts; null outside.
+    [[nodiscard]] const LeftoverFacts* FactsAt(int row) const noexcept;
     // Counted once: the items never change, only their ticks.
     [[nodiscard]] size_t Count(LeftoverTab tab) const noexcept { return counts_[static_cast<size_t>(tab)]; }
     // "Registry (12)", translated.

@@ -89,19 +89,17 @@ std::unique_ptr<Node> LeftoverView::BuildList() {
     list->singleSelection = true;
     list->background = Key::Surface;  // the card's own colour: the list shows as part of it
     list->paintRow = [this](Painter& p, int row, RowState state, const RectF& rect) {
-        const size_t item = model_.ItemAt(row);
-        if (item >= model_.Items().size()) return;
-        LeftoverRowPainter::Paint(p, model_.Items()[item], rect,
-                                  VirtualListNode::RowBackground(p.Colors(), Key::Surface, state));
+        if (const LeftoverFacts* facts = model_.FactsAt(row))
+            LeftoverRowPainter::Paint(p, *facts, rect, VirtualListNode::RowBackground(p.Colors(), Key::Surface, state));
     };
     list->rowText = [this](int row) {
-        const size_t item = model_.ItemAt(row);
-        return item < model_.Items().size() ? Core::Text::Shown(model_.Items()[item].display) : std::wstring();
+        const LeftoverFacts* facts = model_.FactsAt(row);
+        return facts ? Core::Text::Shown(facts->display) : std::wstring();
     };
     list->rowTip = list->rowText;
     list->rowChecked = [this](int row) {
-        const size_t item = model_.ItemAt(row);
-        return item < model_.Items().size() && model_.Items()[item].selected;
+        const LeftoverFacts* facts = model_.FactsAt(row);
+        return facts && facts->selected;
     };
     list->onToggleCheck = [this](int row) { ToggleRow(row); };
     list->onActivate = [this](int) { OpenSelected(); };

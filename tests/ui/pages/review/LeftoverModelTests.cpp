@@ -86,6 +86,9 @@ TEST(LeftoverModel, TabsShowTheirKindsInListOrderWithCountsInTheLabels) {
     EXPECT_EQ(model.ItemAt(-1), static_cast<size_t>(-1));
     EXPECT_EQ(model.ItemAt(2), static_cast<size_t>(-1));
     EXPECT_EQ(model.ItemAt(1), 7u);
+    EXPECT_EQ(model.FactsAt(-1), nullptr);
+    EXPECT_EQ(model.FactsAt(2), nullptr);
+    EXPECT_EQ(model.FactsAt(1), &model.Items()[7]);
 }
 
 TEST(LeftoverModel, EmptyListHasEmptyTabs) {
