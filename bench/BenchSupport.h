@@ -2,7 +2,7 @@
 // What every benchmark needs: a precise clock, the median of its rounds, and registry keys
 // and values written directly. Header-only: each benchmark is one program of its own folder.
 
-#include "core/Handles.h"
+#include "core/base/Handles.h"
 #include "core/support/Invariant.h"
 
 #include <algorithm>

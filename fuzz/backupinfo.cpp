@@ -1,7 +1,7 @@
 // A backup's info.txt as the Backups page and the restore read it.
 #include "FuzzInput.h"
 
-#include "core/BackupInfo.h"
+#include "core/backups/BackupInfo.h"
 #include "core/support/Text.h"
 
 using namespace Vantorel;

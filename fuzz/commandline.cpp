@@ -3,7 +3,7 @@
 // executable is always a full path in normal form.
 #include "FuzzInput.h"
 
-#include "core/PathUtil.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Text.h"
 #include "core/uninstall/UninstallCommand.h"
 

@@ -1,7 +1,7 @@
 // Shortcut files read straight from their bytes.
 #include "FuzzInput.h"
 
-#include "core/LnkReader.h"
+#include "core/shell/LnkReader.h"
 
 using namespace Vantorel;
 using namespace Vantorel::Core;

@@ -1,7 +1,7 @@
 // A console tool's output, fed in pieces of any size: the lines never depend on the pieces.
 #include "FuzzInput.h"
 
-#include "core/OutputLines.h"
+#include "core/processes/OutputLines.h"
 #include "core/support/Text.h"
 
 #include <vector>

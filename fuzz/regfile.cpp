@@ -2,7 +2,7 @@
 // same, and the final state keeps every key it read.
 #include "FuzzInput.h"
 
-#include "core/RegFile.h"
+#include "core/backups/RegFile.h"
 #include "core/support/Text.h"
 
 using namespace Vantorel;

@@ -2,7 +2,7 @@
 // saved reads back the same.
 #include "FuzzInput.h"
 
-#include "core/Settings.h"
+#include "core/base/Settings.h"
 #include "core/support/Text.h"
 
 using namespace Vantorel;

@@ -3,11 +3,11 @@
 // round saves the tree with BackupSession (and commits it) and exports it with reg.exe; the
 // medians are compared. Last line: ratio=<ours/reg export>.
 // It runs in a throw-away prefix, so it leaves its keys behind.
-#include "core/BackupSession.h"
-#include "core/Handles.h"
+#include "core/backups/BackupSession.h"
+#include "core/base/Handles.h"
 #include "core/support/Invariant.h"
-#include "core/PathUtil.h"
-#include "core/Processes.h"
+#include "core/base/PathUtil.h"
+#include "core/processes/Processes.h"
 #include "core/support/Text.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // its own freshly generated, identical tree of 20,000 files in 2,000 folders, in the same run
 // and prefix. Rounds alternate the order; the medians are compared.
 // Last line: ratio=<Unlocker::Delete / bare walk>.
-#include "core/Unlocker.h"
+#include "core/files/Unlocker.h"
 #include "core/support/Invariant.h"
 
 #include <windows.h>

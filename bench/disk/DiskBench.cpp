@@ -6,8 +6,8 @@
 // Last line: ratio=<single-threaded scan / bare walk>, medians of alternating rounds.
 #include "BenchClock.h"
 #include "ChartHover.h"
-#include "core/Handles.h"
-#include "core/Unlocker.h"
+#include "core/base/Handles.h"
+#include "core/files/Unlocker.h"
 #include "core/support/Invariant.h"
 #include "tools/disk/DiskScanner.h"
 

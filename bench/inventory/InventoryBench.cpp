@@ -5,9 +5,9 @@
 // It runs in a throw-away prefix, so it leaves its registrations behind.
 #include "../BenchSupport.h"
 #include "../SyntheticPrograms.h"
-#include "core/Handles.h"
+#include "core/base/Handles.h"
 #include "core/support/Invariant.h"
-#include "core/RegLoc.h"
+#include "core/registry/RegLoc.h"
 #include "core/support/Text.h"
 #include "core/uninstall/ProgramInventory.h"
 #include "support/UserHive.h"

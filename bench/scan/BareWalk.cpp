@@ -2,9 +2,9 @@
 // the Win32 calls alone and no judgement of what they hold.
 #include "BenchMachine.h"
 
-#include "core/Handles.h"
-#include "core/PathUtil.h"
-#include "core/RegLoc.h"
+#include "core/base/Handles.h"
+#include "core/base/PathUtil.h"
+#include "core/registry/RegLoc.h"
 
 #include <string>
 #include <string_view>

@@ -2,9 +2,9 @@
 
 #include "../BenchSupport.h"
 
-#include "core/Handles.h"
-#include "core/PathUtil.h"
-#include "core/RegLoc.h"
+#include "core/base/Handles.h"
+#include "core/base/PathUtil.h"
+#include "core/registry/RegLoc.h"
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
 #include "support/ShellLink.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/App.h"
-#include "core/Handles.h"
-#include "core/Settings.h"
+#include "core/base/Handles.h"
+#include "core/base/Settings.h"
 #include "ui/kit/BenchPage.h"
 
 using namespace Vantorel;

@@ -1,7 +1,7 @@
 #include "app/AppState.h"
 
-#include "core/AppLog.h"
-#include "core/Settings.h"
+#include "core/base/AppLog.h"
+#include "core/base/Settings.h"
 #include "core/support/Text.h"
 #include "core/uninstall/ProgramInventory.h"
 #include "ui/runtime/SharedOp.h"

@@ -1,13 +1,13 @@
 #include "app/Program.h"
 
 #include "app/App.h"
-#include "core/AppLog.h"
+#include "core/base/AppLog.h"
 #include "core/support/ExceptionText.h"
-#include "core/Handles.h"
+#include "core/base/Handles.h"
 #include "core/support/Invariant.h"
-#include "core/SafeMode.h"
-#include "core/Settings.h"
-#include "core/WinError.h"
+#include "core/shell/SafeMode.h"
+#include "core/base/Settings.h"
+#include "core/base/WinError.h"
 
 namespace Vantorel {
 namespace {

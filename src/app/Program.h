@@ -2,7 +2,7 @@
 // The process entry: decides before any window exists whether this process may run, then
 // hands the thread to the UI until the main window closes.
 
-#include "core/AdminElevation.h"
+#include "core/shell/AdminElevation.h"
 
 #include <atomic>
 #include <functional>

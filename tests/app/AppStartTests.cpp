@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "core/Handles.h"
-#include "core/Settings.h"
+#include "core/base/Handles.h"
+#include "core/base/Settings.h"
 #include "support/Fixtures.h"
 #include "ui/Screenshot.h"
 #include "ui/graphics/Palette.h"

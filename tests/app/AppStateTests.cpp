@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/AppState.h"
-#include "core/AppLog.h"
-#include "core/Settings.h"
+#include "core/base/AppLog.h"
+#include "core/base/Settings.h"
 #include "ui/runtime/RuntimeFixture.h"
 
 namespace Vantorel {

@@ -1,8 +1,8 @@
 // The real start-up hooks reach the Safe Mode restore and the Safe Mode metric.
 #include "app/Program.h"
 
-#include "core/AppPaths.h"
-#include "core/SafeMode.h"
+#include "core/base/AppPaths.h"
+#include "core/shell/SafeMode.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>

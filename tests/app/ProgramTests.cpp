@@ -1,6 +1,6 @@
 #include "app/Program.h"
-#include "core/AppLog.h"
-#include "core/Handles.h"
+#include "core/base/AppLog.h"
+#include "core/base/Handles.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 

@@ -1,7 +1,7 @@
 #include "support/Fixtures.h"
 
-#include "core/Handles.h"
-#include "core/PathUtil.h"
+#include "core/base/Handles.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Text.h"
 
 #include <aclapi.h>

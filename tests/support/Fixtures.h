@@ -2,7 +2,7 @@
 // Fixtures for tests that run against the real Windows (Wine) registry, file system and
 // processes of a throw-away prefix. Everything a fixture creates is removed when it ends.
 
-#include "core/RegLoc.h"
+#include "core/registry/RegLoc.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "support/ShellLink.h"
 
-#include "core/Handles.h"
+#include "core/base/Handles.h"
 
 #include <shlobj.h>
 #include <shobjidl.h>

@@ -1,6 +1,6 @@
 #include "support/TestService.h"
 
-#include "core/Handles.h"
+#include "core/base/Handles.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // A real service of the test prefix, registered with the service control manager and removed
 // (stopped, deleted, its key gone) at the end.
 
-#include "core/RegLoc.h"
+#include "core/registry/RegLoc.h"
 
 #include <string>
 

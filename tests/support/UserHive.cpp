@@ -1,6 +1,6 @@
 #include "support/UserHive.h"
 
-#include "core/Native.h"
+#include "core/base/Native.h"
 
 #include <stdexcept>
 

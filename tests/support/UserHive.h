@@ -3,7 +3,7 @@
 // signed-in user: a key tree is saved to a hive file and that file is loaded under a SID.
 // Used by tests and benchmarks alike, so it does not depend on the test framework.
 
-#include "core/RegLoc.h"
+#include "core/registry/RegLoc.h"
 
 #include <string>
 

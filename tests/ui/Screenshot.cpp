@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/Handles.h"
+#include "core/base/Handles.h"
 #include "support/Fixtures.h"
 
 namespace Vantorel::Fixture {

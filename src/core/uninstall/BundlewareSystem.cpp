@@ -1,9 +1,9 @@
 // Looking for the families on the machine: installed programs, folders, keys and services.
 #include "core/uninstall/Bundleware.h"
 
-#include "core/PathUtil.h"
-#include "core/Processes.h"
-#include "core/RegLoc.h"
+#include "core/base/PathUtil.h"
+#include "core/processes/Processes.h"
+#include "core/registry/RegLoc.h"
 #include "core/support/Text.h"
 #include "core/uninstall/ProgramEntry.h"
 #include "core/uninstall/ScanTarget.h"

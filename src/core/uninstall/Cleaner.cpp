@@ -1,14 +1,14 @@
 #include "core/uninstall/Cleaner.h"
 
-#include "core/AppLog.h"
-#include "core/BackupSession.h"
-#include "core/Native.h"
-#include "core/PathUtil.h"
-#include "core/Processes.h"
-#include "core/Safety.h"
-#include "core/ServiceTools.h"
+#include "core/base/AppLog.h"
+#include "core/backups/BackupSession.h"
+#include "core/base/Native.h"
+#include "core/base/PathUtil.h"
+#include "core/processes/Processes.h"
+#include "core/safety/Safety.h"
+#include "core/processes/ServiceTools.h"
 #include "core/support/Text.h"
-#include "core/WinError.h"
+#include "core/base/WinError.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -5,7 +5,7 @@
 // the activity log. Every item passes the safety guard again at the moment it is removed:
 // the review before may have lasted minutes.
 
-#include "core/Unlocker.h"
+#include "core/files/Unlocker.h"
 #include "core/uninstall/CleanReport.h"
 #include "core/uninstall/Leftover.h"
 

@@ -2,8 +2,8 @@
 // the folders of its uninstaller and its icon.
 #include "core/uninstall/ProgramInventory.h"
 
-#include "core/PathUtil.h"
-#include "core/Safety.h"
+#include "core/base/PathUtil.h"
+#include "core/safety/Safety.h"
 
 #include <algorithm>
 #include <array>

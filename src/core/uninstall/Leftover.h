@@ -3,7 +3,7 @@
 // the program and whether it is ticked for removal. The review list shows and ticks these;
 // the cleaner removes them.
 
-#include "core/RegLoc.h"
+#include "core/registry/RegLoc.h"
 #include "core/uninstall/LeftoverKind.h"
 
 #include <string>

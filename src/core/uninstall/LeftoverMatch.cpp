@@ -1,6 +1,6 @@
 #include "core/uninstall/LeftoverMatch.h"
 
-#include "core/PathUtil.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Regex.h"
 #include "core/support/Text.h"
 #include "core/support/Unicode.h"

@@ -2,10 +2,10 @@
 // search, the bookkeeping every area adds through, and the final filter and order.
 #include "core/uninstall/LeftoverScanner.h"
 
-#include "core/AppLog.h"
-#include "core/FolderWalk.h"
-#include "core/PathUtil.h"
-#include "core/Safety.h"
+#include "core/base/AppLog.h"
+#include "core/files/FolderWalk.h"
+#include "core/base/PathUtil.h"
+#include "core/safety/Safety.h"
 #include "core/support/Cancel.h"
 #include "core/uninstall/ProgramInventory.h"
 

@@ -5,7 +5,7 @@
 // cleaner deletes as administrator, so every item passes the safety guard, nothing of another
 // installed program is claimed, and what is not surely the program's is never preselected.
 
-#include "core/RegLoc.h"
+#include "core/registry/RegLoc.h"
 #include "core/support/Text.h"
 #include "core/uninstall/Leftover.h"
 #include "core/uninstall/LeftoverMatch.h"

@@ -2,9 +2,9 @@
 // named after the program, and its Windows Installer records.
 #include "core/uninstall/LeftoverScanner.h"
 
-#include "core/FolderWalk.h"
-#include "core/PathUtil.h"
-#include "core/Safety.h"
+#include "core/files/FolderWalk.h"
+#include "core/base/PathUtil.h"
+#include "core/safety/Safety.h"
 #include "core/support/Cancel.h"
 #include "core/uninstall/ProgramInventory.h"
 #include "core/uninstall/ScanRegistry.h"

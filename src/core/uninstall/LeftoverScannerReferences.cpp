@@ -2,7 +2,7 @@
 // the run (ScanSources) and keeps what the current target's folders or fragments claim.
 #include "core/uninstall/LeftoverScanner.h"
 
-#include "core/PathUtil.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Cancel.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 // the inventory, then shared read-only by the pages and workers: nothing changes it later
 // (the Installed programs page keeps the decoded icons beside the list).
 
-#include "core/Handles.h"
+#include "core/base/Handles.h"
 #include "core/support/Invariant.h"
-#include "core/RegLoc.h"
+#include "core/registry/RegLoc.h"
 #include "core/uninstall/ProgramScope.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The inventory load: uninstall roots, entry reading, filters, duplicates and order.
 #include "core/uninstall/ProgramInventory.h"
 
-#include "core/PathUtil.h"
+#include "core/base/PathUtil.h"
 #include "core/uninstall/Bundleware.h"
 #include "core/uninstall/InstallDate.h"
 #include "core/uninstall/UninstallValues.h"

@@ -5,7 +5,7 @@
 // a value that cannot be read soundly counts as missing, a key that cannot be read is skipped.
 
 #include "core/support/Regex.h"
-#include "core/RegLoc.h"
+#include "core/registry/RegLoc.h"
 #include "core/support/Text.h"
 #include "core/uninstall/ProductCode.h"
 #include "core/uninstall/ProgramEntry.h"

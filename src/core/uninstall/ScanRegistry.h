@@ -2,7 +2,7 @@
 // Registry reads for walks that visit thousands of keys: each key is opened relative to its
 // open parent, and a value's data comes with its name in one call.
 
-#include "core/Handles.h"
+#include "core/base/Handles.h"
 
 #include <functional>
 #include <optional>

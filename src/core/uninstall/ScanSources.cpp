@@ -2,8 +2,8 @@
 // COM classes, ProgIDs and file types, and Explorer extensions.
 #include "core/uninstall/ScanSources.h"
 
-#include "core/PathUtil.h"
-#include "core/Safety.h"
+#include "core/base/PathUtil.h"
+#include "core/safety/Safety.h"
 #include "core/support/Cancel.h"
 #include "core/support/Text.h"
 #include "core/uninstall/CommandTargets.h"

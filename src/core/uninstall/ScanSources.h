@@ -5,7 +5,7 @@
 // in the 64-bit registry view, without expanding environment references; what cannot be
 // read counts as absent.
 
-#include "core/RegLoc.h"
+#include "core/registry/RegLoc.h"
 #include "core/uninstall/ScanMode.h"
 
 #include <array>

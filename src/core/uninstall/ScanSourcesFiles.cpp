@@ -1,10 +1,10 @@
 // The file-system areas of a scan run: the folder roots, the shortcuts and the task definitions.
 #include "core/uninstall/ScanSources.h"
 
-#include "core/FolderWalk.h"
-#include "core/LnkReader.h"
-#include "core/LocalFile.h"
-#include "core/PathUtil.h"
+#include "core/files/FolderWalk.h"
+#include "core/shell/LnkReader.h"
+#include "core/files/LocalFile.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Cancel.h"
 #include "core/support/Text.h"
 #include "core/uninstall/CommandTargets.h"

@@ -2,7 +2,7 @@
 // What one leftover scan looks for: an installed program, a forced-uninstall request or a
 // bundled-software signature. A plain record; the scanner normalises what it reads from it.
 
-#include "core/RegLoc.h"
+#include "core/registry/RegLoc.h"
 #include "core/uninstall/ProgramEntry.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // names (built on every platform).
 #include "core/uninstall/StoreApps.h"
 
-#include "core/ScriptOutcome.h"
+#include "core/processes/ScriptOutcome.h"
 #include "core/support/Base64.h"
 #include "core/support/Regex.h"
 #include "core/support/Text.h"

@@ -1,12 +1,12 @@
 // Store packages through Windows PowerShell, and their manifests and logo files on disk.
 #include "core/uninstall/StoreApps.h"
 
-#include "core/AppLog.h"
-#include "core/Handles.h"
-#include "core/LocalFile.h"
-#include "core/PathUtil.h"
-#include "core/Processes.h"
-#include "core/ScriptOutcome.h"
+#include "core/base/AppLog.h"
+#include "core/base/Handles.h"
+#include "core/files/LocalFile.h"
+#include "core/base/PathUtil.h"
+#include "core/processes/Processes.h"
+#include "core/processes/ScriptOutcome.h"
 #include "core/support/Text.h"
 
 namespace Vantorel::Core {

@@ -1,6 +1,6 @@
 #include "core/uninstall/UninstallCommand.h"
 
-#include "core/PathUtil.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Text.h"
 #include "core/uninstall/ProductCode.h"
 

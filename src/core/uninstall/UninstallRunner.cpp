@@ -1,16 +1,16 @@
 #include "core/uninstall/UninstallRunner.h"
 
-#include "core/AppLog.h"
-#include "core/BackupSession.h"
+#include "core/base/AppLog.h"
+#include "core/backups/BackupSession.h"
 #include "core/support/Cancel.h"
-#include "core/Handles.h"
+#include "core/base/Handles.h"
 #include "core/support/Invariant.h"
-#include "core/LocalFile.h"
-#include "core/PathUtil.h"
-#include "core/Processes.h"
+#include "core/files/LocalFile.h"
+#include "core/base/PathUtil.h"
+#include "core/processes/Processes.h"
 #include "core/support/Text.h"
 #include "core/uninstall/UninstallerStart.h"
-#include "core/WinError.h"
+#include "core/base/WinError.h"
 
 #include <thread>
 

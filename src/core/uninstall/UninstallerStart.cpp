@@ -2,7 +2,7 @@
 
 #include "core/support/Text.h"
 #include "core/uninstall/UninstallRunner.h"
-#include "core/WinError.h"
+#include "core/base/WinError.h"
 
 #include <sddl.h>
 #include <shellapi.h>

@@ -5,7 +5,7 @@
 // administrator. Everything else (machine-wide programs, and Windows Installer products,
 // whose msiexec command is made here from the product code) runs as administrator.
 
-#include "core/Handles.h"
+#include "core/base/Handles.h"
 #include "core/uninstall/ProgramEntry.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // only through a CleanupSystem, so all of this is built and tested natively too.
 #include "tools/cleanup/QuickCleaner.h"
 
-#include "core/PathUtil.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Cancel.h"
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"

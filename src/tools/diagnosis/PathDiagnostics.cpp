@@ -2,7 +2,7 @@
 // Windows is reached only through a DiagnosisSystem, so the walk is built and tested natively.
 #include "tools/diagnosis/PathDiagnostics.h"
 
-#include "core/PathUtil.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Cancel.h"
 #include "core/support/Text.h"
 

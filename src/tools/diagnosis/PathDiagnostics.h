@@ -4,7 +4,7 @@
 // to each entry, and which processes hold its files open. Nothing is deleted, no attribute or
 // permission is changed and no process is closed.
 
-#include "core/LockerInfo.h"
+#include "core/files/LockerInfo.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,11 +2,11 @@
 // folder listings, all through extended-length paths, and the Restart Manager lookup.
 #include "tools/diagnosis/PathDiagnostics.h"
 
-#include "core/Handles.h"
-#include "core/Safety.h"
+#include "core/base/Handles.h"
+#include "core/safety/Safety.h"
 #include "core/support/Text.h"
-#include "core/Unlocker.h"
-#include "core/WinError.h"
+#include "core/files/Unlocker.h"
+#include "core/base/WinError.h"
 
 #include <aclapi.h>
 #include <sddl.h>

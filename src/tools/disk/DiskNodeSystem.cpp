@@ -1,7 +1,7 @@
 // The part of DiskNode that asks Windows: the machine's time zone.
 #include "tools/disk/DiskNode.h"
 
-#include "core/LocalTime.h"
+#include "core/base/LocalTime.h"
 
 namespace Vantorel::Core {
 

@@ -1,7 +1,7 @@
 // The part of the disk scanner that asks Windows: the look at the scanned path.
 #include "tools/disk/DiskScanner.h"
 
-#include "core/Unlocker.h"
+#include "core/files/Unlocker.h"
 #include "tools/disk/FileTimes.h"
 #include "tools/disk/FindLister.h"
 

@@ -1,7 +1,7 @@
 #include "tools/disk/FindLister.h"
 
-#include "core/Handles.h"
-#include "core/Unlocker.h"
+#include "core/base/Handles.h"
+#include "core/files/Unlocker.h"
 #include "tools/disk/FileTimes.h"
 
 #include <string>

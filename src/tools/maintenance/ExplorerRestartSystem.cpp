@@ -2,10 +2,10 @@
 // with the token one of them had, which carries the signed-in user's normal rights.
 #include "tools/maintenance/SystemMaintenance.h"
 
-#include "core/AppLog.h"
-#include "core/Handles.h"
-#include "core/PathUtil.h"
-#include "core/WinError.h"
+#include "core/base/AppLog.h"
+#include "core/base/Handles.h"
+#include "core/base/PathUtil.h"
+#include "core/base/WinError.h"
 #include "tools/maintenance/ExplorerRestart.h"
 
 #include <userenv.h>

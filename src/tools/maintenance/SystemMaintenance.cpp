@@ -1,6 +1,6 @@
 #include "tools/maintenance/SystemMaintenance.h"
 
-#include "core/PathUtil.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Cancel.h"
 #include "core/support/Text.h"
 

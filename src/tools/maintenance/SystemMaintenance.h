@@ -3,7 +3,7 @@
 // hidden with every output line streamed as it comes, and the restart of Windows Explorer.
 // Each command blocks its caller (a worker) until the tool ends and returns its exit code.
 
-#include "core/Processes.h"
+#include "core/processes/Processes.h"
 
 #include <cstdint>
 #include <functional>

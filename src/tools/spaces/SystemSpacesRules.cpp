@@ -1,7 +1,7 @@
 // The storage-area rules as data, and the text rules of the actions (portable).
 #include "tools/spaces/SystemSpaces.h"
 
-#include "core/PathUtil.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
 

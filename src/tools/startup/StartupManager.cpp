@@ -1,11 +1,11 @@
 #include "tools/startup/StartupManager.h"
 
-#include "core/AppLog.h"
-#include "core/BackupSession.h"
-#include "core/LnkReader.h"
-#include "core/PathUtil.h"
+#include "core/base/AppLog.h"
+#include "core/backups/BackupSession.h"
+#include "core/shell/LnkReader.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Text.h"
-#include "core/WinError.h"
+#include "core/base/WinError.h"
 #include "tools/startup/StartupApproved.h"
 
 #include <shlobj.h>

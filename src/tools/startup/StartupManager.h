@@ -3,7 +3,7 @@
 // switched on and off the way Task Manager does it (through the StartupApproved values,
 // leaving the Run value or shortcut in place), and removed after a backup.
 
-#include "core/RegLoc.h"
+#include "core/registry/RegLoc.h"
 
 #include <cstdint>
 #include <optional>

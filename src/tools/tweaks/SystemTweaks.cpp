@@ -2,14 +2,14 @@
 // earlier applies.
 #include "tools/tweaks/SystemTweaks.h"
 
-#include "core/AppLog.h"
-#include "core/AppPaths.h"
-#include "core/BackupStore.h"
-#include "core/LocalFile.h"
-#include "core/PathUtil.h"
+#include "core/base/AppLog.h"
+#include "core/base/AppPaths.h"
+#include "core/backups/BackupStore.h"
+#include "core/files/LocalFile.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
-#include "core/WinError.h"
+#include "core/base/WinError.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -5,8 +5,8 @@
 // puts back what the user had before, and falls back to Windows' defaults only where nothing
 // was recorded. The texts are English keys of the text table.
 
-#include "core/BackupSession.h"
-#include "core/RegLoc.h"
+#include "core/backups/BackupSession.h"
+#include "core/registry/RegLoc.h"
 #include "tools/tweaks/TweakHistory.h"
 
 #include <cstdint>

@@ -2,9 +2,9 @@
 // through Windows' tools instead (the power scheme, hibernation, the telemetry service).
 #include "tools/tweaks/SystemTweaks.h"
 
-#include "core/PathUtil.h"
-#include "core/Processes.h"
-#include "core/ServiceTools.h"
+#include "core/base/PathUtil.h"
+#include "core/processes/Processes.h"
+#include "core/processes/ServiceTools.h"
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
 #include "tools/spaces/SystemSpaces.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Reading window-message parameters. Mouse coordinates are signed: a pointer left of or
-// above a captured window has negative ones (windowsx.h would clash with core/Handles.h).
+// above a captured window has negative ones (windowsx.h would clash with core/base/Handles.h).
 
 #include <windows.h>
 

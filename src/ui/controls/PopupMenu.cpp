@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/Handles.h"
+#include "core/base/Handles.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/graphics/Fonts.h"
 #include "ui/graphics/GdiPainter.h"

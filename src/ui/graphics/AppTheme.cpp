@@ -8,8 +8,8 @@
 #include <array>
 #include <map>
 
-#include "core/Handles.h"
-#include "core/Settings.h"
+#include "core/base/Handles.h"
+#include "core/base/Settings.h"
 #include "ui/graphics/AssetIds.h"
 #include "ui/graphics/IconPath.h"
 #include "ui/graphics/Icons.h"

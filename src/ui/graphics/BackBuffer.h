@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "core/Handles.h"
+#include "core/base/Handles.h"
 
 namespace Vantorel::Ui {
 

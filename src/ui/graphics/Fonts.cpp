@@ -5,7 +5,7 @@
 #include <mutex>
 #include <tuple>
 
-#include "core/Handles.h"
+#include "core/base/Handles.h"
 
 namespace Vantorel::Ui {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Handles.h"
+#include "core/base/Handles.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/graphics/BackBuffer.h"
 #include "ui/graphics/Fonts.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "core/Handles.h"
+#include "core/base/Handles.h"
 
 namespace Vantorel::Ui::Images {
 

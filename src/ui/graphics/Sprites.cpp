@@ -4,7 +4,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "core/Handles.h"
+#include "core/base/Handles.h"
 #include "ui/graphics/BackBuffer.h"
 
 namespace Vantorel::Ui {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/Handles.h"
+#include "core/base/Handles.h"
 #include "ui/graphics/Fonts.h"
 #include "ui/graphics/TextMeasure.h"
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "core/support/Text.h"
-#include "core/WinError.h"
+#include "core/base/WinError.h"
 #include "ui/controls/ControlHost.h"
 #include "ui/kit/Kit.h"
 #include "ui/runtime/Delay.h"

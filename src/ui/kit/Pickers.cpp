@@ -5,9 +5,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/Handles.h"
+#include "core/base/Handles.h"
 #include "core/support/Text.h"
-#include "core/WinError.h"
+#include "core/base/WinError.h"
 #include "ui/runtime/Signal.h"
 #include "ui/windows/ModalScope.h"
 

@@ -2,9 +2,9 @@
 // the one-shot timers.
 #include "ui/runtime/Dispatcher.h"
 
-#include "core/AppLog.h"
+#include "core/base/AppLog.h"
 #include "core/support/Text.h"
-#include "core/WinError.h"
+#include "core/base/WinError.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/PathUtil.h"
+#include "core/base/PathUtil.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/tools/DiskColors.h"
 #include "ui/tools/DiskNames.h"

@@ -1,6 +1,6 @@
 #include "ui/tools/TreemapView.h"
 
-#include "core/PathUtil.h"
+#include "core/base/PathUtil.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/tools/DiskNames.h"
 

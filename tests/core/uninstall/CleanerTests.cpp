@@ -1,9 +1,9 @@
 // The leftover cleaner on real keys, values, a service, a scheduled task, files and folders of
 // the test prefix: its order, its backup (put back with reg import and compared), its report
 // and the lines it writes.
-#include "core/AppLog.h"
-#include "core/PathUtil.h"
-#include "core/Processes.h"
+#include "core/base/AppLog.h"
+#include "core/base/PathUtil.h"
+#include "core/processes/Processes.h"
 #include "core/support/Text.h"
 #include "core/uninstall/Cleaner.h"
 #include "support/Fixtures.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers shared by the inventory tests.
 
-#include "core/PathUtil.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Text.h"
 #include "core/uninstall/ProgramInventory.h"
 #include "support/Fixtures.h"

@@ -1,6 +1,6 @@
 // The Moderate areas that start the program: shortcuts, services with their drivers, and
 // scheduled tasks, on real shortcuts, services and task definitions of the test prefix.
-#include "core/Processes.h"
+#include "core/processes/Processes.h"
 #include "core/support/Text.h"
 #include "core/uninstall/ScanTestSupport.h"
 #include "support/TestService.h"

@@ -1,7 +1,7 @@
 // Whole scans after real uninstalls: programs installed into the test prefix by their own
 // installers (NSIS, Windows Installer per machine and per user), used, and removed by their own
 // uninstallers. What is certain after that is exactly what the uninstallers left behind.
-#include "core/Processes.h"
+#include "core/processes/Processes.h"
 #include "core/uninstall/ProgramInventory.h"
 #include "core/uninstall/ScanTestSupport.h"
 #include "core/uninstall/UninstallRunner.h"

@@ -2,8 +2,8 @@
 // Helpers shared by the leftover scanner's tests: planted folders and keys anywhere in the
 // test prefix, programs that stay installed beside the target, and looking up found items.
 
-#include "core/PathUtil.h"
-#include "core/RegLoc.h"
+#include "core/base/PathUtil.h"
+#include "core/registry/RegLoc.h"
 #include "core/support/Text.h"
 #include "core/uninstall/Leftover.h"
 #include "core/uninstall/LeftoverScanner.h"

@@ -1,8 +1,8 @@
 // Store packages end to end: a stand-in powershell.exe in the test prefix reads the script it
 // is given and answers with package lines whose manifests and logos are real files.
-#include "core/AppLog.h"
-#include "core/PathUtil.h"
-#include "core/Processes.h"
+#include "core/base/AppLog.h"
+#include "core/base/PathUtil.h"
+#include "core/processes/Processes.h"
 #include "core/support/Base64.h"
 #include "core/support/Text.h"
 #include "core/uninstall/StoreApps.h"

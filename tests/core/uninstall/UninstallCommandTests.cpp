@@ -1,6 +1,6 @@
 #include "core/uninstall/UninstallRunner.h"
 
-#include "core/PathUtil.h"
+#include "core/base/PathUtil.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // installed into the test prefix, then removed through the runner as the wizard does it.
 #include "core/uninstall/UninstallRunner.h"
 
-#include "core/PathUtil.h"
-#include "core/Processes.h"
+#include "core/base/PathUtil.h"
+#include "core/processes/Processes.h"
 #include "core/uninstall/ProgramInventory.h"
 #include "support/Fixtures.h"
 

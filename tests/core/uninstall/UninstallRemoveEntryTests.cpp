@@ -1,7 +1,7 @@
 #include "core/uninstall/UninstallRunner.h"
 
-#include "core/AppLog.h"
-#include "core/BackupStore.h"
+#include "core/base/AppLog.h"
+#include "core/backups/BackupStore.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 

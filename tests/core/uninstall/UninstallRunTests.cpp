@@ -2,8 +2,8 @@
 // grandchild, one that never ends, one that records how it was started, and ones that cannot start.
 #include "core/uninstall/UninstallRunner.h"
 
-#include "core/AppLog.h"
-#include "core/Processes.h"
+#include "core/base/AppLog.h"
+#include "core/processes/Processes.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 

@@ -7,7 +7,7 @@
 //   --hold <file>       opens (or creates) the file without delete sharing and keeps it open
 //                       until the process ends; done before the id goes to --pidfile
 //   --bulk <count>      prints that many numbered lines of 100 characters each to standard output
-#include "core/AdminElevation.h"
+#include "core/shell/AdminElevation.h"
 #include "core/support/Text.h"
 
 #include <windows.h>

@@ -3,7 +3,7 @@
 // and stopping between targets.
 #include "CleanupMemory.h"
 
-#include "core/PathUtil.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Cancel.h"
 #include "tools/cleanup/QuickCleaner.h"
 

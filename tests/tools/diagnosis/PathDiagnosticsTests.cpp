@@ -1,8 +1,8 @@
 // The diagnosis on real trees in the test prefix, for every finding Wine can produce.
 #include "tools/diagnosis/PathDiagnostics.h"
 
-#include "core/Handles.h"
-#include "core/PathUtil.h"
+#include "core/base/Handles.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 

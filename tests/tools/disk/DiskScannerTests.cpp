@@ -1,6 +1,6 @@
 // The disk scanner on real folders of the test prefix: FindFirstFileExW listings, paths past
 // 260 characters, a folder link Wine shows with tag 0, single files and cancellation.
-#include "core/Unlocker.h"
+#include "core/files/Unlocker.h"
 #include "core/support/Cancel.h"
 #include "support/Fixtures.h"
 #include "tools/disk/DiskScanner.h"

@@ -3,9 +3,9 @@
 // here) is started again. Its own suite: it ends the prefix's Explorer.
 #include "tools/maintenance/SystemMaintenance.h"
 
-#include "core/AppLog.h"
-#include "core/Handles.h"
-#include "core/PathUtil.h"
+#include "core/base/AppLog.h"
+#include "core/base/Handles.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 

@@ -3,8 +3,8 @@
 // a descendant that keeps the output open, and stopping a run.
 #include "tools/maintenance/SystemMaintenance.h"
 
-#include "core/Handles.h"
-#include "core/PathUtil.h"
+#include "core/base/Handles.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Cancel.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"

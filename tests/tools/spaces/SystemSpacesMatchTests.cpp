@@ -1,5 +1,5 @@
 // The storage-area rules as a table of paths against a machine's folders.
-#include "core/PathUtil.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Text.h"
 #include "tools/spaces/SystemSpaces.h"
 

@@ -2,9 +2,9 @@
 // prefix; removals are checked in their backups and put back by the program's own restore.
 #include "tools/startup/StartupManager.h"
 
-#include "core/AppLog.h"
-#include "core/BackupStore.h"
-#include "core/PathUtil.h"
+#include "core/base/AppLog.h"
+#include "core/backups/BackupStore.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 #include "support/ShellLink.h"

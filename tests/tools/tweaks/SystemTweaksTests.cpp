@@ -2,9 +2,9 @@
 // revert that puts back exactly what was there, and backups that `reg import` takes back.
 #include "tools/tweaks/SystemTweaks.h"
 
-#include "core/AppLog.h"
-#include "core/BackupStore.h"
-#include "core/PathUtil.h"
+#include "core/base/AppLog.h"
+#include "core/backups/BackupStore.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 #include "support/UserHive.h"

@@ -2,8 +2,8 @@
 // powercfg recorder, the telemetry service through the service manager of the test prefix.
 #include "tools/tweaks/SystemTweaks.h"
 
-#include "core/Handles.h"
-#include "core/PathUtil.h"
+#include "core/base/Handles.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 #include "support/TestService.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Handles.h"
+#include "core/base/Handles.h"
 #include "ui/controls/EditNode.h"
 #include "ui/controls/VirtualListNode.h"
 #include "ui/hosts/Surface.h"

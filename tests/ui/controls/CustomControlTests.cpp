@@ -5,7 +5,7 @@
 
 #include <oleacc.h>
 
-#include "core/Handles.h"
+#include "core/base/Handles.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/SidebarEntryNode.h"
 #include "ui/hosts/Surface.h"

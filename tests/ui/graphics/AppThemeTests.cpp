@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "core/Settings.h"
+#include "core/base/Settings.h"
 #include "support/Fixtures.h"
 #include "support/Pump.h"
 #include "ui/graphics/AppTheme.h"

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/Settings.h"
+#include "core/base/Settings.h"
 #include "core/support/Text.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/hosts/Surface.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Settings.h"
+#include "core/base/Settings.h"
 #include "support/Fixtures.h"
 #include "support/Pump.h"
 #include "ui/graphics/AppTheme.h"

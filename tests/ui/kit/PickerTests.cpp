@@ -2,7 +2,7 @@
 // user would: a path typed into the dialog and Open, or Cancel.
 #include <gtest/gtest.h>
 
-#include "core/Handles.h"
+#include "core/base/Handles.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 #include "ui/kit/KitFixture.h"

@@ -4,7 +4,7 @@
 
 #include "app/Format.h"
 #include "app/L.h"
-#include "core/PathUtil.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Text.h"
 
 namespace Vantorel::Ui::ProgramDetails {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/L.h"
-#include "core/PathUtil.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Text.h"
 #include "ui/graphics/BadgeLook.h"
 #include "ui/graphics/CheckBoxLook.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/L.h"
-#include "core/Processes.h"
+#include "core/processes/Processes.h"
 #include "core/support/Text.h"
 #include "ui/kit/Kit.h"
 #include "ui/layout/GridDefs.h"

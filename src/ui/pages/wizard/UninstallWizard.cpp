@@ -5,9 +5,9 @@
 
 #include "app/AppState.h"
 #include "app/L.h"
-#include "core/AppLog.h"
-#include "core/RestorePoint.h"
-#include "core/Settings.h"
+#include "core/base/AppLog.h"
+#include "core/shell/RestorePoint.h"
+#include "core/base/Settings.h"
 #include "core/support/ExceptionText.h"
 #include "core/support/Text.h"
 #include "core/uninstall/Bundleware.h"

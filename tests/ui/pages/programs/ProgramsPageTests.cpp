@@ -16,7 +16,7 @@
 #include "app/L.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/Pages.h"
-#include "core/BackupStore.h"
+#include "core/backups/BackupStore.h"
 #include "core/uninstall/ProgramInventory.h"
 #include "core/support/Text.h"
 #include "ui/Screenshot.h"

@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "core/Processes.h"
+#include "core/processes/Processes.h"
 #include "core/support/Text.h"
 #include "support/Pump.h"
 #include "ui/Screenshot.h"

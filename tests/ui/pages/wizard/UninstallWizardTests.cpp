@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/AppPaths.h"
-#include "core/PathUtil.h"
-#include "core/Processes.h"
-#include "core/RestorePoint.h"
-#include "core/Settings.h"
+#include "core/base/AppPaths.h"
+#include "core/base/PathUtil.h"
+#include "core/processes/Processes.h"
+#include "core/shell/RestorePoint.h"
+#include "core/base/Settings.h"
 #include "core/support/Text.h"
 #include "core/uninstall/Leftover.h"
 #include "core/uninstall/ProgramInventory.h"

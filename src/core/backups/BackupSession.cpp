@@ -1,0 +1,340 @@
+#include "core/backups/BackupSession.h"
+
+#include "core/base/AppLog.h"
+#include "core/base/AppPaths.h"
+#include "core/base/LocalTime.h"
+#include "core/base/Native.h"
+#include "core/base/PathUtil.h"
+#include "core/backups/RegFile.h"
+#include "core/backups/Sha256.h"
+#include "core/support/Text.h"
+#include "core/base/WinError.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace Vantorel::Core {
+namespace {
+
+std::wstring RootName(RegHive hive) { return hive == RegHive::LocalMachine ? L"HKEY_LOCAL_MACHINE" : L"HKEY_USERS"; }
+
+bool BackupPrivilege() {
+    static const bool enabled = Native::EnablePrivilege(L"SeBackupPrivilege");
+    return enabled;
+}
+
+// A key whose access list shuts administrators out is read through the backup privilege, which
+// reads any key: the caller may take ownership of such a key and delete it afterwards.
+LONG OpenForReading(HKEY parent, const std::wstring& name, UniqueKey& key) {
+    LONG rc = ::RegOpenKeyExW(parent, name.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, key.put());
+    if (rc == ERROR_ACCESS_DENIED && BackupPrivilege())
+        rc = ::RegOpenKeyExW(parent, name.c_str(), REG_OPTION_BACKUP_RESTORE, KEY_READ | KEY_WOW64_64KEY, key.put());
+    return rc;
+}
+
+// Reads keys into .reg text, reusing its buffers from key to key.
+class KeyWriter {
+public:
+    explicit KeyWriter(std::wstring& out) : out_(out) {}
+
+    // "[path]", one line per value in the order Windows lists them, an empty line.
+    bool WriteBlock(HKEY key, std::wstring_view fullPath, const RegLoc& location) {
+        out_.append(L"[").append(fullPath).append(L"]\r\n");
+        DWORD maxName = 0, maxData = 0;
+        if (::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &maxName, &maxData,
+                               nullptr, nullptr) == ERROR_SUCCESS) {
+            Reserve(maxName + 1, maxData);
+        }
+        LONG rc = ERROR_SUCCESS;
+        for (DWORD index = 0, retries = 0;;) {
+            DWORD nameLength = static_cast<DWORD>(name_.size());
+            DWORD dataLength = static_cast<DWORD>(data_.size());
+            DWORD type = 0;
+            rc = ::RegEnumValueW(key, index, name_.data(), &nameLength, nullptr, &type,
+                                 reinterpret_cast<BYTE*>(data_.data()), &dataLength);
+            if (rc == ERROR_NO_MORE_ITEMS) {
+                rc = ERROR_SUCCESS;
+                break;
+            }
+            // The value grew since the size query, or its name is longer than the longest seen.
+            if (rc == ERROR_MORE_DATA && ++retries < 8) {
+                Reserve(32768, std::max<size_t>(dataLength, data_.size() * 2));
+                continue;
+            }
+            if (rc != ERROR_SUCCESS) break;
+            RegFile::AppendValue(out_, std::wstring_view(name_.data(), nameLength), type,
+                                 std::string_view(data_.data(), dataLength));
+            ++index;
+            retries = 0;
+        }
+        out_.append(L"\r\n");
+        if (rc != ERROR_SUCCESS) Comment(location, rc);
+        return rc == ERROR_SUCCESS;
+    }
+
+    bool ListSubKeys(HKEY key, const RegLoc& location, std::vector<std::wstring>& names) {
+        names.clear();
+        wchar_t name[256];  // key names are at most 255 characters
+        for (DWORD index = 0;; ++index) {
+            DWORD length = static_cast<DWORD>(std::size(name));
+            const LONG rc = ::RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+            if (rc == ERROR_NO_MORE_ITEMS) return true;
+            if (rc != ERROR_SUCCESS) {
+                Comment(location, rc);
+                return false;
+            }
+            names.emplace_back(name, length);
+        }
+    }
+
+    void Comment(const RegLoc& location, DWORD error) {
+        // A comment is one line: key names and system messages may hold line breaks.
+        out_.append(L"; could not read ").append(Text::OneLine(location.Display() + L": " + ErrorMessage(error)));
+        out_.append(L"\r\n\r\n");
+    }
+
+private:
+    void Reserve(size_t nameChars, size_t dataBytes) {
+        if (name_.size() < nameChars) name_.resize(nameChars);
+        if (data_.size() < dataBytes) data_.resize(dataBytes);
+    }
+
+    std::wstring& out_;
+    std::vector<wchar_t> name_ = std::vector<wchar_t>(256);
+    std::string data_ = std::string(4096, '\0');
+};
+
+// The key and every key below it, depth first, each subkey's tree before the next subkey, in
+// the order Windows lists them. Nothing is left out: whatever the caller deletes afterwards
+// must be in the backup. False when any part could not be read.
+bool WriteTree(HKEY top, const RegLoc& location, std::wstring& out) {
+    struct Frame {
+        UniqueKey Owned;
+        HKEY Key;
+        RegLoc Location;
+        std::wstring FullPath;
+        std::vector<std::wstring> SubKeys;
+        size_t Next = 0;
+    };
+    KeyWriter writer(out);
+    bool complete = true;
+    std::vector<Frame> stack;
+    auto enter = [&](UniqueKey owned, HKEY key, RegLoc loc, std::wstring fullPath) {
+        complete = writer.WriteBlock(key, fullPath, loc) && complete;
+        Frame frame{std::move(owned), key, std::move(loc), std::move(fullPath), {}, 0};
+        complete = writer.ListSubKeys(key, frame.Location, frame.SubKeys) && complete;
+        stack.push_back(std::move(frame));
+    };
+    enter(UniqueKey(), top, location, RootName(location.Hive) + L"\\" + location.Path);
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.Next == frame.SubKeys.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const std::wstring& name = frame.SubKeys[frame.Next++];
+        RegLoc child = frame.Location.Child(name);
+        if (!RegFile::CanNameKey(name)) {
+            writer.Comment(child, ERROR_INVALID_NAME);
+            complete = false;
+            continue;
+        }
+        UniqueKey key;
+        const LONG rc = OpenForReading(frame.Key, name, key);
+        if (rc == ERROR_FILE_NOT_FOUND) continue;  // deleted while we read
+        if (rc != ERROR_SUCCESS) {
+            writer.Comment(child, static_cast<DWORD>(rc));
+            complete = false;
+            continue;
+        }
+        std::wstring fullPath = frame.FullPath + L"\\" + name;
+        const HKEY raw = key.get();
+        enter(std::move(key), raw, std::move(child), std::move(fullPath));
+    }
+    return complete;
+}
+
+std::optional<std::wstring> WriteWholeFile(const std::wstring& path, std::string_view bytes) {
+    UniqueFileHandle file(
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return ErrorMessage(::GetLastError());
+    DWORD written = 0;
+    if (!::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+        written != bytes.size())
+        return ErrorMessage(::GetLastError());
+    return std::nullopt;
+}
+
+constexpr std::string_view kUtf16Mark = "\xFF\xFE";
+
+std::string_view Utf16Bytes(std::wstring_view text) {
+    static_assert(sizeof(wchar_t) == 2, "registry.reg is written from UTF-16 text as it is");
+    return {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)};
+}
+
+std::wstring MachineName() {
+    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD length = static_cast<DWORD>(std::size(name));
+    return ::GetComputerNameW(name, &length) ? std::wstring(name, length) : std::wstring();
+}
+
+bool IsForbiddenInFileName(wchar_t c) {
+    return c < 32 || c == L'"' || c == L'<' || c == L'>' || c == L'|' || c == L':' || c == L'*' || c == L'?' ||
+           c == L'\\' || c == L'/';
+}
+
+[[noreturn]] void Fail(const std::wstring& text) { throw std::runtime_error(Text::ToUtf8(text)); }
+
+}  // namespace
+
+BackupSession::BackupSession(std::optional<std::wstring> title)
+    : title_(std::move(title)), created_(LocalTime::Now()), reg_(RegFile::Header) {
+    const std::wstring backups = PathUtil::Combine(AppPaths::Data(), L"Backups");
+    for (const auto& folder : {AppPaths::Data(), backups})
+        if (auto error = AppPaths::EnsureSecureFolder(folder)) Fail(L"Cannot create the backup folder: " + *error);
+    // A new folder every time: a second backup in the same second with the same title must not
+    // overwrite the first. It inherits the protected access list of "Backups".
+    const std::wstring base = PathUtil::Combine(backups, FolderName(created_, title_));
+    for (int n = 1; n <= 1000; ++n) {
+        std::wstring candidate = n == 1 ? base : base + L" (" + Invariant::Integer(n) + L")";
+        if (::CreateDirectoryW(candidate.c_str(), nullptr)) {
+            folder_ = std::move(candidate);
+            return;
+        }
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_ALREADY_EXISTS) Fail(L"Cannot create the backup folder " + candidate + L": " + ErrorMessage(error));
+    }
+    Fail(L"Cannot create the backup folder " + base + L": too many backups of that name.");
+}
+
+bool BackupSession::SaveKey(const RegLoc& key) noexcept {
+    try {
+        if (key.Path.empty()) return false;
+        UniqueKey handle;
+        const LONG rc = OpenForReading(key.HiveKey(), key.Path, handle);
+        if (rc == ERROR_FILE_NOT_FOUND) return true;  // nothing there to lose
+        if (rc != ERROR_SUCCESS) return false;
+        std::wstring block;
+        const bool complete = WriteTree(handle.get(), key, block);
+        return Append(block) && complete;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool BackupSession::SaveValue(const RegLoc& key, std::wstring_view valueName) noexcept {
+    try {
+        if (key.Path.empty()) return false;
+        UniqueKey handle;
+        const LONG opened = OpenForReading(key.HiveKey(), key.Path, handle);
+        if (opened == ERROR_FILE_NOT_FOUND) return true;
+        if (opened != ERROR_SUCCESS) return false;
+        const std::wstring name(valueName);
+        std::string data;
+        DWORD type = 0, size = 0;
+        LONG rc = ::RegQueryValueExW(handle.get(), name.c_str(), nullptr, &type, nullptr, &size);
+        for (int attempt = 0; rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA; ++attempt) {
+            if (attempt == 8) return false;
+            data.resize(size);
+            rc = ::RegQueryValueExW(handle.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
+            if (rc == ERROR_SUCCESS) break;
+        }
+        if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) return false;
+        std::wstring block = L"[" + RootName(key.Hive) + L"\\" + key.Path + L"]\r\n";
+        if (rc == ERROR_SUCCESS) RegFile::AppendValue(block, valueName, type, std::string_view(data.data(), size));
+        block += L"\r\n";
+        return Append(block);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool BackupSession::Append(std::wstring_view block) noexcept {
+    try {
+        const size_t start = reg_.size();
+        reg_ += block;
+        hasRegistry_ = true;
+        if (!fileComplete_) return false;
+        std::string_view pending = Utf16Bytes(std::wstring_view(reg_).substr(start));
+        if (!file_) {
+            const std::wstring path = PathUtil::Combine(folder_, L"registry.reg");
+            file_.reset(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+            DWORD written = 0;
+            if (!file_ || !::WriteFile(file_.get(), kUtf16Mark.data(), 2, &written, nullptr) || written != 2) {
+                fileComplete_ = false;
+                return false;
+            }
+            pending = Utf16Bytes(reg_);
+        }
+        DWORD written = 0;
+        if (!::WriteFile(file_.get(), pending.data(), static_cast<DWORD>(pending.size()), &written, nullptr) ||
+            written != pending.size()) {
+            fileComplete_ = false;
+            return false;
+        }
+        return true;
+    } catch (...) {
+        fileComplete_ = false;
+        return false;
+    }
+}
+
+void BackupSession::Commit() noexcept {
+    try {
+        file_.reset();
+        const std::string_view regBytes = Utf16Bytes(reg_);
+        if (hasRegistry_ && !fileComplete_) {
+            std::string bytes(kUtf16Mark);
+            bytes += regBytes;
+            if (auto error = WriteWholeFile(PathUtil::Combine(folder_, L"registry.reg"), bytes)) {
+                AppLog::Write(L"Backup write failed: " + *error);
+            } else {
+                fileComplete_ = true;
+            }
+        }
+        // What registry.reg must be, so that a restore can tell a damaged or cut file from it.
+        std::optional<RegistryFileRecord> record;
+        if (hasRegistry_) {
+            Sha256 hash;
+            hash.Add(kUtf16Mark);
+            hash.Add(regBytes);
+            if (auto digest = hash.Finish()) record = RegistryFileRecord{kUtf16Mark.size() + regBytes.size(), *digest};
+        }
+        const std::string info =
+            "\xEF\xBB\xBF" + Text::ToUtf8(InfoHeader(title_, created_, MachineName(), record) + info_);
+        if (auto error = WriteWholeFile(PathUtil::Combine(folder_, L"info.txt"), info))
+            AppLog::Write(L"Backup write failed: " + *error);
+    } catch (const std::exception& e) {
+        AppLog::Write(L"Backup write failed: " + Text::FromUtf8(e.what()));
+    } catch (...) {
+        AppLog::Write(L"Backup write failed.");
+    }
+}
+
+std::wstring BackupSession::FolderName(const Invariant::DateTime& now, const std::optional<std::wstring>& title) {
+    std::wstring clean;
+    for (wchar_t c : title.value_or(L"Uninstall"))
+        if (!IsForbiddenInFileName(c)) clean.push_back(c);
+    size_t cut = std::min<size_t>(clean.size(), 60);
+    if (cut < clean.size() && clean[cut - 1] >= 0xD800 && clean[cut - 1] <= 0xDBFF) --cut;  // keep a pair whole
+    clean.resize(cut);
+    std::wstring_view name = Text::Trim(clean);
+    // Windows drops trailing dots and blanks when it creates a folder; paths built from the
+    // untrimmed name would then miss it.
+    while (!name.empty() && (name.back() == L'.' || Text::IsWhiteSpace(name.back()))) name.remove_suffix(1);
+    std::wstring folder = Invariant::Format(now, L"yyyyMMdd-HHmmss");
+    if (!name.empty()) folder.append(L" ").append(name);
+    return folder;
+}
+
+std::wstring BackupSession::InfoHeader(const std::optional<std::wstring>& title, const Invariant::DateTime& now,
+                                       std::wstring_view machine, const std::optional<RegistryFileRecord>& registry) {
+    std::wstring header = L"Title=" + Text::OneLine(title.value_or(L"")) + L"\r\nDate=" +
+                          Invariant::Format(now, L"yyyy-MM-dd HH:mm:ss") + L"\r\nMachine=" + std::wstring(machine) + L"\r\n";
+    if (registry) header += L"Registry=" + registry->Text() + L"\r\n";
+    return header + L"\r\n";
+}
+
+}  // namespace Vantorel::Core

@@ -1,0 +1,29 @@
+#pragma once
+// The backups kept in the data folder's "Backups": listing them and putting one back.
+
+#include "core/backups/BackupInfo.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Vantorel::Core {
+
+class BackupStore {
+public:
+    [[nodiscard]] static std::wstring Folder();  // Data\Backups
+    // Newest first; never throws.
+    [[nodiscard]] static std::vector<BackupInfo> List() noexcept;
+    // Imports the backup's registry.reg with reg.exe; nothing on success, else the error text
+    // (never an empty one). Refused before the import: a backup that anyone but an
+    // administrator could have written (importing it would let that user write into the
+    // machine's registry), a file whose size or SHA-256 differs from the record info.txt took at
+    // commit, and a file that is not exactly what this program writes (keys outside HKLM and
+    // HKU, deletions, malformed or cut-short lines). After the import every key and value is
+    // read back: one that is missing or different makes the restore a failure.
+    [[nodiscard]] static std::optional<std::wstring> Restore(const BackupInfo& backup);
+    // Why the backup folder, its registry.reg or its info.txt cannot be trusted, or nothing.
+    [[nodiscard]] static std::optional<std::wstring> CheckTrusted(const std::wstring& folder);
+};
+
+}  // namespace Vantorel::Core

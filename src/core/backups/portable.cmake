@@ -1,0 +1,4 @@
+list(APPEND PORTABLE
+  BackupInfo.cpp
+  RegFile.cpp
+  RegFileParse.cpp)

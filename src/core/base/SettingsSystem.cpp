@@ -1,0 +1,61 @@
+// Reading and writing settings.cfg beside the executable.
+#include "core/base/AppPaths.h"
+#include "core/base/Handles.h"
+#include "core/base/PathUtil.h"
+#include "core/base/Settings.h"
+#include "core/support/Text.h"
+
+namespace Vantorel::Core {
+namespace {
+
+// Larger files are not settings files; reading stops there rather than filling memory.
+constexpr DWORD kMaxSettingsBytes = 1 << 20;
+
+bool DisplayLanguageIsVietnamese() { return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_VIETNAMESE; }
+
+}  // namespace
+
+std::wstring Settings::FilePath() { return PathUtil::Combine(AppPaths::ExecutableFolder(), L"settings.cfg"); }
+
+void Settings::Load() { LoadFrom(FilePath()); }
+
+void Settings::Save() { SaveTo(FilePath()); }
+
+void Settings::LoadFrom(const std::wstring& file) {
+    try {
+        const DWORD attributes = ::GetFileAttributesW(file.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            if (::GetLastError() == ERROR_FILE_NOT_FOUND || ::GetLastError() == ERROR_PATH_NOT_FOUND)
+                IsVietnamese = DisplayLanguageIsVietnamese();
+            return;
+        }
+        UniqueFileHandle handle(::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!handle) return;
+        LARGE_INTEGER size{};
+        if (!::GetFileSizeEx(handle.get(), &size) || size.QuadPart > kMaxSettingsBytes) return;
+        std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+        DWORD read = 0;
+        if (!bytes.empty() && !::ReadFile(handle.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
+            return;
+        bytes.resize(read);
+        std::string_view content(bytes);
+        if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
+        Apply(Text::FromUtf8(content));
+    } catch (...) {
+    }
+}
+
+void Settings::SaveTo(const std::wstring& file) {
+    try {
+        UniqueFileHandle handle(
+            ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!handle) return;
+        const std::string bytes = Text::ToUtf8(Text());
+        DWORD written = 0;
+        ::WriteFile(handle.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    } catch (...) {
+    }
+}
+
+}  // namespace Vantorel::Core

@@ -1,0 +1,4 @@
+list(APPEND PORTABLE
+  AppLog.cpp
+  PathUtil.cpp
+  Settings.cpp)

@@ -1,7 +1,0 @@
-list(APPEND PORTABLE
-  BackupInfo.cpp
-  OutputLines.cpp
-  OutputTail.cpp
-  ProcessTree.cpp
-  RegFile.cpp
-  RegFileParse.cpp)

@@ -1,3 +1,0 @@
-list(APPEND PORTABLE
-  SafetyFolderRules.cpp
-  SafetyKeyRules.cpp)

@@ -1,5 +1,0 @@
-list(APPEND PORTABLE
-  AppLogEntry.cpp
-  PathUtil.cpp
-  ScriptOutcome.cpp
-  Settings.cpp)

@@ -1,0 +1,5 @@
+list(APPEND PORTABLE
+  OutputLines.cpp
+  OutputTail.cpp
+  ProcessTree.cpp
+  ScriptOutcome.cpp)

@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  SafetyKeys.cpp
+  SafetyPaths.cpp)

@@ -1,0 +1,4 @@
+list(APPEND PORTABLE
+  BackupInfoTests.cpp
+  RegFileParseTests.cpp
+  RegFileTests.cpp)

@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  PathUtilTests.cpp
+  SettingsTests.cpp)

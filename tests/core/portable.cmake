@@ -1,4 +1,0 @@
-list(APPEND PORTABLE
-  PathUtilRulesTests.cpp
-  ScriptOutcomeTests.cpp
-  SettingsTextTests.cpp)

@@ -1,0 +1,5 @@
+list(APPEND PORTABLE
+  OutputLinesTests.cpp
+  OutputTailTests.cpp
+  ProcessTreeTests.cpp
+  ScriptOutcomeTests.cpp)
