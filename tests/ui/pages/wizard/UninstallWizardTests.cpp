@@ -330,7 +330,7 @@ TEST_F(WizardWindow, ALongRestorePointErrorWrapsInsideTheLog) {
         PumpPending();
         EXPECT_GT(line->Text().size(), 220u);
         EXPECT_TRUE(line->Text().ends_with(L"...")) << Core::Text::ToUtf8(line->Text());
-        const RectF log = Get<StackNode>(wizard, L"WizardBody").Bounds();
+        const RectF log = Get<BoxNode>(wizard, L"WizardBody").Bounds();
         EXPECT_LE(line->Bounds().Right(), log.Right());
         EXPECT_GT(line->Bounds().h, 3 * line->style.size) << "wrapped over several lines";
         wizard->Destroy();  // closing during the wait ends it
