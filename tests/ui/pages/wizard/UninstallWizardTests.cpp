@@ -80,6 +80,24 @@ std::wstring FixtureFile(std::wstring_view name) {
     return Core::PathUtil::Normalize(Fixture::TestBinFolder() + L"\\..\\fixtures\\" + std::wstring(name)).value_or(L"");
 }
 
+// A real NSIS program of the fixtures, installed silently: its fresh inventory entry, its
+// folder in Program Files and its settings key, both named as its uninstall key.
+struct NsisProgram {
+    std::shared_ptr<Core::ProgramEntry> entry;
+    std::wstring folder;
+    Core::RegLoc key;
+};
+void InstallNsis(const wchar_t* setup, const std::wstring& name, NsisProgram& program) {
+    const auto install = Core::Processes::Run(FixtureFile(setup), L"/S", 120'000, false);
+    ASSERT_EQ(install.ExitCode, 0) << Core::Text::ToUtf8(install.Output);
+    for (const auto& entry : Core::ProgramInventory::Load(true, true))
+        if (entry->KeyName == name) program.entry = entry;
+    ASSERT_TRUE(program.entry);
+    program.folder = Core::PathUtil::Combine(Core::PathUtil::ProgramFiles(), name);
+    program.key = Core::RegLoc(Core::RegHive::LocalMachine, L"Software\\" + name);
+    ASSERT_TRUE(Fixture::Exists(program.folder));
+}
+
 class WizardWindow : public Fixture::KitFixture {
 protected:
     void SetUp() override {
@@ -341,15 +359,9 @@ TEST_F(WizardWindow, ALongRestorePointErrorWrapsInsideTheLog) {
 }
 
 TEST_F(WizardWindow, RealNsisProgramFromUninstallToResult) {
-    const auto install = Core::Processes::Run(FixtureFile(L"leftovers-nsis.exe"), L"/S", 120'000, false);
-    ASSERT_EQ(install.ExitCode, 0) << Core::Text::ToUtf8(install.Output);
-    std::shared_ptr<Core::ProgramEntry> entry;
-    for (const auto& program : Core::ProgramInventory::Load(true, true))
-        if (program->KeyName == L"VantorelLeftoverNsis") entry = program;
-    ASSERT_TRUE(entry);
-    const std::wstring folder = Core::PathUtil::Combine(Core::PathUtil::ProgramFiles(), L"VantorelLeftoverNsis");
-    const Core::RegLoc key(Core::RegHive::LocalMachine, L"Software\\VantorelLeftoverNsis");
-    ASSERT_TRUE(Fixture::Exists(folder));
+    NsisProgram program;
+    ASSERT_NO_FATAL_FAILURE(InstallNsis(L"leftovers-nsis.exe", L"VantorelLeftoverNsis", program));
+    const auto& [entry, folder, key] = program;
     std::vector<std::wstring> asked;
     Kit::AnswerHook = [&](const Kit::AskSpec& request) -> std::optional<int> {
         asked.push_back(request.title);
@@ -409,15 +421,9 @@ TEST_F(WizardWindow, RealNsisProgramFromUninstallToResult) {
 // An uninstaller that removes its own folder: the review offers only what is still there, and
 // the result counts as removed only what this run removed.
 TEST_F(WizardWindow, RealNsisProgramThatRemovesItsOwnFolderIsNotSaidToLeaveIt) {
-    const auto install = Core::Processes::Run(FixtureFile(L"tidy-nsis.exe"), L"/S", 120'000, false);
-    ASSERT_EQ(install.ExitCode, 0) << Core::Text::ToUtf8(install.Output);
-    std::shared_ptr<Core::ProgramEntry> entry;
-    for (const auto& program : Core::ProgramInventory::Load(true, true))
-        if (program->KeyName == L"VantorelTidyNsis") entry = program;
-    ASSERT_TRUE(entry);
-    const std::wstring folder = Core::PathUtil::Combine(Core::PathUtil::ProgramFiles(), L"VantorelTidyNsis");
-    const Core::RegLoc key(Core::RegHive::LocalMachine, L"Software\\VantorelTidyNsis");
-    ASSERT_TRUE(Fixture::Exists(folder));
+    NsisProgram program;
+    ASSERT_NO_FATAL_FAILURE(InstallNsis(L"tidy-nsis.exe", L"VantorelTidyNsis", program));
+    const auto& [entry, folder, key] = program;
 
     auto wizard = Open({Core::ScanTarget::FromEntry(entry)}, L"Vantorel Tidy Nsis", false);
     Get<CheckNode>(wizard, L"WizardSilent").Click();
