@@ -16,7 +16,10 @@
 #include "app/shell/PageTable.h"
 #include "app/shell/Pages.h"
 #include "core/base/AppLog.h"
+#include "core/base/PathUtil.h"
+#include "core/processes/Processes.h"
 #include "core/base/Settings.h"
+#include "core/support/Text.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/SidebarEntryNode.h"
 #include "ui/hosts/DeckNode.h"
@@ -307,12 +310,27 @@ TEST_F(ShellMainWindow, AfterItsOwnSafeModeRestartTheWindowOpensBundledAppsWithT
     EXPECT_EQ(shown[0], L"Safe Mode");
 }
 
+// The programs scripts/run installs (per machine and per user, Windows Installer and NSIS, each
+// with its icon and size), so that pictures of the Installed programs page show real rows.
+void InstallTryouts() {
+    const std::wstring script = Fixture::TestBinFolder() + L"\\..\\fixtures\\install-tryouts.cmd";
+    const auto run =
+        Core::Processes::Run(Core::PathUtil::Combine(Core::PathUtil::System32(), L"cmd.exe"), L"/c " + script, 240'000, false);
+    ASSERT_EQ(run.ExitCode, 0) << Core::Text::ToUtf8(run.Output);
+}
+
 // Every page in both themes and both languages; scripts/screenshots runs this at 96 and 144 DPI.
 TEST_F(ShellMainWindow, Screenshots) {
     const char* scale = std::getenv("VANTOREL_SCREENSHOT_SCALE");
     const float factor = scale ? static_cast<float>(std::atof(scale)) : 1.0f;
     if (factor != 1.0f) Ui::Window::ScaleOverride = factor;
+    ASSERT_NO_FATAL_FAILURE(InstallTryouts());
+    AppState::Inventory = nullptr;  // the real list, with the programs just installed
     MainWindow& w = OpenMain();
+    ASSERT_TRUE(PumpUntil([] {
+        const AppState::Snapshot programs = AppState::Programs();
+        return programs && programs->size() >= 4;
+    }));
     const std::wstring folder = Fixture::ArtifactsFolder() + L"\\mainwin";
     const std::wstring dpi = factor == 1.0f ? L"96" : L"144";
     for (int language = 0; language < 2; ++language) {

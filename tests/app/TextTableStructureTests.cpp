@@ -15,7 +15,7 @@ namespace {
 
 using TextTableTest::kEntries;
 
-constexpr size_t kKeyCount = 652;
+constexpr size_t kKeyCount = 660;
 
 // Every brace token ("{0}", "{GUID}", ...) of a text, sorted: a value must keep its key's tokens.
 std::vector<std::wstring> BraceTokens(std::wstring_view text) {
@@ -79,6 +79,8 @@ TEST(TextTableStructure, HoldsEveryKeyOnceInItsOrder) {
     {599, L"Built-in Windows maintenance and repair utilities. Nothing runs automatically — click a tool to run it and inspect live output below."},
     {624, L"About"},
     {651, L"Every removed or modified registry key/value is backed up as a standard .reg file before changes. Critical Windows folders, shared keys and system services are strictly protected."},
+    {652, L"No leftovers found for the programs that were scanned."},
+    {659, L"Click to copy"},
     };
     for (const auto& a : anchors) EXPECT_EQ(kEntries[a.index].english, a.english) << "position " << a.index;
 }
@@ -188,7 +190,7 @@ TEST(TextTableStructure, ValuesKeepTheKeysPlaceholders) {
         for (const auto& token : BraceTokens(e.english))
             if (token != L"{0}" && token != L"{1}" && token != L"{2}") literalBraces.insert(e.english);
     }
-    EXPECT_EQ(with0, 62u);
+    EXPECT_EQ(with0, 67u);
     EXPECT_EQ(with1, 26u);
     EXPECT_EQ(with2, 6u);
     // Braces that are text, not placeholders: these three keys are shown as they are.

@@ -61,10 +61,13 @@ constexpr auto Patience = 240s;  // two real uninstallers and a scan on a busy m
 // ---- the machine ----
 
 std::wstring FixtureFile(std::wstring_view name) {
-    return PathUtil::Normalize(Fixture::TestBinFolder() + L"\\..\\fixtures\\" + std::wstring(name)).value_or(L"");
+    // An empty std::wstring, not L"": g++ 12 warns (-Warray-bounds) about the copy of a
+    // one-character literal that value_or inlines.
+    return PathUtil::Normalize(Fixture::TestBinFolder() + L"\\..\\fixtures\\" + std::wstring(name))
+        .value_or(std::wstring());
 }
 
-std::wstring Sid() { return Core::Reg::CurrentSid().value_or(L""); }
+std::wstring Sid() { return Core::Reg::CurrentSid().value_or(std::wstring()); }
 RegLoc Machine(std::wstring_view path) { return RegLoc(RegHive::LocalMachine, path); }
 RegLoc User(std::wstring_view path) { return RegLoc(RegHive::Users, Sid() + L"\\" + std::wstring(path)); }
 RegLoc RunKey() { return Machine(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"); }

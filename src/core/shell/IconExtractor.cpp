@@ -62,9 +62,18 @@ void IconExtractor::Candidates(const ProgramEntry& entry, const std::function<bo
         return;
     if (entry.IsMsi && !entry.ProductCode.empty()) {
         if (const auto packed = ProgramInventory::PackGuid(entry.ProductCode)) {
-            const RegLoc product(RegHive::LocalMachine, L"SOFTWARE\\Classes\\Installer\\Products\\" + *packed);
-            const auto icon = Reg::GetString(product, L"ProductIcon");
-            if (icon && !icon->empty() && take(PathUtil::Expand(*icon, entry.Is64()))) return;
+            // A product installed for a user keeps its icon under that user's Installer folder
+            // and names it in the user's own product key, also where its uninstall entry is the
+            // machine's (Wine registers per-user packages so).
+            std::vector<RegLoc> products{RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Classes\\Installer\\Products\\" + *packed)};
+            const std::vector<std::wstring> users =
+                entry.UserSid.empty() ? Reg::LoadedUserSids() : std::vector<std::wstring>{entry.UserSid};
+            for (const auto& sid : users)
+                products.emplace_back(RegHive::Users, sid + L"\\Software\\Microsoft\\Installer\\Products\\" + *packed);
+            for (const RegLoc& product : products) {
+                const auto icon = Reg::GetString(product, L"ProductIcon");
+                if (icon && !icon->empty() && take(PathUtil::Expand(*icon, entry.Is64()))) return;
+            }
         }
     }
     // msiexec's own icon would stand for every Installer product alike.

@@ -12,8 +12,9 @@ struct CleanReport {
     std::vector<std::wstring> Errors;           // Display + " — " + error, one per failed item
     std::vector<std::wstring> ClosedProcesses;  // "name (pid)" / LockerInfo texts of closed processes
     std::wstring BackupFolder;
-    int32_t Removed = 0;    // removed now, or already gone
-    int32_t Scheduled = 0;  // queued for deletion at the next restart
+    int32_t Removed = 0;      // removed by this run
+    int32_t AlreadyGone = 0;  // not there any more when their turn came (nothing to remove)
+    int32_t Scheduled = 0;    // queued for deletion at the next restart
     // Items the Recycle Bin did not take although it was chosen, deleted permanently instead.
     std::vector<std::wstring> NotRecycled;
 };

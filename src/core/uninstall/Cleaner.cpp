@@ -75,6 +75,7 @@ LONG DeleteNamedValue(const RegLoc& key, const std::wstring& name) {
 struct Outcome {
     std::optional<std::wstring> Error;
     bool Scheduled = false;
+    bool Gone = false;  // nothing was there to remove
     std::optional<std::wstring> Note;  // added to a removed item's lines
 };
 
@@ -105,6 +106,7 @@ Outcome RemoveItem(const Leftover& item, BackupSession& session, bool recycle, b
             DeleteResult result = Cleaner::DeletePath(item, recycle, force, &recycled);
             for (auto& text : result.Closed) report.ClosedProcesses.push_back(std::move(text));
             Outcome outcome;
+            outcome.Gone = result.Status == DeleteStatus::NotFound;
             if (result.Status == DeleteStatus::Failed || result.Status == DeleteStatus::Refused)
                 outcome.Error = result.Message.value_or(ToString(result.Status));
             outcome.Scheduled = result.Status == DeleteStatus::ScheduledReboot;
@@ -163,7 +165,9 @@ CleanReport Cleaner::Execute(const std::vector<Leftover>& items, const std::opti
         if (progress) progress(display);
         Outcome outcome;
         try {
-            outcome = RemoveItem(item, session, recycle, force, removedServices, report);
+            // What is already gone was not removed by this run, and has nothing to back up.
+            if (item.Gone()) outcome.Gone = true;
+            else outcome = RemoveItem(item, session, recycle, force, removedServices, report);
         } catch (const std::exception& e) {
             outcome = {Text::FromUtf8(e.what())};
         }
@@ -174,6 +178,10 @@ CleanReport Cleaner::Execute(const std::vector<Leftover>& items, const std::opti
             const std::wstring error = Text::OneLine(*outcome.Error);
             session.Info() += L"! " + kind + L": " + line + L" (" + error + L")\r\n";
             AppLog::Write(L"FAILED " + kind + L" " + line + L": " + error);
+        } else if (outcome.Gone) {
+            ++report.AlreadyGone;
+            session.Info() += L"- " + kind + L": " + line + L" (already gone)\r\n";
+            AppLog::Write(L"Already gone " + kind + L" " + line);
         } else if (outcome.Scheduled) {
             ++report.Scheduled;
             const std::wstring note = outcome.Note ? L"; " + *outcome.Note : L"";

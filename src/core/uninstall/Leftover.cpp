@@ -1,5 +1,7 @@
 #include "core/uninstall/Leftover.h"
 
+#include "core/files/Unlocker.h"
+
 namespace Vantorel::Core {
 
 const wchar_t* LeftoverKindName(LeftoverKind kind) noexcept {
@@ -39,6 +41,35 @@ std::wstring Leftover::Identity() const {
         case LeftoverKind::File: id += Path; break;
     }
     return id;
+}
+
+namespace {
+
+LONG OpenForQuery(const RegLoc& key, UniqueKey& handle) {
+    return ::RegOpenKeyExW(key.HiveKey(), key.Path.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, handle.put());
+}
+
+}  // namespace
+
+bool Leftover::Gone() const {
+    switch (Kind) {
+        case LeftoverKind::RegistryKey:
+        case LeftoverKind::Service: {
+            UniqueKey handle;
+            return OpenForQuery(Key, handle) == ERROR_FILE_NOT_FOUND;
+        }
+        case LeftoverKind::RegistryValue: {
+            UniqueKey handle;
+            const LONG rc = OpenForQuery(Key, handle);
+            if (rc != ERROR_SUCCESS) return rc == ERROR_FILE_NOT_FOUND;
+            return ::RegQueryValueExW(handle.get(), ValueName.c_str(), nullptr, nullptr, nullptr, nullptr) ==
+                   ERROR_FILE_NOT_FOUND;
+        }
+        case LeftoverKind::Folder:
+        case LeftoverKind::File: return !Path.empty() && !Unlocker::Exists(Unlocker::Long(Path));
+        case LeftoverKind::Task: return false;
+    }
+    return false;
 }
 
 }  // namespace Vantorel::Core

@@ -37,6 +37,10 @@ public:
     [[nodiscard]] std::wstring Display() const;
     // The de-duplication key; compare it case-insensitively (ordinal).
     [[nodiscard]] std::wstring Identity() const;
+    // True only when Windows says the thing is not there any more (an uninstaller may have
+    // removed it after the scan saw it); one that cannot be read counts as present. A task is
+    // never judged gone: it may be registered without its definition file.
+    [[nodiscard]] bool Gone() const;
 };
 
 }  // namespace Vantorel::Core

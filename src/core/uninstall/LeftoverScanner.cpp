@@ -76,6 +76,9 @@ std::vector<Leftover> LeftoverScanner::Scan(const std::vector<ScanTarget>& targe
         ScanOne(target);
     }
     current_ = nullptr;
+    // An uninstaller may still have been removing things while the scan read them (one that
+    // deletes its own folder as it ends): what is gone now is no leftover.
+    std::erase_if(found_, [](const Leftover& item) { return item.Gone(); });
     return Finish(std::move(found_));
 }
 

@@ -18,6 +18,10 @@ public:
     // The font of native controls: 13 DIPs, normal weight.
     [[nodiscard]] static HFONT Control(float scale) { return Get(TextStyle{}, scale); }
     [[nodiscard]] static int PixelHeight(float size, float scale);
+    // DrawTextW's flags for wrapped text, the same for measuring and painting: lines break at
+    // word boundaries, and a word longer than the line (a product code, a command line, a
+    // registry path) breaks where the line ends instead of running out of its box.
+    static constexpr UINT WrapFormat = DT_WORDBREAK | DT_EDITCONTROL;
 };
 
 }  // namespace Vantorel::Ui

@@ -284,7 +284,7 @@ void GdiPainter::DoText(std::wstring_view text, const RectF& r, const TextStyle&
     ::SetTextColor(dc_, ToColorRef(colour));
     ::SetBkMode(dc_, TRANSPARENT);
     UINT flags = DT_NOPREFIX;
-    if (options.wrap) flags |= DT_WORDBREAK;
+    if (options.wrap) flags |= Fonts::WrapFormat;
     else flags |= DT_SINGLELINE | DT_END_ELLIPSIS | (options.vcenter ? DT_VCENTER : 0u);
     if (options.align == TextAlign::Center) flags |= DT_CENTER;
     else if (options.align == TextAlign::Right) flags |= DT_RIGHT;

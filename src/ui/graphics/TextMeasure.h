@@ -19,8 +19,8 @@ struct TextStyle {
 class ITextMeasurer {
 public:
     virtual ~ITextMeasurer() = default;
-    // The size of the text in DIPs. wrap: broken at word boundaries to at most maxWidth
-    // (an unbreakable word may be wider); otherwise one line of its natural width. Empty text
+    // The size of the text in DIPs. wrap: broken at word boundaries to at most maxWidth (a
+    // word wider than that breaks inside); otherwise one line of its natural width. Empty text
     // still has the height of one line.
     [[nodiscard]] virtual SizeF Measure(std::wstring_view text, const TextStyle& style, float maxWidth, bool wrap) = 0;
 };

@@ -18,7 +18,7 @@ SizeF GdiTextMeasurer::Measure(std::wstring_view text, const TextStyle& style, f
     RECT rc{0, 0, 0, 0};
     UINT flags = DT_CALCRECT | DT_NOPREFIX;
     if (wrap) {
-        flags |= DT_WORDBREAK;
+        flags |= Fonts::WrapFormat;
         rc.right = IsFinite(maxWidth) ? std::max(1, static_cast<int>(std::floor(maxWidth * scale_))) : 1 << 24;
     } else {
         flags |= DT_SINGLELINE;

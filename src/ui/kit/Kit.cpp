@@ -34,7 +34,9 @@ std::unique_ptr<BoxNode> Badge(std::wstring_view text, Rgba colour) {
     badge->padding = {BadgeLook::PadX, 1, BadgeLook::PadX, 1};
     badge->fill = Ink::V(BadgeLook::Fill(colour));
     badge->va = Align::Center;
-    badge->Add(std::make_unique<TextNode>(std::wstring(text), BadgeLook::Font, Ink::V(WithAlpha(colour, 255)), false));
+    // Its text wraps where the badge has less room than one line: a badge often carries advice
+    // ("... use 'Skip uninstaller, scan only'"), and its end is the part that matters.
+    badge->Add(std::make_unique<TextNode>(std::wstring(text), BadgeLook::Font, Ink::V(WithAlpha(colour, 255)), true));
     return badge;
 }
 

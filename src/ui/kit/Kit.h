@@ -43,7 +43,8 @@ inline constexpr const wchar_t* WarningIcon = CommonIcons::Warning;
 [[nodiscard]] std::unique_ptr<BoxNode> Card(NodePtr child, double padding);
 
 // A small label: radius 6, padding (6, 1, 6, 1), the colour at alpha 42 behind a 10.5/600
-// text in the opaque colour; vertically centred.
+// text in the opaque colour that wraps where the badge has less room than one line;
+// vertically centred.
 [[nodiscard]] std::unique_ptr<BoxNode> Badge(std::wstring_view text, Rgba colour);
 
 namespace Detail {

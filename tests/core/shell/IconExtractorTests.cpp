@@ -419,5 +419,30 @@ TEST_F(IconLocations, CandidatesInOrderAndOnlyAsFarAsNeeded) {
     EXPECT_EQ(Centre(IconExtractor::ForProgram(entry, 32)), kRed);
 }
 
+// A product installed for the user names its icon in the user's own product key, under the
+// user's Installer folder, also when its uninstall entry is the machine's (as Wine registers it).
+TEST_F(IconLocations, PerUserInstallerProductIconIsFoundInTheUsersProductKey) {
+    const std::wstring code = L"{12345678-9ABC-DEF0-1234-56789ABCDEF1}";
+    const std::wstring sid = Reg::CurrentSid().value_or(std::wstring());
+    ASSERT_FALSE(sid.empty());
+    const TempKey product(
+        RegLoc(RegHive::Users, sid + L"\\Software\\Microsoft\\Installer\\Products\\" + *ProgramInventory::PackGuid(code)));
+    const std::wstring icon = WriteIco(folder_, L"Roaming\\Microsoft\\Installer\\" + code + L"\\app.ico", kGreen);
+    product.SetString({}, L"ProductIcon", icon);
+
+    ProgramEntry entry;
+    entry.DisplayName = L"Sketch";
+    entry.IsMsi = true;
+    entry.ProductCode = code;
+    entry.UninstallString = L"MsiExec.exe /X" + code;
+    for (const std::wstring& owner : {std::wstring(), sid}) {
+        entry.UserSid = owner;
+        EXPECT_EQ(Centre(IconExtractor::ForProgram(entry, 32)), kGreen) << Text::ToUtf8(owner);
+    }
+    // Another user's entry never takes this user's icon.
+    entry.UserSid = L"S-1-5-21-1-2-3-4242";
+    EXPECT_EQ(Centre(IconExtractor::ForProgram(entry, 32)), kNone);
+}
+
 }  // namespace
 }  // namespace Vantorel::Core

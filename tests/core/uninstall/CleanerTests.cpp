@@ -84,7 +84,9 @@ TEST(Cleaner, RemovesRegistryItemsAfterABackupThatPutsThemBack) {
          Item(LeftoverKind::RegistryValue, {}, root.Loc().Child(L"Missing"), L"v")},
         L"Cleaner test", false, false, [&](const std::wstring& text) { progress.push_back(text); });
 
-    EXPECT_EQ(report.Removed, 5);
+    // The value under a key that does not exist was never there to remove.
+    EXPECT_EQ(report.Removed, 4);
+    EXPECT_EQ(report.AlreadyGone, 1);
     EXPECT_EQ(report.Scheduled, 0);
     EXPECT_TRUE(report.Errors.empty());
     EXPECT_EQ(progress.size(), 5u);
@@ -107,6 +109,37 @@ TEST(Cleaner, RemovesRegistryItemsAfterABackupThatPutsThemBack) {
     EXPECT_EQ(Reg::GetString(root.Loc().Child(L"Product"), L"count"), L"7");
     EXPECT_EQ(Reg::GetString(root.Loc().Child(L"Other"), forged), L"gone");
     EXPECT_EQ(Reg::GetString(root.Loc().Child(L"Other"), L"keep"), L"stays");
+}
+
+// Whatever went before its turn (the uninstaller was still at work, the user deleted it) is
+// counted as already gone, in the report, the backup's lines and the log, never as removed.
+TEST(Cleaner, ItemsAlreadyGoneAreCountedAsGoneNotAsRemoved) {
+    TempKey root;
+    root.SetString(L"Present", L"v", L"1");
+    root.SetString(L"Holder", L"kept", L"1");
+    TempFolder temp;
+    const std::wstring present = temp.Write(L"present.txt");
+    const std::wstring goneFile = temp / L"gone.txt", goneFolder = temp / L"gone-folder";
+    LogLines log;
+    for (const bool recycle : {false, true}) {
+        SCOPED_TRACE(recycle ? "to the Recycle Bin" : "deleted");
+        const auto report = Cleaner::Execute(
+            {Item(LeftoverKind::Folder, goneFolder), Item(LeftoverKind::File, goneFile),
+             Item(LeftoverKind::RegistryKey, {}, root.Loc().Child(L"Gone")),
+             Item(LeftoverKind::RegistryValue, {}, root.Loc().Child(L"Holder"), L"gone"),
+             Item(LeftoverKind::RegistryValue, {}, root.Loc().Child(L"Present"), L"v"),
+             Item(LeftoverKind::File, present)},
+            L"Gone test", recycle, false);
+        EXPECT_TRUE(report.Errors.empty());
+        EXPECT_EQ(report.AlreadyGone, recycle ? 6 : 4);
+        EXPECT_EQ(report.Removed, recycle ? 0 : 2);
+        EXPECT_TRUE(report.NotRecycled.empty());
+        const std::string info = Fixture::ReadBytes(PathUtil::Combine(report.BackupFolder, L"info.txt"));
+        EXPECT_NE(info.find("- File: " + Text::ToUtf8(goneFile) + " (already gone)"), std::string::npos) << info;
+    }
+    EXPECT_FALSE(Fixture::Exists(present));
+    EXPECT_EQ(Reg::GetString(root.Loc().Child(L"Holder"), L"kept"), L"1");
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), L"Already gone Folder " + goneFolder), log.lines.end());
 }
 
 TEST(Cleaner, RunValueTakesItsStartupSwitchesAlong) {

@@ -34,6 +34,32 @@ TEST(LeftoverScanInstallFolders, InstallFolderAndItsVendorFolderThatHoldsNothing
     EXPECT_EQ(withOther[0].Reason, LeftoverReason::InstallFolder);
 }
 
+// An uninstaller that is still at work while the scan reads (one that removes its own folder
+// as it ends): what it took away before the scan finished is no leftover.
+TEST(LeftoverScanInstallFolders, WhatVanishedDuringTheScanIsNotListed) {
+    const PlantedFolder vendor(ProgramFilesFolder(UniqueWord(L"Vend")));
+    vendor.Write(L"other.txt");
+    const std::wstring product = UniqueWord(L"Prod");
+    const std::wstring install = vendor.MakeFolder(product);
+    vendor.Write(product + L"\\app.dat");
+    const Fixture::TempKey key(Machine(L"SOFTWARE\\" + UniqueWord(L"Kk")));
+    const Fixture::TempKey kept(Machine(L"SOFTWARE\\" + UniqueWord(L"Kk")));
+    key.SetString({}, L"Version", L"1.0");
+    kept.SetString({}, L"Version", L"1.0");
+    ScanTarget target = Target(product, {install});
+    target.KnownKeys = {key.Loc(), kept.Loc()};
+    LeftoverScanner scanner(ScanMode::Moderate, [&](const std::wstring& text) {
+        if (!text.ends_with(L" \u2022 folders")) return;
+        Fixture::RemoveTree(install);
+        (void)Reg::DeleteTree(key.Loc());
+    });
+    const auto found = scanner.Scan({target});
+    EXPECT_FALSE(FindFolder(found, install)) << Listed(found);
+    EXPECT_TRUE(NothingUnder(found, install)) << Listed(found);
+    EXPECT_FALSE(FindKey(found, key.Loc())) << Listed(found);
+    EXPECT_TRUE(FindKey(found, kept.Loc())) << Listed(found);
+}
+
 TEST(LeftoverScanInstallFolders, FolderSharedWithAnotherProgramIsSkippedAndLogged) {
     const PlantedFolder suite(ProgramFilesFolder(UniqueWord(L"Suite")));
     const std::wstring plugin = suite.MakeFolder(L"Plugin");

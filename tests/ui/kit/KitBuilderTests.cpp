@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/L.h"
+#include "core/support/Text.h"
 #include "support/Pump.h"
 #include "ui/controls/CheckNode.h"
 #include "ui/controls/ComboNode.h"
@@ -77,6 +78,43 @@ TEST_F(KitBuilders, OneLineTextIsCutWhereItNoLongerFits) {
     Layout(*stack, 80, 100);
     EXPECT_FLOAT_EQ(raw->Bounds().w, 80);
     EXPECT_LT(raw->Bounds().h, 30);  // still one line
+}
+
+// Long tokens without a break opportunity wrap inside their box, never past its right edge:
+// product codes, command lines, registry paths, an engine's error in the wizard log (its 220
+// characters and the "..." after them), and a badge's advice, in both languages and at 96 and
+// 144 DPI.
+TEST_F(KitBuilders, LongTokensAndBadgesWrapInsideTheirBox) {
+    const std::wstring error = L"Checkpoint-Computer:TheRestorePointCouldNotBeCreated(0x80042306)" + std::wstring(155, L'x');
+    const std::wstring texts[] = {
+        L"MsiExec.exe /X{12345678-ABCD-EF01-2345-6789ABCDEF01}",
+        L"\"C:\\Program Files\\Vantorel Tryouts\\Tryout Player With A Long Name\\uninst.exe\" /S /D=C:\\Program",
+        L"HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{12345678-ABCD-EF01-2345-6789ABCDEF01}",
+        L"Restore point not created (System Protection may be off): " + error.substr(0, 220) + L"...",
+        L"Kh\u00f4ng t\u1ea1o \u0111\u01b0\u1ee3c \u0111i\u1ec3m kh\u00f4i ph\u1ee5c (c\u00f3 th\u1ec3 B\u1ea3o v\u1ec7 h\u1ec7 "
+        L"th\u1ed1ng \u0111ang t\u1eaft): " + error.substr(0, 220) + L"...",
+    };
+    for (const float scale : {1.0f, 1.5f}) {
+        for (const float width : {160.0f, 320.0f}) {
+            for (const std::wstring& text : texts) {
+                SCOPED_TRACE(Core::Text::ToUtf8(text) + " in " + std::to_string(width) + " at " + std::to_string(scale));
+                auto node = Kit::Text(text, 12.5, 400, Key::Text, true);
+                Node* raw = node.get();
+                auto column = Kit::V(0, std::move(node));
+                Layout(*column, width, Infinity, scale);
+                EXPECT_LE(raw->Desired().w, width);
+                EXPECT_LE(raw->Bounds().Right(), width);
+                EXPECT_GT(raw->Bounds().h, 2 * Kit::Text(L"x", 12.5, 400, Key::Text, true)->style.size);
+            }
+            auto badge = Kit::Badge(L"Cached MSI package missing \u2014 use 'Skip uninstaller, scan only'", Colors::Warn);
+            badge->ha = Align::Start;
+            Node* text = badge->Children().at(0).get();
+            auto column = Kit::V(0, std::move(badge));
+            Layout(*column, width / 1.5f, Infinity, scale);
+            EXPECT_LE(text->Bounds().Right(), width / 1.5f);
+            EXPECT_GT(text->Bounds().h, 20.0f) << "the advice goes on a second line instead of being cut";
+        }
+    }
 }
 
 TEST_F(KitBuilders, ButtonPaddingFollowsItsText) {

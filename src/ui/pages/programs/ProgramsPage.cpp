@@ -492,10 +492,20 @@ void ProgramsPage::ShowOne(size_t index) {
                 break;
             }
             case DetailLine::Kind::Warning: details_->Add(WarnBadge(line.label)); break;
-            case DetailLine::Kind::Row:
-                details_->Add(Kit::V(1, Kit::Text(line.label, 11, 400, Key::SubText, false),
-                                     Wrapped(Core::Text::Shown(line.value), 12.5, 400, Key::Text)));
+            case DetailLine::Kind::Row: {
+                // Every value can be copied whole, however it wraps: a product code, a command
+                // line, a registry path.
+                auto row = std::make_unique<BoxNode>();
+                row->radius = 6;
+                row->padding = {4, 2, 4, 2};
+                row->hoverFill = Ink::K(Key::SurfaceHover);
+                row->tooltip = L::T(L"Click to copy");
+                row->onClick = [this, value = line.value] { Fire(Kit::CopyText(*list_, value)); };
+                row->Add(Kit::V(1, Kit::Text(line.label, 11, 400, Key::SubText, false),
+                                Wrapped(Core::Text::Shown(line.value), 12.5, 400, Key::Text)));
+                details_->Add(std::move(row));
                 break;
+            }
         }
     }
 

@@ -23,6 +23,8 @@
 namespace Vantorel::Ui {
 namespace {
 
+bool RunsUninstaller(const Core::ScanTarget& target) { return target.Entry && !target.Entry->UninstallerMissing(); }
+
 // A card around a scroll viewer that is at most `maxHeight` high (unbounded when 0).
 NodePtr ScrollCard(NodePtr content, float padding, float maxHeight) {
     auto scroll = std::make_unique<ScrollNode>(std::move(content));
@@ -91,9 +93,7 @@ std::shared_ptr<UninstallWizard> UninstallWizard::Open(HWND owner, std::vector<C
 UninstallWizard::UninstallWizard(std::vector<Core::ScanTarget> targets, std::wstring title, bool scanOnly)
     : targets_(std::move(targets)),
       title_(std::move(title)),
-      leftoversOnly_(WizardFlow::LeftoversOnly(
-          scanOnly, std::any_of(targets_.begin(), targets_.end(),
-                                [](const Core::ScanTarget& t) { return t.Entry != nullptr; }))) {
+      leftoversOnly_(WizardFlow::LeftoversOnly(scanOnly, std::any_of(targets_.begin(), targets_.end(), RunsUninstaller))) {
     canClose = [this] { return WizardFlow::CanClose(stage_); };
 }
 
@@ -226,7 +226,7 @@ Task<> UninstallWizard::Start() {
         stage_ = WizardStage::Preparing;
         std::vector<UninstallQueue::Item> items;
         for (const Core::ScanTarget& target : targets_)
-            items.emplace_back(Core::Text::Shown(target.Name), target.Entry && !target.Entry->UninstallerMissing());
+            items.emplace_back(Core::Text::Shown(target.Name), RunsUninstaller(target));
         queue_.emplace(std::move(items), leftoversOnly_);
         ShowQueueLayout();
 
@@ -414,7 +414,10 @@ void UninstallWizard::AddLog(const WizardLine& line) {
         if (!log) return;
         auto icon = std::make_unique<IconNode>(WizardIcons::Check, 12.0f, Ink::V(line.colour));
         icon->va = Align::Center;
-        log->Add(Kit::H(8, std::move(icon), Kit::Text(line.text, 12.5, 400, Key::Text, true)));
+        // Columns, not a stack: the text wraps in the width beside the icon.
+        auto text = Kit::Text(line.text, 12.5, 400, Key::Text, true);
+        text->margin = Thick(8, 0, 0, 0);
+        log->Add(Kit::Cols(L"Auto,*", std::move(icon), std::move(text)));
     });
 }
 

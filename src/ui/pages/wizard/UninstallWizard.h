@@ -93,6 +93,9 @@ private:
     [[nodiscard]] Task<> Delete(std::vector<Core::Leftover> items, bool recycle, bool force);
     void ShowDeleting();
     void ShowResult(const Core::CleanReport& report);
+    // What the queue says about the programs whose uninstaller did not run as asked.
+    [[nodiscard]] std::vector<std::wstring> QueueNotes() const;
+    static void AddQueueNotes(StackNode& lines, const std::vector<std::wstring>& notes);
     static void RestartNow();
 
     // The buttons of a step: right-aligned, 8 apart; null entries skipped.

@@ -122,13 +122,16 @@ void UninstallWizard::ShowLeftovers() {
 void UninstallWizard::ShowNothingFound() {
     auto icon = std::make_unique<IconNode>(WizardIcons::Check, 40.0f, Ink::V(Colors::Success));
     icon->ha = Align::Start;
-    auto text = Kit::Text(L::T(L"No leftovers found. The program was removed cleanly."), 15, 600, Key::Text, true);
+    const std::vector<std::wstring> notes = QueueNotes();
+    auto text = Kit::Text(WizardFlow::NothingFoundText(!notes.empty()), 15, 600, Key::Text, true);
     text->id = L"WizardNothingFound";
+    auto lines = Kit::V(10, std::move(icon), std::move(text));
+    AddQueueNotes(*lines, notes);
     auto close = Kit::Btn(L::T(L"Close").c_str(), {}, BtnClass::Accent, Action(&UninstallWizard::Close), 38);
     close->id = L"WizardClose";
     ButtonNode* focus = close.get();
     SetBody(
-        Kit::Rows(L"*,Auto", Kit::Card(Kit::V(10, std::move(icon), std::move(text)), 30), Buttons(std::move(close))),
+        Kit::Rows(L"*,Auto", Kit::Card(std::move(lines), 30), Buttons(std::move(close))),
         focus);
 }
 
@@ -196,7 +199,7 @@ void UninstallWizard::ShowResult(const Core::CleanReport& report) {
     stage_ = WizardStage::Result;
     status_ = nullptr;
     SetSubtitle(L::T(L"Finished"));
-    const WizardResult result = WizardFlow::Compose(report);
+    const WizardResult result = WizardFlow::Compose(report, QueueNotes());
 
     auto icon = std::make_unique<IconNode>(result.clean ? WizardIcons::Check : Kit::WarningIcon, 28.0f,
                                            Ink::V(result.clean ? Colors::Success : Colors::Warn));
@@ -216,6 +219,19 @@ void UninstallWizard::ShowResult(const Core::CleanReport& report) {
         error->id = L"WizardError" + std::to_wstring(i);
         lines->Add(std::move(error));
     }
+    if (!result.alreadyGone.empty()) {
+        auto gone = Kit::Text(result.alreadyGone, 12, 400, Key::SubText, true);
+        gone->id = L"WizardAlreadyGone";
+        lines->Add(std::move(gone));
+    }
+    if (!result.notRecycled.empty()) {
+        auto heading = Kit::Text(result.notRecycled, 12, 400, Key::Text, true);
+        heading->id = L"WizardNotRecycled";
+        lines->Add(std::move(heading));
+        for (const std::wstring& item : result.notRecycledItems)
+            lines->Add(Kit::Text(item, 11.5, 400, Key::SubText, true));
+    }
+    AddQueueNotes(*lines, result.queueNotes);
     if (result.scheduled) {
         auto badge =
             Kit::Badge(L::T(L"Some files are in use and will be deleted when Windows restarts."), Colors::Warn);
@@ -244,6 +260,18 @@ void UninstallWizard::ShowResult(const Core::CleanReport& report) {
     SetBody(Kit::Rows(L"*,Auto", Kit::Card(std::make_unique<ScrollNode>(std::move(lines)), 18),
                       Buttons(std::move(openBackup), std::move(restart), std::move(close))),
             focus);
+}
+
+std::vector<std::wstring> UninstallWizard::QueueNotes() const {
+    return queue_ ? queue_->Notes() : std::vector<std::wstring>{};
+}
+
+void UninstallWizard::AddQueueNotes(StackNode& lines, const std::vector<std::wstring>& notes) {
+    for (size_t i = 0; i < notes.size(); ++i) {
+        auto note = Kit::Text(notes[i], 12.5, 400, Key::SubText, true);
+        note->id = L"WizardQueueNote" + std::to_wstring(i);
+        lines.Add(std::move(note));
+    }
 }
 
 void UninstallWizard::RestartNow() {

@@ -71,11 +71,18 @@ std::wstring WizardFlow::ReviewSummary(size_t found, size_t selected) {
     return Format(L::T(L"{0} leftovers found \u2014 {1} selected"), found, selected);
 }
 
-WizardResult WizardFlow::Compose(const Core::CleanReport& report) {
+std::wstring WizardFlow::NothingFoundText(bool anyQueueNotes) {
+    return anyQueueNotes ? L::T(L"No leftovers found for the programs that were scanned.")
+                         : L::T(L"No leftovers found. The program was removed cleanly.");
+}
+
+WizardResult WizardFlow::Compose(const Core::CleanReport& report, std::vector<std::wstring> queueNotes) {
     WizardResult result;
     result.clean = report.Errors.empty();
-    result.headline = result.clean ? L::T(L"Done. The program and its leftovers are removed.")
-                                   : L::T(L"Done, with some items that could not be removed.");
+    if (!result.clean) result.headline = L::T(L"Done, with some items that could not be removed.");
+    else if (!queueNotes.empty()) result.headline = L::T(L"Done. The leftovers of the scanned programs are removed.");
+    else result.headline = L::T(L"Done. The program and its leftovers are removed.");
+    result.queueNotes = std::move(queueNotes);
     result.counts = Format(L::T(L"Removed: {0}   \u2022   At next restart: {1}   \u2022   Failed: {2}"), report.Removed,
                            report.Scheduled, report.Errors.size());
     // The cleaner names a process once per lock it broke; the user wants each program once.
@@ -89,6 +96,15 @@ WizardResult WizardFlow::Compose(const Core::CleanReport& report) {
     if (!closed.empty()) result.closed = L::T(L"Closed: ") + closed;
     const size_t shown = std::min(report.Errors.size(), WizardResult::MaxErrors);
     for (size_t i = 0; i < shown; ++i) result.errors.push_back(L"\u2717 " + Core::Text::OneLine(report.Errors[i]));
+    if (report.AlreadyGone > 0)
+        result.alreadyGone = Format(L::T(L"Already gone before the deletion: {0}"), report.AlreadyGone);
+    if (!report.NotRecycled.empty()) {
+        result.notRecycled =
+            Format(L::T(L"{0} items could not go to the Recycle Bin and were deleted permanently:"),
+                   report.NotRecycled.size());
+        const size_t listed = std::min(report.NotRecycled.size(), WizardResult::MaxErrors);
+        for (size_t i = 0; i < listed; ++i) result.notRecycledItems.push_back(Core::Text::OneLine(report.NotRecycled[i]));
+    }
     result.scheduled = report.Scheduled > 0;
     result.backup = L::T(L"Backup: ") + report.BackupFolder;
     return result;
@@ -107,6 +123,7 @@ std::optional<size_t> UninstallQueue::Next(std::vector<QueueUpdate>& passed) {
         const size_t index = next_++;
         const Item& item = items_[index];
         if (stopRequested_) {
+            stopped_.push_back(index);
             passed.emplace_back(index, L::T(L"Stopped"), Colors::Muted,
                                 WizardLine(Format(L::T(L"{0}: stopped before starting."), item.name), Colors::Muted));
             continue;
@@ -140,8 +157,10 @@ std::wstring UninstallQueue::WaitingText(std::wstring_view progress) const {
     return Prefix() + Format(L::T(L"Waiting for {0}"), progress);
 }
 
-QueueUpdate UninstallQueue::Finish(const Core::RunResult& result) const {
+QueueUpdate UninstallQueue::Finish(const Core::RunResult& result) {
     using Core::RunStatus;
+    if (result.Status == RunStatus::Cancelled || result.Status == RunStatus::TimedOut) notWaited_.push_back(current_);
+    if (result.Status == RunStatus::NotFound || result.Status == RunStatus::StartFailed) failed_.push_back(current_);
     switch (result.Status) {
         case RunStatus::Finished: {
             // 3010 ("restart required") and every other non-zero code: it ran, but did not say it
@@ -167,6 +186,20 @@ QueueUpdate UninstallQueue::Finish(const Core::RunResult& result) const {
     return {current_, L::T(L"Failed"), Colors::Danger,
             WizardLine(Format(L::T(L"{0}: uninstaller could not run \u2014 {1}"), Name(), result.Error.value_or(L"")),
                        Colors::Danger)};
+}
+
+std::vector<std::wstring> UninstallQueue::Notes() const {
+    std::vector<std::wstring> notes;
+    const auto note = [&](const wchar_t* text, const std::vector<size_t>& indexes) {
+        if (indexes.empty()) return;
+        std::wstring names;
+        for (const size_t index : indexes) names += (names.empty() ? L"" : L", ") + items_[index].name;
+        notes.push_back(Format(L::T(text), names));
+    };
+    note(L"Stopped before their uninstaller ran, not scanned: {0}", stopped_);
+    note(L"Not waited for, their uninstaller may still be running: {0}", notWaited_);
+    note(L"Their uninstaller could not run: {0}", failed_);
+    return notes;
 }
 
 WizardLine UninstallQueue::StillRegistered() const {

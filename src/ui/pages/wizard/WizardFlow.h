@@ -55,8 +55,13 @@ struct WizardResult {
     std::wstring counts;               // "Removed: …   •   At next restart: …   •   Failed: …"
     std::wstring closed;               // "Closed: a, b"; empty when no process was closed
     std::vector<std::wstring> errors;  // the first MaxErrors, each "✗ " + text
-    bool scheduled = false;            // the restart badge and the "Restart now" button
-    std::wstring backup;               // "Backup: " + folder
+    std::wstring alreadyGone;          // how many ticked items were gone before their turn; or empty
+    // "{0} items could not go to the Recycle Bin…" and the first MaxErrors of them; or empty.
+    std::wstring notRecycled;
+    std::vector<std::wstring> notRecycledItems;
+    std::vector<std::wstring> queueNotes;  // the programs that were not uninstalled as asked
+    bool scheduled = false;                // the restart badge and the "Restart now" button
+    std::wstring backup;                   // "Backup: " + folder
 };
 
 class WizardFlow {
@@ -78,8 +83,11 @@ public:
     [[nodiscard]] static bool CanClose(WizardStage stage) noexcept;
 
     // ---- step 1 ----
-    // No uninstaller will run: the caller asked for a scan only, or no target has an entry.
-    [[nodiscard]] static bool LeftoversOnly(bool scanOnly, bool anyEntry) noexcept { return scanOnly || !anyEntry; }
+    // No uninstaller will run: the caller asked for a scan only, or no target has an entry
+    // whose uninstaller is there.
+    [[nodiscard]] static bool LeftoversOnly(bool scanOnly, bool anyUninstaller) noexcept {
+        return scanOnly || !anyUninstaller;
+    }
     // Silent starts ticked for a batch (nobody wants to answer ten uninstallers).
     [[nodiscard]] static bool SilentByDefault(size_t targets) noexcept { return targets >= 2; }
     // A batch that runs uninstallers shows the queue card and the "Stop remaining" button.
@@ -114,7 +122,12 @@ public:
     [[nodiscard]] static bool NeedsWeakConfirm(const std::vector<Item>& selected) {
         return std::any_of(selected.begin(), selected.end(), [](const Item& item) { return !item.Certain; });
     }
-    [[nodiscard]] static WizardResult Compose(const Core::CleanReport& report);
+    // The nothing-found screen's sentence: a clean removal only when every program's
+    // uninstaller ran as asked (no queue notes).
+    [[nodiscard]] static std::wstring NothingFoundText(bool anyQueueNotes);
+    // queueNotes: UninstallQueue::Notes of the run.
+    [[nodiscard]] static WizardResult Compose(const Core::CleanReport& report,
+                                              std::vector<std::wstring> queueNotes = {});
 };
 
 // Step 2's walk over the programs: positions, "Stop remaining", which programs were
@@ -140,7 +153,7 @@ public:
     // The status line for one of the runner's progress texts.
     [[nodiscard]] std::wstring WaitingText(std::wstring_view progress) const;
     // The current program's row and log line for its run's outcome.
-    [[nodiscard]] QueueUpdate Finish(const Core::RunResult& result) const;
+    [[nodiscard]] QueueUpdate Finish(const Core::RunResult& result);
     // The log line after a finished run whose registration is still there.
     [[nodiscard]] WizardLine StillRegistered() const;
 
@@ -148,6 +161,10 @@ public:
     [[nodiscard]] bool StopRequested() const noexcept { return stopRequested_; }
     // Indexes of the programs handed to the scan, in queue order.
     [[nodiscard]] const std::vector<size_t>& Processed() const noexcept { return processed_; }
+    // The end screens' lines on the programs whose uninstaller did not run to its end as asked:
+    // stopped before it started, not waited for (skipped, stopped or timed out), or unable to
+    // start. Empty when every uninstaller ran.
+    [[nodiscard]] std::vector<std::wstring> Notes() const;
     [[nodiscard]] size_t Count() const noexcept { return items_.size(); }
 
 private:
@@ -156,6 +173,7 @@ private:
 
     std::vector<Item> items_;
     std::vector<size_t> processed_;
+    std::vector<size_t> stopped_, notWaited_, failed_;  // for Notes, in queue order
     size_t next_ = 0;      // the next index to look at
     size_t current_ = 0;   // the program whose uninstaller runs
     size_t position_ = 0;  // 1-based position of the current program

@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,51 @@ TEST_F(ProgramsPageWindow, ShowsTheInventorySearchesFiltersAndDetailsTheSelectio
     details = TextsIn(page.Details());
     EXPECT_TRUE(Has(details, L"Orphan Windows Installer record (missing from Uninstall list)"));
     EXPECT_TRUE(Has(details, kCode));
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// Long tokens in the details (a command line without a space, a long registry path) break
+// inside the panel, in both languages, and every value is copied whole with a click.
+TEST_F(ProgramsPageWindow, LongValuesWrapInsideTheDetailsAndEachCopiesWhole) {
+    const std::wstring command = L"C:\\ProgramData\\VantorelPageLongVendor\\Installers\\" + std::wstring(120, L'k') +
+                                 L"\\uninstall.exe/X{5A1C7E30-9B2D-4F60-8E11-3C4D5E6F7A8B}/quiet/norestart";
+    const std::wstring key = L"VantorelPageLong" + std::wstring(90, L'q');
+    Add(kUninstall, key, L"VantorelPage Long Command", L"Long Corp", command);
+    ProgramsPage& page = OpenPage();
+    for (const bool vietnamese : {false, true}) {
+        L::Vi = vietnamese;
+        Type(page, L"VantorelPage Long");
+        ClickRow(page, 0);
+        PumpPending();
+        const RectF panel = page.Details().Bounds();
+        ASSERT_GT(panel.w, 0);
+        std::vector<const TextNode*> texts;
+        const std::function<void(const Node&)> collect = [&](const Node& node) {
+            if (const auto* text = dynamic_cast<const TextNode*>(&node)) texts.push_back(text);
+            for (const auto& child : node.Children()) collect(*child);
+        };
+        collect(page.Details());
+        bool commandShown = false;
+        for (const TextNode* text : texts) {
+            EXPECT_LE(text->Bounds().Right(), panel.Right() + 0.5f) << Core::Text::ToUtf8(text->Text());
+            commandShown |= text->Text() == command;
+        }
+        EXPECT_TRUE(commandShown);
+
+        const std::function<BoxNode*(Node&)> copyable = [&](Node& node) -> BoxNode* {
+            auto* box = dynamic_cast<BoxNode*>(&node);
+            if (box && box->tooltip == L::T(L"Click to copy") && Has(TextsIn(*box), command)) return box;
+            for (const auto& child : node.Children())
+                if (BoxNode* found = copyable(*child)) return found;
+            return nullptr;
+        };
+        BoxNode* row = copyable(page.Details());
+        ASSERT_NE(row, nullptr);
+        row->OnClick();
+        PumpFor(20ms);
+        EXPECT_EQ(ClipboardText(), command);
+    }
+    L::Vi = false;
     EXPECT_TRUE(UiErrors().empty());
 }
 

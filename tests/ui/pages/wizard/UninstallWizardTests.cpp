@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/L.h"
 #include "core/base/AppPaths.h"
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
@@ -30,6 +31,7 @@ namespace {
 using namespace std::chrono_literals;
 using Fixture::ProgramPath;
 using Fixture::PumpFor;
+using Fixture::PumpPending;
 using Fixture::PumpUntil;
 using Fixture::TempFolder;
 using Fixture::ToolRecorder;
@@ -76,6 +78,24 @@ struct ProbeProgram {
 
 std::wstring FixtureFile(std::wstring_view name) {
     return Core::PathUtil::Normalize(Fixture::TestBinFolder() + L"\\..\\fixtures\\" + std::wstring(name)).value_or(L"");
+}
+
+// A real NSIS program of the fixtures, installed silently: its fresh inventory entry, its
+// folder in Program Files and its settings key, both named as its uninstall key.
+struct NsisProgram {
+    std::shared_ptr<Core::ProgramEntry> entry;
+    std::wstring folder;
+    Core::RegLoc key;
+};
+void InstallNsis(const wchar_t* setup, const std::wstring& name, NsisProgram& program) {
+    const auto install = Core::Processes::Run(FixtureFile(setup), L"/S", 120'000, false);
+    ASSERT_EQ(install.ExitCode, 0) << Core::Text::ToUtf8(install.Output);
+    for (const auto& entry : Core::ProgramInventory::Load(true, true))
+        if (entry->KeyName == name) program.entry = entry;
+    ASSERT_TRUE(program.entry);
+    program.folder = Core::PathUtil::Combine(Core::PathUtil::ProgramFiles(), name);
+    program.key = Core::RegLoc(Core::RegHive::LocalMachine, L"Software\\" + name);
+    ASSERT_TRUE(Fixture::Exists(program.folder));
 }
 
 class WizardWindow : public Fixture::KitFixture {
@@ -164,6 +184,21 @@ TEST_F(WizardWindow, StepOneOffersSilentForABatchAndScanOnlyWithoutIt) {
     // Esc closes step 1 like "Cancel".
     ::SendMessageW(one->Hwnd(), WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(PumpUntil([&] { return !one->IsOpen(); }));
+
+    // A program whose uninstaller is missing: nothing will run, and step 1 says so everywhere.
+    TempFolder folder;
+    auto entry = std::make_shared<Core::ProgramEntry>(*TestProgram(L"Broken", L"forever").Entry);
+    entry->UninstallString = Quoted(folder / L"uninst.exe") + L" /S";
+    ASSERT_TRUE(entry->UninstallerMissing());
+    const Core::ScanTarget broken = Core::ScanTarget::FromEntry(entry);
+    for (auto targets : {std::vector<Core::ScanTarget>{broken}, std::vector<Core::ScanTarget>{broken, broken}}) {
+        auto missing = Open(targets, L"Broken", false);
+        EXPECT_EQ(Get<ButtonNode>(missing, L"WizardStart").Text(), L"Scan for leftovers");
+        EXPECT_FALSE(Get<CheckNode>(missing, L"WizardSilent").IsEnabled());
+        EXPECT_NE(missing->Content().Find(L"WizardScanOnlyBadge"), nullptr);
+        Get<ButtonNode>(missing, L"WizardCancel").Click();
+        EXPECT_TRUE(PumpUntil([&] { return !missing->IsOpen(); }));
+    }
 }
 
 TEST_F(WizardWindow, ClosingDuringTheWaitEndsItAndStartsNoFurtherUninstaller) {
@@ -224,7 +259,12 @@ TEST_F(WizardWindow, ContinueSkipsOneProgramAndStopRemainingEndsTheBatch) {
     ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
     EXPECT_FALSE(Fixture::Exists(record));
     EXPECT_EQ(TextOf(wizard, L"WizardSubtitle"), L"Step 3 of 3 \u2014 leftovers");
-    EXPECT_EQ(TextOf(wizard, L"WizardNothingFound"), L"No leftovers found. The program was removed cleanly.");
+    // Two of three uninstallers never ran to their end: the end screen names them instead of
+    // claiming a clean removal.
+    EXPECT_EQ(TextOf(wizard, L"WizardNothingFound"), L"No leftovers found for the programs that were scanned.");
+    EXPECT_EQ(TextOf(wizard, L"WizardQueueNote0"), L"Stopped before their uninstaller ran, not scanned: Gamma");
+    EXPECT_EQ(TextOf(wizard, L"WizardQueueNote1"),
+              L"Not waited for, their uninstaller may still be running: Alpha, Beta");
     EXPECT_TRUE(UiErrors().empty());
     Get<ButtonNode>(wizard, L"WizardClose").Click();
     EXPECT_TRUE(PumpUntil([&] { return !wizard->IsOpen(); }));
@@ -286,16 +326,42 @@ TEST_F(WizardWindow, RestorePointRunsOnAWorkerWhileClosingIsRefused) {
     EXPECT_TRUE(UiErrors().empty());
 }
 
+// A restore-point error of 220 characters and more wraps inside the log, in both languages.
+TEST_F(WizardWindow, ALongRestorePointErrorWrapsInsideTheLog) {
+    ToolRecorder powershell(L"powershell", Core::PathUtil::System32() + L"\\WindowsPowerShell\\v1.0");
+    powershell.Answer(1, "Checkpoint-Computer : " + std::string(300, 'w') + "\r\n");
+    Core::Settings::RestorePoint = true;
+    for (const bool vietnamese : {false, true}) {
+        L::Vi = vietnamese;
+        // The uninstaller waits until it is told to go on: the log stays on screen meanwhile.
+        auto wizard = Open({TestProgram(L"Alpha", L"forever")}, L"Alpha", false);
+        Get<ButtonNode>(wizard, L"WizardStart").Click();
+        const std::wstring prefix = L::T(L"Restore point not created (System Protection may be off): ");
+        const TextNode* line = nullptr;
+        ASSERT_TRUE(PumpUntil([&] {
+            for (const auto& row : Get<StackNode>(wizard, L"WizardLog").Children())
+                for (const auto& part : row->Children())
+                    if (auto* text = dynamic_cast<TextNode*>(part.get()); text && text->Text().starts_with(prefix))
+                        line = text;
+            return line != nullptr && wizard->Stage() == WizardStage::Waiting;
+        }, 120s));
+        PumpPending();
+        EXPECT_GT(line->Text().size(), 220u);
+        EXPECT_TRUE(line->Text().ends_with(L"...")) << Core::Text::ToUtf8(line->Text());
+        const RectF log = Get<BoxNode>(wizard, L"WizardBody").Bounds();
+        EXPECT_LE(line->Bounds().Right(), log.Right());
+        EXPECT_GT(line->Bounds().h, 3 * line->style.size) << "wrapped over several lines";
+        wizard->Destroy();  // closing during the wait ends it
+        EXPECT_TRUE(PumpUntil([&] { return !wizard->IsOpen(); }));
+    }
+    L::Vi = false;
+    EXPECT_TRUE(UiErrors().empty());
+}
+
 TEST_F(WizardWindow, RealNsisProgramFromUninstallToResult) {
-    const auto install = Core::Processes::Run(FixtureFile(L"leftovers-nsis.exe"), L"/S", 120'000, false);
-    ASSERT_EQ(install.ExitCode, 0) << Core::Text::ToUtf8(install.Output);
-    std::shared_ptr<Core::ProgramEntry> entry;
-    for (const auto& program : Core::ProgramInventory::Load(true, true))
-        if (program->KeyName == L"VantorelLeftoverNsis") entry = program;
-    ASSERT_TRUE(entry);
-    const std::wstring folder = Core::PathUtil::Combine(Core::PathUtil::ProgramFiles(), L"VantorelLeftoverNsis");
-    const Core::RegLoc key(Core::RegHive::LocalMachine, L"Software\\VantorelLeftoverNsis");
-    ASSERT_TRUE(Fixture::Exists(folder));
+    NsisProgram program;
+    ASSERT_NO_FATAL_FAILURE(InstallNsis(L"leftovers-nsis.exe", L"VantorelLeftoverNsis", program));
+    const auto& [entry, folder, key] = program;
     std::vector<std::wstring> asked;
     Kit::AnswerHook = [&](const Kit::AskSpec& request) -> std::optional<int> {
         asked.push_back(request.title);
@@ -349,6 +415,39 @@ TEST_F(WizardWindow, RealNsisProgramFromUninstallToResult) {
     EXPECT_NE(wizard->Content().Find(L"WizardOpenBackup"), nullptr);
     Get<ButtonNode>(wizard, L"WizardClose").Click();
     PumpUntil(run);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// An uninstaller that removes its own folder: the review offers only what is still there, and
+// the result counts as removed only what this run removed.
+TEST_F(WizardWindow, RealNsisProgramThatRemovesItsOwnFolderIsNotSaidToLeaveIt) {
+    NsisProgram program;
+    ASSERT_NO_FATAL_FAILURE(InstallNsis(L"tidy-nsis.exe", L"VantorelTidyNsis", program));
+    const auto& [entry, folder, key] = program;
+
+    auto wizard = Open({Core::ScanTarget::FromEntry(entry)}, L"Vantorel Tidy Nsis", false);
+    Get<CheckNode>(wizard, L"WizardSilent").Click();
+    Get<ButtonNode>(wizard, L"WizardStart").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 240s));
+    ASSERT_TRUE(UiErrors().empty()) << Core::Text::ToUtf8(UiErrors().front());
+    EXPECT_FALSE(Fixture::Exists(folder));
+    size_t selected = 0;
+    for (const auto& item : wizard->Found()) {
+        EXPECT_FALSE(item.Kind == Core::LeftoverKind::Folder && Core::PathUtil::IsSameOrUnder(item.Path, folder))
+            << Core::Text::ToUtf8(item.Display());
+        selected += item.Selected ? 1 : 0;
+    }
+    ASSERT_NE(std::find_if(wizard->Found().begin(), wizard->Found().end(),
+                           [&](const Core::Leftover& item) { return item.Selected && item.Key == key; }),
+              wizard->Found().end());
+
+    Get<ButtonNode>(wizard, L"WizardDelete").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }, 120s));
+    EXPECT_FALSE(key.Exists());
+    EXPECT_EQ(TextOf(wizard, L"WizardHeadline"), L"Done. The program and its leftovers are removed.");
+    EXPECT_EQ(TextOf(wizard, L"WizardCounts"),
+              L"Removed: " + std::to_wstring(selected) + L"   \u2022   At next restart: 0   \u2022   Failed: 0");
+    EXPECT_EQ(wizard->Content().Find(L"WizardAlreadyGone"), nullptr);
     EXPECT_TRUE(UiErrors().empty());
 }
 

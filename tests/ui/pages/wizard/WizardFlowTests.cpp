@@ -101,6 +101,36 @@ TEST(WizardQueue, StopDuringTheSecondOfFourScansOnlyTheFirstTwo) {
     EXPECT_EQ(passed[0].log->text, L"C: stopped before starting.");
     EXPECT_EQ(passed[1].log->text, L"D: stopped before starting.");
     EXPECT_EQ(queue.Processed(), (std::vector<size_t>{0, 1}));
+    // The end screens say which programs were not uninstalled, never "removed cleanly".
+    EXPECT_EQ(queue.Notes(), (std::vector<std::wstring>{L"Stopped before their uninstaller ran, not scanned: C, D",
+                                                        L"Not waited for, their uninstaller may still be running: B"}));
+    EXPECT_EQ(WizardFlow::NothingFoundText(!queue.Notes().empty()),
+              L"No leftovers found for the programs that were scanned.");
+    L::Vi = true;
+    EXPECT_EQ(queue.Notes().front(),
+              L"\u0110\u00e3 d\u1eebng tr\u01b0\u1edbc khi tr\u00ecnh g\u1ee1 ch\u1ea1y, kh\u00f4ng \u0111\u01b0\u1ee3c qu\u00e9t: C, D");
+    L::Vi = false;
+}
+
+TEST(WizardQueue, NotesNameEveryProgramWhoseUninstallerDidNotRunToItsEnd) {
+    UninstallQueue queue(Programs({{L"Runs", true}, {L"Late", true}, {L"Missing", true}, {L"Gone", false}}), false);
+    std::vector<QueueUpdate> passed;
+    ASSERT_EQ(queue.Next(passed), 0u);
+    (void)queue.Finish(Result(RunStatus::Finished, 3010));
+    ASSERT_EQ(queue.Next(passed), 1u);
+    (void)queue.Finish(Result(RunStatus::TimedOut));
+    ASSERT_EQ(queue.Next(passed), 2u);
+    (void)queue.Finish(Result(RunStatus::NotFound, 0, L"The file was not found."));
+    EXPECT_EQ(queue.Next(passed), std::nullopt);
+    EXPECT_EQ(queue.Notes(), (std::vector<std::wstring>{L"Not waited for, their uninstaller may still be running: Late",
+                                                        L"Their uninstaller could not run: Missing"}));
+
+    UninstallQueue clean(Programs({{L"Runs", true}, {L"Gone", false}}), false);
+    ASSERT_EQ(clean.Next(passed), 0u);
+    (void)clean.Finish(Result(RunStatus::Finished));
+    EXPECT_EQ(clean.Next(passed), std::nullopt);
+    EXPECT_TRUE(clean.Notes().empty());
+    EXPECT_EQ(WizardFlow::NothingFoundText(false), L"No leftovers found. The program was removed cleanly.");
 }
 
 TEST(WizardQueue, ProgramsWithoutUninstallerAreScannedWithoutRunning) {
@@ -161,6 +191,7 @@ TEST(WizardFlowRules, StepOneFollowsTheBatchAndTheScanOnlyChoice) {
     EXPECT_FALSE(WizardFlow::ShowsQueue(1, false));
     EXPECT_TRUE(WizardFlow::ShowsQueue(2, false));
     EXPECT_FALSE(WizardFlow::ShowsQueue(2, true));
+    // The second switch: whether any program has an uninstaller that is there to run.
     EXPECT_TRUE(WizardFlow::LeftoversOnly(true, true));
     EXPECT_TRUE(WizardFlow::LeftoversOnly(false, false));
     EXPECT_FALSE(WizardFlow::LeftoversOnly(false, true));
@@ -246,6 +277,26 @@ TEST(WizardFlowResult, FiftyErrorsListTheFirstFortyAndCountAll) {
     EXPECT_EQ(result.backup, L"Backup: C:\\ProgramData\\Vantorel\\Backups\\2026-12-17 Editor");
 }
 
+TEST(WizardFlowResult, GoneItemsPermanentDeletionsAndQueueNotesAreSaid) {
+    Core::CleanReport report;
+    report.Removed = 2;
+    report.AlreadyGone = 1;
+    report.NotRecycled = {L"C:\\Program Files\\Editor\\big.dat", L"C:\\x\r\ny"};
+    report.BackupFolder = L"C:\\b";
+    const WizardResult result = WizardFlow::Compose(report, {L"Stopped before their uninstaller ran, not scanned: B"});
+    EXPECT_TRUE(result.clean);
+    EXPECT_EQ(result.headline, L"Done. The leftovers of the scanned programs are removed.");
+    EXPECT_EQ(result.counts, L"Removed: 2   \u2022   At next restart: 0   \u2022   Failed: 0");
+    EXPECT_EQ(result.alreadyGone, L"Already gone before the deletion: 1");
+    EXPECT_EQ(result.notRecycled, L"2 items could not go to the Recycle Bin and were deleted permanently:");
+    EXPECT_EQ(result.notRecycledItems,
+              (std::vector<std::wstring>{L"C:\\Program Files\\Editor\\big.dat", L"C:\\x\\r\\ny"}));
+    EXPECT_EQ(result.queueNotes, std::vector<std::wstring>{L"Stopped before their uninstaller ran, not scanned: B"});
+    L::Vi = true;
+    EXPECT_EQ(WizardFlow::Compose(report).alreadyGone, L"\u0110\u00e3 kh\u00f4ng c\u00f2n tr\u01b0\u1edbc khi x\u00f3a: 1");
+    L::Vi = false;
+}
+
 TEST(WizardFlowResult, ACleanRunHasNoCloseLineAndNoRestartOffer) {
     Core::CleanReport report;
     report.Removed = 7;
@@ -256,6 +307,8 @@ TEST(WizardFlowResult, ACleanRunHasNoCloseLineAndNoRestartOffer) {
     EXPECT_EQ(result.counts, L"Removed: 7   \u2022   At next restart: 0   \u2022   Failed: 0");
     EXPECT_TRUE(result.closed.empty());
     EXPECT_TRUE(result.errors.empty());
+    EXPECT_TRUE(result.alreadyGone.empty());
+    EXPECT_TRUE(result.notRecycled.empty());
     EXPECT_FALSE(result.scheduled);
 }
 
