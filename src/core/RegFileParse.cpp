@@ -218,6 +218,24 @@ std::optional<std::wstring> Parse(std::string_view fileBytes, Document& out) {
     return error;
 }
 
+CompletePart FindCompletePart(std::string_view fileBytes) {
+    CompletePart part;
+    if (!fileBytes.starts_with("\xFF\xFE")) {
+        part.Cut = !fileBytes.empty();
+        return part;
+    }
+    const std::wstring text = Text::FromUtf16Le(fileBytes.substr(2, (fileBytes.size() - 2) / 2 * 2));
+    // Every block, the header too, ends with an empty line; nothing else holds two line ends in a row.
+    const size_t end = text.rfind(L"\r\n\r\n");
+    const size_t kept = end == std::wstring::npos ? 0 : end + 4;
+    part.Length = kept == 0 ? 0 : 2 + kept * 2;
+    part.Cut = part.Length < fileBytes.size();
+    std::wstring_view rest = std::wstring_view(text).substr(kept);
+    const std::wstring_view line = rest.substr(0, rest.find_first_of(std::wstring_view(L"\r\n\0", 3)));
+    part.CutLine = Text::OneLine(line.substr(0, 300));
+    return part;
+}
+
 bool ImportedAs(const Value& expected, uint32_t type, std::string_view data) noexcept {
     constexpr uint32_t kExpandSz = 2, kMultiSz = 7;
     if (type != expected.Type) return false;

@@ -1,5 +1,7 @@
 #include "core/Settings.h"
+#include "core/support/Text.h"
 #include "support/Fixtures.h"
+#include "support/KillPoint.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,31 @@ TEST_F(SettingsFile, SaveWritesUtf8WithoutBomAndLoadReadsItBack) {
     Settings::LoadFrom(file);
     EXPECT_TRUE(Settings::IsVietnamese);
     EXPECT_EQ(Settings::ScanMode, 0);
+}
+
+// The save killed at each of its steps: the file holds the old settings or the new ones, never
+// an empty or cut file that would read as defaults (Recycle Bin and restore point included).
+TEST_F(SettingsFile, KilledSaveLeavesTheOldOrTheNewSettings) {
+    const std::wstring file = dir / L"settings.cfg";
+    Settings::ResetToDefaults();
+    Settings::ScanMode = 0;
+    const std::string before = Text::ToUtf8(Settings::Text());
+    Settings::IsVietnamese = true;  // what killpoint saves
+    Settings::IsDark = false;
+    Settings::ScanMode = 2;
+    Settings::RecycleBin = false;
+    Settings::RestorePoint = false;
+    Settings::ShowSystem = true;
+    Settings::ShowUpdates = true;
+    const std::string after = Text::ToUtf8(Settings::Text());
+    const long kills = Fixture::KillAtEveryStep(
+        L"settings \"" + file + L"\"", [&] { Fixture::WriteBytes(file, before); },
+        [&](const Fixture::KillRun& run) {
+            const std::string now = Fixture::ReadBytes(file);
+            EXPECT_TRUE(now == before || now == after) << now;
+            if (!run.Killed()) EXPECT_EQ(now, after);
+        });
+    EXPECT_GE(kills, 1);
 }
 
 TEST_F(SettingsFile, ByteOrderMarkIsAccepted) {
