@@ -4,12 +4,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Vantorel::Fixture {
 
 struct KillRun {
     int ExitCode = -1;  // 77 killed, 0 finished before the step, else failed
-    std::wstring Step;  // the step it was killed at
+    std::vector<std::wstring> Steps;  // the steps it passed, the last one where it was killed
+    [[nodiscard]] std::wstring Step() const { return Steps.empty() ? std::wstring() : Steps.back(); }
     [[nodiscard]] bool Killed() const { return ExitCode == 77; }
 };
 

@@ -37,6 +37,7 @@ public:
     // Revert: the state before the newest apply that recorded the setting; nothing when none
     // did, or when that record is damaged, which is noted.
     [[nodiscard]] std::optional<std::wstring> Recall(std::wstring_view what);
+    [[nodiscard]] bool RecordDamaged(std::wstring_view what) const { return earlier_.IsDamaged(tweakId_, what); }
     // A record that is there but cannot be used: the tweak puts back Windows' default, and says so.
     void NoteDamaged(std::wstring_view what);
     [[nodiscard]] const TweakHistory& Made() const noexcept { return made_; }

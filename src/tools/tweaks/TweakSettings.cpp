@@ -108,10 +108,15 @@ void TweakSettings::Apply(const std::vector<TweakSetting>& settings, TweakRun& r
 
 void TweakSettings::Revert(const std::vector<TweakSetting>& settings, TweakRun& run) {
     for (const auto& setting : settings) {
+        const RegLoc location = Location(setting.Key);
         const auto recalled = run.Recall(What(setting));
         auto before = recalled ? ParseState(*recalled) : std::nullopt;
         if (recalled && !before) run.NoteDamaged(What(setting));
-        Restore(Location(setting.Key), setting.Name, before ? *before : setting.Default, run.Session());
+        // Without any record, a setting that does not hold the applied value was never changed
+        // by an apply (one killed before it got there): it stays as the user has it.
+        if (!recalled && !run.RecordDamaged(What(setting)) && !Matches(Reg::GetValue(location, setting.Name), setting.Applied))
+            continue;
+        Restore(location, setting.Name, before ? *before : setting.Default, run.Session());
     }
 }
 

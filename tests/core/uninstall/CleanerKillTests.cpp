@@ -3,6 +3,7 @@
 // under way, and the restore brings back every key and value that is gone.
 #include "core/AppLog.h"
 #include "core/BackupStore.h"
+#include "core/PathUtil.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 #include "support/KillPoint.h"
@@ -76,6 +77,33 @@ TEST(CleanerKill, EveryKillLeavesABackupThatListsAndRestoresWhatIsGone) {
         EXPECT_EQ(Reg::GetString(root.Loc().Child(L"C"), L"Stays"), L"mine");
     });
     EXPECT_GE(kills, 8);
+}
+
+// Saved before deleted holds against a power loss too: the saves of the registry items reach
+// the disk (one flush per batch) before the first of them is deleted. A key above one deleted
+// earlier starts a new batch, so that its save does not hold that one again.
+TEST(CleanerKill, TheBackupIsFlushedBeforeTheFirstDeletionThatNeedsIt) {
+    Fixture::TempKey root;
+    Fixture::TempFolder folder;
+    root.SetString(L"A", L"Name", L"one");
+    root.SetString(L"A\\Deep", L"Name", L"deep");
+    Fixture::RemoveTree(BackupStore::Folder());
+    root.SetString(L"B", L"Name", L"two");
+    root.SetString(L"C", L"Leftover", L"value");
+    const std::wstring hive = L"HKLM\\" + root.Loc().Path;
+    const std::wstring file = folder.Write(L"leftover.txt");
+    const auto run = Fixture::RunKillPoint(1000, L"cleaner \"key:" + hive + L"\\A\" \"key:" + hive + L"\\A\\Deep\" \"key:" + hive +
+                                                     L"\\B\" \"value:" + hive + L"\\C|Leftover\" \"file:" + file + L"\"");
+    ASSERT_EQ(run.ExitCode, 0);
+    const std::vector<std::wstring> expected{
+        L"backup.saved", L"backup.saved", L"backup.durable", L"cleaner.removed", L"cleaner.removed",  // C, A\Deep
+        L"backup.saved", L"backup.saved", L"backup.durable", L"cleaner.removed", L"cleaner.removed",  // A, B
+        L"cleaner.removed", L"backup.commit"};                                                        // the file
+    EXPECT_EQ(run.Steps, expected);
+    const auto list = BackupStore::List();
+    ASSERT_EQ(list.size(), 1u);
+    const std::wstring reg = Text::FromUtf16Le(Fixture::ReadBytes(PathUtil::Combine(list[0].Folder, L"registry.reg")).substr(2));
+    EXPECT_EQ(reg.find(L"\"deep\""), reg.rfind(L"\"deep\""));  // saved once
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 //                                          "value:<hive>\<path>|<name>", "file:<path>"; hive HKLM
 //                                          or HKU) under the backup title "Kill test"
 //   killpoint <n> tweaks <id>...           applies the tweaks
-// The process ends with exit code 77 at the n-th step the product names (TestSeam), after
-// printing the step's name; it exits with 0 when the operation finished before, 1 on an error.
+// It prints the name of every step the product passes (TestSeam) and ends with exit code 77 at
+// the n-th; it exits with 0 when the operation finished before, 1 on an error.
 #include "core/Settings.h"
 #include "core/TestSeam.h"
 #include "core/support/Text.h"
@@ -28,11 +28,10 @@ using namespace Vantorel::Core;
 std::atomic<long> stepsLeft{0};
 
 void KillAtStep(const wchar_t* step) noexcept {
-    if (--stepsLeft != 0) return;
     const std::string name = Text::ToUtf8(step) + "\r\n";
     DWORD written = 0;
     ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), name.data(), static_cast<DWORD>(name.size()), &written, nullptr);
-    ::TerminateProcess(::GetCurrentProcess(), 77);
+    if (--stepsLeft == 0) ::TerminateProcess(::GetCurrentProcess(), 77);
 }
 
 RegLoc Location(std::wstring_view text) {
