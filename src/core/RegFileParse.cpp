@@ -5,6 +5,7 @@
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace Vantorel::Core::RegFile {
@@ -220,19 +221,19 @@ std::optional<std::wstring> Parse(std::string_view fileBytes, Document& out) {
 
 CompletePart FindCompletePart(std::string_view fileBytes) {
     CompletePart part;
-    if (!fileBytes.starts_with("\xFF\xFE")) {
-        part.Cut = !fileBytes.empty();
-        return part;
-    }
-    const std::wstring text = Text::FromUtf16Le(fileBytes.substr(2, (fileBytes.size() - 2) / 2 * 2));
-    // Every block, the header too, ends with an empty line; nothing else holds two line ends in a row.
-    const size_t end = text.rfind(L"\r\n\r\n");
-    const size_t kept = end == std::wstring::npos ? 0 : end + 4;
-    part.Length = kept == 0 ? 0 : 2 + kept * 2;
+    part.Cut = !fileBytes.empty();
+    if (!fileBytes.starts_with("\xFF\xFE")) return part;
+    // Every block, the header too, ends with an empty line; nothing else holds two line ends in
+    // a row. Searched in the bytes: decoding may change the length of malformed text.
+    constexpr std::string_view blockEnd("\r\0\n\0\r\0\n\0", 8);
+    size_t end = fileBytes.rfind(blockEnd);
+    while (end != std::string_view::npos && end % 2 != 0) end = end == 0 ? std::string_view::npos : fileBytes.rfind(blockEnd, end - 1);
+    part.Length = end == std::string_view::npos ? 0 : end + blockEnd.size();
     part.Cut = part.Length < fileBytes.size();
-    std::wstring_view rest = std::wstring_view(text).substr(kept);
-    const std::wstring_view line = rest.substr(0, rest.find_first_of(std::wstring_view(L"\r\n\0", 3)));
-    part.CutLine = Text::OneLine(line.substr(0, 300));
+    if (part.Length == 0) return part;
+    std::string_view rest = fileBytes.substr(part.Length, std::min<size_t>(fileBytes.size() - part.Length, 600) / 2 * 2);
+    const std::wstring text = Text::FromUtf16Le(rest);
+    part.CutLine = Text::OneLine(std::wstring_view(text).substr(0, text.find_first_of(std::wstring_view(L"\r\n\0", 3))));
     return part;
 }
 
