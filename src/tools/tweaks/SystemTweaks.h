@@ -6,6 +6,7 @@
 // usable was recorded. The texts are English keys of the text table.
 
 #include "core/BackupSession.h"
+#include "core/DurableFile.h"
 #include "core/RegLoc.h"
 #include "tools/tweaks/TweakHistory.h"
 
