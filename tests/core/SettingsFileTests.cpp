@@ -1,5 +1,4 @@
 #include "core/Settings.h"
-#include "core/support/Text.h"
 #include "support/Fixtures.h"
 #include "support/KillPoint.h"
 
@@ -33,19 +32,13 @@ TEST_F(SettingsFile, SaveWritesUtf8WithoutBomAndLoadReadsItBack) {
 // an empty or cut file that would read as defaults (Recycle Bin and restore point included).
 TEST_F(SettingsFile, KilledSaveLeavesTheOldOrTheNewSettings) {
     const std::wstring file = dir / L"settings.cfg";
-    Settings::ResetToDefaults();
-    Settings::ScanMode = 0;
-    const std::string before = Text::ToUtf8(Settings::Text());
-    Settings::IsVietnamese = true;  // what killpoint saves
-    Settings::IsDark = false;
-    Settings::ScanMode = 2;
-    Settings::RecycleBin = false;
-    Settings::RestorePoint = false;
-    Settings::ShowSystem = true;
-    Settings::ShowUpdates = true;
-    const std::string after = Text::ToUtf8(Settings::Text());
+    const std::string before =
+        "Language=en\r\nStyle=dark\r\nScanMode=0\r\nRecycleBin=1\r\nRestorePoint=1\r\nShowSystem=0\r\nShowUpdates=0\r\n";
+    const std::string after =
+        "Language=vi\r\nStyle=light\r\nScanMode=2\r\nRecycleBin=0\r\nRestorePoint=0\r\nShowSystem=1\r\nShowUpdates=1\r\n";
+    const std::wstring changes = dir.Write(L"changed.cfg", after);
     const long kills = Fixture::KillAtEveryStep(
-        L"settings \"" + file + L"\"", [&] { Fixture::WriteBytes(file, before); },
+        L"settings \"" + changes + L"\" \"" + file + L"\"", [&] { Fixture::WriteBytes(file, before); },
         [&](const Fixture::KillRun& run) {
             const std::string now = Fixture::ReadBytes(file);
             EXPECT_TRUE(now == before || now == after) << now;

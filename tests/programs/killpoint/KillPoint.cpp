@@ -1,7 +1,7 @@
 // Runs one real durable operation of the product and ends itself with TerminateProcess at a
 // chosen step of it, as a crash, a closed console or Task Manager would end it: no destructor,
 // no flush, no commit. Tests then look at what the kill left behind.
-//   killpoint <n> settings <file>          saves non-default settings to the file
+//   killpoint <n> settings <from> <to>     loads the settings of one file and saves them to the other
 //   killpoint <n> cleaner <item>...        removes the items ("key:<hive>\<path>",
 //                                          "value:<hive>\<path>|<name>", "file:<path>"; hive HKLM
 //                                          or HKU) under the backup title "Kill test"
@@ -68,15 +68,9 @@ int wmain(int argc, wchar_t** argv) {
         stepsLeft = std::stol(argv[1]);
         TestSeam::Hook = KillAtStep;
         const std::wstring operation = argv[2];
-        if (operation == L"settings" && argc == 4) {
-            Settings::IsVietnamese = true;
-            Settings::IsDark = false;
-            Settings::ScanMode = 2;
-            Settings::RecycleBin = false;
-            Settings::RestorePoint = false;
-            Settings::ShowSystem = true;
-            Settings::ShowUpdates = true;
-            Settings::SaveTo(argv[3]);
+        if (operation == L"settings" && argc == 5) {
+            Settings::LoadFrom(argv[3]);
+            Settings::SaveTo(argv[4]);
             return 0;
         }
         if (operation == L"cleaner") {

@@ -53,18 +53,19 @@ struct UsersState {
     }
 };
 
-constexpr const wchar_t* kKilledApply = L"tweaks explorer_show_ext_thispc disable_widgets";
-
-TEST(TweakKill, RevertAfterAKilledApplyPutsBackTheUsersState) {
+// Kills the apply of two tweaks over the user's state at each of its steps; `then` runs after
+// each kill, and the user's state must be back after it.
+void AfterEveryKilledApply(const std::function<void(std::vector<TweakItem>&)>& then) {
     const UsersState user;
     const long kills = Fixture::KillAtEveryStep(
-        kKilledApply,
+        L"tweaks explorer_show_ext_thispc disable_widgets",
         [&] {
             user.Plant();
             Fixture::RemoveTree(BackupStore::Folder());
         },
         [&](const Fixture::KillRun&) {
             auto items = Tweaks({L"explorer_show_ext_thispc", L"disable_widgets"});
+            then(items);
             const auto reverted = SystemTweaks::RevertItems(items);
             EXPECT_TRUE(reverted.Errors.empty()) << Errors(reverted);
             user.ExpectBack();
@@ -72,23 +73,15 @@ TEST(TweakKill, RevertAfterAKilledApplyPutsBackTheUsersState) {
     EXPECT_GE(kills, 8);
 }
 
+TEST(TweakKill, RevertAfterAKilledApplyPutsBackTheUsersState) {
+    AfterEveryKilledApply([](std::vector<TweakItem>&) {});
+}
+
 TEST(TweakKill, RevertAfterAKilledApplyAndACompleteOnePutsBackTheUsersState) {
-    const UsersState user;
-    const long kills = Fixture::KillAtEveryStep(
-        kKilledApply,
-        [&] {
-            user.Plant();
-            Fixture::RemoveTree(BackupStore::Folder());
-        },
-        [&](const Fixture::KillRun&) {
-            auto items = Tweaks({L"explorer_show_ext_thispc", L"disable_widgets"});
-            const auto applied = SystemTweaks::ApplySelected(items);
-            EXPECT_EQ(applied.Count, 2) << Errors(applied);
-            const auto reverted = SystemTweaks::RevertItems(items);
-            EXPECT_TRUE(reverted.Errors.empty()) << Errors(reverted);
-            user.ExpectBack();
-        });
-    EXPECT_GE(kills, 8);
+    AfterEveryKilledApply([](std::vector<TweakItem>& items) {
+        const auto applied = SystemTweaks::ApplySelected(items);
+        EXPECT_EQ(applied.Count, 2) << Errors(applied);
+    });
 }
 
 // The user had the applied values already: Revert leaves them, not Windows' defaults.
