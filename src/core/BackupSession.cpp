@@ -192,7 +192,8 @@ BackupSession::BackupSession(std::optional<std::wstring> title)
         if (::CreateDirectoryW(candidate.c_str(), nullptr)) {
             folder_ = std::move(candidate);
             // The header first: a backup killed before its commit still lists as what it is.
-            const std::string header = kUtf8Mark + Text::ToUtf8(InfoHeader(title_, created_, MachineName(), std::nullopt, true));
+            const std::string header =
+                kUtf8Mark + Text::ToUtf8(InfoHeader(title_, created_, MachineName(), std::nullopt, true));
             if (!infoFile_.Create(PathUtil::Combine(folder_, L"info.txt"), header))
                 Fail(L"Cannot write the backup record in " + folder_ + L": " + ErrorMessage(::GetLastError()));
             return;
@@ -291,7 +292,8 @@ void BackupSession::Commit() noexcept {
         if (hasRegistry_ && (!fileComplete_ || !flushed)) {
             std::string bytes(kUtf16Mark);
             bytes += regBytes;
-            if (auto error = DurableFile::Replace(PathUtil::Combine(folder_, L"registry.reg"), bytes, L"backup.registry-rewritten")) {
+            const std::wstring file = PathUtil::Combine(folder_, L"registry.reg");
+            if (auto error = DurableFile::Replace(file, bytes, L"backup.registry-rewritten")) {
                 AppLog::Write(L"Backup write failed: " + *error);
             } else {
                 fileComplete_ = true;
@@ -335,8 +337,9 @@ std::wstring BackupSession::FolderName(const Invariant::DateTime& now, const std
 std::wstring BackupSession::InfoHeader(const std::optional<std::wstring>& title, const Invariant::DateTime& now,
                                        std::wstring_view machine, const std::optional<RegistryFileRecord>& registry,
                                        bool open) {
-    std::wstring header = std::wstring(open ? BackupInfo::OpenMark : L"") + L"Title=" + Text::OneLine(title.value_or(L"")) + L"\r\nDate=" +
-                          Invariant::Format(now, L"yyyy-MM-dd HH:mm:ss") + L"\r\nMachine=" + std::wstring(machine) + L"\r\n";
+    std::wstring header = std::wstring(open ? BackupInfo::OpenMark : L"") + L"Title=" + Text::OneLine(title.value_or(L"")) +
+                          L"\r\nDate=" + Invariant::Format(now, L"yyyy-MM-dd HH:mm:ss") + L"\r\nMachine=" +
+                          std::wstring(machine) + L"\r\n";
     if (registry) header += L"Registry=" + registry->Text() + L"\r\n";
     return header + L"\r\n";
 }

@@ -126,6 +126,30 @@ std::optional<std::wstring> CompareWithRegistry(const std::vector<RegFile::Key>&
            first + L".";
 }
 
+// What the restore of an interrupted backup says about it.
+std::wstring InterruptedNotice(const RegFile::CompletePart& part) {
+    std::wstring notice = L"This backup was interrupted before it was complete; only what it saved before that is restored.";
+    if (part.Cut)
+        notice += part.CutLine.empty() ? L" The end of registry.reg was never written (it holds only zero bytes)."
+                                       : L" The block " + part.CutLine + L" was cut short and is not restored.";
+    return notice;
+}
+
+// One backup folder as the list shows it.
+BackupInfo ReadBackup(const std::wstring& folder, const Invariant::DateTime& created) {
+    BackupInfo info;
+    info.Folder = folder;
+    info.Title = folder.substr(folder.find_last_of(L'\\') + 1);
+    info.Date = created;
+    const std::wstring infoFile = PathUtil::Combine(folder, L"info.txt");
+    // Every version of the program wrote info.txt by its commit at the latest: a backup without
+    // one was killed before.
+    if (PathUtil::FileExists(infoFile)) info.ReadInfo(ReadInfoText(infoFile));
+    else info.Interrupted = true;
+    info.HasRegistry = PathUtil::FileExists(PathUtil::Combine(folder, L"registry.reg"));
+    return info;
+}
+
 }  // namespace
 
 std::wstring BackupStore::Folder() { return PathUtil::Combine(AppPaths::Data(), L"Backups"); }
@@ -141,27 +165,13 @@ std::vector<BackupInfo> BackupStore::List() noexcept {
         do {
             const std::wstring name = entry.cFileName;
             if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name == L"." || name == L"..") continue;
-            list.push_back(Read(PathUtil::Combine(root, name), LocalDate(entry.ftCreationTime)));
+            list.push_back(ReadBackup(PathUtil::Combine(root, name), LocalDate(entry.ftCreationTime)));
         } while (::FindNextFileW(find.get(), &entry));
     } catch (...) {
         // What was read so far stays listed.
     }
     std::stable_sort(list.begin(), list.end(), BackupInfo::NewerFirst);  // moves and compares without throwing
     return list;
-}
-
-BackupInfo BackupStore::Read(const std::wstring& folder, const Invariant::DateTime& created) {
-    BackupInfo info;
-    info.Folder = folder;
-    info.Title = folder.substr(folder.find_last_of(L'\\') + 1);
-    info.Date = created;
-    const std::wstring infoFile = PathUtil::Combine(folder, L"info.txt");
-    // Every version of the program wrote info.txt by its commit at the latest: a backup without
-    // one was killed before.
-    if (PathUtil::FileExists(infoFile)) info.ReadInfo(ReadInfoText(infoFile));
-    else info.Interrupted = true;
-    info.HasRegistry = PathUtil::FileExists(PathUtil::Combine(folder, L"registry.reg"));
-    return info;
 }
 
 std::optional<std::wstring> BackupStore::CheckTrusted(const std::wstring& folder) {
@@ -201,16 +211,13 @@ std::optional<std::wstring> BackupStore::Restore(const BackupInfo& backup, std::
     if (!bytes) return refuse(L"Could not read " + file + L".");
     std::string_view content(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     // Whether it committed comes from the checked folder itself, not from the caller's listing.
-    const bool interrupted = Read(folder, {}).Interrupted;
+    const bool interrupted = ReadBackup(folder, {}).Interrupted;
     std::wstring said;
     if (interrupted) {
         const auto part = RegFile::FindCompletePart(content);
         if (part.Length == 0) return refuse(L"Refused: " + file + L" of this interrupted backup holds no complete block.");
         content = content.substr(0, part.Length);
-        said = L"This backup was interrupted before it was complete; only what it saved before that is restored.";
-        if (part.Cut)
-            said += part.CutLine.empty() ? L" The end of registry.reg was never written (it holds only zero bytes)."
-                                         : L" The block " + part.CutLine + L" was cut short and is not restored.";
+        said = InterruptedNotice(part);
     } else if (auto damage = CheckRecord(folder, content)) {
         return refuse(L"Refused: " + file + L" " + *damage);
     }

@@ -25,8 +25,6 @@ public:
     // complete blocks of its registry.reg; `notice`, when given, then says so and names the
     // block that was cut. It is empty after the restore of a committed backup.
     [[nodiscard]] static std::optional<std::wstring> Restore(const BackupInfo& backup, std::wstring* notice = nullptr);
-    // One backup folder as List shows it.
-    [[nodiscard]] static BackupInfo Read(const std::wstring& folder, const Invariant::DateTime& created);
     // Why the backup folder, its registry.reg or its info.txt cannot be trusted, or nothing.
     [[nodiscard]] static std::optional<std::wstring> CheckTrusted(const std::wstring& folder);
 };

@@ -227,7 +227,8 @@ CompletePart FindCompletePart(std::string_view fileBytes) {
     // a row. Searched in the bytes: decoding may change the length of malformed text.
     constexpr std::string_view blockEnd("\r\0\n\0\r\0\n\0", 8);
     size_t end = fileBytes.rfind(blockEnd);
-    while (end != std::string_view::npos && end % 2 != 0) end = end == 0 ? std::string_view::npos : fileBytes.rfind(blockEnd, end - 1);
+    while (end != std::string_view::npos && end % 2 != 0)  // not on a character's boundary
+        end = end == 0 ? std::string_view::npos : fileBytes.rfind(blockEnd, end - 1);
     part.Length = end == std::string_view::npos ? 0 : end + blockEnd.size();
     part.Cut = part.Length < fileBytes.size();
     if (part.Length == 0) return part;

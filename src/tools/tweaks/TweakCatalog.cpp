@@ -92,7 +92,8 @@ void RevertHighPerformance(TweakRun& run) {
     const bool activated = Activate(scheme);
     // The program's own copy is not left behind among the user's schemes, unless it is the one
     // the user had active.
-    if (activated && scheme != PowerPlans::OwnHighPerformance) Powercfg(L"/delete " + std::wstring(PowerPlans::OwnHighPerformance));
+    if (activated && scheme != PowerPlans::OwnHighPerformance)
+        Powercfg(L"/delete " + std::wstring(PowerPlans::OwnHighPerformance));
     const std::wstring name = scheme == PowerPlans::Balanced ? std::wstring(L"Balanced") : scheme;
     if (!activated) {
         run.Session().Info() += L"! Power plan " + name + L" could not be activated\r\n";

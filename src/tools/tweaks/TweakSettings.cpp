@@ -114,8 +114,9 @@ void TweakSettings::Revert(const std::vector<TweakSetting>& settings, TweakRun& 
         if (recalled && !before) run.NoteDamaged(What(setting));
         // Without any record, a setting that does not hold the applied value was never changed
         // by an apply (one killed before it got there): it stays as the user has it.
-        if (!recalled && !run.RecordDamaged(What(setting)) && !Matches(Reg::GetValue(location, setting.Name), setting.Applied))
-            continue;
+        const bool neverChanged = !recalled && !run.RecordDamaged(What(setting)) &&
+                                  !Matches(Reg::GetValue(location, setting.Name), setting.Applied);
+        if (neverChanged) continue;
         Restore(location, setting.Name, before ? *before : setting.Default, run.Session());
     }
 }
