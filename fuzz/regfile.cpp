@@ -1,5 +1,6 @@
 // A backup's registry.reg: the reader never accepts what the writer would not write back the
-// same, and the final state keeps every key it read.
+// same, and the final state keeps every key it read. The complete part of a cut file lies
+// within it, and of a file that parses it parses too.
 #include "FuzzInput.h"
 
 #include "core/backups/RegFile.h"
@@ -10,6 +11,9 @@ using namespace Vantorel::Core;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const auto part = RegFile::FindCompletePart(bytes);
+    VANTOREL_FUZZ_CHECK(part.Length <= size && part.Cut == (part.Length < size));
+    VANTOREL_FUZZ_CHECK(part.CutLine.find_first_of(L"\r\n") == std::wstring::npos);
     RegFile::Document document;
     if (RegFile::Parse(bytes, document)) {
         VANTOREL_FUZZ_CHECK(document.Keys.empty());
@@ -38,5 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     VANTOREL_FUZZ_CHECK(RegFile::FinalState(document).size() <= document.Keys.size());
+    // What a cut file's restore keeps of a whole one: complete blocks only, and they parse.
+    RegFile::Document complete;
+    VANTOREL_FUZZ_CHECK(part.Length == 0 || !RegFile::Parse(bytes.substr(0, part.Length), complete));
+    VANTOREL_FUZZ_CHECK(complete.Keys.size() <= document.Keys.size());
     return 0;
 }

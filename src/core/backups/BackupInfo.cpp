@@ -49,12 +49,18 @@ std::optional<Invariant::DateTime> BackupInfo::ParseDate(std::wstring_view text)
 }
 
 void BackupInfo::ReadInfo(std::wstring_view text) {
+    const std::wstring_view openMark = std::wstring_view(OpenMark).substr(0, std::wstring_view(OpenMark).find(L'\r'));
+    bool open = false, headerEnded = false;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find_first_of(L"\r\n", start);
         if (end == std::wstring_view::npos) end = text.size();
         const std::wstring_view line = text.substr(start, end - start);
-        if (line.starts_with(L"Title=")) {
+        if (line.empty() && end < text.size()) {
+            headerEnded = true;
+        } else if (line == openMark && !headerEnded) {
+            open = true;
+        } else if (line.starts_with(L"Title=") && end < text.size()) {  // a cut title is no title
             Title.assign(line.substr(6));
         } else if (line.starts_with(L"Date=")) {
             if (auto date = ParseDate(line.substr(5))) Date = *date;
@@ -65,6 +71,7 @@ void BackupInfo::ReadInfo(std::wstring_view text) {
         }
         start = end + (end + 1 < text.size() && text[end] == L'\r' && text[end + 1] == L'\n' ? 2 : 1);
     }
+    Interrupted = open || !headerEnded;
 }
 
 std::wstring RegistryFileRecord::Text() const {

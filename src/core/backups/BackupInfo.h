@@ -22,6 +22,9 @@ struct RegistryFileRecord {
 };
 
 struct BackupInfo {
+    // The first line of info.txt while its backup is being written; the commit drops it.
+    static constexpr const wchar_t* OpenMark = L"State=open\r\n";
+
     std::wstring Folder;
     std::wstring Title;  // the info.txt title, else the folder's name
     int32_t ItemCount = 0;
@@ -29,12 +32,17 @@ struct BackupInfo {
     Invariant::DateTime Date;  // local; the info.txt date, else the folder's creation time
     // The text of the "Registry=" line as written; none in backups made before it was recorded.
     std::optional<std::wstring> RegistryRecord;
+    // The backup never committed: its operation was killed or lost power on the way. Its item
+    // lines are those written before that moment, and its registry.reg may be cut short.
+    bool Interrupted = false;
 
     [[nodiscard]] std::wstring DateText() const;  // "yyyy-MM-dd HH:mm"
 
     // Takes the title, the date, the registry record and the item count from the text of an
     // info.txt: "Title=", "Date=" and "Registry=" lines (a date that does not parse is ignored)
-    // and one item per line that begins with "- ".
+    // and one item per line that begins with "- ". Interrupted when the text is still marked
+    // open or its header never ended with its empty line (info.txt cut short or zero-filled;
+    // a committed info.txt is replaced in one step, so only an interrupted one is ever cut).
     void ReadInfo(std::wstring_view infoText);
 
     // "yyyy-MM-dd HH:mm:ss" exactly, with a real calendar date.

@@ -7,6 +7,7 @@
 #include "core/base/PathUtil.h"
 #include "core/backups/RegFile.h"
 #include "core/backups/Sha256.h"
+#include "core/base/TestSeam.h"
 #include "core/support/Text.h"
 #include "core/base/WinError.h"
 
@@ -155,18 +156,8 @@ bool WriteTree(HKEY top, const RegLoc& location, std::wstring& out) {
     return complete;
 }
 
-std::optional<std::wstring> WriteWholeFile(const std::wstring& path, std::string_view bytes) {
-    UniqueFileHandle file(
-        ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return ErrorMessage(::GetLastError());
-    DWORD written = 0;
-    if (!::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-        written != bytes.size())
-        return ErrorMessage(::GetLastError());
-    return std::nullopt;
-}
-
 constexpr std::string_view kUtf16Mark = "\xFF\xFE";
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
 
 std::string_view Utf16Bytes(std::wstring_view text) {
     static_assert(sizeof(wchar_t) == 2, "registry.reg is written from UTF-16 text as it is");
@@ -200,6 +191,11 @@ BackupSession::BackupSession(std::optional<std::wstring> title)
         std::wstring candidate = n == 1 ? base : base + L" (" + Invariant::Integer(n) + L")";
         if (::CreateDirectoryW(candidate.c_str(), nullptr)) {
             folder_ = std::move(candidate);
+            // The header first: a backup killed before its commit still lists as what it is.
+            const std::string header =
+                kUtf8Mark + Text::ToUtf8(InfoHeader(title_, created_, MachineName(), std::nullopt, true));
+            if (!infoFile_.Create(PathUtil::Combine(folder_, L"info.txt"), header))
+                Fail(L"Cannot write the backup record in " + folder_ + L": " + ErrorMessage(::GetLastError()));
             return;
         }
         const DWORD error = ::GetLastError();
@@ -256,39 +252,48 @@ bool BackupSession::Append(std::wstring_view block) noexcept {
         reg_ += block;
         hasRegistry_ = true;
         if (!fileComplete_) return false;
-        std::string_view pending = Utf16Bytes(std::wstring_view(reg_).substr(start));
-        if (!file_) {
-            const std::wstring path = PathUtil::Combine(folder_, L"registry.reg");
-            file_.reset(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-            DWORD written = 0;
-            if (!file_ || !::WriteFile(file_.get(), kUtf16Mark.data(), 2, &written, nullptr) || written != 2) {
-                fileComplete_ = false;
-                return false;
-            }
-            pending = Utf16Bytes(reg_);
-        }
-        DWORD written = 0;
-        if (!::WriteFile(file_.get(), pending.data(), static_cast<DWORD>(pending.size()), &written, nullptr) ||
-            written != pending.size()) {
-            fileComplete_ = false;
-            return false;
-        }
-        return true;
+        const bool written = file_.IsOpen()
+                                 ? file_.Append(Utf16Bytes(std::wstring_view(reg_).substr(start)))
+                                 : file_.Create(PathUtil::Combine(folder_, L"registry.reg"),
+                                                std::string(kUtf16Mark) + std::string(Utf16Bytes(reg_)));
+        fileComplete_ = written;
+        if (written) TestSeam::Step(L"backup.saved");
+        return written;
     } catch (...) {
         fileComplete_ = false;
         return false;
     }
 }
 
+BackupSession::InfoLines& BackupSession::InfoLines::operator+=(std::wstring_view lines) noexcept {
+    try {
+        session_.info_ += lines;
+        if (session_.infoComplete_) session_.infoComplete_ = session_.infoFile_.Append(Text::ToUtf8(lines));
+    } catch (...) {
+        session_.infoComplete_ = false;
+    }
+    return *this;
+}
+
+bool BackupSession::MakeDurable() noexcept {
+    // info.txt goes first: its open mark is what tells a restore that registry.reg may be cut.
+    (void)infoFile_.Flush();
+    const bool durable = !hasRegistry_ || (fileComplete_ && file_.Flush());
+    TestSeam::Step(L"backup.durable");
+    return durable;
+}
+
 void BackupSession::Commit() noexcept {
     try {
-        file_.reset();
+        const bool flushed = file_.Flush();
+        file_.Close();
+        infoFile_.Close();
         const std::string_view regBytes = Utf16Bytes(reg_);
-        if (hasRegistry_ && !fileComplete_) {
+        if (hasRegistry_ && (!fileComplete_ || !flushed)) {
             std::string bytes(kUtf16Mark);
             bytes += regBytes;
-            if (auto error = WriteWholeFile(PathUtil::Combine(folder_, L"registry.reg"), bytes)) {
+            const std::wstring file = PathUtil::Combine(folder_, L"registry.reg");
+            if (auto error = DurableFile::Replace(file, bytes, L"backup.registry-rewritten")) {
                 AppLog::Write(L"Backup write failed: " + *error);
             } else {
                 fileComplete_ = true;
@@ -302,9 +307,9 @@ void BackupSession::Commit() noexcept {
             hash.Add(regBytes);
             if (auto digest = hash.Finish()) record = RegistryFileRecord{kUtf16Mark.size() + regBytes.size(), *digest};
         }
-        const std::string info =
-            "\xEF\xBB\xBF" + Text::ToUtf8(InfoHeader(title_, created_, MachineName(), record) + info_);
-        if (auto error = WriteWholeFile(PathUtil::Combine(folder_, L"info.txt"), info))
+        // In one step: a kill or power loss leaves the open record or the committed one.
+        const std::string info = kUtf8Mark + Text::ToUtf8(InfoHeader(title_, created_, MachineName(), record) + info_);
+        if (auto error = DurableFile::Replace(PathUtil::Combine(folder_, L"info.txt"), info, L"backup.commit"))
             AppLog::Write(L"Backup write failed: " + *error);
     } catch (const std::exception& e) {
         AppLog::Write(L"Backup write failed: " + Text::FromUtf8(e.what()));
@@ -330,9 +335,11 @@ std::wstring BackupSession::FolderName(const Invariant::DateTime& now, const std
 }
 
 std::wstring BackupSession::InfoHeader(const std::optional<std::wstring>& title, const Invariant::DateTime& now,
-                                       std::wstring_view machine, const std::optional<RegistryFileRecord>& registry) {
-    std::wstring header = L"Title=" + Text::OneLine(title.value_or(L"")) + L"\r\nDate=" +
-                          Invariant::Format(now, L"yyyy-MM-dd HH:mm:ss") + L"\r\nMachine=" + std::wstring(machine) + L"\r\n";
+                                       std::wstring_view machine, const std::optional<RegistryFileRecord>& registry,
+                                       bool open) {
+    std::wstring header = std::wstring(open ? BackupInfo::OpenMark : L"") + L"Title=" + Text::OneLine(title.value_or(L"")) +
+                          L"\r\nDate=" + Invariant::Format(now, L"yyyy-MM-dd HH:mm:ss") + L"\r\nMachine=" +
+                          std::wstring(machine) + L"\r\n";
     if (registry) header += L"Registry=" + registry->Text() + L"\r\n";
     return header + L"\r\n";
 }

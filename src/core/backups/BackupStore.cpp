@@ -2,6 +2,7 @@
 
 #include "core/base/AppLog.h"
 #include "core/base/AppPaths.h"
+#include "core/base/DurableFile.h"
 #include "core/base/Handles.h"
 #include "core/files/LocalFile.h"
 #include "core/base/PathUtil.h"
@@ -125,6 +126,30 @@ std::optional<std::wstring> CompareWithRegistry(const std::vector<RegFile::Key>&
            first + L".";
 }
 
+// What the restore of an interrupted backup says about it.
+std::wstring InterruptedNotice(const RegFile::CompletePart& part) {
+    std::wstring notice = L"This backup was interrupted before it was complete; only what it saved before that is restored.";
+    if (part.Cut)
+        notice += part.CutLine.empty() ? L" The end of registry.reg was never written (it holds only zero bytes)."
+                                       : L" The block " + part.CutLine + L" was cut short and is not restored.";
+    return notice;
+}
+
+// One backup folder as the list shows it.
+BackupInfo ReadBackup(const std::wstring& folder, const Invariant::DateTime& created) {
+    BackupInfo info;
+    info.Folder = folder;
+    info.Title = folder.substr(folder.find_last_of(L'\\') + 1);
+    info.Date = created;
+    const std::wstring infoFile = PathUtil::Combine(folder, L"info.txt");
+    // Every version of the program wrote info.txt by its commit at the latest: a backup without
+    // one was killed before.
+    if (PathUtil::FileExists(infoFile)) info.ReadInfo(ReadInfoText(infoFile));
+    else info.Interrupted = true;
+    info.HasRegistry = PathUtil::FileExists(PathUtil::Combine(folder, L"registry.reg"));
+    return info;
+}
+
 }  // namespace
 
 std::wstring BackupStore::Folder() { return PathUtil::Combine(AppPaths::Data(), L"Backups"); }
@@ -140,14 +165,7 @@ std::vector<BackupInfo> BackupStore::List() noexcept {
         do {
             const std::wstring name = entry.cFileName;
             if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name == L"." || name == L"..") continue;
-            BackupInfo info;
-            info.Folder = PathUtil::Combine(root, name);
-            info.Title = name;
-            info.Date = LocalDate(entry.ftCreationTime);
-            const std::wstring infoFile = PathUtil::Combine(info.Folder, L"info.txt");
-            if (PathUtil::FileExists(infoFile)) info.ReadInfo(ReadInfoText(infoFile));
-            info.HasRegistry = PathUtil::FileExists(PathUtil::Combine(info.Folder, L"registry.reg"));
-            list.push_back(std::move(info));
+            list.push_back(ReadBackup(PathUtil::Combine(root, name), LocalDate(entry.ftCreationTime)));
         } while (::FindNextFileW(find.get(), &entry));
     } catch (...) {
         // What was read so far stays listed.
@@ -177,7 +195,8 @@ std::optional<std::wstring> BackupStore::CheckTrusted(const std::wstring& folder
     return std::nullopt;
 }
 
-std::optional<std::wstring> BackupStore::Restore(const BackupInfo& backup) {
+std::optional<std::wstring> BackupStore::Restore(const BackupInfo& backup, std::wstring* notice) {
+    if (notice) notice->clear();
     if (!PathUtil::FileExists(PathUtil::Combine(backup.Folder, L"registry.reg"))) return L"no registry backup in this folder";
     const std::wstring title = Text::OneLine(backup.Title);
     auto refuse = [&title](std::wstring why) {
@@ -187,24 +206,50 @@ std::optional<std::wstring> BackupStore::Restore(const BackupInfo& backup) {
     if (auto refusal = CheckTrusted(backup.Folder)) return refuse(std::move(*refusal));
     // The checked form of the path, so that reg.exe reads the file that was checked.
     const std::wstring folder = *PathUtil::Normalize(backup.Folder);
-    const std::wstring file = PathUtil::Combine(folder, L"registry.reg");
+    std::wstring file = PathUtil::Combine(folder, L"registry.reg");
     const auto bytes = LocalFile::ReadWhole(file, kMaxRegistryBytes);
     if (!bytes) return refuse(L"Could not read " + file + L".");
-    const std::string_view content(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    if (auto damage = CheckRecord(folder, content)) return refuse(L"Refused: " + file + L" " + *damage);
+    std::string_view content(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    // Whether it committed comes from the checked folder itself, not from the caller's listing.
+    const bool interrupted = ReadBackup(folder, {}).Interrupted;
+    std::wstring said;
+    if (interrupted) {
+        const auto part = RegFile::FindCompletePart(content);
+        if (part.Length == 0) return refuse(L"Refused: " + file + L" of this interrupted backup holds no complete block.");
+        content = content.substr(0, part.Length);
+        said = InterruptedNotice(part);
+    } else if (auto damage = CheckRecord(folder, content)) {
+        return refuse(L"Refused: " + file + L" " + *damage);
+    }
     RegFile::Document document;
     if (auto error = RegFile::Parse(content, document))
         return refuse(L"Refused: " + file + L" is not a registry backup as Vantorel writes it: " + *error);
+    // reg.exe reads whole files: the complete part of a cut one goes into a file of its own,
+    // inside the same protected folder.
+    struct RemoveAfter {
+        std::wstring File;
+        ~RemoveAfter() {
+            if (!File.empty()) ::DeleteFileW(File.c_str());
+        }
+    } completePart;
+    if (content.size() != bytes->size()) {
+        completePart.File = PathUtil::Combine(folder, L"registry-complete-part.reg");
+        if (auto error = DurableFile::Replace(completePart.File, content, L"restore.part-written"))
+            return refuse(L"Could not write " + completePart.File + L": " + *error);
+        file = completePart.File;
+    }
 
     const auto result = Processes::Run(PathUtil::Combine(PathUtil::System32(), L"reg.exe"), L"import \"" + file + L"\"",
                                        120000, false);
     const std::wstring output(Text::Trim(result.Output));
-    AppLog::Write(L"Restore " + title + L": exit " + Invariant::Integer(result.ExitCode) + L" " + Text::OneLine(output));
+    AppLog::Write(L"Restore " + title + L": exit " + Invariant::Integer(result.ExitCode) + L" " + Text::OneLine(output) +
+                  (said.empty() ? L"" : L" (" + said + L")"));
     if (result.ExitCode != 0)
         return output.empty() ? L"reg import failed with exit code " + Invariant::Integer(result.ExitCode) + L"." : output;
     // reg.exe reports success for whatever part of a file it could import: only the registry
     // itself tells whether everything came back.
     if (auto difference = CompareWithRegistry(RegFile::FinalState(document))) return refuse(std::move(*difference));
+    if (notice) *notice = std::move(said);
     return std::nullopt;
 }
 

@@ -21,7 +21,10 @@ public:
     // commit, and a file that is not exactly what this program writes (keys outside HKLM and
     // HKU, deletions, malformed or cut-short lines). After the import every key and value is
     // read back: one that is missing or different makes the restore a failure.
-    [[nodiscard]] static std::optional<std::wstring> Restore(const BackupInfo& backup);
+    // An interrupted backup (never committed: no record to check against) restores the
+    // complete blocks of its registry.reg; `notice`, when given, then says so and names the
+    // block that was cut. It is empty after the restore of a committed backup.
+    [[nodiscard]] static std::optional<std::wstring> Restore(const BackupInfo& backup, std::wstring* notice = nullptr);
     // Why the backup folder, its registry.reg or its info.txt cannot be trusted, or nothing.
     [[nodiscard]] static std::optional<std::wstring> CheckTrusted(const std::wstring& folder);
 };

@@ -58,6 +58,18 @@ struct Document {
 // Nothing on success, else why; `out` is empty then.
 [[nodiscard]] std::optional<std::wstring> Parse(std::string_view fileBytes, Document& out);
 
+// What of a file cut short by a kill or a power loss while its backup was written can be
+// restored: its bytes up to the end of the last complete block (header included; 0 when not even
+// the header is complete), and whether anything followed them, with the first line of the block
+// that was cut ("[HKEY_...]"; empty when only zero bytes follow, the data that never reached the
+// disk). Parse still judges the complete part.
+struct CompletePart {
+    size_t Length = 0;
+    bool Cut = false;
+    std::wstring CutLine;
+};
+[[nodiscard]] CompletePart FindCompletePart(std::string_view fileBytes);
+
 // Whether a value read from the registry is what importing `expected` stores. Windows
 // completes a text value (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) of even length stored without
 // its terminator when the two bytes after the data in the writer's buffer happen to be zero

@@ -5,6 +5,7 @@
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace Vantorel::Core::RegFile {
@@ -216,6 +217,25 @@ std::optional<std::wstring> Parse(std::string_view fileBytes, Document& out) {
     auto error = Parser(std::move(lines), out).Run();
     if (error) out = Document();
     return error;
+}
+
+CompletePart FindCompletePart(std::string_view fileBytes) {
+    CompletePart part;
+    part.Cut = !fileBytes.empty();
+    if (!fileBytes.starts_with("\xFF\xFE")) return part;
+    // Every block, the header too, ends with an empty line; nothing else holds two line ends in
+    // a row. Searched in the bytes: decoding may change the length of malformed text.
+    constexpr std::string_view blockEnd("\r\0\n\0\r\0\n\0", 8);
+    size_t end = fileBytes.rfind(blockEnd);
+    while (end != std::string_view::npos && end % 2 != 0)  // not on a character's boundary
+        end = end == 0 ? std::string_view::npos : fileBytes.rfind(blockEnd, end - 1);
+    part.Length = end == std::string_view::npos ? 0 : end + blockEnd.size();
+    part.Cut = part.Length < fileBytes.size();
+    if (part.Length == 0) return part;
+    std::string_view rest = fileBytes.substr(part.Length, std::min<size_t>(fileBytes.size() - part.Length, 600) / 2 * 2);
+    const std::wstring text = Text::FromUtf16Le(rest);
+    part.CutLine = Text::OneLine(std::wstring_view(text).substr(0, text.find_first_of(std::wstring_view(L"\r\n\0", 3))));
+    return part;
 }
 
 bool ImportedAs(const Value& expected, uint32_t type, std::string_view data) noexcept {

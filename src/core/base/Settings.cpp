@@ -28,16 +28,25 @@ void Settings::Apply(std::wstring_view fileText) {
         if (equals == std::wstring_view::npos || equals == 0) continue;
         const std::wstring key = Text::ToLower(Text::Trim(line.substr(0, equals)));
         const std::wstring_view value = Text::Trim(line.substr(equals + 1));
-        const bool on = value == L"1" || Text::IEquals(value, L"true");
-        if (key == L"language") IsVietnamese = Text::IEquals(value, L"vi");
-        else if (key == L"style") IsDark = !Text::IEquals(value, L"light");
-        else if (key == L"scanmode") {
+        // A value that does not read as one of the written forms (a file cut or zero-filled by a
+        // power loss) keeps the default: never a third meaning such as "off".
+        auto flag = [value](std::atomic<bool>& setting) {
+            if (value == L"1" || Text::IEquals(value, L"true")) setting = true;
+            else if (value == L"0" || Text::IEquals(value, L"false")) setting = false;
+        };
+        if (key == L"language") {
+            if (Text::IEquals(value, L"vi")) IsVietnamese = true;
+            else if (Text::IEquals(value, L"en")) IsVietnamese = false;
+        } else if (key == L"style") {
+            if (Text::IEquals(value, L"light")) IsDark = false;
+            else if (Text::IEquals(value, L"dark")) IsDark = true;
+        } else if (key == L"scanmode") {
             if (auto mode = Text::ParseInt32(value); mode && *mode >= 0 && *mode <= 2) ScanMode = *mode;
         }
-        else if (key == L"recyclebin") RecycleBin = on;
-        else if (key == L"restorepoint") RestorePoint = on;
-        else if (key == L"showsystem") ShowSystem = on;
-        else if (key == L"showupdates") ShowUpdates = on;
+        else if (key == L"recyclebin") flag(RecycleBin);
+        else if (key == L"restorepoint") flag(RestorePoint);
+        else if (key == L"showsystem") flag(ShowSystem);
+        else if (key == L"showupdates") flag(ShowUpdates);
     }
 }
 

@@ -1,5 +1,6 @@
 // Reading and writing settings.cfg beside the executable.
 #include "core/base/AppPaths.h"
+#include "core/base/DurableFile.h"
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
 #include "core/base/Settings.h"
@@ -48,12 +49,9 @@ void Settings::LoadFrom(const std::wstring& file) {
 
 void Settings::SaveTo(const std::wstring& file) {
     try {
-        UniqueFileHandle handle(
-            ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!handle) return;
-        const std::string bytes = Text::ToUtf8(Text());
-        DWORD written = 0;
-        ::WriteFile(handle.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        // Written beside the file and renamed over it: a kill or power loss during a save leaves
+        // the old settings or the new ones, never an empty file read back as every default.
+        (void)DurableFile::Replace(file, Text::ToUtf8(Text()), L"settings.written");
     } catch (...) {
     }
 }

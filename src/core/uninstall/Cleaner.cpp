@@ -7,6 +7,7 @@
 #include "core/processes/Processes.h"
 #include "core/safety/Safety.h"
 #include "core/processes/ServiceTools.h"
+#include "core/base/TestSeam.h"
 #include "core/support/Text.h"
 #include "core/base/WinError.h"
 
@@ -79,19 +80,55 @@ struct Outcome {
     std::optional<std::wstring> Note;  // added to a removed item's lines
 };
 
-Outcome RemoveItem(const Leftover& item, BackupSession& session, bool recycle, bool force, NameSet& removedServices,
-                   CleanReport& report) {
+// The kinds whose removal deletes what the backup saved just before.
+bool SavedFirst(LeftoverKind kind) {
+    return kind == LeftoverKind::RegistryKey || kind == LeftoverKind::RegistryValue || kind == LeftoverKind::Service;
+}
+
+// Saves an item of those kinds into the backup; nothing, or why it may not be deleted.
+std::optional<std::wstring> Save(const Leftover& item, BackupSession& session) {
     constexpr const wchar_t* notSaved = L"could not be backed up, so it was not deleted";
     switch (item.Kind) {
         case LeftoverKind::RegistryKey:
-            if (!session.SaveKey(item.Key)) return {notSaved};
-            return {Cleaner::DeleteKey(item.Key)};
+            if (!session.SaveKey(item.Key)) return notSaved;
+            break;
         case LeftoverKind::RegistryValue:
-            if (!session.SaveValue(item.Key, item.ValueName)) return {notSaved};
-            return {Cleaner::DeleteValue(item)};
+            if (!session.SaveValue(item.Key, item.ValueName)) return notSaved;
+            break;
+        case LeftoverKind::Service:
+            if (auto refusal = CheckService(item)) return refusal;
+            if (!session.SaveKey(item.Key)) return notSaved;
+            break;
+        default: break;
+    }
+    return std::nullopt;
+}
+
+// Saved items are flushed to the disk in batches before their deletions, so that the backup
+// survives a power loss without a flush per item. A batch ends before an item whose key lies in
+// or above an earlier one of the batch: saved after that one's deletion, as one at a time
+// would, the backup holds nothing twice.
+constexpr size_t kBatch = 64;
+
+bool Overlap(const RegLoc& a, const RegLoc& b) {
+    return a.Hive == b.Hive && (PathUtil::IsSameOrUnder(a.Path, b.Path) || PathUtil::IsSameOrUnder(b.Path, a.Path));
+}
+
+size_t BatchEnd(const std::vector<Leftover>& ordered, size_t first) {
+    if (!SavedFirst(ordered[first].Kind)) return first + 1;
+    size_t end = first + 1;
+    for (; end < ordered.size() && end - first < kBatch && SavedFirst(ordered[end].Kind); ++end) {
+        for (size_t earlier = first; earlier < end; ++earlier)
+            if (Overlap(ordered[earlier].Key, ordered[end].Key)) return end;
+    }
+    return end;
+}
+
+Outcome RemoveItem(const Leftover& item, bool recycle, bool force, NameSet& removedServices, CleanReport& report) {
+    switch (item.Kind) {
+        case LeftoverKind::RegistryKey: return {Cleaner::DeleteKey(item.Key)};
+        case LeftoverKind::RegistryValue: return {Cleaner::DeleteValue(item)};
         case LeftoverKind::Service: {
-            if (auto refusal = CheckService(item)) return {refusal};
-            if (!session.SaveKey(item.Key)) return {notSaved};
             auto error = ServiceTools::Remove(item.ServiceName, item.Key);
             if (!error) removedServices.insert(item.ServiceName);
             return {std::move(error)};
@@ -119,6 +156,33 @@ Outcome RemoveItem(const Leftover& item, BackupSession& session, bool recycle, b
         }
     }
     return {L"unknown kind"};
+}
+
+// The item's line in the backup and in the activity log, and its count in the report.
+void Record(const Leftover& item, const Outcome& outcome, BackupSession& session, CleanReport& report) {
+    const std::wstring display = item.Display();
+    const std::wstring kind = LeftoverKindName(item.Kind);
+    const std::wstring line = Text::OneLine(display);
+    if (outcome.Error) {
+        report.Errors.push_back(display + L" \u2014 " + *outcome.Error);
+        const std::wstring error = Text::OneLine(*outcome.Error);
+        session.Info() += L"! " + kind + L": " + line + L" (" + error + L")\r\n";
+        AppLog::Write(L"FAILED " + kind + L" " + line + L": " + error);
+    } else if (outcome.Gone) {
+        ++report.AlreadyGone;
+        session.Info() += L"- " + kind + L": " + line + L" (already gone)\r\n";
+        AppLog::Write(L"Already gone " + kind + L" " + line);
+    } else if (outcome.Scheduled) {
+        ++report.Scheduled;
+        const std::wstring note = outcome.Note ? L"; " + *outcome.Note : L"";
+        session.Info() += L"- " + kind + L": " + line + L" (at next restart" + note + L")\r\n";
+        AppLog::Write(L"Scheduled at reboot " + kind + L" " + line + (outcome.Note ? L" (" + *outcome.Note + L")" : L""));
+    } else {
+        ++report.Removed;
+        const std::wstring note = outcome.Note ? L" (" + *outcome.Note + L")" : L"";
+        session.Info() += L"- " + kind + L": " + line + note + L"\r\n";
+        AppLog::Write(L"Removed " + kind + L" " + line + note);
+    }
 }
 
 }  // namespace
@@ -160,39 +224,43 @@ CleanReport Cleaner::Execute(const std::vector<Leftover>& items, const std::opti
     }
 
     NameSet removedServices;
-    for (const auto& item : ordered) {
-        const std::wstring display = item.Display();
-        if (progress) progress(display);
-        Outcome outcome;
-        try {
-            // What is already gone was not removed by this run, and has nothing to back up.
+    std::vector<std::optional<std::wstring>> refusals;
+    for (size_t first = 0; first < ordered.size();) {
+        const size_t end = BatchEnd(ordered, first);
+        refusals.assign(end - first, std::nullopt);
+        for (size_t i = first; i < end; ++i) {
+            try {
+                // What is already gone was not removed by this run, and has nothing to back up.
+                if (!ordered[i].Gone()) refusals[i - first] = Save(ordered[i], session);
+            } catch (const std::exception& e) {
+                refusals[i - first] = Text::FromUtf8(e.what());
+            }
+        }
+        const bool durable = !SavedFirst(ordered[first].Kind) || session.MakeDurable();
+        for (size_t i = first; i < end; ++i) {
+            const Leftover& item = ordered[i];
+            const std::wstring display = item.Display();
+            const std::wstring kind = LeftoverKindName(item.Kind);
+            const std::wstring line = Text::OneLine(display);
+            if (progress) progress(display);
+            Outcome outcome{refusals[i - first]};
             if (item.Gone()) outcome.Gone = true;
-            else outcome = RemoveItem(item, session, recycle, force, removedServices, report);
-        } catch (const std::exception& e) {
-            outcome = {Text::FromUtf8(e.what())};
+            else if (!outcome.Error && !durable && SavedFirst(item.Kind))
+                outcome.Error = L"its backup could not be written to the disk, so it was not deleted";
+            if (!outcome.Error && !outcome.Gone) {
+                // Logged before it happens: a kill between the deletion and its outcome line
+                // leaves this line as the record of what was under way.
+                AppLog::Write(L"Removing " + kind + L" " + line);
+                try {
+                    outcome = RemoveItem(item, recycle, force, removedServices, report);
+                } catch (const std::exception& e) {
+                    outcome = {Text::FromUtf8(e.what())};
+                }
+                TestSeam::Step(L"cleaner.removed");
+            }
+            Record(item, outcome, session, report);
         }
-        const std::wstring kind = LeftoverKindName(item.Kind);
-        const std::wstring line = Text::OneLine(display);
-        if (outcome.Error) {
-            report.Errors.push_back(display + L" \u2014 " + *outcome.Error);
-            const std::wstring error = Text::OneLine(*outcome.Error);
-            session.Info() += L"! " + kind + L": " + line + L" (" + error + L")\r\n";
-            AppLog::Write(L"FAILED " + kind + L" " + line + L": " + error);
-        } else if (outcome.Gone) {
-            ++report.AlreadyGone;
-            session.Info() += L"- " + kind + L": " + line + L" (already gone)\r\n";
-            AppLog::Write(L"Already gone " + kind + L" " + line);
-        } else if (outcome.Scheduled) {
-            ++report.Scheduled;
-            const std::wstring note = outcome.Note ? L"; " + *outcome.Note : L"";
-            session.Info() += L"- " + kind + L": " + line + L" (at next restart" + note + L")\r\n";
-            AppLog::Write(L"Scheduled at reboot " + kind + L" " + line + (outcome.Note ? L" (" + *outcome.Note + L")" : L""));
-        } else {
-            ++report.Removed;
-            const std::wstring note = outcome.Note ? L" (" + *outcome.Note + L")" : L"";
-            session.Info() += L"- " + kind + L": " + line + note + L"\r\n";
-            AppLog::Write(L"Removed " + kind + L" " + line + note);
-        }
+        first = end;
     }
     session.Commit();
     return report;

@@ -7,6 +7,7 @@
 #include "core/backups/BackupStore.h"
 #include "core/files/LocalFile.h"
 #include "core/base/PathUtil.h"
+#include "core/base/TestSeam.h"
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
 #include "core/base/WinError.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr const wchar_t* kApplyTitle = L"Windows Optimizer Apply";
 constexpr const wchar_t* kRevertTitle = L"Windows Optimizer Revert";
 constexpr size_t kMaxStateBytes = 1u << 20;
+
 
 std::wstring Place(const RegLoc& location, std::wstring_view name) {
     return location.HiveShort() + L"\\" + location.Path + L" -> " + std::wstring(name);
@@ -42,10 +44,16 @@ std::wstring Shown(const RegValue& value) {
            L" bytes)";
 }
 
+uint64_t RunClock() {
+    FILETIME now{};
+    ::GetSystemTimePreciseAsFileTime(&now);
+    return (uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime;
+}
+
 // Runs one step over every item under one backup.
 TweakRunResult Run(std::vector<TweakItem>& items, const wchar_t* title, bool apply) {
     BackupSession session(std::wstring{title});
-    TweakRun run(session, apply ? TweakHistory() : SystemTweaks::EarlierApplies());
+    TweakRun run(session, SystemTweaks::EarlierApplies(), apply);
     TweakRunResult result;
     result.BackupFolder = session.Folder();
     const std::wstring done = apply ? L"Optimizer applied: " : L"Optimizer reverted: ";
@@ -64,6 +72,11 @@ TweakRunResult Run(std::vector<TweakItem>& items, const wchar_t* title, bool app
         } catch (...) {
             error = L"unknown error";
         }
+        for (const auto& note : run.TakeNotes()) {
+            result.Notes.push_back(item.Title + L": " + note);
+            session.Info() += L"! " + Text::OneLine(note) + L"\r\n";
+            AppLog::Write(L"Optimizer [" + item.Id + L"]: " + Text::OneLine(note));
+        }
         if (!error.empty()) {
             result.Errors.push_back(item.Title + L": " + error);
             AppLog::Write(failed + item.Id + L"]: " + Text::OneLine(error));
@@ -73,21 +86,6 @@ TweakRunResult Run(std::vector<TweakItem>& items, const wchar_t* title, bool app
         result.NeedsExplorerRestart |= item.NeedsExplorerRestart;
         result.NeedsReboot |= item.NeedsReboot;
         AppLog::Write(done + item.Id);
-    }
-    if (apply && !run.Made().Empty()) {
-        try {
-            FILETIME now{};
-            ::GetSystemTimePreciseAsFileTime(&now);
-            const std::string text = Text::ToUtf8(run.Made().FileText((uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime));
-            const std::wstring file = PathUtil::Combine(session.Folder(), TweakHistory::FileName);
-            UniqueFileHandle handle(::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-            DWORD written = 0;
-            if (!handle || !::WriteFile(handle.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-                written != text.size())
-                AppLog::Write(L"Backup write failed: " + file + L": " + ErrorMessage(::GetLastError()));
-        } catch (...) {
-            AppLog::Write(L"Backup write failed: the states before the apply could not be recorded");
-        }
     }
     session.Commit();
     return result;
@@ -127,6 +125,7 @@ void SystemTweaks::SetValue(const RegLoc& location, std::wstring_view name, cons
     SaveFirst(location, name, L"- Set " + Describe(value) + L" " + Place(location, name) + L" = " + Shown(value), session);
     if (const LONG rc = Reg::SetValue(location, name, value); rc != ERROR_SUCCESS)
         Fail(L"Could not write " + Place(location, name), rc);
+    TestSeam::Step(L"tweak.changed");
 }
 
 void SystemTweaks::SetDword(const RegLoc& location, std::wstring_view name, uint32_t value, BackupSession* session) {
@@ -142,6 +141,7 @@ void SystemTweaks::DeleteValue(const RegLoc& location, std::wstring_view name, B
     SaveFirst(location, name, L"- Delete Value " + Place(location, name), session);
     if (const LONG rc = Reg::DeleteValue(location, name); rc != ERROR_SUCCESS)
         Fail(L"Could not delete " + Place(location, name), rc);
+    TestSeam::Step(L"tweak.changed");
 }
 
 void SystemTweaks::DeleteKeyTree(const RegLoc& location, BackupSession* session) {
@@ -162,10 +162,37 @@ void SystemTweaks::SaveFirst(const RegLoc& location, std::wstring_view name, con
     session->Info() += line + L"\r\n";
 }
 
+void TweakRun::Remember(std::wstring_view what, std::wstring_view state, bool asApplied) {
+    if (!records_ || made_.Recall(tweakId_, what)) return;
+    std::wstring kept(state);
+    if (asApplied) {
+        if (auto earlier = earlier_.Recall(tweakId_, what)) kept = std::move(*earlier);
+    }
+    made_.Remember(tweakId_, what, kept);
+    if (!made_.Recall(tweakId_, what)) return;  // not a field the file can hold; nothing to revert to
+    const std::wstring file = PathUtil::Combine(session_.Folder(), TweakHistory::FileName);
+    const std::string line = Text::ToUtf8(TweakHistory::Line(tweakId_, what, kept));
+    const bool written = file_.IsOpen() ? file_.Append(line)
+                                        : file_.Create(file, Text::ToUtf8(TweakHistory::TimeLine(RunClock())) + line);
+    if (!written || !file_.Flush())
+        throw std::runtime_error(Text::ToUtf8(L"Could not record the earlier state in " + file + L": " +
+                                              ErrorMessage(::GetLastError()) + L", so nothing was changed"));
+    TestSeam::Step(L"tweak.recorded");
+}
+
+std::optional<std::wstring> TweakRun::Recall(std::wstring_view what) {
+    if (earlier_.IsDamaged(tweakId_, what)) NoteDamaged(what);
+    return earlier_.Recall(tweakId_, what);
+}
+
+void TweakRun::NoteDamaged(std::wstring_view what) {
+    notes_.push_back(L"the recorded earlier state of " + std::wstring(what) +
+                     L" is damaged (cut short); Windows' default was put back instead");
+}
+
 TweakHistory SystemTweaks::EarlierApplies() {
     std::vector<std::pair<uint64_t, std::wstring>> runs;
     for (const auto& backup : BackupStore::List()) {
-        if (backup.Title != kApplyTitle) continue;
         const std::wstring file = PathUtil::Combine(backup.Folder, TweakHistory::FileName);
         // Only what administrators wrote may decide what a revert writes into the registry.
         if (!PathUtil::FileExists(file) || !AppPaths::IsTrustedItem(backup.Folder) || !AppPaths::IsTrustedItem(file)) continue;

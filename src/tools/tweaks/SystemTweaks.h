@@ -3,9 +3,10 @@
 // Every registry change of a run is saved in one backup first and noted in its info text; what
 // an apply changes is also recorded (tweak-state.txt in its backup), so that a later revert
 // puts back what the user had before, and falls back to Windows' defaults only where nothing
-// was recorded. The texts are English keys of the text table.
+// usable was recorded. The texts are English keys of the text table.
 
 #include "core/backups/BackupSession.h"
+#include "core/base/DurableFile.h"
 #include "core/registry/RegLoc.h"
 #include "tools/tweaks/TweakHistory.h"
 
@@ -18,24 +19,38 @@
 
 namespace Vantorel::Core {
 
-// One apply or revert run as a tweak's steps see it: the backup to save into, the record of
-// what the apply changes, and the records of earlier applies for a revert.
+// One apply or revert run as a tweak's steps see it: the backup to save into, the records of
+// earlier applies, and (for an apply) the record of this run, written ahead: each earlier state
+// reaches tweak-state.txt in the run's backup, flushed to the disk, before the tweak changes it.
 class TweakRun {
 public:
-    TweakRun(BackupSession& session, TweakHistory earlier) : session_(session), earlier_(std::move(earlier)) {}
+    TweakRun(BackupSession& session, TweakHistory earlier, bool records)
+        : session_(session), earlier_(std::move(earlier)), records_(records) {}
 
     [[nodiscard]] BackupSession& Session() noexcept { return session_; }
     void Begin(std::wstring tweakId) { tweakId_ = std::move(tweakId); }
-    // Apply: the state of a setting before this run changes it.
-    void Remember(std::wstring_view what, std::wstring_view state) { made_.Remember(tweakId_, what, state); }
-    // Revert: the state before the newest apply that changed the setting.
-    [[nodiscard]] std::optional<std::wstring> Recall(std::wstring_view what) const { return earlier_.Recall(tweakId_, what); }
+    // Apply: the state of a setting as this run found it, before changing it; the first one per
+    // setting counts. Found already as the tweak sets it, the state an earlier apply recorded is
+    // kept instead (a kill or that apply itself made it so), else the state found: Revert puts
+    // back what the user had, which may be the applied value itself. Throws when the record
+    // cannot be written, and the caller then changes nothing.
+    void Remember(std::wstring_view what, std::wstring_view state, bool asApplied);
+    // Revert: the state before the newest apply that recorded the setting; nothing when none
+    // did, or when that record is damaged, which is noted.
+    [[nodiscard]] std::optional<std::wstring> Recall(std::wstring_view what);
+    [[nodiscard]] bool RecordDamaged(std::wstring_view what) const { return earlier_.IsDamaged(tweakId_, what); }
+    // A record that is there but cannot be used: the tweak puts back Windows' default, and says so.
+    void NoteDamaged(std::wstring_view what);
     [[nodiscard]] const TweakHistory& Made() const noexcept { return made_; }
+    [[nodiscard]] std::vector<std::wstring> TakeNotes() { return std::move(notes_); }
 
 private:
     BackupSession& session_;
     TweakHistory earlier_, made_;
+    bool records_;
+    DurableFile::Appender file_;
     std::wstring tweakId_;
+    std::vector<std::wstring> notes_;
 };
 
 struct TweakItem {
@@ -56,6 +71,8 @@ struct TweakItem {
 
 struct TweakRunResult {
     std::vector<std::wstring> Errors;  // "Title: message" per item that failed or did not take effect
+    // "Title: message" per item reverted to Windows' default because its record was damaged.
+    std::vector<std::wstring> Notes;
     std::wstring BackupFolder;
     int32_t Count = 0;  // items that completed
     bool NeedsExplorerRestart = false;
@@ -90,7 +107,8 @@ public:
     // manager); throws when it cannot be saved.
     static void SaveFirst(const RegLoc& location, std::wstring_view name, const std::wstring& line, BackupSession* session);
 
-    // The records of earlier applies, newest first, read from the trusted backups that hold them.
+    // The records of earlier applies, newest first, read from the trusted backups that hold them
+    // (whatever their title: an interrupted apply's info.txt may be cut).
     [[nodiscard]] static TweakHistory EarlierApplies();
 };
 

@@ -58,6 +58,8 @@ TweakItem Settings(const Texts& t, std::vector<TweakSetting> settings) {
     return item;
 }
 
+constexpr const wchar_t* kMenuServerDefault = L"value:ClassicMenuServer\\";
+
 // ---- power scheme ----
 
 Processes::RunResult Powercfg(const std::wstring& arguments, int32_t timeoutMs = 10000) {
@@ -68,9 +70,8 @@ bool Activate(std::wstring_view scheme) { return Powercfg(L"/setactive " + std::
 
 void ApplyHighPerformance(TweakRun& run) {
     const auto active = Powercfg(L"/getactivescheme");
-    if (!PowerPlans::IsHighPerformance(active.Output)) {
-        if (const auto scheme = PowerPlans::FirstGuid(active.Output)) run.Remember(L"scheme", *scheme);
-    }
+    if (const auto scheme = PowerPlans::FirstGuid(active.Output))
+        run.Remember(L"scheme", *scheme, PowerPlans::IsHighPerformance(active.Output));
     // Windows hides the high-performance scheme on many laptops; a copy of it under the
     // program's own GUID can still be activated, and is found again next time.
     if (!Activate(PowerPlans::HighPerformance) && !Activate(PowerPlans::OwnHighPerformance)) {
@@ -84,15 +85,21 @@ void ApplyHighPerformance(TweakRun& run) {
 void RevertHighPerformance(TweakRun& run) {
     std::wstring scheme(PowerPlans::Balanced);
     // The record goes onto a command line: only a GUID is taken from it.
-    if (const auto recalled = run.Recall(L"scheme"); recalled && PowerPlans::FirstGuid(*recalled) == *recalled) scheme = *recalled;
-    if (!Activate(scheme) && scheme != PowerPlans::Balanced) {
-        scheme = PowerPlans::Balanced;  // the earlier scheme was deleted since
-        Activate(scheme);
+    if (const auto recalled = run.Recall(L"scheme")) {
+        if (PowerPlans::FirstGuid(*recalled) == *recalled) scheme = *recalled;
+        else run.NoteDamaged(L"scheme");
     }
-    // The program's own copy is not left behind among the user's schemes.
-    Powercfg(L"/delete " + std::wstring(PowerPlans::OwnHighPerformance));
-    run.Session().Info() += L"- Power plan restored to " + (scheme == PowerPlans::Balanced ? std::wstring(L"Balanced") : scheme) +
-                            L"\r\n";
+    const bool activated = Activate(scheme);
+    // The program's own copy is not left behind among the user's schemes, unless it is the one
+    // the user had active.
+    if (activated && scheme != PowerPlans::OwnHighPerformance)
+        Powercfg(L"/delete " + std::wstring(PowerPlans::OwnHighPerformance));
+    const std::wstring name = scheme == PowerPlans::Balanced ? std::wstring(L"Balanced") : scheme;
+    if (!activated) {
+        run.Session().Info() += L"! Power plan " + name + L" could not be activated\r\n";
+        throw std::runtime_error(Text::ToUtf8(L"the earlier power plan " + name + L" could not be activated; the active plan stays"));
+    }
+    run.Session().Info() += L"- Power plan restored to " + name + L"\r\n";
 }
 
 // ---- hibernation ----
@@ -105,22 +112,35 @@ std::wstring HibernationState() {
 }
 
 void ApplyReducedHibernation(TweakRun& run) {
-    if (const std::wstring state = HibernationState(); state != L"reduced") run.Remember(L"hibernation", state);
+    const std::wstring state = HibernationState();
+    run.Remember(L"hibernation", state, state == L"reduced");
     // A failure shows in the detection that follows.
     (void)SystemSpaces::Run(SpaceAction::HibernateReduce, PathUtil::Windows());
     run.Session().Info() += L"- Hibernation set to reduced mode\r\n";
 }
 
+// powercfg with its exit code checked: a revert that did not happen is not reported as done.
+void PowercfgOrFail(const std::wstring& arguments) {
+    const auto result = Powercfg(arguments, 30000);
+    if (result.ExitCode != 0)
+        throw std::runtime_error(Text::ToUtf8(L"powercfg " + arguments + L" failed with exit code " +
+                                              Invariant::Integer(result.ExitCode) + L": " + std::wstring(Text::Trim(result.Output))));
+}
+
 void RevertHibernation(TweakRun& run) {
-    const std::wstring state = run.Recall(L"hibernation").value_or(L"full");
+    std::wstring state = run.Recall(L"hibernation").value_or(L"full");
+    if (state != L"off" && state != L"reduced" && state != L"full") {
+        run.NoteDamaged(L"hibernation");
+        state = L"full";
+    }
     if (state == L"off") {
-        Powercfg(L"/hibernate off", 30000);
+        PowercfgOrFail(L"/hibernate off");
         run.Session().Info() += L"- Hibernation restored to off\r\n";
         return;
     }
-    Powercfg(L"/hibernate on", 30000);
+    PowercfgOrFail(L"/hibernate on");
     const bool reduced = state == L"reduced";
-    Powercfg(reduced ? L"/hibernate /type reduced" : L"/hibernate /type full", 30000);
+    PowercfgOrFail(reduced ? L"/hibernate /type reduced" : L"/hibernate /type full");
     run.Session().Info() += reduced ? L"- Hibernation restored to reduced mode\r\n" : L"- Hibernation restored to full mode\r\n";
 }
 
@@ -145,8 +165,8 @@ bool DiagTrackDisabled() { return SystemTweaks::ReadDword(TweakSettings::Locatio
 void ApplyDiagTrackOff(TweakRun& run) {
     (void)ServiceTools::Stop(kDiagTrack);
     if (!TweakSettings::Location(K::DiagTrack).Exists()) return;
-    if (const auto start = SystemTweaks::ReadDword(TweakSettings::Location(K::DiagTrack), L"Start"); start != 4u)
-        run.Remember(L"service:DiagTrack", start ? Invariant::Integer(*start) : L"missing");
+    const auto start = SystemTweaks::ReadDword(TweakSettings::Location(K::DiagTrack), L"Start");
+    run.Remember(L"service:DiagTrack", start ? Invariant::Integer(*start) : L"missing", start == 4u);
     SetDiagTrackStart(run, 4);
 }
 
@@ -156,6 +176,7 @@ void RevertDiagTrack(TweakRun& run) {
     if (const auto recalled = run.Recall(L"service:DiagTrack")) {
         const auto number = Text::ParseInt32(*recalled);
         if (number && *number >= 0 && *number <= 4) start = static_cast<uint32_t>(*number);
+        else if (*recalled != L"missing") run.NoteDamaged(L"service:DiagTrack");
     }
     SetDiagTrackStart(run, start);
 }
@@ -223,13 +244,28 @@ std::vector<TweakItem> SystemTweaks::CreateAll() {
     menu.Detect = [] { return TweakSettings::Location(K::ClassicMenuServer).Exists(); };
     menu.Apply = [](TweakRun& run) {
         const RegLoc server = TweakSettings::Location(K::ClassicMenuServer);
-        if (!server.Exists())
-            run.Remember(L"key:ClassicMenuClsid", TweakSettings::Location(K::ClassicMenuClsid).Exists() ? L"present" : L"missing");
+        if (server.Exists()) {
+            run.Remember(L"key:ClassicMenuClsid", L"applied", true);
+            run.Remember(kMenuServerDefault, TweakSettings::StateText(Reg::GetValue(server, L"")), false);
+        } else {
+            run.Remember(L"key:ClassicMenuClsid",
+                         TweakSettings::Location(K::ClassicMenuClsid).Exists() ? L"present" : L"missing", false);
+        }
         SystemTweaks::SetString(server, L"", L"", &run.Session());
     };
     menu.Revert = [](TweakRun& run) {
+        const auto state = run.Recall(L"key:ClassicMenuClsid");
+        if (state == L"applied") {
+            // The user had the classic menu already: only the default value the apply wrote
+            // goes back to what it was.
+            const auto recalled = run.Recall(kMenuServerDefault);
+            const auto value = recalled ? TweakSettings::ParseState(*recalled) : std::nullopt;
+            if (value) TweakSettings::Restore(TweakSettings::Location(K::ClassicMenuServer), L"", *value, run.Session());
+            else if (recalled) run.NoteDamaged(kMenuServerDefault);
+            return;
+        }
         // A class key that was there before keeps everything but what the tweak added.
-        const bool keyWasThere = run.Recall(L"key:ClassicMenuClsid") == L"present";
+        const bool keyWasThere = state == L"present";
         SystemTweaks::DeleteKeyTree(TweakSettings::Location(keyWasThere ? K::ClassicMenuServer : K::ClassicMenuClsid),
                                     &run.Session());
     };

@@ -18,24 +18,32 @@ public:
 
     // Keeps the first state remembered for a tweak and thing: the one before the run changed it.
     void Remember(std::wstring_view tweakId, std::wstring_view what, std::wstring_view state);
+    // Nothing when no record is known, or when the newest one is damaged.
     [[nodiscard]] std::optional<std::wstring> Recall(std::wstring_view tweakId, std::wstring_view what) const;
+    // The newest record of the thing was cut short (a kill or power loss while it was written).
+    [[nodiscard]] bool IsDamaged(std::wstring_view tweakId, std::wstring_view what) const;
     [[nodiscard]] bool Empty() const noexcept { return records_.empty(); }
 
     // One line per record: the tweak, what, the state, separated by tabs.
     [[nodiscard]] std::wstring Text() const;
+    [[nodiscard]] static std::wstring Line(std::wstring_view tweakId, std::wstring_view what, std::wstring_view state);
+    [[nodiscard]] static std::wstring TimeLine(uint64_t runTime);
     // The file of a run: a first line with the run's time (a clock that only grows, finer than
     // the backups' dates, which two runs within one second share), then the records.
     [[nodiscard]] std::wstring FileText(uint64_t runTime) const;
     // The run's time of a file; nothing when it has none.
     [[nodiscard]] static std::optional<uint64_t> RunTime(std::wstring_view fileText);
     // Adds the records of an older run's file; what is known already stays, so a history read
-    // newest first recalls the newest record of each thing. Malformed lines are skipped.
+    // newest first recalls the newest record of each thing. Malformed lines are skipped; a last
+    // line without its line end was cut short: it names a damaged record, never a state.
     void AddOlder(std::wstring_view text);
 
 private:
     struct Record {
         std::wstring TweakId, What, State;
+        bool Damaged = false;
     };
+    [[nodiscard]] const Record* Find(std::wstring_view tweakId, std::wstring_view what) const;
     std::vector<Record> records_;
 };
 

@@ -96,19 +96,28 @@ bool TweakSettings::Detect(const std::vector<TweakSetting>& settings) {
 }
 
 void TweakSettings::Apply(const std::vector<TweakSetting>& settings, TweakRun& run) {
+    // Every earlier state is on the disk before the first change: a kill in between must not
+    // leave a change whose earlier state is lost.
     for (const auto& setting : settings) {
-        const RegLoc location = Location(setting.Key);
-        const auto current = Reg::GetValue(location, setting.Name);
-        if (!Matches(current, setting.Applied)) run.Remember(What(setting), StateText(current));
-        SystemTweaks::SetValue(location, setting.Name, setting.Applied, &run.Session());
+        const auto current = Reg::GetValue(Location(setting.Key), setting.Name);
+        run.Remember(What(setting), StateText(current), Matches(current, setting.Applied));
     }
+    for (const auto& setting : settings)
+        SystemTweaks::SetValue(Location(setting.Key), setting.Name, setting.Applied, &run.Session());
 }
 
 void TweakSettings::Revert(const std::vector<TweakSetting>& settings, TweakRun& run) {
     for (const auto& setting : settings) {
+        const RegLoc location = Location(setting.Key);
         const auto recalled = run.Recall(What(setting));
-        const auto before = recalled ? ParseState(*recalled) : std::nullopt;
-        Restore(Location(setting.Key), setting.Name, before ? *before : setting.Default, run.Session());
+        auto before = recalled ? ParseState(*recalled) : std::nullopt;
+        if (recalled && !before) run.NoteDamaged(What(setting));
+        // Without any record, a setting that does not hold the applied value was never changed
+        // by an apply (one killed before it got there): it stays as the user has it.
+        const bool neverChanged = !recalled && !run.RecordDamaged(What(setting)) &&
+                                  !Matches(Reg::GetValue(location, setting.Name), setting.Applied);
+        if (neverChanged) continue;
+        Restore(location, setting.Name, before ? *before : setting.Default, run.Session());
     }
 }
 
@@ -140,6 +149,23 @@ std::optional<std::optional<RegValue>> TweakSettings::ParseState(std::wstring_vi
         const int high = HexDigit(text[i]), low = HexDigit(text[i + 1]);
         if (high < 0 || low < 0) return std::nullopt;
         value.Data.push_back(static_cast<uint8_t>(high * 16 + low));
+    }
+    // A record cut short keeps whole byte pairs: only the length its type needs tells it apart.
+    const size_t size = value.Data.size();
+    switch (value.Type) {
+        case REG_DWORD:
+        case REG_DWORD_BIG_ENDIAN:
+            if (size != 4) return std::nullopt;
+            break;
+        case REG_QWORD:
+            if (size != 8) return std::nullopt;
+            break;
+        case REG_SZ:
+        case REG_EXPAND_SZ:
+        case REG_MULTI_SZ:
+            if (size % 2 != 0) return std::nullopt;
+            break;
+        default: break;
     }
     return std::optional<RegValue>(std::move(value));
 }

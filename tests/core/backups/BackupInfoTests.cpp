@@ -55,6 +55,47 @@ TEST(BackupInfoText, RegistryRecordIsReadButIsNoItem) {
         EXPECT_FALSE(RegistryFileRecord::Parse(bad)) << Text::ToUtf8(bad);
 }
 
+// What the backup writes ahead, before its commit: the header marked open, then item lines.
+const std::wstring kOpenInfo = std::wstring(BackupInfo::OpenMark) +
+                               L"Title=Remove Foo\r\nDate=2024-02-29 23:59:58\r\nMachine=PC\r\n\r\n"
+                               L"- RegistryKey: HKLM\\x\r\n! File: y (in use)\r\n- RegistryValue: HKLM\\z : v\r\n";
+
+TEST(BackupInfoText, AnOpenOrUnfinishedRecordIsInterrupted) {
+    BackupInfo open;
+    open.ReadInfo(kOpenInfo);
+    EXPECT_TRUE(open.Interrupted);
+    EXPECT_EQ(open.Title, L"Remove Foo");
+    EXPECT_EQ(open.ItemCount, 2);
+    // As the commit writes it, and as every earlier version wrote it.
+    BackupInfo committed;
+    committed.ReadInfo(kOpenInfo.substr(std::wstring_view(BackupInfo::OpenMark).size()));
+    EXPECT_FALSE(committed.Interrupted);
+    EXPECT_EQ(committed.ItemCount, 2);
+    // The mark counts only in the header; an item may be named like it.
+    BackupInfo item;
+    item.ReadInfo(L"Title=x\r\nDate=2024-02-29 23:59:58\r\nMachine=PC\r\n\r\nState=open\r\n");
+    EXPECT_FALSE(item.Interrupted);
+}
+
+// A kill or a power loss at any moment: the open record cut at every length, or its tail
+// zero-filled. It always reads as interrupted, with no more items than were written and never
+// a cut title.
+TEST(BackupInfoText, CutOrZeroFilledOpenRecordStaysInterrupted) {
+    for (size_t length = 0; length <= kOpenInfo.size(); ++length) {
+        for (const bool zeroFilled : {false, true}) {
+            std::wstring text = kOpenInfo.substr(0, length);
+            if (zeroFilled) text.append(kOpenInfo.size() - length, L'\0');
+            BackupInfo info;
+            info.Title = L"folder name";
+            info.ReadInfo(text);
+            const std::string where = "cut at " + std::to_string(length) + (zeroFilled ? " zero-filled" : "");
+            EXPECT_TRUE(info.Interrupted) << where;
+            EXPECT_LE(info.ItemCount, 2) << where;
+            EXPECT_TRUE(info.Title == L"folder name" || info.Title == L"Remove Foo") << where;
+        }
+    }
+}
+
 TEST(BackupInfoText, NewestFirst) {
     std::vector<BackupInfo> list(3);
     list[0].Date = {2024, 1, 1, 10, 0, 0, 0};

@@ -259,6 +259,66 @@ TEST_F(BackupStoreRestoreTest, PlantedFilesThatUsersCouldWriteAreRefused) {
     EXPECT_TRUE(key_.Loc().Exists());
 }
 
+// A backup whose operation was killed before the commit: info.txt written ahead lists it with
+// its title and the items done so far, marked interrupted; a registry.reg cut by a power loss
+// gives back its complete blocks, and the restore says so and names the block that was cut.
+TEST(BackupStoreInterrupted, ListedAsInterruptedAndRestoredUpToTheCut) {
+    Fixture::TempKey first, second;
+    first.SetDword(L"", L"One", 1);
+    second.SetString(L"", L"Two", L"two");
+    std::wstring folder;
+    {
+        BackupSession session(L"Killed cleaner");
+        ASSERT_TRUE(session.SaveKey(first.Loc()));
+        ASSERT_TRUE(session.SaveKey(second.Loc()));
+        session.Info() += L"- RegistryKey: first\r\n";
+        folder = session.Folder();
+    }  // never committed, as after a kill
+    Fixture::DeleteRegistryTree(first.Loc());
+    Fixture::DeleteRegistryTree(second.Loc());
+
+    const auto list = BackupStore::List();
+    const BackupInfo* listed = Find(list, folder);
+    ASSERT_TRUE(listed);
+    EXPECT_TRUE(listed->Interrupted);
+    EXPECT_EQ(listed->Title, L"Killed cleaner");
+    EXPECT_EQ(listed->ItemCount, 1);
+
+    const std::wstring file = PathUtil::Combine(folder, L"registry.reg");
+    const std::string whole = Fixture::ReadBytes(file);
+    const size_t cut = whole.find(Text::ToUtf16Le(L"\"Two\"")) + 6;
+    Fixture::WriteBytes(file, whole.substr(0, cut));
+    std::wstring notice;
+    const auto error = BackupStore::Restore(*listed, &notice);
+    EXPECT_EQ(error, std::nullopt) << Text::ToUtf8(error.value_or(L""));
+    EXPECT_EQ(Reg::GetString(first.Loc(), L"One"), L"1");
+    EXPECT_FALSE(second.Loc().Exists());
+    EXPECT_NE(notice.find(L"interrupted"), std::wstring::npos) << Text::ToUtf8(notice);
+    EXPECT_NE(notice.find(L"[HKEY_LOCAL_MACHINE\\" + second.Loc().Path + L"] was cut short"), std::wstring::npos)
+        << Text::ToUtf8(notice);
+    EXPECT_FALSE(Fixture::Exists(PathUtil::Combine(folder, L"registry-complete-part.reg")));
+
+    // Whole again, it restores everything, still said to come from an interrupted backup.
+    Fixture::WriteBytes(file, whole);
+    EXPECT_EQ(BackupStore::Restore(*listed, &notice), std::nullopt);
+    EXPECT_EQ(Reg::GetString(second.Loc(), L"Two"), L"two");
+    EXPECT_NE(notice.find(L"interrupted"), std::wstring::npos);
+    EXPECT_EQ(notice.find(L"cut short"), std::wstring::npos);
+    Fixture::RemoveTree(folder);
+}
+
+// Earlier versions wrote info.txt only at the commit: a folder without it never committed.
+TEST(BackupStoreInterrupted, AFolderWithoutInfoNeverCommitted) {
+    const std::wstring folder = PathUtil::Combine(BackupStore::Folder(), Fixture::UniqueName(L"20240101-000000 Uninstall"));
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    const auto list = BackupStore::List();
+    const BackupInfo* listed = Find(list, folder);
+    ASSERT_TRUE(listed);
+    EXPECT_TRUE(listed->Interrupted);
+    EXPECT_EQ(listed->ItemCount, 0);
+    Fixture::RemoveTree(folder);
+}
+
 TEST(BackupStoreRestore, RefusesFilesOutsideTheBackupsFolder) {
     Fixture::TempKey key;
     Fixture::TempFolder folder;

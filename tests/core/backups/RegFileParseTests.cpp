@@ -143,6 +143,58 @@ TEST(RegFileParse, ATextStoredWithoutTerminatorMayComeBackWithOne) {
     EXPECT_FALSE(RegFile::ImportedAs({L"v", kSz, ""}, kSz, nul));
 }
 
+// A registry.reg cut by a kill or a power loss while its backup was written, at every length,
+// or with its tail zero-filled: the complete part holds exactly the blocks that were whole and
+// parses; the first line of the cut block is named.
+TEST(RegFileParse, CompletePartOfACutFileHoldsTheWholeBlocks) {
+    const std::wstring header(RegFile::Header);
+    const std::vector<std::wstring> blocks{
+        Block(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\A", L"text", kSz, Text::ToUtf16Le(L"one") + std::string(2, '\0')),
+        Block(L"HKEY_USERS\\S-1-5-21-1\\Software\\B", L"blob", kBinary, Bytes(90)),  // wraps over lines
+        L"; could not read HKLM\\SOFTWARE\\C: Access is denied.\r\n\r\n",
+        Block(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\D", L"n", kDword, std::string("\x07\0\0\0", 4)),
+    };
+    std::wstring text = header;
+    std::vector<size_t> ends;  // where each block ends, in characters
+    for (const auto& block : blocks) ends.push_back((text += block).size());
+    const std::string file = File(text);
+    for (size_t length = 0; length <= file.size(); ++length) {
+        for (const bool zeroFilled : {false, true}) {
+            std::string damaged = file.substr(0, length);
+            if (zeroFilled) damaged.append(file.size() - length, '\0');
+            SCOPED_TRACE("cut at " + std::to_string(length) + (zeroFilled ? " zero-filled" : ""));
+            const auto part = RegFile::FindCompletePart(damaged);
+            // The characters still as written (a zero-filled high byte may complete one).
+            size_t chars = 0;
+            while (length >= 2 && 2 + 2 * chars + 2 <= damaged.size() &&
+                   damaged.compare(2 + 2 * chars, 2, file, 2 + 2 * chars, 2) == 0)
+                ++chars;
+            if (chars < header.size()) {
+                EXPECT_EQ(part.Length, 0u);
+                EXPECT_TRUE(part.Cut || damaged.empty());
+                continue;
+            }
+            size_t whole = 0;
+            while (whole < ends.size() && ends[whole] <= chars) ++whole;
+            const size_t kept = whole == 0 ? header.size() : ends[whole - 1];
+            EXPECT_EQ(part.Length, 2 + kept * 2);
+            EXPECT_EQ(part.Cut, part.Length != damaged.size());
+            RegFile::Document document;
+            ASSERT_EQ(RegFile::Parse(damaged.substr(0, part.Length), document), std::nullopt);
+            EXPECT_EQ(document.Keys.size(), whole - (whole > 2 ? 1 : 0));  // the comment is no key
+            if (!part.Cut) continue;
+            const std::wstring_view next = whole < blocks.size() ? std::wstring_view(blocks[whole]) : std::wstring_view();
+            const std::wstring_view firstLine = next.substr(0, next.find(L'\r'));
+            if (zeroFilled || chars == kept) {
+                EXPECT_TRUE(part.CutLine.empty() || firstLine.starts_with(part.CutLine)) << Text::ToUtf8(part.CutLine);
+            } else {
+                EXPECT_FALSE(part.CutLine.empty());
+                EXPECT_TRUE(firstLine.starts_with(part.CutLine)) << Text::ToUtf8(part.CutLine);
+            }
+        }
+    }
+}
+
 TEST(RegFileParse, FinalStateKeepsTheLastLineOfEachValue) {
     const std::wstring text = std::wstring(RegFile::Header) + Block(L"HKEY_LOCAL_MACHINE\\A", L"v", kDword, std::string("\x01\0\0\0", 4)) +
                               Block(L"HKEY_USERS\\A", L"v", kDword, std::string("\x02\0\0\0", 4)) +

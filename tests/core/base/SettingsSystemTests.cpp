@@ -1,5 +1,6 @@
 #include "core/base/Settings.h"
 #include "support/Fixtures.h"
+#include "support/KillPoint.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,25 @@ TEST_F(SettingsFile, SaveWritesUtf8WithoutBomAndLoadReadsItBack) {
     Settings::LoadFrom(file);
     EXPECT_TRUE(Settings::IsVietnamese);
     EXPECT_EQ(Settings::ScanMode, 0);
+}
+
+// The save killed at each of its steps: the file holds the old settings or the new ones, never
+// an empty or cut file that would read as defaults (Recycle Bin and restore point included).
+TEST_F(SettingsFile, KilledSaveLeavesTheOldOrTheNewSettings) {
+    const std::wstring file = dir / L"settings.cfg";
+    const std::string before =
+        "Language=en\r\nStyle=dark\r\nScanMode=0\r\nRecycleBin=1\r\nRestorePoint=1\r\nShowSystem=0\r\nShowUpdates=0\r\n";
+    const std::string after =
+        "Language=vi\r\nStyle=light\r\nScanMode=2\r\nRecycleBin=0\r\nRestorePoint=0\r\nShowSystem=1\r\nShowUpdates=1\r\n";
+    const std::wstring changes = dir.Write(L"changed.cfg", after);
+    const long kills = Fixture::KillAtEveryStep(
+        L"settings \"" + changes + L"\" \"" + file + L"\"", [&] { Fixture::WriteBytes(file, before); },
+        [&](const Fixture::KillRun& run) {
+            const std::string now = Fixture::ReadBytes(file);
+            EXPECT_TRUE(now == before || now == after) << now;
+            if (!run.Killed()) EXPECT_EQ(now, after);
+        });
+    EXPECT_GE(kills, 1);
 }
 
 TEST_F(SettingsFile, ByteOrderMarkIsAccepted) {

@@ -2,6 +2,8 @@
 #include "tools/tweaks/PowerPlans.h"
 #include "tools/tweaks/TweakHistory.h"
 
+#include "core/support/Text.h"
+
 #include <gtest/gtest.h>
 
 namespace Vantorel::Core {
@@ -39,6 +41,45 @@ TEST(TweakHistory, FileCarriesTheRunsTime) {
     TweakHistory read;
     read.AddOlder(file);  // the time line is no record
     EXPECT_EQ(read.Text(), run.Text());
+}
+
+// The record of an apply killed or cut off by a power loss while it was written: cut at every
+// length or zero-filled. A record reads back whole or not at all; one whose line lost its end is
+// damaged (never a shorter state such as a 2-byte DWORD), and only the one being written is.
+TEST(TweakHistory, CutOrZeroFilledFileGivesWholeRecordsOrDamagedOnes) {
+    TweakHistory run;
+    run.Remember(L"explorer_show_ext_thispc", L"value:Advanced\\HideFileExt", L"missing");
+    run.Remember(L"explorer_show_ext_thispc", L"value:Advanced\\LaunchTo", L"4:03000000");
+    run.Remember(L"high_perf_power", L"scheme", L"381b4222-f694-41f0-9685-ff5bb260df2e");
+    const std::wstring file = run.FileText(133500000000000123ull);
+    const std::vector<std::pair<std::wstring, std::wstring>> things{
+        {L"explorer_show_ext_thispc", L"value:Advanced\\HideFileExt"},
+        {L"explorer_show_ext_thispc", L"value:Advanced\\LaunchTo"},
+        {L"high_perf_power", L"scheme"}};
+    for (size_t length = 0; length <= file.size(); ++length) {
+        for (const bool zeroFilled : {false, true}) {
+            std::wstring text = file.substr(0, length);
+            if (zeroFilled) text.append(file.size() - length, L'\0');
+            SCOPED_TRACE("cut at " + std::to_string(length) + (zeroFilled ? " zero-filled" : ""));
+            TweakHistory read;
+            read.AddOlder(text);
+            const auto time = TweakHistory::RunTime(text);
+            EXPECT_TRUE(!time || *time == 133500000000000123ull);
+            int damaged = 0;
+            for (const auto& [id, what] : things) {
+                const auto state = read.Recall(id, what);
+                EXPECT_TRUE(!state || state == run.Recall(id, what)) << Text::ToUtf8(*state);
+                if (read.IsDamaged(id, what)) {
+                    ++damaged;
+                    EXPECT_FALSE(state);
+                }
+            }
+            EXPECT_LE(damaged, 1);
+        }
+    }
+    TweakHistory whole;
+    whole.AddOlder(file);
+    for (const auto& [id, what] : things) EXPECT_FALSE(whole.IsDamaged(id, what));
 }
 
 TEST(PowerPlans, ActiveSchemeFromPowercfgOutput) {

@@ -1,0 +1,184 @@
+// What the user had before an apply comes back on Revert whatever happened in between: an apply
+// killed at any step (tests/programs/killpoint), applied again after, a setting that already
+// held the applied value, and a record cut short.
+#include "tools/tweaks/SystemTweaks.h"
+
+#include "core/backups/BackupStore.h"
+#include "core/base/PathUtil.h"
+#include "core/support/Text.h"
+#include "support/Fixtures.h"
+#include "support/KillPoint.h"
+#include "support/TestService.h"
+#include "tools/tweaks/PowerPlans.h"
+#include "tools/tweaks/TweakSettings.h"
+#include "TweakTesting.h"
+
+#include <gtest/gtest.h>
+
+namespace Vantorel::Core {
+namespace {
+
+using K = TweakKey;
+using Fixture::ToolRecorder;
+using Calls = std::vector<std::wstring>;
+
+std::vector<TweakItem> Tweaks(std::initializer_list<const wchar_t*> ids) {
+    std::vector<TweakItem> items;
+    for (const wchar_t* id : ids) items.push_back(std::move(Testing::OnlyTweak(id)[0]));
+    return items;
+}
+
+std::string Errors(const TweakRunResult& result) {
+    std::string text;
+    for (const auto& error : result.Errors) text += Text::ToUtf8(error) + "\n";
+    return text;
+}
+
+// A user's own state, none of it Windows' default: LaunchTo 3, HideFileExt absent, the widgets
+// policy 7, TaskbarDa absent.
+struct UsersState {
+    RegLoc Advanced = TweakSettings::Location(K::Advanced), Dsh = TweakSettings::Location(K::Dsh);
+
+    void Plant() const {
+        ASSERT_EQ(Reg::SetValue(Advanced, L"LaunchTo", RegValue::Dword(3)), ERROR_SUCCESS);
+        ASSERT_EQ(Reg::DeleteValue(Advanced, L"HideFileExt"), ERROR_SUCCESS);
+        ASSERT_EQ(Reg::SetValue(Dsh, L"AllowNewsAndInterests", RegValue::Dword(7)), ERROR_SUCCESS);
+        ASSERT_EQ(Reg::DeleteValue(Advanced, L"TaskbarDa"), ERROR_SUCCESS);
+    }
+    void ExpectBack() const {
+        EXPECT_EQ(SystemTweaks::ReadDword(Advanced, L"LaunchTo"), 3u);
+        EXPECT_EQ(Reg::GetValue(Advanced, L"HideFileExt"), std::nullopt);
+        EXPECT_EQ(SystemTweaks::ReadDword(Dsh, L"AllowNewsAndInterests"), 7u);
+        EXPECT_EQ(Reg::GetValue(Advanced, L"TaskbarDa"), std::nullopt);
+    }
+};
+
+// Kills the apply of two tweaks over the user's state at each of its steps; `then` runs after
+// each kill, and the user's state must be back after it.
+void AfterEveryKilledApply(const std::function<void(std::vector<TweakItem>&)>& then) {
+    const UsersState user;
+    const long kills = Fixture::KillAtEveryStep(
+        L"tweaks explorer_show_ext_thispc disable_widgets",
+        [&] {
+            user.Plant();
+            Fixture::RemoveTree(BackupStore::Folder());
+        },
+        [&](const Fixture::KillRun&) {
+            auto items = Tweaks({L"explorer_show_ext_thispc", L"disable_widgets"});
+            then(items);
+            const auto reverted = SystemTweaks::RevertItems(items);
+            EXPECT_TRUE(reverted.Errors.empty()) << Errors(reverted);
+            user.ExpectBack();
+        });
+    EXPECT_GE(kills, 8);
+}
+
+TEST(TweakKill, RevertAfterAKilledApplyPutsBackTheUsersState) {
+    AfterEveryKilledApply([](std::vector<TweakItem>&) {});
+}
+
+TEST(TweakKill, RevertAfterAKilledApplyAndACompleteOnePutsBackTheUsersState) {
+    AfterEveryKilledApply([](std::vector<TweakItem>& items) {
+        const auto applied = SystemTweaks::ApplySelected(items);
+        EXPECT_EQ(applied.Count, 2) << Errors(applied);
+    });
+}
+
+// The user had the applied values already: Revert leaves them, not Windows' defaults.
+TEST(TweakAlreadyApplied, RevertKeepsSettingsTheUserHadAlready) {
+    const RegLoc advanced = TweakSettings::Location(K::Advanced);
+    ASSERT_EQ(Reg::SetValue(advanced, L"LaunchTo", RegValue::Dword(1)), ERROR_SUCCESS);
+    ASSERT_EQ(Reg::SetValue(advanced, L"HideFileExt", RegValue::Dword(0)), ERROR_SUCCESS);
+    auto items = Tweaks({L"explorer_show_ext_thispc"});
+    EXPECT_EQ(SystemTweaks::ApplySelected(items).Count, 1);
+    const auto reverted = SystemTweaks::RevertItems(items);
+    EXPECT_EQ(reverted.Count, 1) << Errors(reverted);
+    EXPECT_EQ(SystemTweaks::ReadDword(advanced, L"LaunchTo"), 1u);
+    EXPECT_EQ(SystemTweaks::ReadDword(advanced, L"HideFileExt"), 0u);
+}
+
+TEST(TweakAlreadyApplied, RevertKeepsADisabledServiceAndReducedHibernation) {
+    Fixture::TestService diagTrack(L"DiagTrack", L"\"" + Fixture::ProgramPath(L"testservice") + L"\"");
+    const RegLoc service = TweakSettings::Location(K::DiagTrack);
+    const RegLoc power = TweakSettings::Location(K::PowerControl);
+    ASSERT_EQ(Reg::SetValue(power, L"HibernateEnabled", RegValue::Dword(1)), ERROR_SUCCESS);
+    ASSERT_EQ(Reg::SetValue(power, L"HiberFileType", RegValue::Dword(1)), ERROR_SUCCESS);
+    auto items = Tweaks({L"reduce_telemetry"});
+    ASSERT_EQ(SystemTweaks::ApplySelected(items).Count, 1);  // disables the service
+    Fixture::RemoveTree(BackupStore::Folder());              // as if the user had done it
+    ToolRecorder powercfg(L"powercfg");
+    items = Tweaks({L"reduce_telemetry", L"reduce_hibernation"});
+    EXPECT_EQ(SystemTweaks::ApplySelected(items).Count, 2);
+    const auto reverted = SystemTweaks::RevertItems(items);
+    EXPECT_EQ(reverted.Count, 2) << Errors(reverted);
+    EXPECT_EQ(SystemTweaks::ReadDword(service, L"Start"), 4u);
+    auto calls = powercfg.Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(Calls(calls.begin() + 1, calls.end()), (Calls{L"/hibernate on", L"/hibernate /type reduced"}));
+}
+
+const std::wstring kHigh(PowerPlans::HighPerformance), kOwn(PowerPlans::OwnHighPerformance), kBalanced(PowerPlans::Balanced);
+
+std::string Active(std::wstring_view scheme) { return "Power Scheme GUID: " + Text::ToUtf8(scheme) + "  (Plan)\r\n"; }
+
+TEST(TweakAlreadyApplied, RevertKeepsTheActiveHighPerformanceScheme) {
+    ToolRecorder powercfg(L"powercfg");
+    powercfg.AnswerWhen(L"/getactivescheme", 0, Active(kHigh));
+    auto items = Tweaks({L"high_perf_power"});
+    EXPECT_EQ(SystemTweaks::ApplySelected(items).Count, 1);
+    const auto reverted = SystemTweaks::RevertItems(items);
+    EXPECT_EQ(reverted.Count, 1) << Errors(reverted);
+    const auto calls = powercfg.Calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 3], L"/setactive " + kHigh);  // then /delete of the own copy and the detection
+}
+
+// A revert that does not take effect is reported, never counted as reverted.
+TEST(TweakAlreadyApplied, ASchemeThatCannotBeActivatedIsNoRevert) {
+    ToolRecorder powercfg(L"powercfg");
+    powercfg.AnswerWhen(L"/getactivescheme", 0, Active(kBalanced));
+    powercfg.AnswerWhen(L"/setactive " + kBalanced, 1, "Unable to perform operation.\r\n");
+    auto items = Tweaks({L"high_perf_power"});
+    (void)SystemTweaks::ApplySelected(items);
+    const auto reverted = SystemTweaks::RevertItems(items);
+    EXPECT_EQ(reverted.Count, 0);
+    ASSERT_EQ(reverted.Errors.size(), 1u);
+    EXPECT_NE(reverted.Errors[0].find(L"could not be activated"), std::wstring::npos) << Errors(reverted);
+}
+
+// A record cut short by a power loss: a 2-byte DWORD and a last line without its end. Each
+// setting goes back to Windows' default, and the result says so.
+TEST(TweakRecordDamaged, RevertsToTheDefaultAndSaysSo) {
+    const RegLoc advanced = TweakSettings::Location(K::Advanced);
+    ASSERT_EQ(Reg::SetValue(advanced, L"LaunchTo", RegValue::Dword(1)), ERROR_SUCCESS);
+    ASSERT_EQ(Reg::SetValue(advanced, L"HideFileExt", RegValue::Dword(0)), ERROR_SUCCESS);
+    Fixture::RemoveTree(BackupStore::Folder());
+    std::wstring folder;
+    {
+        BackupSession session(std::wstring(L"Windows Optimizer Apply"));
+        folder = session.Folder();
+    }
+    Fixture::WriteBytes(PathUtil::Combine(folder, TweakHistory::FileName),
+                        "time\t133500000000000123\r\nexplorer_show_ext_thispc\tvalue:Advanced\\LaunchTo\t4:0300\r\n"
+                        "explorer_show_ext_thispc\tvalue:Advanced\\HideFileExt\t4:0000");
+    auto items = Tweaks({L"explorer_show_ext_thispc"});
+    const auto reverted = SystemTweaks::RevertItems(items);
+    EXPECT_EQ(reverted.Count, 1) << Errors(reverted);
+    EXPECT_EQ(SystemTweaks::ReadDword(advanced, L"LaunchTo"), 2u);
+    const auto hide = Reg::GetValue(advanced, L"HideFileExt");
+    ASSERT_TRUE(hide);
+    EXPECT_EQ(hide->Type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(hide->AsDword(), 1u);
+    ASSERT_EQ(reverted.Notes.size(), 2u);
+    EXPECT_NE(reverted.Notes[0].find(L"damaged"), std::wstring::npos);
+}
+
+TEST(TweakRecordDamaged, StatesWhoseLengthDoesNotFitTheirTypeAreRefused) {
+    for (const wchar_t* bad : {L"4:0300", L"4:030000", L"4:0300000000", L"11:01000000", L"1:610062", L"7:00", L"4:0", L"x:00"})
+        EXPECT_FALSE(TweakSettings::ParseState(bad)) << Text::ToUtf8(bad);
+    for (const wchar_t* good : {L"4:03000000", L"11:0100000000000000", L"1:61000000", L"3:0a", L"3:", L"missing"})
+        EXPECT_TRUE(TweakSettings::ParseState(good)) << Text::ToUtf8(good);
+}
+
+}  // namespace
+}  // namespace Vantorel::Core
