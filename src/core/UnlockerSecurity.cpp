@@ -37,7 +37,11 @@ HANDLE PrivilegedToken() {
 Unlocker::Privileged::Privileged() {
     const HANDLE token = PrivilegedToken();
     if (!token) return;
-    if (!::OpenThreadToken(::GetCurrentThread(), TOKEN_IMPERSONATE, TRUE, previous_.put())) previous_.reset();
+    if (!::OpenThreadToken(::GetCurrentThread(), TOKEN_IMPERSONATE, TRUE, previous_.put())) {
+        // A thread that impersonates someone goes back to that afterwards, or is left as it is.
+        if (::GetLastError() != ERROR_NO_TOKEN) return;
+        previous_.reset();
+    }
     held_ = ::SetThreadToken(nullptr, token);
 }
 

@@ -71,8 +71,8 @@ std::optional<std::wstring> KeepCopy(BackupSession& session, const std::wstring&
 // A read-only flag would make the deletion fail; nothing else about the file matters any more.
 // The file is reached without following a link on the way: the user's own Startup folder, or
 // a folder above it, could have been swapped for a junction since the list was read.
-DWORD DeleteStartupFile(const std::wstring& file) {
-    UnlinkedFiles files(RealUnlockerSystem::Instance());
+DWORD DeleteStartupFile(const std::wstring& file, UnlockerSystem& system) {
+    UnlinkedFiles files(system);
     const DWORD error = files.RemoveFile(file, files.Attributes(file).value_or(0), false);
     return error == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : error;
 }
@@ -82,7 +82,7 @@ void Record(BackupSession& session, const wchar_t* kind, const std::wstring& ite
     session.Info() += (notSaved ? L"! " : L"- ") + std::wstring(kind) + L": " + Text::OneLine(item) + L"\r\n";
 }
 
-std::optional<std::wstring> RemoveFileEntry(const StartupEntry& entry, BackupSession& session) {
+std::optional<std::wstring> RemoveFileEntry(const StartupEntry& entry, BackupSession& session, UnlockerSystem& files) {
     const std::wstring& file = *entry.FilePath;
     const bool exists = StartupManager::SafeFileExists(file);
     std::optional<std::wstring> notSaved;
@@ -94,7 +94,7 @@ std::optional<std::wstring> RemoveFileEntry(const StartupEntry& entry, BackupSes
         session.Info() += L"  copy: " + std::wstring(kFileCopyFolder) + L"\\" + Text::OneLine(FileName(file)) + L"\r\n";
     session.Commit();
     if (notSaved) return *notSaved + L"; nothing was deleted.";
-    if (const DWORD error = exists ? DeleteStartupFile(file) : ERROR_SUCCESS; error != ERROR_SUCCESS)
+    if (const DWORD error = exists ? DeleteStartupFile(file, files) : ERROR_SUCCESS; error != ERROR_SUCCESS)
         return L"Could not delete " + file + L": " + ErrorMessage(error);
     return std::nullopt;
 }
@@ -219,9 +219,13 @@ std::optional<std::wstring> StartupManager::SetEnabled(StartupEntry& entry, bool
 }
 
 std::optional<std::wstring> StartupManager::Remove(const StartupEntry& entry) {
+    return Remove(entry, RealUnlockerSystem::Instance());
+}
+
+std::optional<std::wstring> StartupManager::Remove(const StartupEntry& entry, UnlockerSystem& files) {
     try {
         BackupSession session(L"Startup " + entry.Name);
-        const auto failure = entry.FilePath && !entry.FilePath->empty() ? RemoveFileEntry(entry, session)
+        const auto failure = entry.FilePath && !entry.FilePath->empty() ? RemoveFileEntry(entry, session, files)
                                                                         : RemoveRunValue(entry, session);
         if (failure) return failure;
         if (const LONG rc = Reg::DeleteValue(entry.ApprovedKey, entry.ApprovedValueName); rc != ERROR_SUCCESS)

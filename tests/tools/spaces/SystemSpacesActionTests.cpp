@@ -5,9 +5,9 @@
 #include "core/PathUtil.h"
 #include "core/Processes.h"
 #include "core/Unlocker.h"
-#include "core/UnlockerSystem.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
+#include "support/SwappedFolder.h"
 #include "support/TestService.h"
 #include "tools/spaces/SystemSpaces.h"
 
@@ -15,7 +15,6 @@
 
 #include <memory>
 #include <mutex>
-#include <set>
 
 namespace Vantorel::Core {
 namespace {
@@ -144,49 +143,6 @@ TEST(SystemSpacesEmptyFolder, NeverGoesThroughALink) {
     EXPECT_TRUE(Fixture::Exists(links + L"\\target\\kept.txt"));
 }
 
-// The real calls, except that once a listing shows `trigger`, the folder named `swapped` is a
-// junction: its handles opened from then on report a reparse point, as Windows shows a folder
-// someone replaced with a junction after it was listed (Wine cannot make one, and a host link
-// would be opened as its target). The real folder stays and stands for what the junction
-// points to; removing the stand-in link removes nothing, as removing a junction leaves its
-// target alone.
-class SwapAfterListing : public RealUnlockerSystem {
-public:
-    SwapAfterListing(std::wstring trigger, std::wstring swapped) : trigger_(std::move(trigger)), swapped_(std::move(swapped)) {}
-
-    bool Swapped = false;
-    int LinkSeen = 0;                        // looks at a handle of the swapped folder
-    std::vector<std::wstring> OpenedBelow;   // what was opened or listed inside the swapped folder
-
-    DWORD Open(HANDLE parent, std::wstring_view name, ACCESS_MASK access, UniqueFileHandle& entry) override {
-        if (links_.contains(parent)) OpenedBelow.emplace_back(name);
-        const DWORD error = RealUnlockerSystem::Open(parent, name, access, entry);
-        if (error != ERROR_SUCCESS) return error;
-        links_.erase(entry.get());  // a handle value comes again only once the handle it named was closed
-        if (Swapped && Text::IEquals(name, swapped_)) links_.insert(entry.get());
-        return error;
-    }
-    DWORD Attributes(HANDLE entry, DWORD& attributes) override {
-        const DWORD error = RealUnlockerSystem::Attributes(entry, attributes);
-        if (error == ERROR_SUCCESS && links_.contains(entry)) {
-            attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-            ++LinkSeen;
-        }
-        return error;
-    }
-    DWORD List(HANDLE folder, std::vector<ListedEntry>& entries) override {
-        if (links_.contains(folder)) OpenedBelow.emplace_back(L"(its listing)");
-        const DWORD error = RealUnlockerSystem::List(folder, entries);
-        for (const auto& entry : entries) Swapped = Swapped || Text::IEquals(entry.Name, trigger_);
-        return error;
-    }
-    DWORD Remove(HANDLE entry) override { return links_.contains(entry) ? ERROR_SUCCESS : RealUnlockerSystem::Remove(entry); }
-
-private:
-    std::wstring trigger_, swapped_;
-    std::set<HANDLE> links_;
-};
-
 TEST(SystemSpacesEmptyFolder, AFolderSwappedForAJunctionAfterItsListingIsNeverEntered) {
     const struct {
         const char* Name;
@@ -201,7 +157,7 @@ TEST(SystemSpacesEmptyFolder, AFolderSwappedForAJunctionAfterItsListingIsNeverEn
         TempFolder root;
         const std::wstring victim = root.Write(L"sub\\deeper\\victim.txt", "must stay");
         const std::wstring other = root.Write(L"other.log");
-        SwapAfterListing files(c.Trigger, c.Swapped);
+        Fixture::SwappedFolder files(c.Swapped, c.Trigger);
         const auto outcome = SystemSpaces::EmptyFolder(root.Path(), files);
         ASSERT_TRUE(files.Swapped) << "the swap never happened";
         EXPECT_GT(files.LinkSeen, 0);  // the walk met the link...
