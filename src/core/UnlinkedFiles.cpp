@@ -11,7 +11,9 @@ constexpr ACCESS_MASK kPassThrough = FILE_READ_ATTRIBUTES | FILE_TRAVERSE;
 
 std::optional<DWORD> WithoutReadOnly(DWORD attributes) {
     if (!(attributes & FILE_ATTRIBUTE_READONLY)) return std::nullopt;
-    const DWORD cleared = attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY);
+    // Only what may be set on an entry stays in the new value.
+    const DWORD cleared =
+        attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
     return cleared ? cleared : FILE_ATTRIBUTE_NORMAL;
 }
 

@@ -3,7 +3,6 @@
 #include "tools/cleanup/QuickCleaner.h"
 
 #include "core/AppLog.h"
-#include "core/Handles.h"
 #include "core/PathUtil.h"
 #include "core/Processes.h"
 #include "core/UnlinkedFiles.h"
