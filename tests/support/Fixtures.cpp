@@ -69,6 +69,18 @@ RegistryLink::~RegistryLink() {
         ::RegDeleteKeyW(link.get(), L"");
 }
 
+bool PrivilegeEnabled(const wchar_t* name) {
+    Core::UniqueHandle token;
+    LUID luid{};
+    if (!::OpenThreadToken(::GetCurrentThread(), TOKEN_QUERY, TRUE, token.put()) &&
+        !::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, token.put()))
+        return false;
+    if (!::LookupPrivilegeValueW(nullptr, name, &luid)) return false;
+    PRIVILEGE_SET set{1, PRIVILEGE_SET_ALL_NECESSARY, {{luid, 0}}};
+    BOOL result = FALSE;
+    return ::PrivilegeCheck(token.get(), &set, &result) && result;
+}
+
 void ShutKey(const RegLoc& key) {
     ACL empty{};
     if (!::InitializeAcl(&empty, sizeof(empty), ACL_REVISION)) throw std::runtime_error("test could not build an ACL");

@@ -59,6 +59,9 @@ private:
 // Gives the key an empty protected access list: nobody may open it any more, but its owner
 // (the test, which created it) may still reset the list, and so may an ownership reset.
 void ShutKey(const Core::RegLoc& key);
+// Whether the privilege is enabled in the token the calling thread acts with: the one it
+// impersonates, else the process's own.
+[[nodiscard]] bool PrivilegeEnabled(const wchar_t* name);
 
 // A folder under C:\VantorelTests with a unique name, deleted with its contents at the end.
 class TempFolder {

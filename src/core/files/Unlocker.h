@@ -5,6 +5,7 @@
 // links) are never followed: a link in the tree is removed as a link, and a path through one is
 // refused. Every file-system and Restart Manager call goes through an UnlockerSystem.
 
+#include "core/base/Handles.h"
 #include "core/files/LockerInfo.h"
 #include "core/registry/RegLoc.h"
 
@@ -62,9 +63,23 @@ public:
     // The path itself is not examined.
     [[nodiscard]] static std::optional<std::wstring> CheckReparseAncestors(std::wstring_view path);
 
-    // Enables the take-ownership, restore, backup, security and debug privileges, once per
-    // process; every caller returns only after they were requested.
-    static void EnsurePrivileges();
+    // The take-ownership, restore, backup, security and debug privileges, held by the calling
+    // thread while this lives and by nothing else: the thread impersonates a copy of the
+    // process's token that has them enabled, and goes back to the token it had before. The
+    // process's own token never holds them enabled, so an open on any other thread (the
+    // deletion diagnosis asking whether a plain delete would be granted) still sees only what
+    // the access rules give, before, during and after a force delete.
+    class Privileged {
+    public:
+        Privileged();
+        ~Privileged();
+        Privileged(const Privileged&) = delete;
+        Privileged& operator=(const Privileged&) = delete;
+
+    private:
+        UniqueHandle previous_;  // the token the thread impersonated before, if any
+        bool held_ = false;
+    };
 
     // The owner and the two access lists, built once on first use.
     struct Acls {

@@ -5,6 +5,7 @@
 #include "core/safety/Safety.h"
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
+#include "core/files/UnlinkedFiles.h"
 #include "core/files/UnlockerSystem.h"
 #include "core/base/WinError.h"
 
@@ -31,6 +32,17 @@ std::wstring FailureText(DWORD error, const std::wstring& path) {
     return ErrorMessage(error) + L" : '" + path + L"'.";
 }
 
+// The reason to refuse a path that now passes through a link.
+std::wstring ThroughLink(const std::wstring& link) { return L"path passes through a junction or symbolic link: " + link; }
+
+std::optional<std::wstring> LinkAbove(UnlockerSystem& system, const std::wstring& normal) {
+    UniqueFileHandle parent;
+    std::wstring_view name;
+    std::wstring link;
+    if (UnlinkedFiles(system).OpenParent(normal, parent, name, &link) != UnlinkedFiles::LinkOnTheWay) return std::nullopt;
+    return ThroughLink(link);
+}
+
 // One plain delete attempt over a tree, children before their folder. Each entry is opened
 // relative to its already open folder and never through a link, so renaming a folder on the
 // way and putting a junction in its place cannot send the walk anywhere else.
@@ -38,11 +50,28 @@ class DeleteWalk {
 public:
     DeleteWalk(UnlockerSystem& system, std::vector<Failure>& failures) : system_(system), failures_(failures) {}
 
-    void Run(const std::wstring& longPath) {
+    // The folders above the target are opened afresh from the drive root, one name at a time:
+    // between two attempts the ladder waits for lockers whose owners decide when they end, and
+    // may have swapped a folder above the target for a junction meanwhile. Such a path is not
+    // deleted; the reason is returned.
+    std::optional<std::wstring> Run(const std::wstring& normal, const std::wstring& longPath) {
+        UniqueFileHandle parent;
+        std::wstring_view name;
+        std::wstring link;
+        const DWORD opened = UnlinkedFiles(system_).OpenParent(normal, parent, name, &link);
+        if (opened == UnlinkedFiles::LinkOnTheWay) return ThroughLink(link);
+        if (IsGone(opened)) return std::nullopt;
+        if (opened != ERROR_SUCCESS) {
+            Record(longPath, opened, opened == ERROR_ACCESS_DENIED);
+            return std::nullopt;
+        }
         const auto attributes = Unlocker::GetEntryAttributes(longPath);
-        if (IsGone(attributes.Error)) return;
-        if (attributes.Error != ERROR_SUCCESS) return Record(longPath, attributes.Error, attributes.Error == ERROR_ACCESS_DENIED);
-        Entry(nullptr, longPath, longPath, attributes.Value, 0);
+        if (IsGone(attributes.Error)) return std::nullopt;
+        if (attributes.Error != ERROR_SUCCESS)
+            Record(longPath, attributes.Error, attributes.Error == ERROR_ACCESS_DENIED);
+        else
+            Entry(parent.get(), name, longPath, attributes.Value, 0);
+        return std::nullopt;
     }
 
 private:
@@ -206,15 +235,22 @@ DeleteResult Unlocker::Delete(std::wstring_view path, const DeleteOptions& optio
         result.Status = DeleteStatus::NotFound;
         return result;
     }
-    EnsurePrivileges();
+    const Privileged privileged;
 
     std::vector<Failure> failures;
+    std::optional<std::wstring> swapped;  // a folder above the target became a link
     auto attempt = [&] {
         failures.clear();
-        DeleteWalk(system, failures).Run(longPath);
-        return failures.empty();
+        swapped = DeleteWalk(system, failures).Run(*normal, longPath);
+        return !swapped && failures.empty();
+    };
+    auto refused = [&] {
+        result.Status = DeleteStatus::Refused;
+        result.Message = std::move(swapped);
+        return result;
     };
     if (attempt()) return result;
+    if (swapped) return refused();
 
     if (options.TakeOwnership && AnyAccessDenied(failures)) {
         (void)TakeOwnershipTree(longPath, system);
@@ -222,9 +258,14 @@ DeleteResult Unlocker::Delete(std::wstring_view path, const DeleteOptions& optio
             result.Message = L"ownership taken";
             return result;
         }
+        if (swapped) return refused();
     }
 
     if (options.CloseLockers && AnyIoFailure(failures)) {
+        // The lookup reads the entries by path, and its findings end processes: the folders
+        // above are looked at once more just before.
+        swapped = LinkAbove(system, *normal);
+        if (swapped) return refused();
         std::vector<std::wstring> paths;
         for (size_t i = 0; i < failures.size() && i < MaxLockerPaths; ++i) paths.push_back(Short(failures[i].Path));
         bool shellEnded = false;
@@ -243,12 +284,16 @@ DeleteResult Unlocker::Delete(std::wstring_view path, const DeleteOptions& optio
             result.Message = L"unlocked";
             return result;
         }
+        if (swapped) return refused();
     }
 
     // Entries that vanished while the ladder ran count as deleted.
     if (!Exists(longPath)) return result;
 
     if (options.ScheduleAtReboot) {
+        // The restart deletes by path: the folders above are looked at once more just before.
+        swapped = LinkAbove(system, *normal);
+        if (swapped) return refused();
         std::vector<std::wstring> errors;
         const int32_t queued = ScheduleTree(system, longPath, errors, 0);
         result.QueuedCount = queued;

@@ -2,6 +2,7 @@
 #include "core/files/Unlocker.h"
 
 #include "core/base/PathUtil.h"
+#include "core/files/UnlinkedFiles.h"
 #include "core/files/UnlockerSystem.h"
 
 namespace Vantorel::Core {
@@ -67,15 +68,24 @@ int32_t ResetTree(UnlockerSystem& system, HANDLE parent, std::wstring_view name,
     return count;
 }
 
-// The target's extended-length path and its attributes as read by path, when it may be reset at all.
-std::optional<std::pair<std::wstring, DWORD>> Target(std::wstring_view path) {
-    if (Unlocker::CheckReparseAncestors(path)) return std::nullopt;
-    const std::wstring shortPath = Unlocker::Short(path);
-    const std::wstring target = Unlocker::Long(PathUtil::Normalize(shortPath).value_or(shortPath));
-    const auto attributes = Unlocker::GetEntryAttributes(target);
-    if (attributes.Error != ERROR_SUCCESS || (attributes.Value & FILE_ATTRIBUTE_REPARSE_POINT)) return std::nullopt;
-    Unlocker::EnsurePrivileges();
-    return std::make_pair(target, attributes.Value);
+// The target as its walk from the drive root reached it: the folder holding it, opened one name
+// at a time without following a link on the way, its name, and its attributes as read by path.
+struct Target {
+    std::wstring Normal;
+    UniqueFileHandle Parent;
+    std::wstring_view Name;  // in Normal
+    DWORD Attributes = 0;
+};
+
+bool Reach(std::wstring_view path, UnlockerSystem& system, Target& target) {
+    if (Unlocker::CheckReparseAncestors(path)) return false;
+    const auto normal = PathUtil::Normalize(Unlocker::Short(path));
+    if (!normal) return false;
+    target.Normal = *normal;
+    const auto attributes = Unlocker::GetEntryAttributes(Unlocker::Long(target.Normal));
+    if (attributes.Error != ERROR_SUCCESS || (attributes.Value & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+    target.Attributes = attributes.Value;
+    return UnlinkedFiles(system).OpenParent(target.Normal, target.Parent, target.Name) == ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -83,9 +93,11 @@ std::optional<std::pair<std::wstring, DWORD>> Target(std::wstring_view path) {
 bool Unlocker::TakeOwnership(std::wstring_view path) { return TakeOwnership(path, RealUnlockerSystem::Instance()); }
 
 bool Unlocker::TakeOwnership(std::wstring_view path, UnlockerSystem& system) {
-    const auto target = Target(path);
+    const Privileged privileged;
+    Target target;
     UnlockerSystem::EntryInfo info;
-    return target && ResetEntry(system, nullptr, target->first, target->second, info) == Reset::Done;
+    return Reach(path, system, target) &&
+           ResetEntry(system, target.Parent.get(), target.Name, target.Attributes, info) == Reset::Done;
 }
 
 int32_t Unlocker::TakeOwnershipTree(std::wstring_view path) {
@@ -93,8 +105,9 @@ int32_t Unlocker::TakeOwnershipTree(std::wstring_view path) {
 }
 
 int32_t Unlocker::TakeOwnershipTree(std::wstring_view path, UnlockerSystem& system) {
-    const auto target = Target(path);
-    return target ? ResetTree(system, nullptr, target->first, target->second, 0) : 0;
+    const Privileged privileged;
+    Target target;
+    return Reach(path, system, target) ? ResetTree(system, target.Parent.get(), target.Name, target.Attributes, 0) : 0;
 }
 
 }  // namespace Vantorel::Core

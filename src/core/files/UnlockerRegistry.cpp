@@ -48,7 +48,7 @@ void ResetKey(HKEY parent, const std::wstring& name, PSID owner, PACL dacl, int 
 
 void Unlocker::TakeRegistryOwnership(const RegLoc& location) {
     if (location.Path.empty()) return;  // never a whole hive
-    EnsurePrivileges();
+    const Privileged privileged;
     const Acls& acls = BuildAcls();
     if (acls.Administrators.empty() || acls.Inheritable.empty()) return;
     auto* owner = const_cast<uint8_t*>(acls.Administrators.data());

@@ -2,9 +2,6 @@
 // reset of files and folders.
 #include "core/files/Unlocker.h"
 
-#include "core/base/Native.h"
-
-
 namespace Vantorel::Core {
 namespace {
 
@@ -16,19 +13,41 @@ std::vector<uint8_t> WellKnownSid(WELL_KNOWN_SID_TYPE type) {
     return sid;
 }
 
+// A copy of the process's token for impersonation with the privileges enabled, made once; those
+// the account lacks stay off. None when no copy could be made.
+HANDLE PrivilegedToken() {
+    static const UniqueHandle token = [] {
+        UniqueHandle process, copy;
+        if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, process.put()) ||
+            !::DuplicateTokenEx(process.get(), TOKEN_IMPERSONATE | TOKEN_QUERY | TOKEN_ADJUST_PRIVILEGES, nullptr,
+                                SecurityImpersonation, TokenImpersonation, copy.put()))
+            return UniqueHandle();
+        for (const wchar_t* name : {SE_TAKE_OWNERSHIP_NAME, SE_RESTORE_NAME, SE_BACKUP_NAME, SE_SECURITY_NAME, SE_DEBUG_NAME}) {
+            TOKEN_PRIVILEGES request{1, {{{}, SE_PRIVILEGE_ENABLED}}};
+            if (::LookupPrivilegeValueW(nullptr, name, &request.Privileges[0].Luid))
+                (void)::AdjustTokenPrivileges(copy.get(), FALSE, &request, 0, nullptr, nullptr);
+        }
+        return copy;
+    }();
+    return token.get();
+}
+
 }  // namespace
 
-void Unlocker::EnsurePrivileges() {
-    // A static's initialiser runs once and holds every other caller until it has finished: no
-    // thread goes on to an ownership change before the privileges were requested. Ones the
-    // account lacks are not asked for again.
-    static const bool requested = [] {
-        for (const wchar_t* name : {L"SeTakeOwnershipPrivilege", L"SeRestorePrivilege", L"SeBackupPrivilege",
-                                    L"SeSecurityPrivilege", L"SeDebugPrivilege"})
-            (void)Native::EnablePrivilege(name);
-        return true;
-    }();
-    (void)requested;
+Unlocker::Privileged::Privileged() {
+    const HANDLE token = PrivilegedToken();
+    if (!token) return;
+    if (!::OpenThreadToken(::GetCurrentThread(), TOKEN_IMPERSONATE, TRUE, previous_.put())) {
+        // A thread that impersonates someone goes back to that afterwards, or is left as it is.
+        if (::GetLastError() != ERROR_NO_TOKEN) return;
+        previous_.reset();
+    }
+    held_ = ::SetThreadToken(nullptr, token);
+}
+
+Unlocker::Privileged::~Privileged() {
+    // No earlier token: back to the process's own.
+    if (held_) (void)::SetThreadToken(nullptr, previous_.get());
 }
 
 std::vector<uint8_t> Unlocker::Acl(const std::vector<uint8_t>& administrators, const std::vector<uint8_t>& localSystem,

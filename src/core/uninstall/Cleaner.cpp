@@ -57,10 +57,12 @@ std::optional<std::wstring> DriverStillServed(const std::wstring& path, const Na
     return std::nullopt;
 }
 
+// The key itself, not what it may point to: a registry link whose target is gone opens the
+// ordinary way as "not found" while the link stays.
 bool KeyGone(const RegLoc& key) {
     UniqueKey handle;
-    return ::RegOpenKeyExW(key.HiveKey(), key.Path.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, handle.put()) ==
-           ERROR_FILE_NOT_FOUND;
+    return ::RegOpenKeyExW(key.HiveKey(), key.Path.c_str(), REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE | KEY_WOW64_64KEY,
+                           handle.put()) == ERROR_FILE_NOT_FOUND;
 }
 
 // Deletes a value by name; missing counts as deleted. Nothing, or the Windows error.

@@ -106,6 +106,8 @@ public:
                                                    const Progress& progress, int32_t maxEntries);
     [[nodiscard]] static PathDiagnosticReport Scan(const std::wstring& path, std::stop_token token,
                                                    const Progress& progress, int32_t maxEntries, DiagnosisSystem& system);
+    // Windows itself, for a test that watches what the real calls see.
+    [[nodiscard]] static DiagnosisSystem& RealSystem();
 
     // The kind of finding for a Windows error: 2, 3 → NotFound; 5 → AccessDenied; 32, 33 →
     // InUse; anything else → Other.

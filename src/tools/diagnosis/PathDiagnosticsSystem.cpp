@@ -128,10 +128,14 @@ public:
 
 }  // namespace
 
+DiagnosisSystem& PathDiagnostics::RealSystem() {
+    static RealDiagnosisSystem system;
+    return system;
+}
+
 PathDiagnosticReport PathDiagnostics::Scan(const std::wstring& path, std::stop_token token, const Progress& progress,
                                            int32_t maxEntries) {
-    RealDiagnosisSystem system;
-    return Scan(path, std::move(token), progress, maxEntries, system);
+    return Scan(path, std::move(token), progress, maxEntries, RealSystem());
 }
 
 }  // namespace Vantorel::Core

@@ -10,11 +10,12 @@
 #include "core/processes/Processes.h"
 #include "core/safety/Safety.h"
 #include "core/processes/ServiceTools.h"
+#include "core/files/UnlinkedFiles.h"
 #include "core/files/Unlocker.h"
+#include "core/files/UnlockerSystem.h"
 #include "core/base/WinError.h"
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
-#include "tools/disk/FindLister.h"
 #include "tools/spaces/FolderEmptier.h"
 
 #include <shellapi.h>
@@ -33,37 +34,29 @@ std::optional<std::wstring> Folder(const std::wstring& path) {
     return path.empty() ? std::nullopt : std::optional<std::wstring>(path);
 }
 
-bool IsGone(const std::wstring& longPath) {
-    if (::GetFileAttributesW(longPath.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
-    const DWORD error = ::GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
-// Windows may report a deletion that did not happen (a file still open elsewhere stays until
-// closed): each removal counts only once the entry is really gone.
-class WindowsRemover final : public EntryRemover {
+// The folder's entries and their removal, each reached without following a link on the way:
+// Windows\Temp and a user's own Temp are writable by programs without administrator rights,
+// which could swap a listed sub-folder for a junction before it is emptied.
+class UnlinkedVolume final : public DiskLister, public EntryRemover {
 public:
+    explicit UnlinkedVolume(UnlockerSystem& files) : files_(files) {}
+
+    DiskListStatus List(std::wstring_view folder, DiskListing& out) override {
+        out.Clear();
+        if (!files_.List(folder, listed_)) return DiskListStatus::Failed;
+        for (const auto& entry : listed_) out.Add(entry.Name, entry.Attributes, 0, entry.Size, entry.Modified);
+        return DiskListStatus::Complete;
+    }
     bool RemoveFile(std::wstring_view path, uint32_t attributes) override {
-        const std::wstring target = Writable(path, attributes);
-        ::DeleteFileW(target.c_str());
-        return IsGone(target);
+        return files_.RemoveFile(path, attributes, false) == ERROR_SUCCESS;
     }
     bool RemoveFolder(std::wstring_view path, uint32_t attributes) override {
-        const std::wstring target = Writable(path, attributes);
-        // On a junction or a symbolic link this removes the link, never what it points to.
-        ::RemoveDirectoryW(target.c_str());
-        return IsGone(target);
+        return files_.RemoveFolder(path, attributes) == ERROR_SUCCESS;
     }
 
 private:
-    static std::wstring Writable(std::wstring_view path, uint32_t attributes) {
-        std::wstring target = Unlocker::Long(path);
-        if (attributes & FILE_ATTRIBUTE_READONLY) {
-            const DWORD cleared = attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
-            ::SetFileAttributesW(target.c_str(), cleared ? cleared : FILE_ATTRIBUTE_NORMAL);
-        }
-        return target;
-    }
+    UnlinkedFiles files_;
+    std::vector<UnlockerSystem::ListedEntry> listed_;
 };
 
 // Stops Windows Update's services for as long as it lives, and starts again those that ran.
@@ -89,10 +82,8 @@ private:
 std::optional<std::wstring> DeleteSingleFile(std::wstring_view path) {
     const auto n = PathUtil::Normalize(path);
     if (!n) return L"not a local file path";
-    const std::wstring target = Unlocker::Long(*n);
-    ::SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (!::DeleteFileW(target.c_str())) return ErrorMessage(::GetLastError());
-    if (!IsGone(target)) return ErrorMessage(ERROR_SHARING_VIOLATION);
+    const DWORD error = UnlinkedFiles(RealUnlockerSystem::Instance()).RemoveFile(*n, 0, true);
+    if (error != ERROR_SUCCESS) return ErrorMessage(error);
     return std::nullopt;
 }
 
@@ -153,6 +144,10 @@ std::optional<std::wstring> SystemSpaces::Tool(const std::wstring& exe, std::wst
 }
 
 std::optional<std::wstring> SystemSpaces::EmptyFolder(std::wstring_view path) {
+    return EmptyFolder(path, RealUnlockerSystem::Instance());
+}
+
+std::optional<std::wstring> SystemSpaces::EmptyFolder(std::wstring_view path, UnlockerSystem& files) {
     // A relative or unusual spelling could name another folder than the one shown (an empty
     // known folder would become the current folder): only a normalised folder below a drive
     // root is emptied.
@@ -172,9 +167,8 @@ std::optional<std::wstring> SystemSpaces::EmptyFolder(std::wstring_view path) {
             return L"Windows is installing updates; try again when it has finished.";
         paused.emplace();
     }
-    FindLister lister;
-    WindowsRemover remover;
-    const FolderEmptier::Outcome outcome = FolderEmptier::Empty(*n, lister, remover);
+    UnlinkedVolume volume(files);
+    const FolderEmptier::Outcome outcome = FolderEmptier::Empty(*n, volume, volume);
     paused.reset();
     if (!outcome.Listed) return L"the folder could not be read: " + *n;
     AppLog::Write(L"Disk usage: emptied " + Text::OneLine(*n) +

@@ -14,6 +14,8 @@
 
 namespace Vantorel::Core {
 
+class UnlockerSystem;
+
 // The machine's folders the rules are written against; a missing one switches off its rules.
 struct SpaceFolders {
     std::optional<std::wstring> Windows, ProgramData, ProgramFiles, ProgramFilesX86;
@@ -39,6 +41,8 @@ public:
                                                           int32_t timeoutMs);
     // Empties a folder and keeps it, never following a link; nothing when everything went.
     [[nodiscard]] static std::optional<std::wstring> EmptyFolder(std::wstring_view path);
+    // The same through the given file-system calls, which a test can swap a folder in.
+    [[nodiscard]] static std::optional<std::wstring> EmptyFolder(std::wstring_view path, UnlockerSystem& files);
 
     // The texts of a tool's outcome: "timed out", nothing for exit code 0, the output trimmed,
     // or "exit code N" when it printed nothing.

@@ -4,6 +4,7 @@
 #include "core/backups/BackupSession.h"
 #include "core/shell/LnkReader.h"
 #include "core/base/PathUtil.h"
+#include "core/files/UnlinkedFiles.h"
 #include "core/support/Text.h"
 #include "core/base/WinError.h"
 #include "tools/startup/StartupApproved.h"
@@ -68,11 +69,12 @@ std::optional<std::wstring> KeepCopy(BackupSession& session, const std::wstring&
 }
 
 // A read-only flag would make the deletion fail; nothing else about the file matters any more.
-bool DeleteStartupFile(const std::wstring& file) {
-    const DWORD attributes = ::GetFileAttributesW(file.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        ::SetFileAttributesW(file.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-    return ::DeleteFileW(file.c_str()) || ::GetLastError() == ERROR_FILE_NOT_FOUND;
+// The file is reached without following a link on the way: the user's own Startup folder, or
+// a folder above it, could have been swapped for a junction since the list was read.
+DWORD DeleteStartupFile(const std::wstring& file, UnlockerSystem& system) {
+    UnlinkedFiles files(system);
+    const DWORD error = files.RemoveFile(file, files.Attributes(file).value_or(0), false);
+    return error == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : error;
 }
 
 // The entry's readable line: "- " when it was saved and will be deleted, "! " when it stays.
@@ -80,7 +82,7 @@ void Record(BackupSession& session, const wchar_t* kind, const std::wstring& ite
     session.Info() += (notSaved ? L"! " : L"- ") + std::wstring(kind) + L": " + Text::OneLine(item) + L"\r\n";
 }
 
-std::optional<std::wstring> RemoveFileEntry(const StartupEntry& entry, BackupSession& session) {
+std::optional<std::wstring> RemoveFileEntry(const StartupEntry& entry, BackupSession& session, UnlockerSystem& files) {
     const std::wstring& file = *entry.FilePath;
     const bool exists = StartupManager::SafeFileExists(file);
     std::optional<std::wstring> notSaved;
@@ -92,7 +94,8 @@ std::optional<std::wstring> RemoveFileEntry(const StartupEntry& entry, BackupSes
         session.Info() += L"  copy: " + std::wstring(kFileCopyFolder) + L"\\" + Text::OneLine(FileName(file)) + L"\r\n";
     session.Commit();
     if (notSaved) return *notSaved + L"; nothing was deleted.";
-    if (exists && !DeleteStartupFile(file)) return L"Could not delete " + file + L": " + ErrorMessage(::GetLastError());
+    if (const DWORD error = exists ? DeleteStartupFile(file, files) : ERROR_SUCCESS; error != ERROR_SUCCESS)
+        return L"Could not delete " + file + L": " + ErrorMessage(error);
     return std::nullopt;
 }
 
@@ -216,9 +219,13 @@ std::optional<std::wstring> StartupManager::SetEnabled(StartupEntry& entry, bool
 }
 
 std::optional<std::wstring> StartupManager::Remove(const StartupEntry& entry) {
+    return Remove(entry, RealUnlockerSystem::Instance());
+}
+
+std::optional<std::wstring> StartupManager::Remove(const StartupEntry& entry, UnlockerSystem& files) {
     try {
         BackupSession session(L"Startup " + entry.Name);
-        const auto failure = entry.FilePath && !entry.FilePath->empty() ? RemoveFileEntry(entry, session)
+        const auto failure = entry.FilePath && !entry.FilePath->empty() ? RemoveFileEntry(entry, session, files)
                                                                         : RemoveRunValue(entry, session);
         if (failure) return failure;
         if (const LONG rc = Reg::DeleteValue(entry.ApprovedKey, entry.ApprovedValueName); rc != ERROR_SUCCESS)

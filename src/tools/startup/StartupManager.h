@@ -12,6 +12,8 @@
 
 namespace Vantorel::Core {
 
+class UnlockerSystem;
+
 enum class StartupSource : int32_t {
     HkcuRun = 0,
     HklmRun64 = 1,
@@ -49,6 +51,8 @@ public:
     // deletes it with its StartupApproved value; nothing on success, else why not. Nothing is
     // deleted when the backup could not be made.
     [[nodiscard]] static std::optional<std::wstring> Remove(const StartupEntry& entry);
+    // The same, reaching a Startup-folder file through the given file-system calls.
+    [[nodiscard]] static std::optional<std::wstring> Remove(const StartupEntry& entry, UnlockerSystem& files);
 
     static void ReadRegRun(std::vector<StartupEntry>& list, const RegLoc& runKey, const RegLoc& approvedKey,
                            StartupSource source, bool prefer64);

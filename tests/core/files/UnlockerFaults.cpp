@@ -33,7 +33,9 @@ DWORD FaultySystem::Open(HANDLE parent, std::wstring_view name, ACCESS_MASK acce
     std::wstring path(name);
     if (parent) {
         const auto it = paths_.find(parent);
-        path = (it == paths_.end() ? L"?" : it->second) + L"\\" + path;
+        std::wstring folder = it == paths_.end() ? L"?" : it->second;
+        if (!folder.ends_with(L'\\')) folder += L'\\';  // a drive root ends with one already
+        path = folder + path;
     }
     // Ownership resets open for a new owner or list, which the privileges grant.
     const Fault* fault = Active(path);
@@ -110,6 +112,7 @@ DWORD FaultySystem::RmList(DWORD, UINT& needed, UINT& count, RM_PROCESS_INFO* re
 }
 
 bool FaultySystem::EndProcess(const LockerInfo& locker) {
+    if (OnEndProcess) OnEndProcess(locker);
     const bool ended = RealEndProcess ? RealUnlockerSystem::EndProcess(locker) : EndSucceeds;
     if (ended) Ended.push_back(locker.Pid);
     return ended;

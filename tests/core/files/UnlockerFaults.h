@@ -33,6 +33,7 @@ public:
     bool EndSucceeds = true;
     bool RealEndProcess = false;  // end lockers for real (they are real test processes)
     std::function<void(const std::wstring&)> OnFailedRemove;  // gets the entry's path
+    std::function<void(const LockerInfo&)> OnEndProcess;      // before a locker is ended
 
     // What the engine did.
     std::vector<std::wstring> OpenedPaths;   // every successful open, extended-length

@@ -148,6 +148,61 @@ TEST(UnlockerLadder, LinkSwappedInDuringTheWalkIsRemovedAsALink) {
     EXPECT_EQ(result.Status, DeleteStatus::Failed);  // the stand-in link stays, so does root
 }
 
+TEST(UnlockerLadder, AFolderAboveSwappedForALinkBetweenRungsIsNeverFollowed) {
+    // The first attempt fails on busy.txt; in the time the ladder then takes (for the ownership
+    // reset, for a locker whose owner decides when it exits, before the restart queue) someone
+    // puts a junction where the folder "above" was: from then on its handles report a reparse
+    // point (Wine cannot make a junction). The real folder stands for the junction's target.
+    const auto app = FaultySystem::Record(40000, L"app.exe");
+    const struct {
+        const char* Name;
+        FaultySystem::Fault Busy;
+        DeleteOptions Options;
+        bool SwapWhileALockerEnds;  // else as soon as the first attempt failed
+        bool LockersLookedUp;
+    } cases[] = {
+        {"while ownership is taken", {0, ERROR_ACCESS_DENIED, Until::Owned}, Rungs(true, false, false), false, false},
+        {"before the locker lookup", {0, ERROR_SHARING_VIOLATION, Until::LockersEnded}, Rungs(true, true, false), false, false},
+        {"while a locker is waited for", {0, ERROR_SHARING_VIOLATION, Until::LockersEnded}, Rungs(true, true, false), true, true},
+        {"before the restart queue", {0, ERROR_SHARING_VIOLATION, Until::Never}, Rungs(true, false, true), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempFolder temp;
+        const std::wstring target = temp.MakeFolder(L"above\\target");
+        const std::wstring busy = temp.Write(L"above\\target\\busy.txt", "must stay");
+        FaultySystem system;
+        system.Faults[L"busy.txt"] = c.Busy;
+        system.Risk = std::optional<std::wstring>();
+        system.LockersOf = [&](const std::vector<std::wstring>&) { return std::vector{app}; };
+        std::optional<size_t> swappedAt;  // opens made before the swap
+        auto swap = [&] {
+            if (swappedAt) return;
+            system.Faults[L"above"].ShowsLink = true;
+            swappedAt = system.OpenedPaths.size();
+        };
+        if (c.SwapWhileALockerEnds) system.OnEndProcess = [&](const LockerInfo&) { swap(); };
+        else system.OnFailedRemove = [&](const std::wstring&) { swap(); };
+        const auto result = Unlocker::Delete(target, c.Options, system);
+
+        ASSERT_TRUE(swappedAt) << "the swap never happened";
+        EXPECT_EQ(result.Status, DeleteStatus::Refused);
+        EXPECT_EQ(result.Message, L"path passes through a junction or symbolic link: " + (temp / L"above"));
+        EXPECT_EQ(result.QueuedCount, 0);
+        EXPECT_EQ(Fixture::ReadBytes(busy), "must stay");
+        // After the swap the walk from the drive root reached "above" again and went no further.
+        bool reachedAbove = false;
+        for (size_t i = *swappedAt; i < system.OpenedPaths.size(); ++i) {
+            const std::wstring& opened = system.OpenedPaths[i];
+            EXPECT_FALSE(Text::IContains(opened, L"\\above\\")) << Text::ToUtf8(opened);
+            reachedAbove = reachedAbove || Text::IEndsWith(opened, L"\\above");
+        }
+        EXPECT_TRUE(reachedAbove);
+        EXPECT_FALSE(Contains(system.SecuredNames, L"busy.txt"));
+        EXPECT_EQ(!system.Batches.empty(), c.LockersLookedUp);
+    }
+}
+
 TEST(UnlockerLadder, OwnershipResetSkipsLinksAndHardLinkedFiles) {
     TempFolder temp;
     const std::wstring root = temp.MakeFolder(L"root");

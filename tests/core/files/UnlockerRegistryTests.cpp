@@ -56,31 +56,34 @@ TEST(UnlockerRegistryOwnership, LinksAreResetAsLinksAndNeverFollowed) {
     Unlocker::TakeRegistryOwnership(outside.Loc());  // so that the fixture can remove it
 }
 
-// Whether the privilege is on in the process token now.
-bool Enabled(const wchar_t* name) {
-    UniqueHandle token;
-    LUID luid{};
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, token.put()) || !::LookupPrivilegeValueW(nullptr, name, &luid))
-        return false;
-    PRIVILEGE_SET set{1, PRIVILEGE_SET_ALL_NECESSARY, {{luid, 0}}};
-    BOOL result = FALSE;
-    return ::PrivilegeCheck(token.get(), &set, &result) && result;
-}
-
-TEST(UnlockerPrivileges, EveryFirstCallerFindsThemOn) {
+TEST(UnlockerPrivileges, HeldByTheAskingThreadAloneAndOnlyWhileItAsks) {
     // The first calls of the process race: none of them may go on before the privileges are on.
+    using Fixture::PrivilegeEnabled;
     std::atomic<int> ready{0};
     std::atomic<int> off{0};
+    std::atomic<int> kept{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i)
         threads.emplace_back([&] {
             ++ready;
             while (ready < 8) std::this_thread::yield();
-            Unlocker::EnsurePrivileges();
-            if (!Enabled(L"SeTakeOwnershipPrivilege") || !Enabled(L"SeRestorePrivilege")) ++off;
+            {
+                const Unlocker::Privileged privileged;
+                if (!PrivilegeEnabled(SE_TAKE_OWNERSHIP_NAME) || !PrivilegeEnabled(SE_RESTORE_NAME)) ++off;
+            }
+            if (PrivilegeEnabled(SE_RESTORE_NAME) || PrivilegeEnabled(SE_BACKUP_NAME)) ++kept;
         });
     for (auto& t : threads) t.join();
     EXPECT_EQ(off, 0);
+    EXPECT_EQ(kept, 0);
+    EXPECT_FALSE(PrivilegeEnabled(SE_RESTORE_NAME));  // the process's own token never had them
+
+    {
+        const Unlocker::Privileged outer;
+        { const Unlocker::Privileged inner; }
+        EXPECT_TRUE(PrivilegeEnabled(SE_RESTORE_NAME));  // the inner scope gave back the outer's token
+    }
+    EXPECT_FALSE(PrivilegeEnabled(SE_RESTORE_NAME));
 }
 
 }  // namespace

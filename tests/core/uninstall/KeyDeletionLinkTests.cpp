@@ -53,5 +53,29 @@ TEST(KeyDeletionWithLinks, TheLinksTargetOutsideTheTreeStaysIntact) {
     }
 }
 
+TEST(KeyDeletionWithLinks, ALinkWhoseTargetIsGoneCountsAsRemovedOnlyOnceItIsGone) {
+    // A link left behind to a key removed before it: opened the ordinary way it is "not found",
+    // yet it stays in its parent.
+    TempKey parent;
+    const RegLoc at = parent.Loc().Child(L"Dangling");
+    const Fixture::RegistryLink link(at, RegLoc(RegHive::LocalMachine, L"SOFTWARE\\VantorelTests\\" + Fixture::UniqueName(L"Removed")));
+    const auto linkStays = [&] {
+        UniqueKey key;
+        return ::RegOpenKeyExW(at.HiveKey(), at.Path.c_str(), REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE | KEY_WOW64_64KEY,
+                               key.put()) == ERROR_SUCCESS;
+    };
+    ASSERT_TRUE(linkStays());
+    ASSERT_FALSE(at.Exists());
+
+    Leftover item;
+    item.Kind = LeftoverKind::RegistryKey;
+    item.Key = at;
+    item.Certain = item.Selected = true;
+    const CleanReport report = Cleaner::Execute({item}, L"Dangling link", false, false, nullptr);
+    EXPECT_EQ(report.Errors, std::vector<std::wstring>{});
+    EXPECT_EQ(report.Removed, 1);
+    EXPECT_FALSE(linkStays());
+}
+
 }  // namespace
 }  // namespace Vantorel::Core

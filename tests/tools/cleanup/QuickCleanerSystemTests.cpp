@@ -8,6 +8,7 @@
 #include "core/files/UnlockerSystem.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
+#include "support/SwappedFolder.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -101,30 +102,6 @@ TEST(QuickCleanerWindows, ALinkIsNeitherEnteredNorCounted) {
     EXPECT_EQ(Fixture::ReadBytes(kept), "reached only through the link\n");
 }
 
-// The real calls, except that the folders of one name report a reparse point when opened: what
-// Windows shows once someone has swapped a listed folder for a junction (Wine cannot make one).
-class SwappedForALink : public RealUnlockerSystem {
-public:
-    explicit SwappedForALink(std::wstring name) : name_(std::move(name)) {}
-    DWORD Open(HANDLE parent, std::wstring_view name, ACCESS_MASK access, UniqueFileHandle& entry) override {
-        const DWORD error = RealUnlockerSystem::Open(parent, name, access, entry);
-        if (error != ERROR_SUCCESS) return error;
-        // A handle value comes again only once the handle it named was closed.
-        std::erase(swapped_, entry.get());
-        if (Text::IEquals(name, name_)) swapped_.push_back(entry.get());
-        return error;
-    }
-    DWORD Attributes(HANDLE entry, DWORD& attributes) override {
-        const DWORD error = RealUnlockerSystem::Attributes(entry, attributes);
-        if (std::find(swapped_.begin(), swapped_.end(), entry) != swapped_.end()) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-        return error;
-    }
-
-private:
-    std::wstring name_;
-    std::vector<HANDLE> swapped_;
-};
-
 TEST(QuickCleanerWindows, NothingIsReachedThroughAFolderSwappedForALink) {
     TempFolder temp;
     const std::wstring victim = OldFile(temp, L"swapped\\victim.txt", "must stay");
@@ -132,7 +109,7 @@ TEST(QuickCleanerWindows, NothingIsReachedThroughAFolderSwappedForALink) {
     const std::wstring other = OldFile(temp, L"other.log", "12345");
     MakeOld(temp / L"swapped\\deeper");
     MakeOld(temp / L"swapped");
-    SwappedForALink files(L"swapped");
+    Fixture::SwappedFolder files(L"swapped");
     const auto system = QuickCleaner::RealSystemOver(files);
 
     std::vector<CleanupEntry> entries;
@@ -148,6 +125,8 @@ TEST(QuickCleanerWindows, NothingIsReachedThroughAFolderSwappedForALink) {
     EXPECT_FALSE(Exists(other));
     EXPECT_EQ(Fixture::ReadBytes(victim), "must stay");
     EXPECT_EQ(Fixture::ReadBytes(deeper), "must stay");
+    EXPECT_GT(files.LinkSeen, 0);
+    EXPECT_EQ(files.OpenedBelow, std::vector<std::wstring>{});
 }
 
 TEST(QuickCleanerWindows, UserTempKeepsARunningInstallersFolder) {

@@ -7,6 +7,7 @@
 #include "core/files/Unlocker.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
+#include "support/SwappedFolder.h"
 #include "support/TestService.h"
 #include "tools/spaces/SystemSpaces.h"
 
@@ -140,6 +141,31 @@ TEST(SystemSpacesEmptyFolder, NeverGoesThroughALink) {
     // A folder that is itself a link is not emptied at all.
     EXPECT_EQ(SystemSpaces::EmptyFolder(box + L"\\folder-link"), L"the folder is a link; what it points to is not emptied");
     EXPECT_TRUE(Fixture::Exists(links + L"\\target\\kept.txt"));
+}
+
+TEST(SystemSpacesEmptyFolder, AFolderSwappedForAJunctionAfterItsListingIsNeverEntered) {
+    const struct {
+        const char* Name;
+        const wchar_t* Trigger;  // the swap follows the listing that shows it
+        const wchar_t* Swapped;
+    } cases[] = {
+        {"the listed sub-folder itself", L"sub", L"sub"},
+        {"a folder above the entries listed", L"victim.txt", L"sub"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempFolder root;
+        const std::wstring victim = root.Write(L"sub\\deeper\\victim.txt", "must stay");
+        const std::wstring other = root.Write(L"other.log");
+        Fixture::SwappedFolder files(c.Swapped, c.Trigger);
+        const auto outcome = SystemSpaces::EmptyFolder(root.Path(), files);
+        ASSERT_TRUE(files.Swapped) << "the swap never happened";
+        EXPECT_GT(files.LinkSeen, 0);  // the walk met the link...
+        EXPECT_EQ(files.OpenedBelow, std::vector<std::wstring>{});  // ...and went no further
+        EXPECT_EQ(Fixture::ReadBytes(victim), "must stay");
+        EXPECT_FALSE(Fixture::Exists(other));
+        EXPECT_EQ(outcome, L"1 items are in use and were skipped.");  // the stand-in link stays
+    }
 }
 
 TEST(SystemSpacesEmptyFolder, OnlyAnAbsoluteFolderBelowADriveRoot) {

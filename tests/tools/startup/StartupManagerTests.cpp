@@ -8,6 +8,7 @@
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 #include "support/ShellLink.h"
+#include "support/SwappedFolder.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -260,6 +261,26 @@ TEST_F(StartupManagerTest, ANameCannotForgeLinesOfTheBackupOrTheLog) {
     EXPECT_NE(info.find(L" -> VtForge\\r\\n- StartupKey: HKLM\\Fake -> forged\r\n"), std::wstring::npos) << Text::ToUtf8(info);
     const std::wstring log = Utf8File(AppLog::CurrentFile());
     EXPECT_NE(log.find(L"Startup removed: VtForge\\r\\n- StartupKey"), std::wstring::npos);
+}
+
+TEST_F(StartupManagerTest, AStartupFileIsNeverDeletedThroughAFolderSwappedForALink) {
+    // The Startup folder was swapped for a junction since the list was read.
+    TempFolder temp;
+    const std::wstring file = temp.Write(L"Startup\\Vt Agent.cmd", "must stay");
+    StartupEntry entry;
+    entry.Name = L"Vt Agent";
+    entry.FilePath = file;
+    entry.ApprovedValueName = L"Vt Agent.cmd";
+    entry.Source = StartupSource::UserStartupFolder;
+    entry.ApprovedKey = UserApproved(L"StartupFolder");
+    Fixture::SwappedFolder files(L"Startup");
+
+    const auto refused = StartupManager::Remove(entry, files);
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->starts_with(L"Could not delete " + file + L": ")) << Text::ToUtf8(*refused);
+    EXPECT_EQ(Fixture::ReadBytes(file), "must stay");
+    EXPECT_GT(files.LinkSeen, 0);
+    EXPECT_EQ(files.OpenedBelow, std::vector<std::wstring>{});
 }
 
 TEST_F(StartupManagerTest, RemovingAStartupFileKeepsACopyInTheBackup) {
