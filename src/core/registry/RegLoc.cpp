@@ -40,6 +40,12 @@ UniqueKey RegLoc::Open(bool writable) const {
 
 bool RegLoc::Exists() const { return static_cast<bool>(Open(false)); }
 
+bool RegLoc::Gone() const {
+    UniqueKey handle;
+    return ::RegOpenKeyExW(HiveKey(), Path.c_str(), REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE | KEY_WOW64_64KEY,
+                           handle.put()) == ERROR_FILE_NOT_FOUND;
+}
+
 bool RegLoc::IsSameOrUnder(const RegLoc& root) const {
     if (Hive != root.Hive) return false;
     if (root.Path.empty()) return true;

@@ -34,6 +34,9 @@ public:
     // Nothing for the hive root itself, a missing key or no access.
     [[nodiscard]] UniqueKey Open(bool writable = false) const;
     [[nodiscard]] bool Exists() const;
+    // The key itself is not there. A registry link is looked at as itself, so a link whose
+    // target is gone is still there (Exists follows it and says no).
+    [[nodiscard]] bool Gone() const;
     [[nodiscard]] bool IsSameOrUnder(const RegLoc& root) const;
     [[nodiscard]] HKEY HiveKey() const noexcept;
 

@@ -57,14 +57,6 @@ std::optional<std::wstring> DriverStillServed(const std::wstring& path, const Na
     return std::nullopt;
 }
 
-// The key itself, not what it may point to: a registry link whose target is gone opens the
-// ordinary way as "not found" while the link stays.
-bool KeyGone(const RegLoc& key) {
-    UniqueKey handle;
-    return ::RegOpenKeyExW(key.HiveKey(), key.Path.c_str(), REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE | KEY_WOW64_64KEY,
-                           handle.put()) == ERROR_FILE_NOT_FOUND;
-}
-
 // Deletes a value by name; missing counts as deleted. Nothing, or the Windows error.
 LONG DeleteNamedValue(const RegLoc& key, const std::wstring& name) {
     UniqueKey handle;
@@ -270,13 +262,13 @@ CleanReport Cleaner::Execute(const std::vector<Leftover>& items, const std::opti
 
 std::optional<std::wstring> Cleaner::DeleteKey(const RegLoc& key) {
     if (auto reason = Safety::CheckKey(key)) return L"refused: " + *reason;
-    if (KeyGone(key)) return std::nullopt;
+    if (key.Gone()) return std::nullopt;
     const LONG first = Reg::DeleteTree(key);
     if (first == ERROR_SUCCESS) return std::nullopt;
     if (key.Parent().Path.empty()) return L"parent key not writable";
     Unlocker::TakeRegistryOwnership(key);
     const LONG retry = Reg::DeleteTree(key);
-    if (retry == ERROR_SUCCESS || KeyGone(key)) return std::nullopt;
+    if (retry == ERROR_SUCCESS || key.Gone()) return std::nullopt;
     return ErrorMessage(static_cast<DWORD>(first));
 }
 

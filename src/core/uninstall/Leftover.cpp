@@ -54,10 +54,7 @@ LONG OpenForQuery(const RegLoc& key, UniqueKey& handle) {
 bool Leftover::Gone() const {
     switch (Kind) {
         case LeftoverKind::RegistryKey:
-        case LeftoverKind::Service: {
-            UniqueKey handle;
-            return OpenForQuery(Key, handle) == ERROR_FILE_NOT_FOUND;
-        }
+        case LeftoverKind::Service: return Key.Gone();
         case LeftoverKind::RegistryValue: {
             UniqueKey handle;
             const LONG rc = OpenForQuery(Key, handle);
