@@ -73,6 +73,8 @@ private:
     void AddKnownFolders();
     void ScanNamedFolders(const FolderRoot& root);
     void ScanNamedKeys(const KeyRoot& root);
+    void AddNamedFolder(const std::wstring& folder, int score);
+    void AddNamedKey(const RegLoc& key, int score);
     void ScanMsi(const std::wstring& code);
     [[nodiscard]] bool OthersKeepDataUnder(const std::wstring& folder) const;
     [[nodiscard]] bool OthersKeepDataUnder(const RegLoc& key) const;
@@ -110,12 +112,15 @@ private:
     // The other installed programs, for the whole run.
     std::vector<std::wstring> otherDirs_;
     KeySet otherKeys_;
+    KeySet otherNames_;  // their strong and weak keys: what their own data may be named
     KeySet otherVendors_;
     std::vector<RegLoc> otherLocations_;
     // Product code → the installations of it that stay: "" for the machine, else the user's SID.
     std::unordered_map<std::wstring, ISet, Text::IHasher, Text::IEqual> otherInstallations_;
 
     std::vector<std::wstring> userDataFolders_;
+    // Texts with a short (8.3) name → the long spelling of the file they name; empty when none.
+    mutable std::unordered_map<std::wstring, std::wstring, Text::IHasher, Text::IEqual> longSpellings_;
 };
 
 }  // namespace Vantorel::Core

@@ -60,13 +60,15 @@ void LeftoverScanner::AddKnownFolders() {
     }
 }
 
-// Another program's data below a known folder: a subfolder, one or two levels down, named
-// after another installed program (its install folder inside is refused outright).
+// Another program's data below a folder taken whole: a subfolder, one or two levels down,
+// named after another installed program (its install folder inside is refused outright).
 bool LeftoverScanner::OthersKeepDataUnder(const std::wstring& folder) const {
+    const std::wstring_view name = LeftoverMatch::Leaf(folder);
     for (const auto& child : FolderWalk::Subfolders(folder)) {
-        if (otherKeys_.contains(PathUtil::Key(LeftoverMatch::Leaf(child)))) return true;
+        const std::wstring_view childName = LeftoverMatch::Leaf(child);
+        if (LeftoverMatch::NamedAfterOneOf(otherNames_, name, childName)) return true;
         for (const auto& grandchild : FolderWalk::Subfolders(child))
-            if (otherKeys_.contains(PathUtil::Key(LeftoverMatch::Leaf(grandchild)))) return true;
+            if (LeftoverMatch::NamedAfterOneOf(otherNames_, childName, LeftoverMatch::Leaf(grandchild))) return true;
     }
     return false;
 }
@@ -75,12 +77,24 @@ bool LeftoverScanner::OthersKeepDataUnder(const RegLoc& key) const {
     if (std::any_of(otherLocations_.begin(), otherLocations_.end(),
                     [&](const RegLoc& other) { return other.IsSameOrUnder(key); }))
         return true;
+    const std::wstring name = key.Leaf();
     for (const auto& child : Reg::SubKeys(key)) {
-        if (otherKeys_.contains(PathUtil::Key(child))) return true;
+        if (LeftoverMatch::NamedAfterOneOf(otherNames_, name, child)) return true;
         for (const auto& grandchild : Reg::SubKeys(key.Child(child)))
-            if (otherKeys_.contains(PathUtil::Key(grandchild))) return true;
+            if (LeftoverMatch::NamedAfterOneOf(otherNames_, child, grandchild)) return true;
     }
     return false;
+}
+
+// Named after the program, yet never ticked where a staying program keeps its data inside.
+void LeftoverScanner::AddNamedFolder(const std::wstring& folder, int score) {
+    AddFolder(folder, score == 2 ? LeftoverReason::FolderNamed : LeftoverReason::FolderSimilar,
+              score == 2 && !OthersKeepDataUnder(folder));
+}
+
+void LeftoverScanner::AddNamedKey(const RegLoc& key, int score) {
+    AddKey(key, score == 2 ? LeftoverReason::KeyNamed : LeftoverReason::KeySimilar,
+           score == 2 && !OthersKeepDataUnder(key));
 }
 
 void LeftoverScanner::ScanNamedFolders(const FolderRoot& root) {
@@ -88,12 +102,15 @@ void LeftoverScanner::ScanNamedFolders(const FolderRoot& root) {
     for (const auto& name : root.Subfolders) {
         ThrowIfStopped(token_);
         const std::wstring path = PathUtil::Combine(root.Path, name);
-        if (const int score = match_.NameMatch(name); score > 0) {
-            AddFolder(path, score == 2 ? LeftoverReason::FolderNamed : LeftoverReason::FolderSimilar, score == 2);
+        const std::wstring vendor = PathUtil::Key(name);
+        // A name that is also a staying program's maker's names that maker's folder, which is
+        // searched inside like any vendor folder.
+        const int score = match_.NameMatch(name);
+        if (score > 0 && !otherVendors_.contains(vendor)) {
+            AddNamedFolder(path, score);
             continue;
         }
-        const std::wstring vendor = PathUtil::Key(name);
-        if (!match_.Vendors.contains(vendor)) continue;
+        if (score == 0 && !match_.Vendors.contains(vendor)) continue;
         // A folder that cannot be listed counts as holding other files.
         const bool listed = FolderWalk::List(path, entries);
         bool holdsOther = !listed;
@@ -106,12 +123,10 @@ void LeftoverScanner::ScanNamedFolders(const FolderRoot& root) {
         // Claimed whole only when nothing else lies inside, no other installed program's
         // folder is in it and no other installed program has the same vendor.
         if (!matches.empty() && !holdsOther && !BelongsToOther(path) && !otherVendors_.contains(vendor)) {
-            AddFolder(path, LeftoverReason::VendorFolderOnly, AllStrong(matches));
+            AddFolder(path, LeftoverReason::VendorFolderOnly, AllStrong(matches) && !OthersKeepDataUnder(path));
             continue;
         }
-        for (const auto& match : matches)
-            AddFolder(PathUtil::Combine(path, match.Name),
-                      match.Score == 2 ? LeftoverReason::FolderNamed : LeftoverReason::FolderSimilar, match.Score == 2);
+        for (const auto& match : matches) AddNamedFolder(PathUtil::Combine(path, match.Name), match.Score);
     }
 }
 
@@ -120,12 +135,13 @@ void LeftoverScanner::ScanNamedKeys(const KeyRoot& root) {
         ThrowIfStopped(token_);
         if (ProtectedRegistryNames().contains(name)) continue;
         const RegLoc child = root.Location.Child(name);
-        if (const int score = match_.NameMatch(name); score > 0) {
-            AddKey(child, score == 2 ? LeftoverReason::KeyNamed : LeftoverReason::KeySimilar, score == 2);
+        const std::wstring vendor = PathUtil::Key(name);
+        const int score = match_.NameMatch(name);
+        if (score > 0 && !otherVendors_.contains(vendor)) {
+            AddNamedKey(child, score);
             continue;
         }
-        const std::wstring vendor = PathUtil::Key(name);
-        if (!match_.Vendors.contains(vendor)) continue;
+        if (score == 0 && !match_.Vendors.contains(vendor)) continue;
         // A vendor key that cannot be read counts as holding other programs' data.
         const UniqueKey key = child.Open(false);
         if (!key) continue;
@@ -141,12 +157,10 @@ void LeftoverScanner::ScanNamedKeys(const KeyRoot& root) {
             else holdsOther = true;
         }
         if (!matches.empty() && !holdsOther && !otherVendors_.contains(vendor)) {
-            AddKey(child, LeftoverReason::VendorKeyOnly, AllStrong(matches));
+            AddKey(child, LeftoverReason::VendorKeyOnly, AllStrong(matches) && !OthersKeepDataUnder(child));
             continue;
         }
-        for (const auto& match : matches)
-            AddKey(child.Child(match.Name), match.Score == 2 ? LeftoverReason::KeyNamed : LeftoverReason::KeySimilar,
-                   match.Score == 2);
+        for (const auto& match : matches) AddNamedKey(child.Child(match.Name), match.Score);
     }
 }
 
