@@ -68,7 +68,10 @@ std::vector<Leftover> LeftoverScanner::Scan(const std::vector<ScanTarget>& targe
     foundIndex_.clear();
     otherDirs_.clear();
     otherKeys_.clear();
+    machineOtherKeys_.clear();
+    userOtherKeys_.clear();
     otherNames_.clear();
+    longSpellings_.clear();
     otherVendors_.clear();
     otherLocations_.clear();
     otherInstallations_.clear();
@@ -109,6 +112,10 @@ void LeftoverScanner::CollectOthers(const std::vector<ScanTarget>& targets, cons
         // Its shorter names too, for recognising its data: "Foo Sync 2.0" keeps "Foo\Sync".
         otherNames_.insert(strong.begin(), strong.end());
         otherNames_.merge(weak);
+        KeySet& where = other->Scope == ProgramScope::User && !other->UserSid.empty()
+                            ? userOtherKeys_[Text::ToUpper(other->UserSid)]
+                            : machineOtherKeys_;
+        where.insert(strong.begin(), strong.end());
         otherKeys_.merge(strong);
         if (auto vendor = LeftoverMatch::PublisherKey(other->Publisher); !vendor.empty()) otherVendors_.insert(vendor);
         // The folder its own folder lies in names its maker as well as a publisher does.
@@ -146,11 +153,14 @@ void LeftoverScanner::Prepare(const ScanTarget& target) {
     match_.OtherKeys = &otherKeys_;
     match_.SetPaths(std::move(dirs), std::move(markers), &otherDirs_);
 
-    match_.Weak.clear();
+    ownWeak_.clear();
     // A folder skipped as shared gives no name: its name is as much the other program's.
-    match_.Strong = LeftoverMatch::StrongKeys(target.Name, target.Entry ? target.Entry->KeyName : std::wstring(),
-                                              ownDirs_, match_.Weak);
-    for (const auto& name : target.ExtraNames) LeftoverMatch::AddKey(match_.Strong, PathUtil::Key(name), 3);
+    ownStrong_ = LeftoverMatch::StrongKeys(target.Name, target.Entry ? target.Entry->KeyName : std::wstring(), ownDirs_,
+                                           ownWeak_);
+    for (const auto& name : target.ExtraNames) LeftoverMatch::AddKey(ownStrong_, PathUtil::Key(name), 3);
+    match_.Strong = ownStrong_;
+    match_.Weak = ownWeak_;
+    userNames_.clear();
     for (const auto& key : otherKeys_) {
         match_.Strong.erase(key);
         match_.Weak.erase(key);

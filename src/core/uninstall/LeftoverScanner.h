@@ -73,6 +73,8 @@ private:
     void AddKnownFolders();
     void ScanNamedFolders(const FolderRoot& root);
     void ScanNamedKeys(const KeyRoot& root);
+    // The name test for the folders and keys of one user (empty: the machine's).
+    [[nodiscard]] const LeftoverMatch& NamesIn(const std::wstring& userSid);
     void AddNamedFolder(const std::wstring& folder, int score);
     void AddNamedKey(const RegLoc& key, int score);
     void ScanMsi(const std::wstring& code);
@@ -104,6 +106,8 @@ private:
     // The target being scanned and its prepared keys.
     const ScanTarget* current_ = nullptr;
     LeftoverMatch match_;
+    KeySet ownStrong_, ownWeak_;  // its name keys before the other programs' are taken out
+    std::unordered_map<std::wstring, LeftoverMatch> userNames_;  // NamesIn, by user SID
     ISet clsids_;
     // Install folders that are the program's alone, and those that hold or lie in another
     // program's folder: those are never listed, and what lies in the other's part is not claimed.
@@ -112,6 +116,10 @@ private:
     // The other installed programs, for the whole run.
     std::vector<std::wstring> otherDirs_;
     KeySet otherKeys_;
+    // The same keys split by where they count: a program that a user installed for themselves
+    // alone keeps its names in the machine's places and in that user's, not in another user's.
+    KeySet machineOtherKeys_;
+    std::unordered_map<std::wstring, KeySet> userOtherKeys_;  // by the user's SID, upper case
     KeySet otherNames_;  // their strong and weak keys: what their own data may be named
     KeySet otherVendors_;
     std::vector<RegLoc> otherLocations_;

@@ -10,6 +10,7 @@
 #include "core/uninstall/ScanRegistry.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Vantorel::Core {
 namespace {
@@ -86,6 +87,24 @@ bool LeftoverScanner::OthersKeepDataUnder(const RegLoc& key) const {
     return false;
 }
 
+const LeftoverMatch& LeftoverScanner::NamesIn(const std::wstring& userSid) {
+    if (userSid.empty() || userOtherKeys_.empty()) return match_;
+    auto [it, added] = userNames_.try_emplace(userSid);
+    LeftoverMatch& names = it->second;
+    if (!added) return names;
+    // Another user's own copy of a program of the same name keeps that name out of this user's
+    // profile and hive only when the copy is this user's; the machine's programs, everywhere.
+    const auto own = userOtherKeys_.find(userSid);
+    auto free = [&](const std::wstring& key) {
+        return !machineOtherKeys_.contains(key) && (own == userOtherKeys_.end() || !own->second.contains(key));
+    };
+    names.Mode = mode_;
+    names.OtherKeys = &otherKeys_;
+    std::copy_if(ownStrong_.begin(), ownStrong_.end(), std::inserter(names.Strong, names.Strong.end()), free);
+    std::copy_if(ownWeak_.begin(), ownWeak_.end(), std::inserter(names.Weak, names.Weak.end()), free);
+    return names;
+}
+
 // Named after the program, yet never ticked where a staying program keeps its data inside.
 void LeftoverScanner::AddNamedFolder(const std::wstring& folder, int score) {
     AddFolder(folder, score == 2 ? LeftoverReason::FolderNamed : LeftoverReason::FolderSimilar,
@@ -98,6 +117,7 @@ void LeftoverScanner::AddNamedKey(const RegLoc& key, int score) {
 }
 
 void LeftoverScanner::ScanNamedFolders(const FolderRoot& root) {
+    const LeftoverMatch& names = NamesIn(root.UserSid);
     std::vector<FolderWalk::Entry> entries;
     for (const auto& name : root.Subfolders) {
         ThrowIfStopped(token_);
@@ -105,7 +125,7 @@ void LeftoverScanner::ScanNamedFolders(const FolderRoot& root) {
         const std::wstring vendor = PathUtil::Key(name);
         // A name that is also a staying program's maker's names that maker's folder, which is
         // searched inside like any vendor folder.
-        const int score = match_.NameMatch(name);
+        const int score = names.NameMatch(name);
         if (score > 0 && !otherVendors_.contains(vendor)) {
             AddNamedFolder(path, score);
             continue;
@@ -116,7 +136,7 @@ void LeftoverScanner::ScanNamedFolders(const FolderRoot& root) {
         bool holdsOther = !listed;
         std::vector<Scored> matches;
         for (const auto& entry : entries) {
-            const int score = entry.IsFolder() && !entry.IsLink() ? match_.NameMatch(entry.Name) : 0;
+            const int score = entry.IsFolder() && !entry.IsLink() ? names.NameMatch(entry.Name) : 0;
             if (score > 0) matches.push_back({entry.Name, score});
             else holdsOther = true;
         }
@@ -131,12 +151,13 @@ void LeftoverScanner::ScanNamedFolders(const FolderRoot& root) {
 }
 
 void LeftoverScanner::ScanNamedKeys(const KeyRoot& root) {
+    const LeftoverMatch& names = NamesIn(root.UserSid);
     for (const auto& name : root.SubKeys) {
         ThrowIfStopped(token_);
         if (ProtectedRegistryNames().contains(name)) continue;
         const RegLoc child = root.Location.Child(name);
         const std::wstring vendor = PathUtil::Key(name);
-        const int score = match_.NameMatch(name);
+        const int score = names.NameMatch(name);
         if (score > 0 && !otherVendors_.contains(vendor)) {
             AddNamedKey(child, score);
             continue;
@@ -153,7 +174,7 @@ void LeftoverScanner::ScanNamedKeys(const KeyRoot& root) {
         bool holdsOther = valueCount > 0 || subKeys.size() != subKeyCount;
         std::vector<Scored> matches;
         for (const auto& sub : subKeys) {
-            if (const int score = match_.NameMatch(sub); score > 0) matches.push_back({sub, score});
+            if (const int score = names.NameMatch(sub); score > 0) matches.push_back({sub, score});
             else holdsOther = true;
         }
         if (!matches.empty() && !holdsOther && !otherVendors_.contains(vendor)) {

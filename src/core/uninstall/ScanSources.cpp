@@ -83,16 +83,15 @@ const std::vector<std::wstring>& ScanSources::UserSids() {
 
 const std::vector<KeyRoot>& ScanSources::SoftwareRoots() {
     if (softwareRoots_) return *softwareRoots_;
-    std::vector<KeyRoot> roots;
-    std::vector<RegLoc> locations{Machine(L"SOFTWARE"), Machine(L"SOFTWARE\\WOW6432Node")};
+    std::vector<KeyRoot> roots{{Machine(L"SOFTWARE"), {}, {}}, {Machine(L"SOFTWARE\\WOW6432Node"), {}, {}}};
     for (const auto& sid : UserSids()) {
-        locations.push_back(User(sid, L"\\Software"));
-        locations.push_back(User(sid, L"\\Software\\WOW6432Node"));
+        const std::wstring owner = Text::ToUpper(sid);
+        roots.push_back({User(sid, L"\\Software"), {}, owner});
+        roots.push_back({User(sid, L"\\Software\\WOW6432Node"), {}, owner});
     }
-    for (auto& location : locations) {
+    for (auto& root : roots) {
         ThrowIfStopped(token_);
-        std::vector<std::wstring> names = Reg::SubKeys(location);
-        roots.push_back({std::move(location), std::move(names)});
+        root.SubKeys = Reg::SubKeys(root.Location);
     }
     softwareRoots_ = std::move(roots);
     return *softwareRoots_;

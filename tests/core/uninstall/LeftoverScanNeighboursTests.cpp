@@ -152,7 +152,7 @@ TEST(LeftoverScanNeighbours, ShortAndLongSpellingsOfOneFolderAreOneFolder) {
 
 // One per-user Windows Installer program, installed by the running user and by a second user who
 // is signed in (their hive loaded, their profile listed). Removing the running user's copy
-// leaves every trace of the second user's copy alone.
+// finds that copy's traces and leaves every trace of the second user's copy alone.
 TEST(LeftoverScanNeighbours, AnotherUsersInstallationOfTheSameProgramStays) {
     const std::wstring name = UniqueWord(L"Twin");
     wchar_t codeText[40];
@@ -173,6 +173,8 @@ TEST(LeftoverScanNeighbours, AnotherUsersInstallationOfTheSameProgramStays) {
     // The running user's copy.
     const Fixture::TempKey ownEntry(UserKey(uninstall)), ownProducts(UserKey(products)), ownSettings(UserKey(L"Software\\" + name));
     registerIn(RegLoc(RegHive::Users, CurrentSid()));
+    const PlantedFolder ownData(ProfileFolder(L"AppData\\Roaming\\" + name));
+    ownData.Write(L"history.dat");
     const Fixture::TempKey ownRecord(Machine(userData + CurrentSid() + L"\\Products\\" + code.Packed));
     Fixture::SetRegistryString(ownRecord.Loc().Child(L"InstallProperties"), L"DisplayName", name);
 
@@ -202,6 +204,8 @@ TEST(LeftoverScanNeighbours, AnotherUsersInstallationOfTheSameProgramStays) {
         EXPECT_EQ(Verdict(FindKey(found, ownEntry.Loc())), L"ticked") << Listed(found);
         EXPECT_EQ(Verdict(FindKey(found, ownProducts.Loc())), L"ticked") << Listed(found);
         EXPECT_EQ(Verdict(FindKey(found, ownRecord.Loc())), L"ticked") << Listed(found);
+        EXPECT_EQ(Verdict(FindKey(found, ownSettings.Loc())), L"ticked") << Listed(found);
+        EXPECT_EQ(Verdict(FindFolder(found, ownData.Path())), L"ticked") << Listed(found);
         EXPECT_TRUE(NothingUnder(found, hive.Root())) << Listed(found);
         EXPECT_TRUE(NothingUnder(found, secondRecords.Loc())) << Listed(found);
         EXPECT_TRUE(NothingUnder(found, secondProfile.Path())) << Listed(found);
