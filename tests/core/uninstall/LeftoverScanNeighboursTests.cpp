@@ -10,10 +10,6 @@ namespace {
 
 using namespace ScanTest;
 
-std::wstring ProgramFilesFolder(std::wstring_view name) { return PathUtil::Combine(PathUtil::ProgramFiles(), name); }
-std::wstring ProgramDataFolder(std::wstring_view name) { return PathUtil::Combine(PathUtil::ProgramData(), name); }
-std::wstring ProfileFolder(std::wstring_view sub) { return PathUtil::Combine(Profile(), sub); }
-
 std::wstring Verdict(const Leftover* item) {
     if (!item) return L"not listed";
     return item->Selected ? L"ticked" : L"listed";
