@@ -314,14 +314,17 @@ bool LeftoverScanner::IsUserData(std::wstring_view path) const {
 
 bool LeftoverScanner::PathHit(std::wstring_view text) const {
     if (text.empty()) return false;
-    const std::wstring expanded =
-        text.find(L'%') != std::wstring_view::npos ? PathUtil::Expand(text, true) : std::wstring(text);
-    if (match_.PathHitExpanded(expanded)) return true;
+    std::wstring expanded;
+    if (text.find(L'%') != std::wstring_view::npos) {
+        expanded = PathUtil::Expand(text, true);
+        text = expanded;
+    }
+    if (match_.PathHitExpanded(text)) return true;
     // A file named in short (8.3) spelling is tested in its long one, as the folders are.
-    if (expanded.find(L'~') == std::wstring::npos) return false;
-    auto [it, added] = longSpellings_.try_emplace(expanded);
+    if (text.find(L'~') == std::wstring_view::npos) return false;
+    auto [it, added] = longSpellings_.try_emplace(std::wstring(text));
     if (added) {
-        const auto file = PathUtil::Normalize(CommandTargets::ProgramOf(expanded));
+        const auto file = PathUtil::Normalize(CommandTargets::ProgramOf(text));
         if (file) it->second = PathUtil::LongForm(*file);
     }
     return !it->second.empty() && match_.PathHitExpanded(it->second);

@@ -92,8 +92,8 @@ const LeftoverMatch& LeftoverScanner::NamesIn(const std::wstring& userSid) {
     auto [it, added] = userNames_.try_emplace(userSid);
     LeftoverMatch& names = it->second;
     if (!added) return names;
-    // Another user's own copy of a program of the same name keeps that name out of this user's
-    // profile and hive only when the copy is this user's; the machine's programs, everywhere.
+    // A program that a user installed for themselves alone keeps its names out of that user's
+    // profile and hive, not out of another user's; the machine's programs keep theirs out of all.
     const auto own = userOtherKeys_.find(userSid);
     auto free = [&](const std::wstring& key) {
         return !machineOtherKeys_.contains(key) && (own == userOtherKeys_.end() || !own->second.contains(key));
