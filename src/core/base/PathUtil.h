@@ -37,6 +37,11 @@ public:
     // Drive path in normal form: "D:\a\b", drive root "D:\"; nothing for anything else
     // (UNC, relative, device paths, wildcards, control characters).
     [[nodiscard]] static std::optional<std::wstring> Normalize(std::wstring_view path);
+    // A path in normal form with every short (8.3) name of an existing folder or file on it
+    // replaced by its long name ("C:\PROGRA~1\Foo\gone.exe" → "C:\Program Files\Foo\gone.exe");
+    // the part that does not exist stays as written. Asks the disk only when the path holds a
+    // "~", which every generated short name has, and never for a network drive.
+    [[nodiscard]] static std::wstring LongForm(std::wstring_view normalPath);
     [[nodiscard]] static bool IsSameOrUnder(std::wstring_view path, std::wstring_view root) noexcept;
     [[nodiscard]] static bool IsUnder(std::wstring_view path, std::wstring_view root) noexcept;
 

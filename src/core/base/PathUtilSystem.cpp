@@ -2,6 +2,7 @@
 #include "core/base/PathUtil.h"
 
 #include "core/base/Handles.h"
+#include "core/files/LocalFile.h"
 #include "core/registry/RegLoc.h"
 #include "core/support/Text.h"
 
@@ -94,6 +95,25 @@ bool PathUtil::FileExists(std::wstring_view path) {
 bool PathUtil::FolderExists(std::wstring_view path) {
     const DWORD a = Attributes(path);
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring PathUtil::LongForm(std::wstring_view normalPath) {
+    std::wstring result(normalPath);
+    if (normalPath.find(L'~') == std::wstring_view::npos || !LocalFile::IsLocal(normalPath)) return result;
+    // The deepest part that still exists has a long spelling on the disk; below it, what is
+    // gone (an uninstalled program's files) keeps its written names.
+    std::wstring head = result, tail;
+    std::wstring buffer(1024, L'\0');
+    while (head.size() > 3) {
+        const DWORD n = ::GetLongPathNameW(head.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n > 0 && n < buffer.size()) return Normalize(buffer.substr(0, n) + tail).value_or(result);
+        if (n >= buffer.size()) return result;
+        const size_t slash = head.rfind(L'\\');
+        if (slash == std::wstring::npos || slash < 2) break;
+        tail.insert(0, head, slash);
+        head.resize(slash == 2 ? 3 : slash);
+    }
+    return result;
 }
 
 std::wstring PathUtil::Expand(std::wstring_view path, bool) {

@@ -87,6 +87,9 @@ public:
     [[nodiscard]] static LONG SetValue(const RegLoc& location, std::wstring_view name, const RegValue& value);
     // A missing key or value counts as deleted; the Windows error code.
     [[nodiscard]] static LONG DeleteValue(const RegLoc& location, std::wstring_view name);
+    // The key an open handle really is, every registry link on the way to it followed;
+    // nothing when its name cannot be read or lies outside HKLM and HKU.
+    [[nodiscard]] static std::optional<RegLoc> Reached(HKEY key);
     // The key with everything below it, and nothing outside it: a registry link inside the
     // tree (or the key itself, when it is one) is removed as a link, never followed. A missing
     // key counts as deleted. Else the first Windows error met: whatever could go is gone, the

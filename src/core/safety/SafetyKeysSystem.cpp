@@ -5,43 +5,8 @@
 #include "core/safety/SafetyRules.h"
 #include "core/support/Text.h"
 
-#include <algorithm>
-#include <cstring>
-#include <vector>
-
-extern "C" LONG NTAPI NtQueryKey(HANDLE key, int informationClass, PVOID information, ULONG length,
-                                 PULONG resultLength);
-
 namespace Vantorel::Core {
 namespace {
-
-constexpr int kKeyNameInformation = 3;
-
-// The kernel's name of an open key ("\REGISTRY\MACHINE\SOFTWARE\Foo"), which follows every
-// registry link on the way.
-std::optional<std::wstring> KernelKeyName(HKEY key) {
-    std::vector<unsigned char> buffer(2048);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        ULONG needed = 0;
-        const LONG status = NtQueryKey(key, kKeyNameInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
-        if (status >= 0) {
-            ULONG bytes = 0;
-            std::memcpy(&bytes, buffer.data(), sizeof bytes);
-            bytes = std::min<ULONG>(bytes, static_cast<ULONG>(buffer.size() - sizeof(ULONG)));
-            return std::wstring(reinterpret_cast<const wchar_t*>(buffer.data() + sizeof(ULONG)), bytes / sizeof(wchar_t));
-        }
-        if (needed <= buffer.size()) return std::nullopt;
-        buffer.resize(needed);
-    }
-    return std::nullopt;
-}
-
-std::optional<RegLoc> FromKernelName(std::wstring_view name) {
-    constexpr std::wstring_view machine = L"\\REGISTRY\\MACHINE", users = L"\\REGISTRY\\USER";
-    if (Text::IStartsWith(name, machine)) return RegLoc(RegHive::LocalMachine, name.substr(machine.size()));
-    if (Text::IStartsWith(name, users)) return RegLoc(RegHive::Users, name.substr(users.size()));
-    return std::nullopt;
-}
 
 // Where opening a key really leads, or why that cannot be known.
 struct Opened {
@@ -58,8 +23,7 @@ Opened OpenedLocation(HKEY hive, const std::wstring& path) {
     // A link whose target shuts us out opens as "access denied": the written name is then no
     // guide to what a delete through it would reach.
     if (rc != ERROR_SUCCESS) return {std::nullopt, true};
-    const auto name = KernelKeyName(key.get());
-    auto location = name ? FromKernelName(*name) : std::nullopt;
+    auto location = Reg::Reached(key.get());
     if (!location) return {std::nullopt, true};
     return {std::move(location), false};
 }

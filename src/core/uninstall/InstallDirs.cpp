@@ -37,6 +37,9 @@ public:
     void Add(std::wstring_view path) {
         auto folder = PathUtil::Normalize(path);
         if (!folder || !PathUtil::FolderExists(*folder)) return;
+        // One spelling per folder: a short name registered by an installer would not compare
+        // equal to another program's long one.
+        *folder = PathUtil::LongForm(*folder);
         // A protected folder is never an install folder.
         if (Safety::CheckPath(*folder, false, false)) return;
         if (std::any_of(folders_.begin(), folders_.end(),

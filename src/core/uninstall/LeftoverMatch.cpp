@@ -155,6 +155,14 @@ bool LeftoverMatch::IsVendorFolderName(std::wstring_view key) {
     return key.size() > 2 && !GenericVendors().contains(std::wstring(key)) && !BeginsWithMicrosoft(key);
 }
 
+bool LeftoverMatch::NamedAfterOneOf(const KeySet& names, std::wstring_view parent, std::wstring_view child) {
+    const std::wstring childKey = PathUtil::Key(child);
+    if (childKey.empty()) return false;
+    if (names.contains(childKey)) return true;
+    const std::wstring parentKey = PathUtil::Key(parent);
+    return !parentKey.empty() && names.contains(parentKey + childKey);
+}
+
 std::wstring_view LeftoverMatch::Leaf(std::wstring_view path) noexcept {
     const size_t slash = path.find_last_of(L"\\/");
     return slash == std::wstring_view::npos ? path : path.substr(slash + 1);

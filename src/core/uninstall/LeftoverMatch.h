@@ -35,6 +35,10 @@ public:
     // The vendor key of a publisher ("Acme Software Inc." → "acme"); empty for none.
     [[nodiscard]] static std::wstring PublisherKey(std::wstring_view publisher);
     [[nodiscard]] static bool IsVendorFolderName(std::wstring_view key);
+    // Whether a folder or key named `child`, lying in one named `parent`, is named after a
+    // program whose name keys are `names`: by its own name, or by its name joined to its
+    // parent's ("Fabrikam\Sync" holds Fabrikam Sync's data).
+    [[nodiscard]] static bool NamedAfterOneOf(const KeySet& names, std::wstring_view parent, std::wstring_view child);
     // The last segment of a path or key path.
     [[nodiscard]] static std::wstring_view Leaf(std::wstring_view path) noexcept;
 

@@ -7,6 +7,7 @@
 #include "core/base/PathUtil.h"
 #include "core/safety/Safety.h"
 #include "core/support/Cancel.h"
+#include "core/uninstall/CommandTargets.h"
 #include "core/uninstall/ProgramInventory.h"
 
 #include <algorithm>
@@ -67,6 +68,10 @@ std::vector<Leftover> LeftoverScanner::Scan(const std::vector<ScanTarget>& targe
     foundIndex_.clear();
     otherDirs_.clear();
     otherKeys_.clear();
+    machineOtherKeys_.clear();
+    userOtherKeys_.clear();
+    otherNames_.clear();
+    longSpellings_.clear();
     otherVendors_.clear();
     otherLocations_.clear();
     otherInstallations_.clear();
@@ -106,8 +111,22 @@ void LeftoverScanner::CollectOthers(const std::vector<ScanTarget>& targets, cons
         const auto dirs = ProgramInventory::InstallDirs(*other);
         otherDirs_.insert(otherDirs_.end(), dirs.begin(), dirs.end());
         KeySet weak;
-        otherKeys_.merge(LeftoverMatch::StrongKeys(other->DisplayName, other->KeyName, dirs, weak));
+        KeySet strong = LeftoverMatch::StrongKeys(other->DisplayName, other->KeyName, dirs, weak);
+        // Its shorter names too, for recognising its data: "Foo Sync 2.0" keeps "Foo\Sync".
+        otherNames_.insert(strong.begin(), strong.end());
+        otherNames_.merge(weak);
+        KeySet& where = other->Scope == ProgramScope::User && !other->UserSid.empty()
+                            ? userOtherKeys_[Text::ToUpper(other->UserSid)]
+                            : machineOtherKeys_;
+        where.insert(strong.begin(), strong.end());
+        otherKeys_.merge(strong);
         if (auto vendor = LeftoverMatch::PublisherKey(other->Publisher); !vendor.empty()) otherVendors_.insert(vendor);
+        // The folder its own folder lies in names its maker as well as a publisher does.
+        for (const auto& dir : dirs) {
+            const auto parent = ProgramInventory::SafeDirName(dir);
+            const std::wstring maker = parent ? PathUtil::Key(LeftoverMatch::Leaf(*parent)) : std::wstring();
+            if (LeftoverMatch::IsVendorFolderName(maker)) otherVendors_.insert(maker);
+        }
         otherLocations_.push_back(other->Location);
     }
 }
@@ -121,6 +140,7 @@ void LeftoverScanner::Prepare(const ScanTarget& target) {
     std::vector<std::wstring> dirs;
     for (const auto& dir : target.InstallDirs) {
         auto normal = PathUtil::Normalize(dir);
+        if (normal) normal = PathUtil::LongForm(*normal);
         if (!normal || std::find(dirs.begin(), dirs.end(), *normal) != dirs.end()) continue;
         // A folder the guard protects (Program Files itself, a profile) is never a program's root.
         if (Safety::CheckPath(*normal)) continue;
@@ -136,10 +156,14 @@ void LeftoverScanner::Prepare(const ScanTarget& target) {
     match_.OtherKeys = &otherKeys_;
     match_.SetPaths(std::move(dirs), std::move(markers), &otherDirs_);
 
-    match_.Weak.clear();
-    match_.Strong = LeftoverMatch::StrongKeys(target.Name, target.Entry ? target.Entry->KeyName : std::wstring(),
-                                              match_.TargetDirs(), match_.Weak);
-    for (const auto& name : target.ExtraNames) LeftoverMatch::AddKey(match_.Strong, PathUtil::Key(name), 3);
+    ownWeak_.clear();
+    // A folder skipped as shared gives no name: its name is as much the other program's.
+    ownStrong_ = LeftoverMatch::StrongKeys(target.Name, target.Entry ? target.Entry->KeyName : std::wstring(), ownDirs_,
+                                           ownWeak_);
+    for (const auto& name : target.ExtraNames) LeftoverMatch::AddKey(ownStrong_, PathUtil::Key(name), 3);
+    match_.Strong = ownStrong_;
+    match_.Weak = ownWeak_;
+    userNames_.clear();
     for (const auto& key : otherKeys_) {
         match_.Strong.erase(key);
         match_.Weak.erase(key);
@@ -221,8 +245,6 @@ void LeftoverScanner::Report(std::wstring_view suffix) const {
 
 void LeftoverScanner::Add(Leftover item) {
     item.Program = current_->Name;
-    if ((item.Kind == LeftoverKind::Folder || item.Kind == LeftoverKind::File) && IsUserData(item.Path))
-        item.Certain = false;
     const std::wstring identity = item.Identity();
     if (const auto it = foundIndex_.find(identity); it != foundIndex_.end()) {
         Leftover& kept = found_[it->second];
@@ -268,13 +290,17 @@ void LeftoverScanner::AddFile(const std::wstring& path, const wchar_t* reason, b
 
 void LeftoverScanner::AddPath(LeftoverKind kind, const std::wstring& path, const wchar_t* reason, bool certain,
                               bool allowDrivers) {
-    const auto normal = PathUtil::Normalize(path);
+    auto normal = PathUtil::Normalize(path);
+    if (normal) normal = PathUtil::LongForm(*normal);
     if (!normal || Safety::CheckPath(*normal, allowDrivers, false) || BelongsToOther(*normal)) return;
     Leftover item;
     item.Kind = kind;
     item.Path = *normal;
     item.Reason = reason;
-    item.Certain = certain;
+    // Nothing among the user's own files is ticked, except a shortcut that starts the program:
+    // that is the program's own wherever it lies.
+    const bool programShortcut = kind == LeftoverKind::File && std::wstring_view(reason) == LeftoverReason::Shortcut;
+    item.Certain = certain && (programShortcut || !IsUserData(*normal));
     Add(std::move(item));
 }
 
@@ -291,8 +317,20 @@ bool LeftoverScanner::IsUserData(std::wstring_view path) const {
 
 bool LeftoverScanner::PathHit(std::wstring_view text) const {
     if (text.empty()) return false;
-    if (text.find(L'%') != std::wstring_view::npos) return match_.PathHitExpanded(PathUtil::Expand(text, true));
-    return match_.PathHitExpanded(text);
+    std::wstring expanded;
+    if (text.find(L'%') != std::wstring_view::npos) {
+        expanded = PathUtil::Expand(text, true);
+        text = expanded;
+    }
+    if (match_.PathHitExpanded(text)) return true;
+    // A file named in short (8.3) spelling is tested in its long one, as the folders are.
+    if (text.find(L'~') == std::wstring_view::npos) return false;
+    auto [it, added] = longSpellings_.try_emplace(std::wstring(text));
+    if (added) {
+        const auto file = PathUtil::Normalize(CommandTargets::ProgramOf(text));
+        if (file) it->second = PathUtil::LongForm(*file);
+    }
+    return !it->second.empty() && match_.PathHitExpanded(it->second);
 }
 
 int LeftoverScanner::Order(LeftoverKind kind) noexcept {

@@ -73,6 +73,10 @@ private:
     void AddKnownFolders();
     void ScanNamedFolders(const FolderRoot& root);
     void ScanNamedKeys(const KeyRoot& root);
+    // The name test for the folders and keys of one user (empty: the machine's).
+    [[nodiscard]] const LeftoverMatch& NamesIn(const std::wstring& userSid);
+    void AddNamedFolder(const std::wstring& folder, int score);
+    void AddNamedKey(const RegLoc& key, int score);
     void ScanMsi(const std::wstring& code);
     [[nodiscard]] bool OthersKeepDataUnder(const std::wstring& folder) const;
     [[nodiscard]] bool OthersKeepDataUnder(const RegLoc& key) const;
@@ -102,6 +106,8 @@ private:
     // The target being scanned and its prepared keys.
     const ScanTarget* current_ = nullptr;
     LeftoverMatch match_;
+    KeySet ownStrong_, ownWeak_;  // its name keys before the other programs' are taken out
+    std::unordered_map<std::wstring, LeftoverMatch> userNames_;  // NamesIn, by user SID
     ISet clsids_;
     // Install folders that are the program's alone, and those that hold or lie in another
     // program's folder: those are never listed, and what lies in the other's part is not claimed.
@@ -110,12 +116,19 @@ private:
     // The other installed programs, for the whole run.
     std::vector<std::wstring> otherDirs_;
     KeySet otherKeys_;
+    // The same keys split by where they count: a program that a user installed for themselves
+    // alone keeps its names in the machine's places and in that user's, not in another user's.
+    KeySet machineOtherKeys_;
+    std::unordered_map<std::wstring, KeySet> userOtherKeys_;  // by the user's SID, upper case
+    KeySet otherNames_;  // their strong and weak keys: what their own data may be named
     KeySet otherVendors_;
     std::vector<RegLoc> otherLocations_;
     // Product code → the installations of it that stay: "" for the machine, else the user's SID.
     std::unordered_map<std::wstring, ISet, Text::IHasher, Text::IEqual> otherInstallations_;
 
     std::vector<std::wstring> userDataFolders_;
+    // Texts with a short (8.3) name → the long spelling of the file they name; empty when none.
+    mutable std::unordered_map<std::wstring, std::wstring, Text::IHasher, Text::IEqual> longSpellings_;
 };
 
 }  // namespace Vantorel::Core

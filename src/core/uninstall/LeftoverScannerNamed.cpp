@@ -10,6 +10,7 @@
 #include "core/uninstall/ScanRegistry.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Vantorel::Core {
 namespace {
@@ -60,13 +61,15 @@ void LeftoverScanner::AddKnownFolders() {
     }
 }
 
-// Another program's data below a known folder: a subfolder, one or two levels down, named
-// after another installed program (its install folder inside is refused outright).
+// Another program's data below a folder taken whole: a subfolder, one or two levels down,
+// named after another installed program (its install folder inside is refused outright).
 bool LeftoverScanner::OthersKeepDataUnder(const std::wstring& folder) const {
+    const std::wstring_view name = LeftoverMatch::Leaf(folder);
     for (const auto& child : FolderWalk::Subfolders(folder)) {
-        if (otherKeys_.contains(PathUtil::Key(LeftoverMatch::Leaf(child)))) return true;
+        const std::wstring_view childName = LeftoverMatch::Leaf(child);
+        if (LeftoverMatch::NamedAfterOneOf(otherNames_, name, childName)) return true;
         for (const auto& grandchild : FolderWalk::Subfolders(child))
-            if (otherKeys_.contains(PathUtil::Key(LeftoverMatch::Leaf(grandchild)))) return true;
+            if (LeftoverMatch::NamedAfterOneOf(otherNames_, childName, LeftoverMatch::Leaf(grandchild))) return true;
     }
     return false;
 }
@@ -75,57 +78,91 @@ bool LeftoverScanner::OthersKeepDataUnder(const RegLoc& key) const {
     if (std::any_of(otherLocations_.begin(), otherLocations_.end(),
                     [&](const RegLoc& other) { return other.IsSameOrUnder(key); }))
         return true;
+    const std::wstring name = key.Leaf();
     for (const auto& child : Reg::SubKeys(key)) {
-        if (otherKeys_.contains(PathUtil::Key(child))) return true;
+        if (LeftoverMatch::NamedAfterOneOf(otherNames_, name, child)) return true;
         for (const auto& grandchild : Reg::SubKeys(key.Child(child)))
-            if (otherKeys_.contains(PathUtil::Key(grandchild))) return true;
+            if (LeftoverMatch::NamedAfterOneOf(otherNames_, child, grandchild)) return true;
     }
     return false;
 }
 
+const LeftoverMatch& LeftoverScanner::NamesIn(const std::wstring& userSid) {
+    if (userSid.empty() || userOtherKeys_.empty()) return match_;
+    auto [it, added] = userNames_.try_emplace(userSid);
+    LeftoverMatch& names = it->second;
+    if (!added) return names;
+    // A program that a user installed for themselves alone keeps its names out of that user's
+    // profile and hive, not out of another user's; the machine's programs keep theirs out of all.
+    const auto own = userOtherKeys_.find(userSid);
+    auto free = [&](const std::wstring& key) {
+        return !machineOtherKeys_.contains(key) && (own == userOtherKeys_.end() || !own->second.contains(key));
+    };
+    names.Mode = mode_;
+    names.OtherKeys = &otherKeys_;
+    std::copy_if(ownStrong_.begin(), ownStrong_.end(), std::inserter(names.Strong, names.Strong.end()), free);
+    std::copy_if(ownWeak_.begin(), ownWeak_.end(), std::inserter(names.Weak, names.Weak.end()), free);
+    return names;
+}
+
+// Named after the program, yet never ticked where a staying program keeps its data inside.
+void LeftoverScanner::AddNamedFolder(const std::wstring& folder, int score) {
+    AddFolder(folder, score == 2 ? LeftoverReason::FolderNamed : LeftoverReason::FolderSimilar,
+              score == 2 && !OthersKeepDataUnder(folder));
+}
+
+void LeftoverScanner::AddNamedKey(const RegLoc& key, int score) {
+    AddKey(key, score == 2 ? LeftoverReason::KeyNamed : LeftoverReason::KeySimilar,
+           score == 2 && !OthersKeepDataUnder(key));
+}
+
 void LeftoverScanner::ScanNamedFolders(const FolderRoot& root) {
+    const LeftoverMatch& names = NamesIn(root.UserSid);
     std::vector<FolderWalk::Entry> entries;
     for (const auto& name : root.Subfolders) {
         ThrowIfStopped(token_);
         const std::wstring path = PathUtil::Combine(root.Path, name);
-        if (const int score = match_.NameMatch(name); score > 0) {
-            AddFolder(path, score == 2 ? LeftoverReason::FolderNamed : LeftoverReason::FolderSimilar, score == 2);
+        const std::wstring vendor = PathUtil::Key(name);
+        // A name that is also a staying program's maker's names that maker's folder, which is
+        // searched inside like any vendor folder.
+        const int score = names.NameMatch(name);
+        if (score > 0 && !otherVendors_.contains(vendor)) {
+            AddNamedFolder(path, score);
             continue;
         }
-        const std::wstring vendor = PathUtil::Key(name);
-        if (!match_.Vendors.contains(vendor)) continue;
+        if (score == 0 && !match_.Vendors.contains(vendor)) continue;
         // A folder that cannot be listed counts as holding other files.
         const bool listed = FolderWalk::List(path, entries);
         bool holdsOther = !listed;
         std::vector<Scored> matches;
         for (const auto& entry : entries) {
-            const int score = entry.IsFolder() && !entry.IsLink() ? match_.NameMatch(entry.Name) : 0;
+            const int score = entry.IsFolder() && !entry.IsLink() ? names.NameMatch(entry.Name) : 0;
             if (score > 0) matches.push_back({entry.Name, score});
             else holdsOther = true;
         }
         // Claimed whole only when nothing else lies inside, no other installed program's
         // folder is in it and no other installed program has the same vendor.
         if (!matches.empty() && !holdsOther && !BelongsToOther(path) && !otherVendors_.contains(vendor)) {
-            AddFolder(path, LeftoverReason::VendorFolderOnly, AllStrong(matches));
+            AddFolder(path, LeftoverReason::VendorFolderOnly, AllStrong(matches) && !OthersKeepDataUnder(path));
             continue;
         }
-        for (const auto& match : matches)
-            AddFolder(PathUtil::Combine(path, match.Name),
-                      match.Score == 2 ? LeftoverReason::FolderNamed : LeftoverReason::FolderSimilar, match.Score == 2);
+        for (const auto& match : matches) AddNamedFolder(PathUtil::Combine(path, match.Name), match.Score);
     }
 }
 
 void LeftoverScanner::ScanNamedKeys(const KeyRoot& root) {
+    const LeftoverMatch& names = NamesIn(root.UserSid);
     for (const auto& name : root.SubKeys) {
         ThrowIfStopped(token_);
         if (ProtectedRegistryNames().contains(name)) continue;
         const RegLoc child = root.Location.Child(name);
-        if (const int score = match_.NameMatch(name); score > 0) {
-            AddKey(child, score == 2 ? LeftoverReason::KeyNamed : LeftoverReason::KeySimilar, score == 2);
+        const std::wstring vendor = PathUtil::Key(name);
+        const int score = names.NameMatch(name);
+        if (score > 0 && !otherVendors_.contains(vendor)) {
+            AddNamedKey(child, score);
             continue;
         }
-        const std::wstring vendor = PathUtil::Key(name);
-        if (!match_.Vendors.contains(vendor)) continue;
+        if (score == 0 && !match_.Vendors.contains(vendor)) continue;
         // A vendor key that cannot be read counts as holding other programs' data.
         const UniqueKey key = child.Open(false);
         if (!key) continue;
@@ -137,16 +174,14 @@ void LeftoverScanner::ScanNamedKeys(const KeyRoot& root) {
         bool holdsOther = valueCount > 0 || subKeys.size() != subKeyCount;
         std::vector<Scored> matches;
         for (const auto& sub : subKeys) {
-            if (const int score = match_.NameMatch(sub); score > 0) matches.push_back({sub, score});
+            if (const int score = names.NameMatch(sub); score > 0) matches.push_back({sub, score});
             else holdsOther = true;
         }
         if (!matches.empty() && !holdsOther && !otherVendors_.contains(vendor)) {
-            AddKey(child, LeftoverReason::VendorKeyOnly, AllStrong(matches));
+            AddKey(child, LeftoverReason::VendorKeyOnly, AllStrong(matches) && !OthersKeepDataUnder(child));
             continue;
         }
-        for (const auto& match : matches)
-            AddKey(child.Child(match.Name), match.Score == 2 ? LeftoverReason::KeyNamed : LeftoverReason::KeySimilar,
-                   match.Score == 2);
+        for (const auto& match : matches) AddNamedKey(child.Child(match.Name), match.Score);
     }
 }
 

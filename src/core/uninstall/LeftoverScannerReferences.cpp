@@ -75,7 +75,11 @@ void LeftoverScanner::ScanPathValues() {
     }
     for (const auto& appPath : sources_.AppPaths()) {
         ThrowIfStopped(token_);
-        if (PathHit(appPath.Program) || PathHit(appPath.Folders)) AddKey(appPath.Key, LeftoverReason::AppPath, true);
+        // The key belongs to the program it starts: a "Path" list naming this program's folder
+        // beside another program's file is that other program's search path. Only a key that
+        // starts nothing is judged by its folders.
+        if (PathHit(appPath.Program.empty() ? appPath.Folders : appPath.Program))
+            AddKey(appPath.Key, LeftoverReason::AppPath, true);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/uninstall/UninstallValues.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace Vantorel::Core {
@@ -23,6 +24,38 @@ std::wstring UninstallCommandFor(const std::wstring& code) { return L"msiexec.ex
 
 using SeenSet = std::unordered_set<std::wstring, Text::IHasher, Text::IEqual>;
 
+// The installation a record or a listed entry stands for: empty for the machine's, else the
+// user's SID. Two users may each install the same product; each keeps a row of their own.
+std::wstring InstallationOfSid(std::wstring_view sid) {
+    return sid.empty() || Text::IEquals(sid, kLocalSystem) ? std::wstring() : Text::ToUpper(sid);
+}
+
+std::wstring InstallationOf(const ProgramEntry& entry) {
+    return entry.Scope == ProgramScope::User ? InstallationOfSid(entry.UserSid) : std::wstring();
+}
+
+// The listed entries that a record of one installation completes. A user's record completes
+// that user's entries; when only other users list the product, the record is this user's own
+// installation and completes none. Any other record completes every entry of its code, as a
+// product may be listed in one place and registered in another.
+std::vector<ProgramEntry*> EntriesCompleted(const ProgramInventory::ProductIndex& index, const std::wstring& packed,
+                                            const std::wstring& installation) {
+    const auto known = index.find(packed);
+    if (known == index.end()) return {};
+    const auto& entries = known->second;
+    std::vector<ProgramEntry*> same;
+    for (ProgramEntry* entry : entries)
+        if (InstallationOf(*entry) == installation) same.push_back(entry);
+    if (!same.empty()) return same;
+    const bool otherUsersOnly = !installation.empty() && std::all_of(entries.begin(), entries.end(), [](const ProgramEntry* e) {
+        return e->Scope == ProgramScope::User;
+    });
+    return otherUsersOnly ? std::vector<ProgramEntry*>() : entries;
+}
+
+// Key of the set of products already listed from the records: the installation and the code.
+std::wstring SeenKey(const std::wstring& installation, const std::wstring& packed) { return installation + L"|" + packed; }
+
 // One product of an Installer "UserData" root.
 void ReadUserDataProduct(ProgramList& list, const ProgramInventory::ProductIndex& index, SeenSet& seen,
                          const RegLoc& products, const std::wstring& sid, const std::wstring& packed) {
@@ -34,8 +67,9 @@ void ReadUserDataProduct(ProgramList& list, const ProgramInventory::ProductIndex
     const std::wstring local = ProgramInventory::S(properties.get(), L"LocalPackage").value_or(L"");
     const bool missing = !Text::IsBlank(local) && !ProgramInventory::SafeFileExists(local);
 
-    if (const auto known = index.find(packed); known != index.end()) {
-        for (ProgramEntry* entry : known->second) {
+    const std::wstring installation = InstallationOfSid(sid);
+    if (const auto completed = EntriesCompleted(index, packed, installation); !completed.empty()) {
+        for (ProgramEntry* entry : completed) {
             if (entry->LocalPackage.empty() && !local.empty()) {
                 entry->LocalPackage = local;
                 entry->MsiPackageMissing = missing;
@@ -47,9 +81,9 @@ void ReadUserDataProduct(ProgramList& list, const ProgramInventory::ProductIndex
         }
         return;
     }
-    if (!seen.insert(packed).second) return;
+    if (!seen.insert(SeenKey(installation, packed)).second) return;
     if (IsBlank(ProgramInventory::S(properties.get(), L"DisplayName"))) return;
-    const bool machine = Text::IEquals(sid, kLocalSystem);
+    const bool machine = installation.empty();
     auto entry = ProgramInventory::FromKey(properties.get(), productKey, *code,
                                            machine ? ProgramScope::Machine64 : ProgramScope::User,
                                            machine ? std::wstring_view() : std::wstring_view(sid));
@@ -67,7 +101,9 @@ void ReadUserDataProduct(ProgramList& list, const ProgramInventory::ProductIndex
 void ReadRegisteredProduct(ProgramList& list, const ProgramInventory::ProductIndex& index, SeenSet& seen,
                            const RegLoc& root, ProgramScope scope, const std::wstring& sid,
                            const std::wstring& packed) {
-    if (index.contains(packed) || !seen.insert(packed).second) return;
+    const std::wstring installation = InstallationOfSid(sid);
+    if (!EntriesCompleted(index, packed, installation).empty() || !seen.insert(SeenKey(installation, packed)).second)
+        return;
     const auto code = ProgramInventory::UnpackGuid(packed);
     if (!code) return;
     const RegLoc productKey = root.Child(packed);

@@ -44,10 +44,13 @@ bool IsFilteredOut(const ProgramEntry& entry, bool showSystem, bool showUpdates)
     return !showUpdates && entry.IsUpdate;
 }
 
+// One row per registration; the same program installed by two users is two registrations, and
+// removing one user's copy must leave the other's alone.
 void RemoveDuplicates(ProgramList& list) {
     std::unordered_set<std::wstring, Text::IHasher, Text::IEqual> seen;
     std::erase_if(list, [&](const std::shared_ptr<ProgramEntry>& entry) {
-        return !seen.insert(std::wstring(ScopeName(entry->Scope)) + L"|" + entry->KeyName + L"|" + entry->DisplayName)
+        return !seen.insert(std::wstring(ScopeName(entry->Scope)) + L"|" + entry->UserSid + L"|" + entry->KeyName + L"|" +
+                            entry->DisplayName)
                     .second;
     });
 }

@@ -10,6 +10,8 @@
 #include "core/uninstall/Leftover.h"
 #include "core/uninstall/ScanRegistry.h"
 
+#include <unordered_set>
+
 namespace Vantorel::Core {
 namespace {
 
@@ -50,6 +52,19 @@ bool IsSkippedClassName(std::wstring_view name) {
     return false;
 }
 
+// Whether a key is one read before under another name: under Wine the 32-bit view's App Paths,
+// for one, is a registry link to the 64-bit one, and its entries would be listed twice.
+class ReachedKeys {
+public:
+    bool Repeats(HKEY key) {
+        const auto real = Reg::Reached(key);
+        return real && !seen_.insert(*real).second;
+    }
+
+private:
+    std::unordered_set<RegLoc> seen_;
+};
+
 ClassRecord ReadClass(HKEY classKey, const RegLoc& location, const std::wstring& name, bool isApplication) {
     ClassRecord record{location, name, {}, {}, isApplication};
     if (const auto command = ScanRegistry::SubKeyDefault(classKey, L"shell\\open\\command"))
@@ -68,16 +83,15 @@ const std::vector<std::wstring>& ScanSources::UserSids() {
 
 const std::vector<KeyRoot>& ScanSources::SoftwareRoots() {
     if (softwareRoots_) return *softwareRoots_;
-    std::vector<KeyRoot> roots;
-    std::vector<RegLoc> locations{Machine(L"SOFTWARE"), Machine(L"SOFTWARE\\WOW6432Node")};
+    std::vector<KeyRoot> roots{{Machine(L"SOFTWARE"), {}, {}}, {Machine(L"SOFTWARE\\WOW6432Node"), {}, {}}};
     for (const auto& sid : UserSids()) {
-        locations.push_back(User(sid, L"\\Software"));
-        locations.push_back(User(sid, L"\\Software\\WOW6432Node"));
+        const std::wstring owner = Text::ToUpper(sid);
+        roots.push_back({User(sid, L"\\Software"), {}, owner});
+        roots.push_back({User(sid, L"\\Software\\WOW6432Node"), {}, owner});
     }
-    for (auto& location : locations) {
+    for (auto& root : roots) {
         ThrowIfStopped(token_);
-        std::vector<std::wstring> names = Reg::SubKeys(location);
-        roots.push_back({std::move(location), std::move(names)});
+        root.SubKeys = Reg::SubKeys(root.Location);
     }
     softwareRoots_ = std::move(roots);
     return *softwareRoots_;
@@ -145,9 +159,10 @@ void ScanSources::ReadPathValues() {
     sources.push_back({firewall, false, LeftoverReason::FirewallRule});
 
     std::vector<PathValueRecord> values;
+    ReachedKeys read;
     for (const auto& source : sources) {
         const UniqueKey key = source.Key.Open(false);
-        if (!key) continue;
+        if (!key || read.Repeats(key.get())) continue;
         const bool isFirewall = source.Key == firewall;
         ScanRegistry::ForEachValue(key.get(), [&](const std::wstring& name, const std::optional<std::wstring>& text) {
             ThrowIfStopped(token_);
@@ -173,9 +188,10 @@ const std::vector<AppPathRecord>& ScanSources::AppPaths() {
                               Machine(L"SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\App Paths")};
     for (const auto& sid : UserSids()) roots.push_back(User(sid, L"\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths"));
     std::vector<AppPathRecord> records;
+    ReachedKeys read;
     for (const auto& root : roots) {
         const UniqueKey rootKey = root.Open(false);
-        if (!rootKey) continue;
+        if (!rootKey || read.Repeats(rootKey.get())) continue;
         EachSubKey(rootKey.get(), token_, [&](const std::wstring& name, HKEY key) {
             records.push_back({root.Child(name), CommandTargets::ProgramOf(ScanRegistry::String(key, L"").value_or(L"")),
                                ScanRegistry::String(key, L"Path").value_or(L"")});
@@ -189,6 +205,11 @@ const std::vector<RegLoc>& ScanSources::ClassRoots() {
     if (classRoots_) return *classRoots_;
     std::vector<RegLoc> roots{Machine(L"SOFTWARE\\Classes"), Machine(L"SOFTWARE\\WOW6432Node\\Classes")};
     for (const auto& sid : UserSids()) roots.emplace_back(RegHive::Users, sid + L"_Classes");
+    ReachedKeys read;
+    std::erase_if(roots, [&](const RegLoc& root) {
+        const UniqueKey key = root.Open(false);
+        return key && read.Repeats(key.get());
+    });
     classRoots_ = std::move(roots);
     return *classRoots_;
 }

@@ -20,11 +20,13 @@ namespace Vantorel::Core {
 struct FolderRoot {
     std::wstring Path;
     std::vector<std::wstring> Subfolders;  // names, links left out
+    std::wstring UserSid;                  // the profile's owner; empty for the machine's folders
 };
 
 struct KeyRoot {
     RegLoc Location;
     std::vector<std::wstring> SubKeys;
+    std::wstring UserSid;  // the hive's user; empty for the machine's roots
 };
 
 struct ShortcutRecord {

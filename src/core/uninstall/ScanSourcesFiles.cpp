@@ -5,6 +5,7 @@
 #include "core/shell/LnkReader.h"
 #include "core/files/LocalFile.h"
 #include "core/base/PathUtil.h"
+#include "core/registry/RegLoc.h"
 #include "core/support/Cancel.h"
 #include "core/support/Text.h"
 #include "core/uninstall/CommandTargets.h"
@@ -18,17 +19,26 @@ namespace {
 // a junction is never entered.
 class FolderList {
 public:
-    void Add(std::wstring_view candidate) {
+    struct Folder {
+        std::wstring Path;
+        std::wstring UserSid;  // whose profile it lies in; empty for the machine's folders
+    };
+    void Add(std::wstring_view candidate, std::wstring_view userSid = {}) {
         const auto normal = PathUtil::Normalize(candidate);
         if (!normal || !seen_.insert(Text::ToUpper(*normal)).second) return;
-        if (FolderWalk::IsPlainFolder(*normal)) folders_.push_back(*normal);
+        if (FolderWalk::IsPlainFolder(*normal)) folders_.push_back({*normal, std::wstring(userSid)});
     }
-    [[nodiscard]] const std::vector<std::wstring>& Folders() const { return folders_; }
+    [[nodiscard]] const std::vector<Folder>& Folders() const { return folders_; }
 
 private:
     std::unordered_set<std::wstring> seen_;
-    std::vector<std::wstring> folders_;
+    std::vector<Folder> folders_;
 };
+
+// The owner of a profile: the running account's when the profile list does not name it.
+std::wstring OwnerOf(const UserProfile& profile) {
+    return Text::ToUpper(profile.Sid ? *profile.Sid : Reg::CurrentSid().value_or(L""));
+}
 
 }  // namespace
 
@@ -42,17 +52,18 @@ const std::vector<FolderRoot>& ScanSources::FolderRoots() {
     list.Add(PathUtil::ProgramData());
     list.Add(PathUtil::Combine(PathUtil::ProgramData(), L"Microsoft\\Windows\\Start Menu\\Programs"));
     for (const auto& profile : PathUtil::UserProfiles()) {
+        const std::wstring owner = OwnerOf(profile);
         for (const wchar_t* sub : {L"AppData\\Roaming", L"AppData\\Local", L"AppData\\LocalLow", L"AppData\\Local\\Programs",
                                    L"AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"})
-            list.Add(PathUtil::Combine(profile.Folder, sub));
-        if (mode_ == ScanMode::Advanced) list.Add(PathUtil::Combine(profile.Folder, L"Documents"));
+            list.Add(PathUtil::Combine(profile.Folder, sub), owner);
+        if (mode_ == ScanMode::Advanced) list.Add(PathUtil::Combine(profile.Folder, L"Documents"), owner);
     }
     std::vector<FolderRoot> roots;
     for (const auto& folder : list.Folders()) {
         ThrowIfStopped(token_);
-        FolderRoot root{folder, {}};
+        FolderRoot root{folder.Path, {}, folder.UserSid};
         std::vector<FolderWalk::Entry> entries;
-        if (FolderWalk::List(folder, entries)) {
+        if (FolderWalk::List(folder.Path, entries)) {
             for (const auto& entry : entries)
                 if (entry.IsFolder() && !entry.IsLink()) root.Subfolders.push_back(entry.Name);
         }
@@ -74,7 +85,8 @@ const std::vector<ShortcutRecord>& ScanSources::Shortcuts() {
     }
     std::vector<ShortcutRecord> shortcuts;
     std::unordered_set<std::wstring> seen;  // a Start Menu nested in another listed folder
-    for (const auto& folder : list.Folders()) {
+    for (const auto& listed : list.Folders()) {
+        const std::wstring& folder = listed.Path;
         // Never read over the network; checked once per folder, the walk follows no link.
         if (!LocalFile::IsLocal(folder)) continue;
         FolderWalk::Files(

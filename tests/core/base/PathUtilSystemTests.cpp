@@ -47,6 +47,27 @@ TEST(PathUtilSystem, ExtractExecutableProbesTheDisk) {
     for (const auto& c : cases) EXPECT_EQ(PathUtil::ExtractExecutable(c.command, true), c.expected) << c.command;
 }
 
+TEST(PathUtilSystem, LongFormSpellsOutShortNamesOfWhatExists) {
+    TempFolder dir;
+    const std::wstring app = dir.MakeFolder(L"Long Vendor Name\\Application Folder");
+    wchar_t buffer[MAX_PATH];
+    const DWORD n = ::GetShortPathNameW(app.c_str(), buffer, MAX_PATH);
+    ASSERT_GT(n, 0u);
+    const std::wstring shortApp(buffer, n);
+    ASSERT_NE(shortApp, app) << "no short names on this volume";
+    const struct {
+        std::wstring path, expected;
+    } cases[] = {
+        {shortApp, app},
+        {shortApp + L"\\gone\\app.exe", app + L"\\gone\\app.exe"},  // below it, nothing exists any more
+        {app, app},
+        {dir.Path() + L"\\NO~SUCH\\x", dir.Path() + L"\\NO~SUCH\\x"},
+        {L"Q:\\MISSIN~1\\x", L"Q:\\MISSIN~1\\x"},
+        {L"C:\\", L"C:\\"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PathUtil::LongForm(c.path), c.expected) << c.path;
+}
+
 TEST(PathUtilSystem, ExpandLeavesUnknownVariables) {
     ::SetEnvironmentVariableW(L"VANTOREL_TEST_VAR", L"C:\\Here");
     EXPECT_EQ(PathUtil::Expand(L"%VANTOREL_TEST_VAR%\\x", true), L"C:\\Here\\x");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Vantorel::Core {
 namespace {
 
@@ -43,6 +45,33 @@ TEST_F(InventoryUserHives, EveryLoadedUserHiveIsRead) {
     EXPECT_EQ(wowOnly->Scope, ProgramScope::User);
     EXPECT_EQ(wowOnly->ArchText(), L"x64");
     EXPECT_EQ(wowOnly->Location, User32Root(secondSid).Child(L"SecondWowOnly"));
+}
+
+// Two users who installed the same per-user program each keep their own row: removing one
+// user's copy must not take the other's for a leftover.
+TEST_F(InventoryUserHives, TheSameProgramOfTwoUsersIsListedOncePerUser) {
+    const std::wstring code = L"{5C0FFEE1-4444-4A2B-9C3D-4E5F6A7B8C01}";
+    const std::wstring packed = *ProgramInventory::PackGuid(code);
+    const std::wstring products = L"Software\\Microsoft\\Installer\\Products\\" + packed;
+    source.SetString(products, L"ProductName", L"Second Registered Product");
+    const std::wstring ownSid = *Reg::CurrentSid();
+    const Registration own(UserRoot(ownSid), L"SecondApp");
+    own.Text(L"DisplayName", L"Second User App").Text(L"UninstallString", L"C:\\Users\\me\\AppData\\Local\\App\\u.exe");
+    const Fixture::TempKey ownProducts(RegLoc(RegHive::Users, ownSid + L"\\" + products));
+    ownProducts.SetString({}, L"ProductName", L"Second Registered Product");
+    const Fixture::LoadedUserHive hive(source.Loc(), secondSid, files.Path());
+
+    const auto list = ProgramInventory::Load(true, true);
+    for (const wchar_t* keyName : {L"SecondApp", code.c_str()}) {
+        const auto rows = Named(list, keyName);
+        ASSERT_EQ(rows.size(), 2u) << Text::ToUtf8(keyName);
+        std::vector<std::wstring> sids{rows[0]->UserSid, rows[1]->UserSid};
+        std::sort(sids.begin(), sids.end());
+        std::vector<std::wstring> expected{secondSid, ownSid};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sids, expected) << Text::ToUtf8(keyName);
+        for (const auto* row : rows) EXPECT_EQ(row->Scope, ProgramScope::User);
+    }
 }
 
 TEST_F(InventoryUserHives, ClassesAndServiceAccountHivesAreNotUsers) {

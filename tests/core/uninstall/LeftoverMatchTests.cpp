@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace Vantorel::Core {
 namespace {
@@ -97,6 +99,35 @@ TEST(LeftoverNameKeys, VendorFolderNames) {
     EXPECT_FALSE(LeftoverMatch::IsVendorFolderName(L"ab"));
     EXPECT_FALSE(LeftoverMatch::IsVendorFolderName(L"common"));
     EXPECT_FALSE(LeftoverMatch::IsVendorFolderName(L"microsoftcorp"));
+}
+
+// What a staying program's own data inside a folder or key of the removed program is named.
+TEST(LeftoverNameKeys, NamedAfterAStayingProgramTable) {
+    KeySet names;
+    for (const auto& [name, folder] : std::vector<std::pair<const wchar_t*, const wchar_t*>>{
+             {L"Fabrikam Sync 2.0", L"D:\\Apps\\Fabrikam Sync"}, {L"Contoso Mail", L"D:\\Apps\\CMail"}}) {
+        KeySet weak;
+        names.merge(LeftoverMatch::StrongKeys(name, L"", {folder}, weak));
+        names.merge(weak);
+    }
+    const struct {
+        const wchar_t *parent, *child;
+        bool named;
+    } cases[] = {
+        {L"Fabrikam", L"Sync", true},            // the family's name joined to the subfolder's
+        {L"Anything", L"Fabrikam Sync", true},   // its own name
+        {L"Anything", L"fabrikam-sync-2.0", true},
+        {L"Anything", L"CMail", true},           // the name of its install folder
+        {L"Contoso", L"Mail", true},
+        {L"Fabrikam", L"Cache", false},
+        {L"Fabrikam", L"Sync Old", false},
+        {L"Fabri", L"kam", false},               // neither its name nor its family's
+        {L"Fabrikam", L"", false},
+        {L"", L"Sync", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LeftoverMatch::NamedAfterOneOf(names, c.parent, c.child), c.named)
+            << Text::ToUtf8(std::wstring(c.parent) + L"\\" + c.child);
 }
 
 LeftoverMatch Matcher(ScanMode mode, const KeySet& others) {

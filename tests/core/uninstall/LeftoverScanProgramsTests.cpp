@@ -44,14 +44,38 @@ TEST_F(LeftoverScanPrograms, ShortcutsThatStartTheProgram) {
     EXPECT_TRUE(FindFile(found, loader));
     EXPECT_FALSE(FindFile(found, mentions));
     EXPECT_FALSE(FindFile(found, neighbour));
-    // On the user's own desktop it is listed but never ticked.
+    // A shortcut that starts the program is the program's own wherever it lies, the user's
+    // desktop included.
     ASSERT_TRUE(FindFile(found, desktop));
-    EXPECT_FALSE(FindFile(found, desktop)->Selected);
+    EXPECT_TRUE(FindFile(found, desktop)->Selected);
 
     // Safe mode looks at no shortcut; a program without folders or fragments finds none in any mode.
     EXPECT_FALSE(FindFile(ScanProgram(ScanMode::Safe), mine));
     const auto nameOnly = Scan(ScanMode::Advanced, {Target(word_)});
     EXPECT_FALSE(FindFile(nameOnly, mine)) << Listed(nameOnly);
+}
+
+// Beside that shortcut, the user's own files on the desktop and in Documents are never ticked.
+TEST_F(LeftoverScanPrograms, OnlyTheProgramsShortcutsAreTickedAmongTheUsersOwnFiles) {
+    const PlantedFolder desktop(Profile() + L"\\Desktop\\" + UniqueWord(L"Desk"));
+    const PlantedFolder documents(Profile() + L"\\Documents\\" + word_);
+    const std::wstring shortcut = desktop / (word_ + L".lnk");
+    const std::wstring notes = desktop / L"Notes.lnk";
+    Fixture::SaveShellLink(shortcut, {App(), L"", install_.Path(), L"", App(), 0});
+    // The user's own shortcut to their own notes, whose icon and working folder are the program's.
+    const std::wstring ownNotes = documents.Write(L"notes.txt", "mine");
+    Fixture::SaveShellLink(notes, {ownNotes, L"", install_.Path(), L"", App(), 0});
+    desktop.Write(word_ + L".txt", "mine");
+
+    const auto found = ScanProgram(ScanMode::Advanced);
+    ASSERT_TRUE(FindFile(found, shortcut)) << Listed(found);
+    EXPECT_EQ(FindFile(found, shortcut)->Reason, LeftoverReason::Shortcut);
+    EXPECT_TRUE(FindFile(found, shortcut)->Selected);
+    EXPECT_FALSE(FindFile(found, notes)) << Listed(found);
+    EXPECT_FALSE(FindFile(found, desktop / (word_ + L".txt")));
+    // A folder named after the program among the user's documents is listed but never ticked.
+    ASSERT_TRUE(FindFolder(found, documents.Path())) << Listed(found);
+    EXPECT_FALSE(FindFolder(found, documents.Path())->Selected);
 }
 
 TEST_F(LeftoverScanPrograms, ServicesByTheFileTheyRunOrTheirName) {

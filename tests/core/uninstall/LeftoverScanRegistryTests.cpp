@@ -98,22 +98,44 @@ TEST_F(LeftoverScanRegistry, NothingInsideAnotherProgramsFolderIsClaimed) {
     EXPECT_TRUE(NothingUnder(found, plugin));
 }
 
-TEST_F(LeftoverScanRegistry, AppPathsOfTheProgram) {
-    const RegLoc machine = Machine(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + word_ + L".exe");
-    const RegLoc user = UserKey(L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + word_ + L"2.exe");
-    const RegLoc neighbour = Machine(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + word_ + L"bar.exe");
-    const Fixture::TempKey machineKey(machine), userKey(user), neighbourKey(neighbour);
-    machineKey.SetString({}, L"", App());
-    userKey.SetString({}, L"", PathUtil::Windows() + L"\\notepad.exe");
-    userKey.SetString({}, L"Path", install_.Path() + L";" + PathUtil::Windows());
-    neighbourKey.SetString({}, L"", neighbour_ / L"bar.exe");
-    neighbourKey.SetString({}, L"Path", neighbour_.Path());
+// An App Paths key belongs to the program it starts, whatever folders its "Path" list adds.
+TEST_F(LeftoverScanRegistry, AppPathsOfTheProgramTheyStart) {
+    const StayingProgram bar(word_ + L" Bar", neighbour_.Path());
+    const std::wstring appPaths = L"Microsoft\\Windows\\CurrentVersion\\App Paths\\";
+    const struct {
+        RegLoc key;
+        std::wstring program, folders;
+        bool found;
+    } rows[] = {
+        {Machine(L"SOFTWARE\\" + appPaths + word_ + L".exe"), App(), L"", true},
+        {UserKey(L"Software\\" + appPaths + word_ + L"2.exe"), L"\"" + App() + L"\"", install_.Path() + L";" + PathUtil::Windows(), true},
+        // No program of its own: its folders are all it names.
+        {UserKey(L"Software\\" + appPaths + word_ + L"3.exe"), L"", install_.Path(), true},
+        // The staying neighbour's program, with the removed program's folder in its list.
+        {Machine(L"SOFTWARE\\" + appPaths + word_ + L"bar.exe"), neighbour_ / L"bar.exe", install_.Path() + L";" + neighbour_.Path(), false},
+        // Windows' own program, with the removed program's folder in its list.
+        {UserKey(L"Software\\" + appPaths + word_ + L"notes.exe"), PathUtil::Windows() + L"\\notepad.exe", install_.Path(), false},
+    };
+    std::vector<std::unique_ptr<Fixture::TempKey>> keys;
+    for (const auto& row : rows) {
+        keys.push_back(std::make_unique<Fixture::TempKey>(row.key));
+        if (!row.program.empty()) keys.back()->SetString({}, L"", row.program);
+        if (!row.folders.empty()) keys.back()->SetString({}, L"Path", row.folders);
+    }
 
-    const auto found = ScanProgram();
-    ASSERT_TRUE(FindKey(found, machine)) << Listed(found);
-    EXPECT_EQ(FindKey(found, machine)->Reason, LeftoverReason::AppPath);
-    EXPECT_TRUE(FindKey(found, user));
-    EXPECT_FALSE(FindKey(found, neighbour));
+    const auto found = ScanProgram(ScanMode::Moderate, {bar.Entry});
+    for (const auto& row : rows) {
+        const Leftover* item = FindKey(found, row.key);
+        EXPECT_EQ(item != nullptr, row.found) << Text::ToUtf8(row.key.Display()) << "\n" << Listed(found);
+        if (item) {
+            EXPECT_EQ(item->Reason, LeftoverReason::AppPath);
+        }
+    }
+    // Where the 32-bit view shows the same key (a registry link, as under Wine), it is one item.
+    const auto appPathItems = std::count_if(found.begin(), found.end(), [](const Leftover& item) {
+        return item.Reason == LeftoverReason::AppPath;
+    });
+    EXPECT_EQ(appPathItems, 3) << Listed(found);
 }
 
 TEST_F(LeftoverScanRegistry, ComClassesProgIdsFileTypesAndExplorerExtensions) {

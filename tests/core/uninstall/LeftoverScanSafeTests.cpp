@@ -10,10 +10,6 @@ namespace {
 
 using namespace ScanTest;
 
-std::wstring ProgramFilesFolder(std::wstring_view name) { return PathUtil::Combine(PathUtil::ProgramFiles(), name); }
-std::wstring ProgramDataFolder(std::wstring_view name) { return PathUtil::Combine(PathUtil::ProgramData(), name); }
-std::wstring ProfileFolder(std::wstring_view sub) { return PathUtil::Combine(Profile(), sub); }
-
 TEST(LeftoverScanInstallFolders, InstallFolderAndItsVendorFolderThatHoldsNothingElse) {
     const PlantedFolder vendor(ProgramFilesFolder(UniqueWord(L"Vend")));
     const std::wstring product = UniqueWord(L"Prod");

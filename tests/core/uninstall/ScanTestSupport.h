@@ -64,6 +64,9 @@ inline std::wstring UniqueWord(std::wstring_view prefix) {
 
 inline std::wstring CurrentSid() { return Reg::CurrentSid().value_or(L""); }
 inline std::wstring Profile() { return PathUtil::UserProfiles().back().Folder; }
+inline std::wstring ProgramFilesFolder(std::wstring_view name) { return PathUtil::Combine(PathUtil::ProgramFiles(), name); }
+inline std::wstring ProgramDataFolder(std::wstring_view name) { return PathUtil::Combine(PathUtil::ProgramData(), name); }
+inline std::wstring ProfileFolder(std::wstring_view sub) { return PathUtil::Combine(Profile(), sub); }
 inline RegLoc Machine(std::wstring_view path) { return RegLoc(RegHive::LocalMachine, path); }
 inline RegLoc UserKey(std::wstring_view path) { return RegLoc(RegHive::Users, CurrentSid() + L"\\" + std::wstring(path)); }
 
