@@ -9,6 +9,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,58 +26,67 @@ namespace Text = Core::Text;
 // The Known DLLs of Windows 10 and 11 (HKLM\SYSTEM\CurrentControlSet\Control\Session
 // Manager\KnownDLLs): the loader maps them from System32 whatever folder a program starts in.
 // ntdll is not listed there; the kernel maps it into every process before any search.
-constexpr const char* kKnownDlls[] = {
-    "advapi32.dll", "clbcatq.dll",  "combase.dll",  "comdlg32.dll", "coml2.dll",    "difxapi.dll",  "gdi32.dll",
-    "gdiplus.dll",  "imagehlp.dll", "imm32.dll",    "kernel32.dll", "msctf.dll",    "msvcrt.dll",   "normaliz.dll",
-    "nsi.dll",      "ole32.dll",    "oleaut32.dll", "psapi.dll",    "rpcrt4.dll",   "sechost.dll",  "setupapi.dll",
-    "shcore.dll",   "shell32.dll",  "shlwapi.dll",  "user32.dll",   "wldap32.dll",  "wow64.dll",    "wow64cpu.dll",
-    "wow64win.dll", "ws2_32.dll",   "ntdll.dll"};
+constexpr std::wstring_view kKnownDlls[] = {
+    L"advapi32.dll", L"clbcatq.dll",  L"combase.dll",  L"comdlg32.dll", L"coml2.dll",    L"difxapi.dll",
+    L"gdi32.dll",    L"gdiplus.dll",  L"imagehlp.dll", L"imm32.dll",    L"kernel32.dll", L"msctf.dll",
+    L"msvcrt.dll",   L"normaliz.dll", L"nsi.dll",      L"ole32.dll",    L"oleaut32.dll", L"psapi.dll",
+    L"rpcrt4.dll",   L"sechost.dll",  L"setupapi.dll", L"shcore.dll",   L"shell32.dll",  L"shlwapi.dll",
+    L"user32.dll",   L"wldap32.dll",  L"wow64.dll",    L"wow64cpu.dll", L"wow64win.dll", L"ws2_32.dll",
+    L"ntdll.dll"};
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
-    return text;
-}
-
-bool IsKnownDll(const std::string& name) {
-    return std::find(std::begin(kKnownDlls), std::end(kKnownDlls), Lower(name)) != std::end(kKnownDlls);
+bool IsKnownDll(std::wstring_view name) {
+    return std::any_of(std::begin(kKnownDlls), std::end(kKnownDlls),
+                       [name](std::wstring_view known) { return Text::IEquals(name, known); });
 }
 
 std::wstring ProgramFile() { return Fixture::TestBinFolder() + L"\\Vantorel.exe"; }
-std::wstring FixtureFile(std::wstring_view name) { return Fixture::TestBinFolder() + L"\\..\\fixtures\\" + std::wstring(name); }
+std::wstring FixtureFile(std::wstring_view name) {
+    return Fixture::TestBinFolder() + L"\\..\\fixtures\\" + std::wstring(name);
+}
 
-PeImage::LoadFacts ProgramFacts() {
+struct ProgramDlls {
+    uint16_t DllCharacteristics = 0;
+    std::optional<uint16_t> DependentLoadFlags;
+    std::vector<std::wstring> Imports, DelayImports;
+};
+
+ProgramDlls ReadProgram() {
     const std::string bytes = Fixture::ReadBytes(ProgramFile());
     PeImage::LoadFacts facts;
-    const auto error =
-        PeImage::Read(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), facts);
+    const auto error = PeImage::Read(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), facts);
     EXPECT_EQ(error, std::nullopt);
-    return facts;
+    ProgramDlls dlls{facts.DllCharacteristics, facts.DependentLoadFlags, {}, {}};
+    for (const std::string& name : facts.Imports) dlls.Imports.push_back(Text::FromUtf8(name));
+    for (const std::string& name : facts.DelayImports) dlls.DelayImports.push_back(Text::FromUtf8(name));
+    return dlls;
 }
 
 TEST(ExeImage, ItsHeadersKeepItsDllsToSystem32) {
-    const PeImage::LoadFacts facts = ProgramFacts();
+    const ProgramDlls program = ReadProgram();
     // Windows 10 1607 and later then look for the imported DLLs in System32 only.
-    EXPECT_EQ(facts.DependentLoadFlags, uint16_t{LOAD_LIBRARY_SEARCH_SYSTEM32});
+    EXPECT_EQ(program.DependentLoadFlags, uint16_t{LOAD_LIBRARY_SEARCH_SYSTEM32});
     for (const uint16_t flag : {PeImage::DynamicBase, PeImage::HighEntropyVa, PeImage::NxCompat})
-        EXPECT_EQ(facts.DllCharacteristics & flag, flag) << "DLL characteristic " << flag;
+        EXPECT_EQ(program.DllCharacteristics & flag, flag) << "DLL characteristic " << flag;
     // For loaders that do not read that flag: a DLL that is not a Known DLL is delay-loaded,
     // after the program has limited every DLL search to System32.
-    ASSERT_FALSE(facts.Imports.empty());
-    for (const std::string& dll : facts.Imports) EXPECT_TRUE(IsKnownDll(dll)) << dll << " is imported and not a Known DLL";
+    ASSERT_FALSE(program.Imports.empty());
+    for (const std::wstring& dll : program.Imports) EXPECT_TRUE(IsKnownDll(dll)) << dll << L" is not a Known DLL";
 }
 
+using Names = std::set<std::wstring, Text::ILess>;
+
 // The names to plant: every DLL the program delay-loads or imports that is not a Known DLL.
-std::set<std::wstring> PlantedNames() {
-    std::set<std::wstring> names;
+Names PlantedNames() {
+    Names names;
     const std::string list = Fixture::ReadBytes(FixtureFile(L"delay-loaded-dlls.txt"));
     for (size_t start = 0, end; start < list.size(); start = end + 1) {
         end = std::min(list.find('\n', start), list.size());
         if (end > start) names.insert(Text::FromUtf8(list.substr(start, end - start)) + L".dll");
     }
-    const PeImage::LoadFacts facts = ProgramFacts();
-    for (const std::string& dll : facts.DelayImports) names.insert(Text::FromUtf8(Lower(dll)));
-    for (const std::string& dll : facts.Imports)
-        if (!IsKnownDll(dll)) names.insert(Text::FromUtf8(Lower(dll)));
+    const ProgramDlls program = ReadProgram();
+    names.insert(program.DelayImports.begin(), program.DelayImports.end());
+    for (const std::wstring& dll : program.Imports)
+        if (!IsKnownDll(dll)) names.insert(dll);
     return names;
 }
 
@@ -95,7 +105,7 @@ std::vector<Module> ModulesOf(DWORD pid) {
 }
 
 // The planted copies that have been loaded, by folder and name.
-std::vector<std::wstring> PlantedThatRan(const std::set<std::wstring>& names, const Fixture::TempFolder& beside,
+std::vector<std::wstring> PlantedThatRan(const Names& names, const Fixture::TempFolder& beside,
                                          const Fixture::TempFolder& current) {
     std::vector<std::wstring> ran;
     for (const std::wstring& name : names) {
@@ -106,7 +116,7 @@ std::vector<std::wstring> PlantedThatRan(const std::set<std::wstring>& names, co
 }
 
 TEST(ExePlantedDlls, NoneRunsWhileTheProgramRuns) {
-    const std::set<std::wstring> names = PlantedNames();
+    const auto names = PlantedNames();
     ASSERT_FALSE(names.empty());
     Fixture::TempFolder beside, current;
 
@@ -151,8 +161,9 @@ TEST(ExePlantedDlls, NoneRunsWhileTheProgramRuns) {
     const auto controls = std::find_if(modules.begin(), modules.end(),
                                        [](const Module& m) { return Text::IEquals(m.Name, L"comctl32.dll"); });
     ASSERT_NE(controls, modules.end());
-    EXPECT_TRUE(Text::IContains(controls->Path, L"\\winsxs\\amd64_microsoft.windows.common-controls_6595b64144ccf1df_6.0."))
+    EXPECT_TRUE(Text::IContains(controls->Path, L"\\winsxs\\amd64_microsoft.windows.common-controls_"))
         << controls->Path;
+    EXPECT_TRUE(Text::IContains(controls->Path, L"_6595b64144ccf1df_6.0.")) << controls->Path;
 
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     ASSERT_EQ(::WaitForSingleObject(process.get(), 30000), WAIT_OBJECT_0);

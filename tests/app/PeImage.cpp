@@ -17,10 +17,6 @@ struct Section {
     uint32_t VirtualAddress, VirtualSize, RawOffset, RawSize;
 };
 
-struct Directory {
-    uint32_t Rva = 0, Size = 0;
-};
-
 class Reader {
 public:
     explicit Reader(std::span<const uint8_t> image) : image_(image) {}
@@ -37,7 +33,7 @@ public:
         facts.DllCharacteristics = U16(optional + 70);
         const uint32_t directoryCount = std::min<uint32_t>(U32(optional + 108), (optionalSize - 112) / 8);
         for (uint32_t i = 0; i < std::min<uint32_t>(directoryCount, 16); ++i)
-            directories_[i] = {U32(optional + 112 + 8 * i), U32(optional + 116 + 8 * i)};
+            directoryRvas_[i] = U32(optional + 112 + 8 * i);
         const size_t table = optional + optionalSize;
         if (!Has(table, size_t{sectionCount} * 40)) return "section table cut short";
         for (uint16_t i = 0; i < sectionCount; ++i) {
@@ -86,12 +82,12 @@ private:
     // `nameField` (in a PE32+ image delay-load descriptors hold RVAs too, never addresses).
     [[nodiscard]] std::optional<std::string> Names(size_t entry, size_t descriptorSize, size_t nameField,
                                                    std::vector<std::string>& names) const {
-        const Directory directory = directories_[entry];
-        if (directory.Rva == 0) return std::nullopt;
-        for (uint64_t rva = directory.Rva;; rva += descriptorSize) {
+        if (directoryRvas_[entry] == 0) return std::nullopt;
+        for (uint64_t rva = directoryRvas_[entry];; rva += descriptorSize) {
             const auto at = Offset(rva, descriptorSize);
             if (!at) return "the descriptors run outside the image";
-            if (std::all_of(image_.begin() + *at, image_.begin() + *at + descriptorSize, [](uint8_t b) { return b == 0; }))
+            const auto descriptor = image_.subspan(*at, descriptorSize);
+            if (std::all_of(descriptor.begin(), descriptor.end(), [](uint8_t b) { return b == 0; }))
                 return std::nullopt;
             std::string name;
             if (auto error = Name(U32(*at + nameField), name)) return error;
@@ -100,19 +96,19 @@ private:
     }
 
     [[nodiscard]] std::optional<std::string> LoadConfig(LoadFacts& facts) const {
-        const Directory directory = directories_[kLoadConfigEntry];
-        if (directory.Rva == 0) return std::nullopt;
-        const auto sizeAt = Offset(directory.Rva, 4);
+        const uint32_t rva = directoryRvas_[kLoadConfigEntry];
+        if (rva == 0) return std::nullopt;
+        const auto sizeAt = Offset(rva, 4);
         if (!sizeAt) return "load configuration outside the image";
         const uint32_t size = U32(*sizeAt);
-        const auto at = Offset(directory.Rva, size);
+        const auto at = Offset(rva, size);
         if (!at) return "load configuration cut short";
         if (size >= kDependentLoadFlagsOffset + 2) facts.DependentLoadFlags = U16(*at + kDependentLoadFlagsOffset);
         return std::nullopt;
     }
 
     std::span<const uint8_t> image_;
-    Directory directories_[16]{};
+    uint32_t directoryRvas_[16]{};
     std::vector<Section> sections_;
 };
 

@@ -41,7 +41,9 @@ public:
     }
 
     // Writes bytes at an RVA inside the section.
-    void At(uint32_t rva, const void* data, size_t size) { std::memcpy(&bytes_[SectionFile + rva - SectionRva], data, size); }
+    void At(uint32_t rva, const void* data, size_t size) {
+        std::memcpy(&bytes_[SectionFile + rva - SectionRva], data, size);
+    }
     void Name(uint32_t rva, const char* name) { At(rva, name, std::strlen(name) + 1); }
     void Directory(int entry, uint32_t rva, uint32_t size) {
         Put32(Optional + 112 + 8 * entry, rva);
