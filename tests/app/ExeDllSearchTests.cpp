@@ -25,14 +25,14 @@ namespace Text = Core::Text;
 
 // The Known DLLs of Windows 10 and 11 (HKLM\SYSTEM\CurrentControlSet\Control\Session
 // Manager\KnownDLLs): the loader maps them from System32 whatever folder a program starts in.
-// ntdll is not listed there; the kernel maps it into every process before any search.
+// The WOW64 layer's own entries are left out (a 64-bit program never imports them); ntdll is
+// not listed there, as the kernel maps it into every process before any search.
 constexpr std::wstring_view kKnownDlls[] = {
     L"advapi32.dll", L"clbcatq.dll",  L"combase.dll",  L"comdlg32.dll", L"coml2.dll",    L"difxapi.dll",
     L"gdi32.dll",    L"gdiplus.dll",  L"imagehlp.dll", L"imm32.dll",    L"kernel32.dll", L"msctf.dll",
     L"msvcrt.dll",   L"normaliz.dll", L"nsi.dll",      L"ole32.dll",    L"oleaut32.dll", L"psapi.dll",
     L"rpcrt4.dll",   L"sechost.dll",  L"setupapi.dll", L"shcore.dll",   L"shell32.dll",  L"shlwapi.dll",
-    L"user32.dll",   L"wldap32.dll",  L"wow64.dll",    L"wow64cpu.dll", L"wow64win.dll", L"ws2_32.dll",
-    L"ntdll.dll"};
+    L"user32.dll",   L"wldap32.dll",  L"ws2_32.dll",   L"ntdll.dll"};
 
 bool IsKnownDll(std::wstring_view name) {
     return std::any_of(std::begin(kKnownDlls), std::end(kKnownDlls),
