@@ -21,6 +21,18 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 set(VANTOREL_SYSTEM_LIBS
   user32 gdi32 gdiplus comctl32 comdlg32 shell32 shlwapi ole32 oleaut32 uuid advapi32
   rstrtmgr dwmapi uxtheme msimg32 version userenv ws2_32 bcrypt psapi ntdll imm32 winmm oleacc)
+# The program runs as administrator from wherever it was saved, so a DLL that Windows would
+# look for beside it first must not be an ordinary import: the ones that are not Known DLLs
+# are delay-loaded, after the entry point has limited DLL searches to System32. comctl32's
+# version 6 still comes from the manifest's side-by-side assembly, which the loader consults
+# before any folder. app_tests plants a DLL of each of these names beside the program.
+set(VANTOREL_DELAY_LOADED_DLLS bcrypt comctl32 dwmapi msimg32 oleacc rstrtmgr userenv uxtheme version winmm)
+include(cmake/DelayImports.cmake)
+foreach(name IN LISTS VANTOREL_DELAY_LOADED_DLLS)
+  vantorel_delay_import_library(library ${name})
+  list(TRANSFORM VANTOREL_SYSTEM_LIBS REPLACE "^${name}$" "${library}")
+endforeach()
+list(APPEND VANTOREL_SYSTEM_LIBS delayimp)  # __delayLoadHelper2, which loads them
 
 # The text table sits below the engine as well as the UI: an engine text that is shown
 # translated (a storage-area action's in-use count) is looked up where it is made.
@@ -41,7 +53,15 @@ target_link_libraries(vantorel_ui PUBLIC vantorel_core)
 
 add_executable(Vantorel WIN32 src/app/Main.cpp assets/Vantorel.rc)
 target_link_libraries(Vantorel PRIVATE vantorel_ui)
-target_link_options(Vantorel PRIVATE -municode)
+# The entry point limits DLL searches to System32 before the C runtime starts (src/app/Main.cpp).
+target_link_options(Vantorel PRIVATE -municode -Wl,--entry=VantorelStart)
+# GNU ld 2.40 does not point the load configuration directory at _load_config_used (later
+# versions do): without the entry, Windows never reads the flags that keep the executable's own
+# imports to System32.
+find_program(VANTOREL_PYTHON NAMES python3 REQUIRED)
+add_custom_command(TARGET Vantorel POST_BUILD
+  COMMAND "${VANTOREL_PYTHON}" "${CMAKE_SOURCE_DIR}/cmake/set-load-config.py" "${CMAKE_NM}" "$<TARGET_FILE:Vantorel>"
+  VERBATIM)
 set_target_properties(Vantorel PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 set_source_files_properties(assets/Vantorel.rc PROPERTIES OBJECT_DEPENDS
   "${CMAKE_SOURCE_DIR}/assets/Vantorel.manifest;${CMAKE_SOURCE_DIR}/assets/Assets.rc;${CMAKE_SOURCE_DIR}/assets/app.ico;${CMAKE_SOURCE_DIR}/assets/logo.png")

@@ -205,6 +205,9 @@ private:
 std::optional<std::wstring> RunTool(const std::wstring& file, std::wstring_view arguments,
                                     const Processes::StreamOptions& options, const Processes::LineSink& line,
                                     const Processes::WaitFunction& wait, Processes::StreamResult& result) {
+    // A bare or relative name would be looked up in the program's own folder first, where
+    // anything saved beside the portable exe would run as administrator.
+    if (!IsAbsolute(file)) return L"Not started: " + file + L" is not a full path.";
     const bool utf16 = options.Encoding == Processes::OutputEncoding::Utf16Le;
     OutputLines::Decode decode = options.Encoding == Processes::OutputEncoding::Utf8 ? OutputLines::Decode(DecodeUtf8)
                                                                                      : OutputLines::Decode(DecodeOem);
@@ -233,7 +236,7 @@ std::optional<std::wstring> RunTool(const std::wstring& file, std::wstring_view 
     const DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT |
                         (inheritList.get() ? EXTENDED_STARTUPINFO_PRESENT : 0);
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessW(IsAbsolute(file) ? file.c_str() : nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags,
+    if (!::CreateProcessW(file.c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags,
                           nullptr, PathUtil::System32().c_str(), &startup.StartupInfo, &started)) {
         const DWORD error = ::GetLastError();
         return L"An error occurred trying to start process '" + file + L"': " + ErrorMessage(error);

@@ -193,6 +193,20 @@ TEST(ProcessesRun, RunsInTheSystemFolderWithoutInput) {
     EXPECT_NE(asked.Output.find(L"done"), std::wstring::npos) << asked.Output;
 }
 
+TEST(ProcessesRun, ANameWithoutItsFolderIsNeverLookedFor) {
+    // Windows would look for these in the program's own folder first.
+    for (const std::wstring name : {L"cmd.exe", L"cmd", L"System32\\cmd.exe", L".\\cmd.exe", L"\\Windows\\cmd.exe"}) {
+        SCOPED_TRACE(name);
+        const auto result = Processes::Run(name, L"/c exit 3", 30000, false);
+        EXPECT_EQ(result.ExitCode, -1);
+        EXPECT_EQ(result.Output, L"Not started: " + name + L" is not a full path.");
+        Processes::StreamResult streamed;
+        const auto error = Processes::Stream(name, L"/c exit 3", {}, [](std::wstring) {}, streamed);
+        EXPECT_EQ(error, L"Not started: " + name + L" is not a full path.");
+        EXPECT_FALSE(streamed.Started);
+    }
+}
+
 TEST(ProcessesRun, MissingProgramGivesTheStartErrorAndNoExitCode) {
     TempFolder folder;
     const std::wstring missing = folder / L"missing-tool.exe";
