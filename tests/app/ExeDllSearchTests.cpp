@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Handles.h"
+#include "core/base/Handles.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 
