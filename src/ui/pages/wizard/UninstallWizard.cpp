@@ -18,7 +18,7 @@
 #include "ui/hosts/Surface.h"
 #include "ui/runtime/LatestSlot.h"
 #include "ui/runtime/Worker.h"
-#include "ui/pages/wizard/WizardIcons.h"
+#include "ui/graphics/CommonIcons.h"
 
 namespace Vantorel::Ui {
 namespace {
@@ -146,7 +146,7 @@ NodePtr UninstallWizard::ProgramList() const {
             target.Entry ? WizardFlow::SecondLine(true, missing, target.Entry->Publisher, target.Entry->DisplayVersion)
                          : WizardFlow::SecondLine(false, false, {}, {});
         const bool bundled = target.Entry && target.Entry->Bundle;
-        auto icon = std::make_unique<IconNode>(bundled ? WizardIcons::Shield : WizardIcons::Package, 16.0f,
+        auto icon = std::make_unique<IconNode>(bundled ? CommonIcons::ShieldAlert : CommonIcons::Program, 16.0f,
                                                Ink::V(bundled ? Colors::Danger : Colors::Accent));
         icon->va = Align::Center;
         list->Add(Kit::H(10, std::move(icon),
@@ -196,7 +196,7 @@ void UninstallWizard::ShowOptions() {
 
     auto cancel = Kit::Btn(L::T(L"Cancel").c_str(), {}, BtnClass::Default, Action(&UninstallWizard::Close), 38);
     cancel->id = L"WizardCancel";
-    auto start = Kit::Btn(WizardFlow::StartText(leftoversOnly_).c_str(), WizardIcons::Trash, BtnClass::Accent,
+    auto start = Kit::Btn(WizardFlow::StartText(leftoversOnly_).c_str(), CommonIcons::Trash, BtnClass::Accent,
                           Action([](UninstallWizard& wizard) {
                               if (wizard.stage_ == WizardStage::Options) Fire(wizard.Start());
                           }),
@@ -268,7 +268,7 @@ void UninstallWizard::ShowQueueLayout() {
     progress_ = progress.get();
 
     auto continueButton =
-        Kit::Btn(L::T(L"Uninstaller finished \u2014 continue to scan").c_str(), WizardIcons::Magnifier,
+        Kit::Btn(L::T(L"Uninstaller finished \u2014 continue to scan").c_str(), CommonIcons::Magnifier,
                  BtnClass::Default, Action([](UninstallWizard& wizard) { wizard.waitCancel_.request_stop(); }), 36);
     continueButton->id = L"WizardContinue";
     continueButton->tooltip =
@@ -280,7 +280,7 @@ void UninstallWizard::ShowQueueLayout() {
     std::unique_ptr<ButtonNode> stopButton;
     const bool batch = WizardFlow::ShowsQueue(targets_.size(), leftoversOnly_);
     if (batch) {
-        stopButton = Kit::Btn(L::T(L"Stop remaining").c_str(), WizardIcons::Cross, BtnClass::Danger,
+        stopButton = Kit::Btn(L::T(L"Stop remaining").c_str(), CommonIcons::Cross, BtnClass::Danger,
                               Action(&UninstallWizard::OnStop), 36);
         stopButton->id = L"WizardStop";
         stopButton->tooltip = L::T(L"Stop the batch queue and scan only the programs that were already processed.");
@@ -331,7 +331,8 @@ Task<> UninstallWizard::RunQueue(bool silent) {
         const std::optional<size_t> next = queue_->Next(passed);
         for (const QueueUpdate& update : passed) Apply(update);
         if (!next) co_return;
-        const Core::ScanTarget& target = targets_[*next];
+        // The worker gets its own hold on the program: nothing it reads lives in targets_.
+        const std::shared_ptr<const Core::ProgramEntry> entry = targets_.at(*next).Entry;
         SetStatus(queue_->RunningText());
         Apply(queue_->Running());
 
@@ -340,12 +341,16 @@ Task<> UninstallWizard::RunQueue(bool silent) {
         const auto report = StatusFeed([](const UninstallWizard& wizard, const std::wstring& progress) {
             return wizard.queue_->WaitingText(progress);
         });
-        const Core::ProgramEntry& entry = *target.Entry;
         stage_ = WizardStage::Waiting;
         SetWaitButtons(true, queue_->StopRequested());
-        const Core::RunResult result = co_await Worker([&] {
-            return Core::UninstallRunner::Run(entry, silent, token, report,
-                                              Core::UninstallRunner::SilentTimeoutSeconds);
+        Core::RunResult result;
+        bool stillRegistered = false;
+        co_await Worker([&] {
+            result = Core::UninstallRunner::Run(*entry, silent, token, report,
+                                                Core::UninstallRunner::SilentTimeoutSeconds);
+            // A registry probe: on the worker too.
+            stillRegistered = result.Status == Core::RunStatus::Finished && !entry->Location.Path.empty() &&
+                              entry->Location.Exists();
         });
         // Closed during the wait: the window is gone, and with it every reason to go on. Its
         // tree is not touched again, and no further uninstaller starts.
@@ -353,8 +358,7 @@ Task<> UninstallWizard::RunQueue(bool silent) {
         stage_ = WizardStage::Preparing;
         SetWaitButtons(false, queue_->StopRequested());
         Apply(queue_->Finish(result));
-        if (result.Status == Core::RunStatus::Finished && !entry.Location.Path.empty() && entry.Location.Exists())
-            AddLog(queue_->StillRegistered());
+        if (stillRegistered) AddLog(queue_->StillRegistered());
     }
 }
 
@@ -412,7 +416,7 @@ void UninstallWizard::AddLog(const WizardLine& line) {
         auto self = std::static_pointer_cast<UninstallWizard>(weak.lock());
         StackNode* log = self && self->IsOpen() ? self->log_.get() : nullptr;
         if (!log) return;
-        auto icon = std::make_unique<IconNode>(WizardIcons::Check, 12.0f, Ink::V(line.colour));
+        auto icon = std::make_unique<IconNode>(CommonIcons::Done, 12.0f, Ink::V(line.colour));
         icon->va = Align::Center;
         log->Add(Kit::H(8, std::move(icon), Kit::Text(line.text, 12.5, 400, Key::Text, true)));
     });

@@ -17,7 +17,7 @@
 #include "ui/pages/review/LeftoverView.h"
 #include "ui/runtime/Dispatcher.h"
 #include "ui/runtime/Worker.h"
-#include "ui/pages/wizard/WizardIcons.h"
+#include "ui/graphics/CommonIcons.h"
 
 namespace Vantorel::Ui {
 
@@ -52,6 +52,8 @@ Task<> UninstallWizard::Scan(std::vector<Core::ScanTarget> processed) {
     if (failure) {
         Core::AppLog::Write(L"Scan error: " + Core::ExceptionText(failure));
         co_await Kit::Error(Hwnd(), L::T(L"Scan failed"), Core::ExceptionMessage(failure));
+        // Closed meanwhile (its owner too, which takes the wizard with it): no review to show.
+        if (!IsOpen()) co_return;
     }
     *found_ = std::move(found);
     ShowLeftovers();
@@ -99,7 +101,7 @@ void UninstallWizard::ShowLeftovers() {
     auto finish =
         Kit::Btn(L::T(L"Finish without deleting").c_str(), {}, BtnClass::Default, Action(&UninstallWizard::Close), 38);
     finish->id = L"WizardFinish";
-    auto remove = Kit::Btn(L::T(L"Delete selected").c_str(), WizardIcons::Delete, BtnClass::Danger,
+    auto remove = Kit::Btn(L::T(L"Delete selected").c_str(), CommonIcons::DeleteItems, BtnClass::Danger,
                            Action([](UninstallWizard& wizard) {
                                if (wizard.stage_ == WizardStage::Review) Fire(wizard.DeleteSelected());
                            }),
@@ -120,7 +122,7 @@ void UninstallWizard::ShowLeftovers() {
 }
 
 void UninstallWizard::ShowNothingFound() {
-    auto icon = std::make_unique<IconNode>(WizardIcons::Check, 40.0f, Ink::V(Colors::Success));
+    auto icon = std::make_unique<IconNode>(CommonIcons::Done, 40.0f, Ink::V(Colors::Success));
     icon->ha = Align::Start;
     auto text = Kit::Text(L::T(L"No leftovers found. The program was removed cleanly."), 15, 600, Key::Text, true);
     text->id = L"WizardNothingFound";
@@ -181,6 +183,12 @@ Task<> UninstallWizard::Delete(std::vector<Core::Leftover> items, bool recycle, 
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!IsOpen()) {
+        // The window went (its owner with it) while the cleaner ran: its tree is not built
+        // again; a failure still reaches the error funnel.
+        if (failure) Dispatcher::ReportUiError(failure);
+        co_return;
+    }
     if (failure) {
         // The cleaner fails before it removes anything (its backup could not be made): back to
         // the review with the same ticks, so the user can try again or leave; the error itself
@@ -198,7 +206,7 @@ void UninstallWizard::ShowResult(const Core::CleanReport& report) {
     SetSubtitle(L::T(L"Finished"));
     const WizardResult result = WizardFlow::Compose(report);
 
-    auto icon = std::make_unique<IconNode>(result.clean ? WizardIcons::Check : Kit::WarningIcon, 28.0f,
+    auto icon = std::make_unique<IconNode>(result.clean ? CommonIcons::Done : Kit::WarningIcon, 28.0f,
                                            Ink::V(result.clean ? Colors::Success : Colors::Warn));
     icon->va = Align::Center;
     auto headline = Kit::Text(result.headline, 16, 600, Key::Text, true);
@@ -229,13 +237,13 @@ void UninstallWizard::ShowResult(const Core::CleanReport& report) {
 
     const std::wstring folder = report.BackupFolder;
     auto openBackup = Kit::Btn(
-        L::T(L"Open backup").c_str(), WizardIcons::Folder, BtnClass::Default,
+        L::T(L"Open backup").c_str(), CommonIcons::Folder, BtnClass::Default,
         [folder] { Core::Processes::ShowInExplorer(folder); }, 38);
     openBackup->id = L"WizardOpenBackup";
     std::unique_ptr<ButtonNode> restart;
     if (result.scheduled) {
         restart = Kit::Btn(
-            L::T(L"Restart now").c_str(), WizardIcons::Power, BtnClass::Warn, [] { RestartNow(); }, 38);
+            L::T(L"Restart now").c_str(), CommonIcons::Restart, BtnClass::Warn, [] { RestartNow(); }, 38);
         restart->id = L"WizardRestart";
     }
     auto close = Kit::Btn(L::T(L"Close").c_str(), {}, BtnClass::Accent, Action(&UninstallWizard::Close), 38);
