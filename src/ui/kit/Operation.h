@@ -79,6 +79,8 @@ public:
 
     [[nodiscard]] const OperationState& State() const noexcept { return state_; }
     [[nodiscard]] bool Busy() const noexcept { return busy_; }
+    // What the last run's work threw (not Cancelled), also when it ended Detached; else null.
+    [[nodiscard]] const std::exception_ptr& Failure() const noexcept { return failure_; }
 
     // Controls disabled while a run is busy (BusyGuard setters: the bar adds its nodes' ones).
     void DisableWhileBusy(BusyGuard::Setter setter) { disable_.push_back(std::move(setter)); }
@@ -109,18 +111,18 @@ public:
             if (alive && state_.phase == OperationPhase::Running) Set(OperationPhase::Running, std::move(progress));
         });
         OperationProgress progress([&slot](std::wstring t) { slot.Publish(std::move(t)); });
-        std::exception_ptr failure;
+        failure_ = nullptr;
         bool cancelled = false;
         try {
             co_await Worker([&] { work(token, progress); });
         } catch (const Cancelled&) {
             cancelled = true;
         } catch (...) {
-            failure = std::current_exception();
+            failure_ = std::current_exception();
         }
         if (!owner) co_return OperationEnd::Detached;
-        if (failure) {
-            Set(OperationPhase::Failed, Core::ExceptionMessage(failure));
+        if (failure_) {
+            Set(OperationPhase::Failed, Core::ExceptionMessage(failure_));
             co_return OperationEnd::Failed;
         }
         if (cancelled || token.stop_requested()) {
@@ -142,6 +144,7 @@ private:
     OperationTexts texts_;
     OperationState state_;
     std::stop_source stop_;
+    std::exception_ptr failure_;
     bool busy_ = false;
     std::vector<BusyGuard::Setter> disable_;
 };

@@ -15,7 +15,8 @@ std::unique_ptr<TextNode> OperationBar::Status(double size, int weight, bool wra
     return status;
 }
 
-std::unique_ptr<ProgressNode> OperationBar::Progress() {
+std::unique_ptr<ProgressNode> OperationBar::Progress(bool keepPlace) {
+    keepProgressPlace_ = keepPlace;
     auto progress = std::make_unique<ProgressNode>();
     progress->height = 4;
     progress_ = progress.get();
@@ -45,7 +46,7 @@ void OperationBar::Show() {
     if (TextNode* status = status_.get()) status->SetText(state.text);
     if (ProgressNode* progress = progress_.get()) {
         progress->SetIndeterminate(state.ProgressShown());
-        progress->SetVisible(state.ProgressShown());
+        progress->SetVisible(keepProgressPlace_ || state.ProgressShown());
     }
     if (ButtonNode* stop = stop_.get()) {
         stop->SetVisible(state.StopShown());

@@ -31,7 +31,8 @@ public:
 
     // The pieces, each built once (a second call gives a new node the bar follows instead).
     [[nodiscard]] std::unique_ptr<TextNode> Status(double size = 12.5, int weight = 400, bool wrap = false);
-    [[nodiscard]] std::unique_ptr<ProgressNode> Progress();
+    // keepPlace: an empty track while idle instead of no bar (a layout that must not move).
+    [[nodiscard]] std::unique_ptr<ProgressNode> Progress(bool keepPlace = false);
     [[nodiscard]] std::unique_ptr<ButtonNode> StopButton();
     // Status text, the progress bar under it and the Stop button at the right.
     [[nodiscard]] NodePtr Row();
@@ -67,6 +68,7 @@ private:
     NodeRef<TextNode> status_;
     NodeRef<ProgressNode> progress_;
     NodeRef<ButtonNode> stop_;
+    bool keepProgressPlace_ = false;
 };
 
 }  // namespace Vantorel::Ui

@@ -1,2 +1,3 @@
 list(APPEND PORTABLE
+  DialogTextTests.cpp
   OperationTests.cpp)
