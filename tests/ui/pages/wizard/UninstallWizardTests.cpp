@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -459,6 +461,36 @@ TEST_F(WizardWindow, ResultPageListsFortyErrorsAndOffersTheRestartWhenSomethingW
     ASSERT_TRUE(PumpUntil([&] { return shutdown.Calls().size() == 1; }));
     EXPECT_EQ(shutdown.Calls()[0], L"/r /t 5");
     EXPECT_TRUE(wizard->IsOpen());
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(WizardWindow, AnOwnerDestroyedWhileTheCleanerRunsTakesTheWizardAndNoResultIsBuiltInIt) {
+    ProbeProgram probe;
+    std::atomic<bool> cleaning{false}, release{false};
+    UninstallWizard::CleanerHook = [&](const std::vector<Core::Leftover>& items, bool, bool) {
+        cleaning = true;
+        while (!release) std::this_thread::sleep_for(2ms);
+        Core::CleanReport report;
+        report.Removed = static_cast<int32_t>(items.size());
+        return report;
+    };
+    auto owner = std::make_shared<Window>();
+    Window::Options options;
+    options.title = L"Owner";
+    owner->Create(options);
+    owner->Show();
+    auto wizard = UninstallWizard::Open(owner->Hwnd(), {probe.Target()}, L"Vantorel Wizard Probe", true);
+    PumpFor(50ms);
+    Get<ButtonNode>(wizard, L"wizard.start").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    Get<ButtonNode>(wizard, L"wizard.delete").Click();
+    ASSERT_TRUE(PumpUntil([&] { return cleaning.load(); }));
+    owner->Destroy();  // Windows destroys the owned wizard with it
+    PumpFor(30ms);
+    EXPECT_FALSE(wizard->IsOpen());
+    release = true;
+    EXPECT_TRUE(PumpUntil([&] { return wizard.use_count() == 1; })) << "the deletion step ended";
+    EXPECT_EQ(wizard->Stage(), WizardStage::Deleting) << "no result page in a destroyed window";
     EXPECT_TRUE(UiErrors().empty());
 }
 
