@@ -21,22 +21,8 @@ class UiOperation : public Fixture::QueueFixture {
 protected:
     // Runs the queue until the task is done (the work runs on a real worker).
     template <class T>
-    void Finish(Task<T>& task) {
-        for (int i = 0; i < 5000 && !task.Done(); ++i) {
-            RunAll();
-            std::this_thread::sleep_for(1ms);
-        }
-        ASSERT_TRUE(task.Done());
-    }
-    // Runs the queue until `condition` holds.
-    template <class C>
-    bool RunUntil(C condition) {
-        for (int i = 0; i < 5000; ++i) {
-            RunAll();
-            if (condition()) return true;
-            std::this_thread::sleep_for(1ms);
-        }
-        return false;
+    static void Finish(Task<T>& task) {
+        ASSERT_TRUE(RunUntil([&] { return task.Done(); }));
     }
 };
 

@@ -16,18 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 using Value = std::shared_ptr<const int>;
 
-class UiBatchLoader : public Fixture::QueueFixture {
-protected:
-    template <class C>
-    bool RunUntil(C condition) {
-        for (int i = 0; i < 5000; ++i) {
-            RunAll();
-            if (condition()) return true;
-            std::this_thread::sleep_for(1ms);
-        }
-        return false;
-    }
-};
+class UiBatchLoader : public Fixture::QueueFixture {};
 
 struct Taken {
     uint64_t generation;
@@ -70,19 +59,19 @@ TEST_F(UiBatchLoader, AReplacedListStopsAndItsBatchesOnTheWayAreDropped) {
             for (auto& [index, value] : batch) taken.push_back({generation, index, *value});
         },
         1);
-    std::atomic<size_t> producedOld{0};
-    std::atomic<bool> release{false};
+    // Items 0 and 1 of the old list pass at once (their batches are posted, not yet taken);
+    // item 2 waits until the new list has arrived.
+    std::atomic<size_t> producedOld{0}, allowed{2};
     loader.Load(1, 1000, [&](size_t i) -> Value {
         ++producedOld;
-        while (!release) std::this_thread::sleep_for(1ms);
+        while (i >= allowed) std::this_thread::sleep_for(1ms);
         return std::make_shared<const int>(1);
     });
-    // The first old value is on its way (posted, not yet taken) when the new list arrives.
-    release = true;
-    while (producedOld < 2) std::this_thread::sleep_for(1ms);
+    while (producedOld < 3) std::this_thread::sleep_for(1ms);
     loader.Load(2, 3, [](size_t) { return std::make_shared<const int>(2); });
+    allowed = 1000;
     ASSERT_TRUE(RunUntil([&] { return !loader.Loading(); }));
-    EXPECT_LT(producedOld.load(), 1000u) << "the old load stopped at its next item";
+    EXPECT_EQ(producedOld.load(), 3u) << "the old load stopped at its next item";
     ASSERT_EQ(taken.size(), 3u);
     for (const Taken& t : taken) EXPECT_EQ(t.generation, 2u) << "nothing of the replaced list";
 }
