@@ -278,7 +278,8 @@ TEST_F(ShellMainWindow, KeysAndDroppedFilesReachOnlyThePageOnScreenAndItHearsWhe
     ::SetFocus(w.Hwnd());
     EXPECT_TRUE(PressWindowKey(w.Hwnd(), VK_F11));
     EXPECT_TRUE(PressWindowKey(w.Hwnd(), VK_BACK));
-    EXPECT_EQ(disk.keys, (std::vector<UINT>{VK_F11, VK_BACK}));
+    EXPECT_TRUE(PressWindowKey(w.Hwnd(), VK_RETURN));
+    EXPECT_EQ(disk.keys, (std::vector<UINT>{VK_F11, VK_BACK, VK_RETURN}));
     EXPECT_TRUE(programs.keys.empty()) << "a hidden page hears no keys";
     loads_ = 0;
     EXPECT_TRUE(PressWindowKey(w.Hwnd(), VK_F5)) << "a key the page leaves goes to the window";
