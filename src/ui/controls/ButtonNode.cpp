@@ -19,7 +19,7 @@ ButtonNode::ButtonNode(const wchar_t* textOrNull, std::wstring icon, BtnClass cl
 void ButtonNode::SetText(std::wstring text) {
     if (text == text_) return;
     text_ = std::move(text);
-    if (Hwnd()) ::SetWindowTextW(Hwnd(), AccessibleName().c_str());
+    if (Hwnd()) ::SetWindowTextW(Hwnd(), SpokenName().c_str());
     InvalidateLayout();
     if (Hwnd()) ::InvalidateRect(Hwnd(), nullptr, FALSE);
 }
@@ -36,7 +36,7 @@ void ButtonNode::SetClass(BtnClass cls) {
     if (Hwnd()) ::InvalidateRect(Hwnd(), nullptr, FALSE);
 }
 
-std::wstring ButtonNode::AccessibleName() const {
+std::wstring ButtonNode::SpokenName() const {
     // An icon-only button has no drawn text; the screen reader reads its tooltip instead.
     return text_.empty() ? tooltip : text_;
 }
@@ -49,7 +49,7 @@ SizeF ButtonNode::MeasureCore(SizeF avail, LayoutCtx& ctx) {
 }
 
 HWND ButtonNode::CreateHwnd(HWND parent, UINT id) {
-    return MakeWindow(WC_BUTTONW, AccessibleName().c_str(), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, parent, id);
+    return MakeWindow(WC_BUTTONW, SpokenName().c_str(), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, parent, id);
 }
 
 void ButtonNode::Run() {

@@ -45,7 +45,7 @@ protected:
 
 private:
     void Draw(HDC dc, UINT itemState) override;
-    [[nodiscard]] std::wstring AccessibleName() const;
+    [[nodiscard]] std::wstring SpokenName() const override;
     void Run();
 
     std::wstring text_;

@@ -40,6 +40,8 @@ protected:
 
 private:
     void Draw(HDC dc, UINT itemState) override;
+    // A box without a label (a list's select-all box) is named by its tooltip.
+    [[nodiscard]] std::wstring SpokenName() const override { return text_.empty() ? tooltip : text_; }
     [[nodiscard]] CheckState Next() const;
 
     std::wstring text_;

@@ -68,6 +68,8 @@ protected:
     [[nodiscard]] virtual long AccessibleRole() const;
     [[nodiscard]] virtual long AccessibleState() const { return 0; }
 
+    // Window styles beyond a focusable child's (WS_VSCROLL for a control that scrolls).
+    [[nodiscard]] virtual DWORD ExtraStyle() const { return 0; }
     [[nodiscard]] RectF Box() const;
     [[nodiscard]] bool IsFocused() const { return HasFocus(); }
     HWND CreateHwnd(HWND parent, UINT id) override;

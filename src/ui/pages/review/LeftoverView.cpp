@@ -90,17 +90,18 @@ std::unique_ptr<Node> LeftoverView::BuildList() {
     list->background = Key::Surface;  // the card's own colour: the list shows as part of it
     list->paintRow = [this](Painter& p, int row, RowState state, const RectF& rect) {
         if (const LeftoverFacts* facts = model_.FactsAt(row))
-            LeftoverRowPainter::Paint(p, *facts, rect, VirtualListNode::RowBackground(p.Colors(), Key::Surface, state));
+            LeftoverRowPainter::Paint(p, *facts, model_.IsRowTicked(row), rect, VirtualListNode::RowBackground(p.Colors(), Key::Surface, state));
     };
     list->rowText = [this](int row) {
         const LeftoverFacts* facts = model_.FactsAt(row);
         return facts ? Core::Text::Shown(facts->display) : std::wstring();
     };
     list->rowTip = list->rowText;
-    list->rowChecked = [this](int row) {
+    list->rowSpokenText = [this](int row) {
         const LeftoverFacts* facts = model_.FactsAt(row);
-        return facts && facts->selected;
+        return facts ? LeftoverRowPainter::SpokenText(*facts) : std::wstring();
     };
+    list->rowChecked = [this](int row) { return model_.IsRowTicked(row); };
     list->onToggleCheck = [this](int row) { ToggleRow(row); };
     list->onActivate = [this](int) { OpenSelected(); };
     list->onContextMenu = [this](int row, POINT screen) { ShowMenu(row, screen); };
@@ -131,6 +132,7 @@ void LeftoverView::SelectTab(LeftoverTab tab) {
 void LeftoverView::SetAll(LeftoverGroup group) {
     model_.SelectGroup(group);
     Fill();
+    list_->AllTicksChanged();
     Changed();
 }
 
@@ -140,15 +142,13 @@ void LeftoverView::Fill() {
 }
 
 void LeftoverView::ToggleRow(int row) {
-    if (!model_.ToggleRow(row)) return;
-    list_->RedrawRows(row, row);
+    if (!model_.ToggleRow(row)) return;  // the list repaints the row and announces its tick
     Changed();
 }
 
 void LeftoverView::Changed() {
-    const auto& facts = model_.Items();
-    const size_t n = std::min(facts.size(), items_->size());
-    for (size_t i = 0; i < n; ++i) (*items_)[i].Selected = facts[i].selected;
+    const size_t n = std::min(model_.Items().size(), items_->size());
+    for (size_t i = 0; i < n; ++i) (*items_)[i].Selected = model_.IsTicked(i);
     SelectionChanged.Raise();
 }
 
