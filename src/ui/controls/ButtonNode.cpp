@@ -1,5 +1,7 @@
 #include "ui/controls/ButtonNode.h"
 
+#include <oleacc.h>
+
 #include <commctrl.h>
 
 #include "ui/graphics/GdiPainter.h"
@@ -40,6 +42,8 @@ std::wstring ButtonNode::SpokenName() const {
     // An icon-only button has no drawn text; the screen reader reads its tooltip instead.
     return text_.empty() ? tooltip : text_;
 }
+
+long ButtonNode::SpokenRole() const { return ROLE_SYSTEM_PUSHBUTTON; }
 
 SizeF ButtonNode::MeasureCore(SizeF avail, LayoutCtx& ctx) {
     textWidth_ = text_.empty() ? 0 : ctx.measurer.Measure(text_, Font, Infinity, false).w;

@@ -32,6 +32,8 @@ std::weak_ptr<const AccessibleSource> CustomDrawnButton::Accessible() const {
         auto described = std::make_shared<SelfDescribed>();
         described->name = [this] { return SpokenName(); };
         described->description = [this] { return SpokenDescription(); };
+        described->role = [this] { return SpokenRole(); };
+        described->addedState = [this] { return SpokenState(); };
         accessible_ = std::move(described);
     }
     return accessible_;

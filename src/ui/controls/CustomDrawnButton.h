@@ -24,6 +24,10 @@ protected:
     // after it (the tooltip of a labelled button).
     [[nodiscard]] virtual std::wstring SpokenName() const = 0;
     [[nodiscard]] std::wstring SpokenDescription() const;
+    // ROLE_SYSTEM_* and the state bits the button's look shows (a check box's tick), said
+    // outright: not every system's standard object knows an owner-painted button's kind.
+    [[nodiscard]] virtual long SpokenRole() const = 0;
+    [[nodiscard]] virtual long SpokenState() const { return 0; }
     [[nodiscard]] std::weak_ptr<const AccessibleSource> Accessible() const override;
 
 private:
