@@ -84,8 +84,10 @@ int CardListNode::CardsPerPage() const {
     return std::max(1, static_cast<int>(std::floor((Box().h + Gap) / (cardHeight + Gap))));
 }
 
-RectF CardListNode::CardRect(int card) const {
-    return {0, card * (cardHeight + Gap) - offset_, Box().w, cardHeight};
+RectF CardListNode::CardRect(int card) const { return CardRectIn(card, Box().w, offset_); }
+
+RectF CardListNode::CardRectIn(int card, float width, float offset) const {
+    return {0, card * (cardHeight + Gap) - offset, width, cardHeight};
 }
 
 BtnClass CardListNode::ButtonClass(int button) const {
@@ -93,11 +95,13 @@ BtnClass CardListNode::ButtonClass(int button) const {
     return buttonClasses[std::min(static_cast<size_t>(button), buttonClasses.size() - 1)];
 }
 
-RectF CardListNode::PartRect(CardSpot spot) const {
+RectF CardListNode::PartRect(CardSpot spot) const { return PartRectIn(spot, Box().w, offset_); }
+
+RectF CardListNode::PartRectIn(CardSpot spot, float width, float offset) const {
     if (spot.card < 0 || spot.card >= Count()) return {};
     const CardShape& shape = focus_.Cards()[static_cast<size_t>(spot.card)];
     if (spot.part < 0 || spot.part > shape.Parts()) return {};
-    const RectF card = CardRect(spot.card);
+    const RectF card = CardRectIn(spot.card, width, offset);
     if (spot.part == 0) return card;
     const float middle = card.y + card.h / 2;
     if (shape.check && spot.part == 1) return {card.x, card.y, CheckColumn, card.h};  // the whole column clicks
@@ -131,18 +135,20 @@ void CardListNode::PaintButton(Painter& p, int card, int button, const RectF& re
     p.opacity = opacity;
 }
 
-void CardListNode::PaintCached(Painter& p, const RectF& box) {
+void CardListNode::PaintCached(Painter& p, const RectF& box) { PaintCards(p, {box.w, box.h}, offset_); }
+
+void CardListNode::PaintCards(Painter& p, SizeF view, float offset) const {
     const Palette& pal = p.Colors();
     if (Count() == 0) return;
-    const int first = std::max(0, static_cast<int>(std::floor(offset_ / (cardHeight + Gap))));
+    const int first = std::max(0, static_cast<int>(std::floor(offset / (cardHeight + Gap))));
     for (int card = first; card < Count(); ++card) {
-        const RectF rect = CardRect(card);
-        if (rect.y >= box.Bottom()) break;
+        const RectF rect = CardRectIn(card, view.w, offset);
+        if (rect.y >= view.h) break;
         p.Round(rect, Radius, pal.Surface, pal.Border, 1);
         const CardShape& shape = focus_.Cards()[static_cast<size_t>(card)];
         float left = rect.x + SidePadding;
         if (shape.check) {
-            const RectF column = PartRect({card, 1});
+            const RectF column = PartRectIn({card, 1}, view.w, offset);
             const float size = CheckBoxLook::Size;
             CheckBoxLook::Paint(p, {column.x + (column.w - size) / 2 + 4, rect.y + (rect.h - size) / 2, size, size},
                                 isChecked && isChecked(card) ? CheckMark::Tick : CheckMark::None);
@@ -150,7 +156,7 @@ void CardListNode::PaintCached(Painter& p, const RectF& box) {
         }
         float right = rect.Right() - SidePadding;
         for (int button = 0; button < shape.buttons; ++button) {
-            const RectF r = PartRect({card, 1 + (shape.check ? 1 : 0) + button});
+            const RectF r = PartRectIn({card, 1 + (shape.check ? 1 : 0) + button}, view.w, offset);
             PaintButton(p, card, button, r, {});
             right = std::min(right, r.x - SidePadding);
         }

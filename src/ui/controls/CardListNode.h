@@ -67,6 +67,9 @@ public:
     [[nodiscard]] RectF PartRect(CardSpot spot) const;
     // The card and part under a point of the control; card -1 when none.
     [[nodiscard]] CardSpot PartAt(PointF at) const;
+    // Paints the cards a view of `view` DIPs shows from `offset` down, the view's top left
+    // at (0, 0): the control's picture (also what a painted-only copy of it shows).
+    void PaintCards(Painter& painter, SizeF view, float offset) const;
     // How many cards a view holds (Page Up/Down), at least 1.
     [[nodiscard]] int CardsPerPage() const;
 
@@ -97,6 +100,8 @@ private:
     [[nodiscard]] float ContentHeight() const;
     [[nodiscard]] float MaxOffset() const;
     [[nodiscard]] RectF CardRect(int card) const;
+    [[nodiscard]] RectF CardRectIn(int card, float width, float offset) const;
+    [[nodiscard]] RectF PartRectIn(CardSpot spot, float width, float offset) const;
     [[nodiscard]] BtnClass ButtonClass(int button) const;
     void PaintButton(Painter& p, int card, int button, const RectF& rect, ButtonState state) const;
     void UpdateScrollBar();
