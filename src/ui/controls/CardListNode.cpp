@@ -165,17 +165,16 @@ void CardListNode::PaintCards(Painter& p, SizeF view, float offset) const {
 }
 
 void CardListNode::PaintOverlay(Painter& p, const RectF&) {
-    const Palette& pal = p.Colors();
     const CardShape* shape = hot_.card >= 0 && hot_.card < Count() ? &focus_.Cards()[static_cast<size_t>(hot_.card)] : nullptr;
     if (shape && hot_.part > (shape->check ? 1 : 0)) {
         const int button = hot_.part - 1 - (shape->check ? 1 : 0);
         PaintButton(p, hot_.card, button, PartRect(hot_), ButtonState{true, false, false});
     }
+}
+
+void CardListNode::PaintFocusCue(Painter& p, const RectF&) {
     const CardSpot at = focus_.Focused();
-    if (IsFocused() && at.card >= 0) {
-        const RectF r = PartRect(at);
-        p.Round(r, at.part == 0 ? Radius : 8, {}, pal.Resolve(Ink::K(Key::Text)), 1.5f);
-    }
+    if (at.card >= 0) CustomControl::PaintFocusCue(p, PartRect(at));
 }
 
 void CardListNode::UpdateScrollBar() {

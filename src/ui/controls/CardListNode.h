@@ -85,6 +85,8 @@ protected:
     SizeF MeasureCore(SizeF avail, LayoutCtx& ctx) override;
     void PaintCached(Painter& painter, const RectF& box) override;
     void PaintOverlay(Painter& painter, const RectF& box) override;
+    // On the focused card or control, not round the whole list.
+    void PaintFocusCue(Painter& painter, const RectF& box) override;
     void OnPointerMove(PointF at) override;
     void OnPointerLeave() override;
     void OnPointerDown(PointF at, PointerButton button, int clicks) override;

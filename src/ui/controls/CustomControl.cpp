@@ -63,6 +63,10 @@ void CustomControl::Repaint(const RectF& area) {
     ::InvalidateRect(Hwnd(), &px, FALSE);
 }
 
+void CustomControl::PaintFocusCue(Painter& painter, const RectF& area) {
+    painter.Round(area, 6, {}, painter.Colors().Resolve(Ink::K(Key::Text)), 1.5f);
+}
+
 long CustomControl::AccessibleRole() const { return ROLE_SYSTEM_CLIENT; }
 
 std::weak_ptr<const AccessibleSource> CustomControl::Accessible() const {
@@ -114,7 +118,7 @@ void CustomControl::Paint() {
     {
         GdiPainter painter(frame.Dc(), palette, Scale());
         PaintOverlay(painter, box);
-        if (ShowFocusCue()) painter.Round(box, 6, {}, palette.Resolve(Ink::K(Key::Text)), 1.5f);
+        if (ShowFocusCue()) PaintFocusCue(painter, box);
     }
     frame.CopyTo(paint.Dc(), {paint.Area().left, paint.Area().top}, paint.Area());
 }

@@ -55,16 +55,15 @@ std::vector<LeftoverFacts> LeftoverView::FactsOf(const std::vector<Core::Leftove
 }
 
 std::unique_ptr<Node> LeftoverView::BuildHeader() {
-    auto tabs = Kit::H(6);
-    for (int i = 0; i < LeftoverTabCount; ++i) {
-        const auto tab = static_cast<LeftoverTab>(i);
-        const std::wstring label = model_.TabLabel(tab);
-        auto button = Kit::Btn(label.c_str(), L"", tab == model_.Tab() ? BtnClass::Accent : BtnClass::Default,
-                               [this, tab] { SelectTab(tab); }, 30);
-        button->id = L"leftovers.tab" + std::to_wstring(i);
-        tabs_[static_cast<size_t>(i)] = button.get();
-        tabs->Add(std::move(button));
-    }
+    std::vector<std::wstring> labels;
+    for (int i = 0; i < LeftoverTabCount; ++i) labels.push_back(model_.TabLabel(static_cast<LeftoverTab>(i)));
+    auto tabs = std::make_unique<TabStripNode>(std::move(labels));
+    tabs->id = L"leftovers.tabs";
+    tabs->SetAccessibleName(L::T(L"Leftover kinds"));
+    tabs->ha = Align::Start;
+    tabs->Select(static_cast<int>(model_.Tab()));
+    tabs->onChanged = [this](int tab) { SelectTab(static_cast<LeftoverTab>(tab)); };
+    tabs_ = tabs.get();
     const std::pair<const wchar_t*, LeftoverGroup> groupButtons[] = {{L"Select all", LeftoverGroup::All},
                                                                      {L"Select none", LeftoverGroup::None},
                                                                      {L"Only certain", LeftoverGroup::OnlyCertain}};
@@ -120,10 +119,7 @@ std::vector<const Core::Leftover*> LeftoverView::Visible() const {
 
 void LeftoverView::SelectTab(LeftoverTab tab) {
     model_.SetTab(tab);
-    for (int i = 0; i < LeftoverTabCount; ++i) {
-        const bool current = static_cast<LeftoverTab>(i) == model_.Tab();
-        tabs_[static_cast<size_t>(i)]->SetClass(current ? BtnClass::Accent : BtnClass::Default);
-    }
+    tabs_->Select(static_cast<int>(model_.Tab()));
     // The rows now show other items: a selection would point at one the user never chose.
     list_->SetSelection({});
     Fill();
