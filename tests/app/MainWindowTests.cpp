@@ -207,6 +207,9 @@ TEST_F(ShellMainWindow, ALanguageSwitchOnPage8RebuildsEverythingAndReturnsToPage
     EXPECT_EQ(w.Entry(PageIndex::WindowsOptimizer).Label(), L"Tối ưu Windows");
     EXPECT_EQ(w.LanguageButton().Text(), L"English");
     EXPECT_EQ(w.ThemeButton().Text(), L"Sáng");
+    // Screen readers hear what the two buttons do, not only what they are named after.
+    EXPECT_EQ(w.LanguageButton().tooltip, L"Chuyển sang tiếng Anh");
+    EXPECT_EQ(w.ThemeButton().tooltip, L"Chuyển sang giao diện sáng");
     EXPECT_TRUE(old.expired()) << "nothing keeps a replaced page";
     EXPECT_EQ(::GetFocus(), w.LanguageButton().Hwnd()) << "the keyboard user stays on the button";
     std::ifstream saved(Ui::AppTheme::SettingsFile.c_str());
@@ -325,6 +328,7 @@ TEST_F(ShellMainWindow, TheThemeButtonRelabelsItselfAndRebuildsNothing) {
     PumpFor(30ms);
     EXPECT_FALSE(Core::Settings::IsDark);
     EXPECT_EQ(w.ThemeButton().Text(), L"Dark");
+    EXPECT_EQ(w.ThemeButton().tooltip, L"Switch to the dark theme");
     EXPECT_EQ(w.ThemeButton().Icon(), ShellIcons::Moon);
     EXPECT_EQ(&w.Page(0), page);
     EXPECT_EQ(&w.Entry(0), entry);

@@ -39,6 +39,8 @@ Ui::NodePtr BorderLine(bool vertical) {
 
 std::wstring_view ThemeIcon(bool dark) { return dark ? ShellIcons::Sun : ShellIcons::Moon; }
 std::wstring ThemeLabel(bool dark) { return L::T(dark ? L"Light" : L"Dark"); }
+// The label names the theme the button switches to; the screen reader hears what it does.
+std::wstring ThemeTip(bool dark) { return L::T(dark ? L"Switch to the light theme" : L"Switch to the dark theme"); }
 
 }  // namespace
 
@@ -140,6 +142,8 @@ Ui::NodePtr MainWindow::BuildSidebar() {
         if (auto self = weak.lock()) self->SwitchLanguage();
     }, 32);
     theme->contentAlign = language->contentAlign = Ui::Align::Start;
+    theme->tooltip = ThemeTip(dark);
+    language->tooltip = L::T(L::Vi ? L"Switch to English" : L"Switch to Vietnamese");
     themeButton_ = theme.get();
     languageButton_ = language.get();
     auto footer = Text(std::wstring(L"Windows x64") + (Core::SafeMode::IsSafeModeBoot() ? L" • Safe Mode" : L"") +
@@ -148,7 +152,10 @@ Ui::NodePtr MainWindow::BuildSidebar() {
     footer->margin = Ui::Thick(10, 6, 0, 0);
     auto bottom = Ui::Kit::V(2, std::move(theme), std::move(language), std::move(footer));
 
-    auto navigation = std::make_unique<Ui::ScrollNode>(BuildNavigation());
+    // The entries scroll on a surface of their own, which a screen reader names by its root.
+    Ui::NodePtr entries = BuildNavigation();
+    entries->accessibleName = L::T(L"Navigation");
+    auto navigation = std::make_unique<Ui::ScrollNode>(std::move(entries));
     auto panel = std::make_unique<Ui::BoxNode>();
     panel->fill = Ui::Ink::K(Key::Sidebar);
     panel->padding = Ui::Thick(12, 16, 12, 12);
@@ -267,6 +274,7 @@ void MainWindow::ToggleTheme() {
     Ui::AppTheme::SetDark(!Ui::AppTheme::IsDark());
     const bool dark = Ui::AppTheme::IsDark();
     themeButton_->SetText(ThemeLabel(dark));
+    themeButton_->tooltip = ThemeTip(dark);
     themeButton_->SetIcon(std::wstring(ThemeIcon(dark)));
 }
 
