@@ -49,13 +49,6 @@ std::wstring LeftoverModel::TabLabel(LeftoverTab tab) const {
     return L::T(TabName(tab)) + L" (" + Core::Invariant::Integer(static_cast<int64_t>(Count(tab))) + L")";
 }
 
-bool LeftoverModel::ToggleRow(int row) {
-    const size_t item = ItemAt(row);
-    if (item >= items_.size()) return false;
-    ticks_.Toggle(item);
-    return true;
-}
-
 void LeftoverModel::SelectGroup(LeftoverGroup group) {
     for (size_t item : visible_)
         ticks_.Set(item, group == LeftoverGroup::All || (group == LeftoverGroup::OnlyCertain && items_[item].certain));
@@ -84,14 +77,14 @@ bool LeftoverModel::TabShows(LeftoverTab tab, LeftoverKind kind) noexcept {
 KindLook LeftoverModel::LookOf(LeftoverKind kind, std::wstring_view reason) noexcept {
     switch (kind) {
         case LeftoverKind::RegistryKey:
-        case LeftoverKind::RegistryValue: return {LeftoverIcons::Database, Colors::Violet};
-        case LeftoverKind::Folder: return {LeftoverIcons::Folder, Colors::Warn};
-        case LeftoverKind::Service: return {LeftoverIcons::Cog, Colors::Danger};
-        case LeftoverKind::Task: return {LeftoverIcons::Clock, Colors::Danger};
+        case LeftoverKind::RegistryValue: return {CommonIcons::Database, Colors::Violet};
+        case LeftoverKind::Folder: return {CommonIcons::Folder, Colors::Warn};
+        case LeftoverKind::Service: return {CommonIcons::Service, Colors::Danger};
+        case LeftoverKind::Task: return {CommonIcons::ScheduledTask, Colors::Danger};
         case LeftoverKind::File: break;
     }
     const bool shortcut = reason.starts_with(L"Shortcut");
-    return {shortcut ? LeftoverIcons::Link : LeftoverIcons::File, Colors::Accent};
+    return {shortcut ? CommonIcons::Shortcut : CommonIcons::File, Colors::Accent};
 }
 
 RowEmphasis LeftoverModel::EmphasisOf(bool certain) noexcept {

@@ -30,12 +30,12 @@ LeftoverView::LeftoverView(std::shared_ptr<std::vector<Core::Leftover>> items)
               [this, watch](const size_t& item) {
                   if (watch) OpenItem(item);
               },
-              LeftoverIcons::OpenExternal)
+              CommonIcons::OpenExternal)
         .Add(L::T(L"Copy path"),
              [this, watch](const size_t& item) {
                  if (watch && item < items_->size()) Fire(Kit::CopyText(*list_, (*items_)[item].Display()));
              },
-             LeftoverIcons::Copy);
+             CommonIcons::Copy);
 }
 
 std::vector<LeftoverFacts> LeftoverView::FactsOf(const std::vector<Core::Leftover>& items) {

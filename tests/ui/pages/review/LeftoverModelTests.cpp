@@ -95,7 +95,7 @@ TEST(LeftoverModel, EmptyListHasEmptyTabs) {
     LeftoverModel model({});
     EXPECT_TRUE(model.Visible().empty());
     EXPECT_EQ(model.TabLabel(LeftoverTab::All), L"All (0)");
-    EXPECT_FALSE(model.ToggleRow(0));
+    EXPECT_GE(model.ItemAt(0), model.Items().size());
     model.SelectGroup(LeftoverGroup::All);
     EXPECT_EQ(model.SelectedCount(), 0u);
 }
@@ -136,15 +136,15 @@ TEST(LeftoverModel, GroupButtonsActOnTheCurrentTabOnly) {
     EXPECT_EQ(model.SelectedCount(), 5u);
 }
 
-TEST(LeftoverModel, ToggleRowTicksTheItemShownInThatRow) {
+TEST(LeftoverModel, ARowOfATabIsTheItemShownInThatRow) {
     LeftoverModel model(Sample());
     model.SetTab(LeftoverTab::ServicesAndTasks);
-    EXPECT_TRUE(model.ToggleRow(1));  // the task, a similar-name match
+    model.Ticks().Toggle(model.ItemAt(1));  // the task, a similar-name match
     EXPECT_TRUE(model.IsTicked(7));
-    EXPECT_TRUE(model.ToggleRow(0));  // the service
+    model.Ticks().Toggle(model.ItemAt(0));  // the service
     EXPECT_FALSE(model.IsTicked(6));
-    EXPECT_FALSE(model.ToggleRow(2));
-    EXPECT_FALSE(model.ToggleRow(-1));
+    EXPECT_GE(model.ItemAt(2), model.Items().size());
+    EXPECT_GE(model.ItemAt(-1), model.Items().size());
     EXPECT_EQ(SelectedItems(model), (std::vector<size_t>{0, 1, 3, 5, 7}));
 }
 
@@ -156,18 +156,18 @@ TEST(LeftoverModel, KindsHaveTheirIconAndColour) {
         Rgba colour;
     };
     const Case cases[] = {
-        {LeftoverKind::RegistryKey, Reason::KeyNamed, LeftoverIcons::Database, Colors::Violet},
-        {LeftoverKind::RegistryValue, Reason::StartupEntry, LeftoverIcons::Database, Colors::Violet},
-        {LeftoverKind::Folder, Reason::InstallFolder, LeftoverIcons::Folder, Colors::Warn},
-        {LeftoverKind::Service, Reason::KnownService, LeftoverIcons::Cog, Colors::Danger},
-        {LeftoverKind::Task, Reason::ScheduledTask, LeftoverIcons::Clock, Colors::Danger},
-        {LeftoverKind::File, Reason::Shortcut, LeftoverIcons::Link, Colors::Accent},
-        {LeftoverKind::File, Reason::Driver, LeftoverIcons::File, Colors::Accent},
-        {LeftoverKind::File, L"", LeftoverIcons::File, Colors::Accent},
+        {LeftoverKind::RegistryKey, Reason::KeyNamed, CommonIcons::Database, Colors::Violet},
+        {LeftoverKind::RegistryValue, Reason::StartupEntry, CommonIcons::Database, Colors::Violet},
+        {LeftoverKind::Folder, Reason::InstallFolder, CommonIcons::Folder, Colors::Warn},
+        {LeftoverKind::Service, Reason::KnownService, CommonIcons::Service, Colors::Danger},
+        {LeftoverKind::Task, Reason::ScheduledTask, CommonIcons::ScheduledTask, Colors::Danger},
+        {LeftoverKind::File, Reason::Shortcut, CommonIcons::Shortcut, Colors::Accent},
+        {LeftoverKind::File, Reason::Driver, CommonIcons::File, Colors::Accent},
+        {LeftoverKind::File, L"", CommonIcons::File, Colors::Accent},
         // The comparison is ordinal: another case is another reason.
-        {LeftoverKind::File, L"shortcut to the program", LeftoverIcons::File, Colors::Accent},
+        {LeftoverKind::File, L"shortcut to the program", CommonIcons::File, Colors::Accent},
         // Only files get the link: a shortcut-named reason on a folder keeps the folder.
-        {LeftoverKind::Folder, Reason::Shortcut, LeftoverIcons::Folder, Colors::Warn},
+        {LeftoverKind::Folder, Reason::Shortcut, CommonIcons::Folder, Colors::Warn},
     };
     for (const Case& c : cases) {
         const KindLook look = LeftoverModel::LookOf(c.kind, c.reason);
