@@ -305,6 +305,41 @@ TEST_F(StubbornPageWindow, ALockerWhoseProcessIdNowNamesAnotherProcessIsNotEnded
     EXPECT_TRUE(holder.Running());
 }
 
+// Ending Explorer brings the shell back through the one start with the signed-in user's
+// rights, and its failure comes back to the page; critical lockers and other programs never
+// start a shell.
+TEST(StubbornLockerClosing, AnEndedExplorerStartsTheShellAgainAndItsFailureIsReturned) {
+    std::vector<int32_t> ended;
+    int shells = 0;
+    StubbornEngine engine = StubbornEngine::Real();
+    engine.EndLocker = [&](const Core::LockerInfo& locker) {
+        ended.push_back(locker.Pid);
+        return true;
+    };
+    engine.StopService = [](const std::wstring&) {};
+    engine.StartShell = [&]() -> std::optional<std::wstring> {
+        ++shells;
+        return L"no program of the signed-in user runs with normal rights to start it with";
+    };
+    Core::LockerInfo explorer;
+    explorer.Name = L"EXPLORER.EXE";
+    explorer.Pid = 4242;
+    Core::LockerInfo critical = explorer;
+    critical.Pid = 4243;
+    critical.Critical = true;
+    Core::LockerInfo other;
+    other.Name = L"notes.exe";
+    other.Pid = 4244;
+
+    EXPECT_EQ(engine.CloseLockers({critical, other}), std::nullopt);
+    EXPECT_EQ(shells, 0);
+    EXPECT_EQ(ended, std::vector<int32_t>{4244}) << "a critical locker is never ended";
+    const auto failed = engine.CloseLockers({explorer});
+    EXPECT_EQ(shells, 1);
+    ASSERT_TRUE(failed);
+    EXPECT_NE(failed->find(L"normal rights"), std::wstring::npos);
+}
+
 TEST_F(StubbornPageWindow, ClosingTheWindowDuringAScanCancelsIt) {
     std::atomic<bool> started = false, stopped = false;
     StubbornEngine engine = StubbornEngine::Real();
