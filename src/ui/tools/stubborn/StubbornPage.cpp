@@ -429,32 +429,45 @@ Task<std::vector<Core::LockerInfo>> StubbornPage::FindLockers() {
 
 // ---- closing lockers ----
 
+Task<std::wstring> StubbornPage::CloseThenRescan(std::vector<Core::LockerInfo> lockers) {
+    const auto page = Hold();
+    try {
+        const StubbornEngine& engine = engine_;
+        std::optional<std::wstring> shell;
+        const OperationEnd end = co_await bar_.Run(L::T(L"Closing programs..."), AttachedWatch(), StopToken(),
+            [&](std::stop_token, OperationProgress&) { shell = engine.CloseLockers(lockers); });
+        if (!page) co_return std::wstring();
+        if (end == OperationEnd::Failed) co_return FailureText();
+        if (shell) co_await Kit::Error(Owner(), L::T(L"Windows Explorer did not start again"), *shell);
+        if (!page) co_return std::wstring();
+        (void)co_await FindLockers();
+    } catch (const Core::Cancelled&) {
+        co_return std::wstring();
+    } catch (...) {
+        co_return Core::ExceptionMessage(std::current_exception());
+    }
+    co_return std::wstring();
+}
+
 Task<> StubbornPage::Unlock() {
     const auto page = Hold();
     if (busy_ || model_.Items().empty()) co_return;
     BusyGuard busy(busy_, busyList_);
     std::wstring error;
+    std::vector<Core::LockerInfo> lockers;
     try {
-        const std::vector<Core::LockerInfo> lockers = StubbornModel::Closable(co_await FindLockers());
-        if (!page || lockers.empty()) co_return;
-        const bool go = co_await Kit::Confirm(Owner(), L::T(L"Close programs"), StubbornModel::CloseMessage(lockers),
-                                              L::T(L"Close them"), true);
-        if (!page || !go) co_return;
-        const StubbornEngine& engine = engine_;
-        std::optional<std::wstring> shell;
-        const OperationEnd end = co_await bar_.Run(L::T(L"Closing programs..."), AttachedWatch(), StopToken(),
-            [&](std::stop_token, OperationProgress&) { shell = engine.CloseLockers(lockers); });
-        if (!page) co_return;
-        if (end == OperationEnd::Failed) error = FailureText();
-        else {
-            if (shell) co_await Kit::Error(Owner(), L::T(L"Windows Explorer did not start again"), *shell);
-            if (!page) co_return;
-            (void)co_await FindLockers();
-        }
+        lockers = StubbornModel::Closable(co_await FindLockers());
     } catch (const Core::Cancelled&) {
         co_return;
     } catch (...) {
         error = Core::ExceptionMessage(std::current_exception());
+    }
+    if (!page) co_return;
+    if (error.empty() && !lockers.empty()) {
+        const bool go = co_await Kit::Confirm(Owner(), L::T(L"Close programs"), StubbornModel::CloseMessage(lockers),
+                                              L::T(L"Close them"), true);
+        if (!page || !go) co_return;
+        error = co_await CloseThenRescan(lockers);
     }
     if (!page || error.empty()) co_return;
     co_await Kit::Error(Owner(), L::T(L"Scan failed"), error);
@@ -469,24 +482,7 @@ Task<> StubbornPage::CloseLocker(Core::LockerInfo locker) {
     const bool go = co_await Kit::Confirm(Owner(), L::T(L"Close programs"), StubbornModel::CloseMessage(one),
                                           L::T(L"Close them"), true);
     if (!page || !go) co_return;
-    std::wstring error;
-    try {
-        const StubbornEngine& engine = engine_;
-        std::optional<std::wstring> shell;
-        const OperationEnd end = co_await bar_.Run(L::T(L"Closing programs..."), AttachedWatch(), StopToken(),
-            [&](std::stop_token, OperationProgress&) { shell = engine.CloseLockers(one); });
-        if (!page) co_return;
-        if (end == OperationEnd::Failed) error = FailureText();
-        else {
-            if (shell) co_await Kit::Error(Owner(), L::T(L"Windows Explorer did not start again"), *shell);
-            if (!page) co_return;
-            (void)co_await FindLockers();
-        }
-    } catch (const Core::Cancelled&) {
-        co_return;
-    } catch (...) {
-        error = Core::ExceptionMessage(std::current_exception());
-    }
+    const std::wstring error = co_await CloseThenRescan(one);
     if (!page || error.empty()) co_return;
     co_await Kit::Error(Owner(), L::T(L"Failed: "), error);
 }

@@ -67,7 +67,9 @@ private:
     void TakeReport(const std::wstring& path, Core::PathDiagnosticReport report, std::optional<ItemStatus> status);
     // Rescans every item and returns their lockers, one per process; throws what failed.
     [[nodiscard]] Task<std::vector<Core::LockerInfo>> FindLockers();
-    // Runs the bar over work; the failure's text when it failed, nothing otherwise.
+    // Ends the lockers on a worker, then rescans: the error's text, empty when none.
+    [[nodiscard]] Task<std::wstring> CloseThenRescan(std::vector<Core::LockerInfo> lockers);
+    // The text of what the operation's last work threw.
     [[nodiscard]] std::wstring FailureText();
 
     StubbornEngine engine_;

@@ -268,25 +268,32 @@ StubbornEngine ReportingHolder(const HeldFiles& holder, std::wstring held) {
     return engine;
 }
 
-TEST_F(StubbornPageWindow, ALockerClosedFromItsRowIsGoneFromTheRescan) {
-    TempFolder folder;
-    const std::wstring held = folder.Write(L"held.txt");
-    HeldFiles holder({held});
-    StubbornPage& page = OpenPage(ReportingHolder(holder, held));
-    page.Add(held);
-    Press(page, L"stubborn.scan");
-    ById<TabStripNode>(View(page), L"stubborn.tabs").Select(1);
-    PumpPending();
-    ButtonNode& close = ById<ButtonNode>(&page.Lockers(), L"stubborn.closeLocker0");
-    EXPECT_TRUE(close.IsEnabled());
-    close.Click();
-    PumpPending();
-    ASSERT_TRUE(PumpUntil([&] { return !page.Busy(); }));
-    EXPECT_TRUE(AskedAbout(L"Close programs"));
-    EXPECT_FALSE(holder.Running());
-    ASSERT_TRUE(page.Model().Items()[0].Report);
-    EXPECT_TRUE(page.Model().Items()[0].Report->Lockers.empty()) << "the rescan shows no locker";
-    EXPECT_EQ(page.Lockers().Find(L"stubborn.closeLocker0"), nullptr);
+TEST_F(StubbornPageWindow, ALockerClosedFromItsRowOrByUnlockIsGoneFromTheRescan) {
+    for (const bool fromRow : {true, false}) {
+        TempFolder folder;
+        const std::wstring held = folder.Write(L"held.txt");
+        HeldFiles holder({held});
+        asked_.clear();
+        StubbornPage& page = OpenPage(ReportingHolder(holder, held));
+        page.Add(held);
+        Press(page, L"stubborn.scan");
+        ById<TabStripNode>(View(page), L"stubborn.tabs").Select(1);
+        PumpPending();
+        ButtonNode& close = ById<ButtonNode>(&page.Lockers(), L"stubborn.closeLocker0");
+        EXPECT_TRUE(close.IsEnabled());
+        if (fromRow) close.Click();
+        else ById<ButtonNode>(View(page), L"stubborn.unlock").Click();
+        PumpPending();
+        ASSERT_TRUE(PumpUntil([&] { return !page.Busy(); }));
+        EXPECT_TRUE(AskedAbout(L"Close programs")) << fromRow;
+        EXPECT_TRUE(PumpUntil([&] { return !holder.Running(); })) << fromRow;
+        ASSERT_TRUE(page.Model().Items()[0].Report);
+        EXPECT_TRUE(page.Model().Items()[0].Report->Lockers.empty()) << "the rescan shows no locker";
+        EXPECT_EQ(page.Lockers().Find(L"stubborn.closeLocker0"), nullptr);
+        window_->Destroy();
+        window_.reset();
+        PumpFor(20ms);
+    }
     EXPECT_TRUE(UiErrors().empty());
 }
 
