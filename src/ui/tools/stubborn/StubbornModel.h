@@ -23,6 +23,7 @@ struct StubbornItem {
     std::optional<Core::PathDiagnosticReport> Report;
     bool Refused = false;  // the safety guard refused it at the last delete
     Rgba StatusColor;
+    bool Folder = false;  // a folder was there when it was listed (before any report)
 };
 
 struct ItemStatus {

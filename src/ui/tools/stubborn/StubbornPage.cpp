@@ -5,6 +5,7 @@
 
 #include "app/L.h"
 #include "core/base/AppLog.h"
+#include "core/base/PathUtil.h"
 #include "core/files/Unlocker.h"
 #include "core/support/Cancel.h"
 #include "core/support/ExceptionText.h"
@@ -222,12 +223,21 @@ NodePtr StubbornPage::BuildBottom() {
 // ---- the list ----
 
 void StubbornPage::Add(const std::wstring& path) {
-    if (model_.Add(path)) Fill();
+    if (Listed(path)) Fill();
+}
+
+std::optional<size_t> StubbornPage::Listed(const std::wstring& path) {
+    const std::optional<size_t> index = model_.Add(path);
+    if (index) {
+        StubbornItem& item = model_.Items()[*index];
+        if (!item.Report) item.Folder = Core::PathUtil::FolderExists(Core::Unlocker::Long(item.Path));
+    }
+    return index;
 }
 
 void StubbornPage::OnFilesDropped(std::vector<std::wstring> paths) {
     if (busy_) return;
-    for (const auto& path : paths) (void)model_.Add(path);
+    for (const auto& path : paths) (void)Listed(path);
     Fill();
 }
 
@@ -237,7 +247,7 @@ Task<> StubbornPage::AddFiles() {
     std::vector<Kit::FileFilter> filters;
     const std::vector<std::wstring> files = co_await Kit::PickFiles(Owner(), L::T(L"Add files..."), filters, true, {});
     if (!page || busy_) co_return;
-    for (const auto& file : files) (void)model_.Add(file);
+    for (const auto& file : files) (void)Listed(file);
     Fill();
 }
 
@@ -290,7 +300,7 @@ void StubbornPage::PaintRow(Painter& p, int row, RowState state, const RectF& re
     if (row < 0 || static_cast<size_t>(row) >= items.size()) return;
     const StubbornItem& item = items[static_cast<size_t>(row)];
     const Rgba background = VirtualListNode::RowBackground(p.Colors(), Key::Surface, state);
-    const bool folder = item.Report ? item.Report->IsDirectory : false;
+    const bool folder = item.Report ? item.Report->IsDirectory : item.Folder;
     const float middle = rect.y + rect.h / 2;
     p.Icon(folder ? CommonIcons::Folder : CommonIcons::Document, {rect.x + 5, middle - 8, 16, 16},
            folder ? Colors::Warn : Colors::Accent);
@@ -360,7 +370,7 @@ Task<> StubbornPage::ScanCauses() {
     if (busy_) co_return;
     const std::wstring typed = pathBox_->Text();
     if (!Core::Text::Trim(typed).empty()) {
-        const std::optional<size_t> index = model_.Add(typed);
+        const std::optional<size_t> index = Listed(typed);
         if (!index) {
             co_await Kit::Error(Owner(), L::T(L"Invalid path"),
                                 L::T(L"Enter an absolute local path, for example C:\\Data\\Folder."));

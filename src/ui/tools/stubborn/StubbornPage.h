@@ -49,6 +49,8 @@ private:
     explicit StubbornPage(PageHost& host, StubbornEngine engine);
     [[nodiscard]] bool WantsDroppedFiles() const override { return true; }
     void OnFilesDropped(std::vector<std::wstring> paths) override;
+    // Lists a path (see Add) and notes whether a folder is there; its index, or none.
+    std::optional<size_t> Listed(const std::wstring& path);
 
     [[nodiscard]] NodePtr BuildLeft();
     [[nodiscard]] NodePtr BuildRight();

@@ -25,12 +25,14 @@
 #include "ui/Screenshot.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CheckNode.h"
+#include "ui/controls/EditNode.h"
 #include "ui/controls/LogBoxNode.h"
 #include "ui/hosts/TabStripNode.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/graphics/Palette.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/KitFixture.h"
+#include "ui/kit/Pickers.h"
 #include "ui/pages/PageTable.h"
 #include "ui/tools/stubborn/StubbornPage.h"
 
@@ -114,6 +116,64 @@ protected:
     std::vector<std::wstring> asked_;
     std::function<std::optional<int>(const Kit::AskSpec&)> answer_ = [](const Kit::AskSpec&) { return 0; };
 };
+
+TEST_F(StubbornPageWindow, TypedPickedAndDroppedPathsAreListedOnceAndRemovingFollowsTheSelection) {
+    TempFolder folder;
+    const std::wstring a = folder.Write(L"a.txt");
+    const std::wstring b = folder.Write(L"sub\\b.txt");
+    StubbornPage& page = OpenPage();
+    EditNode& box = ById<EditNode>(View(page), L"stubborn.path");
+
+    // An empty box and an empty list: only the focus moves to the box.
+    Press(page, L"stubborn.scan");
+    EXPECT_TRUE(asked_.empty());
+    EXPECT_TRUE(page.Model().Items().empty());
+
+    box.SetText(L"not\\absolute");
+    KitWindowFixture::Press(box.Hwnd(), VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return AskedAbout(L"Invalid path"); }));
+    EXPECT_TRUE(page.Model().Items().empty());
+
+    box.SetText(a);
+    KitWindowFixture::Press(box.Hwnd(), VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return !page.Busy() && !page.Model().Items().empty() && page.Model().Items()[0].Report; }));
+    EXPECT_EQ(box.Text(), L"");
+    EXPECT_EQ(page.Model().Items()[0].Status, L"No blocker detected");
+
+    // The same path in other letters scans the listed item again.
+    std::wstring upper = a;
+    for (auto& c : upper) c = static_cast<wchar_t>(::towupper(c));
+    box.SetText(upper);
+    Press(page, L"stubborn.scanPath");
+    EXPECT_EQ(page.Model().Items().size(), 1u);
+
+    Kit::PickerHook = [&](const Kit::PickRequest& request) -> std::optional<std::vector<std::wstring>> {
+        if (request.folders) return std::vector<std::wstring>{folder / L"sub"};
+        return std::vector<std::wstring>{a, b};
+    };
+    ById<ButtonNode>(View(page), L"stubborn.addFiles").Click();
+    ASSERT_TRUE(PumpUntil([&] { return page.Model().Items().size() == 2; }));
+    ById<ButtonNode>(View(page), L"stubborn.addFolder").Click();
+    ASSERT_TRUE(PumpUntil([&] { return page.Model().Items().size() == 3; }));
+    Kit::PickerHook = nullptr;
+    EXPECT_TRUE(page.Model().Items()[2].Folder);
+    EXPECT_FALSE(page.Model().Items()[1].Folder);
+
+    // Removing the selected item selects the first one left, and the diagnosis follows.
+    page.List().SetSelection({1}, 1);
+    PumpPending();
+    EXPECT_EQ(page.Report().Text(),
+              L"Add a path and scan. Scanning does not delete files, change permissions or close programs.");
+    Press(page, L"stubborn.remove");
+    ASSERT_EQ(page.Model().Items().size(), 2u);
+    EXPECT_EQ(page.List().Selected(), std::vector<int>{0});
+    EXPECT_TRUE(page.Report().Text().starts_with(a + L"\r\n")) << Core::Text::ToUtf8(page.Report().Text());
+
+    Press(page, L"stubborn.clear");
+    EXPECT_TRUE(page.Model().Items().empty());
+    EXPECT_EQ(CountLine(page), L"0 items");
+    EXPECT_TRUE(UiErrors().empty());
+}
 
 TEST_F(StubbornPageWindow, AHeldFileFailsInUseByDefaultAndWaitsForTheRestartWhenAsked) {
     TempFolder folder;
