@@ -453,6 +453,25 @@ TEST_F(StubbornPageWindow, CancelScanKeepsTheCompletedResults) {
     EXPECT_FALSE(ById<ButtonNode>(View(page), L"stubborn.cancelScan").IsVisible());
 }
 
+TEST_F(StubbornPageWindow, AScanErrorIsShownAndTheEarlierResultsStay) {
+    TempFolder folder;
+    const std::wstring first = folder.Write(L"first.txt");
+    StubbornEngine engine = StubbornEngine::Real();
+    engine.Diagnose = [real = engine.Diagnose, first](const std::wstring& path, std::stop_token stop) {
+        if (path == first) return real(path, stop);
+        throw std::runtime_error("the disk went away");
+    };
+    StubbornPage& page = OpenPage(engine);
+    page.Add(first);
+    page.Add(L"C:\\Data\\second");
+    Press(page, L"stubborn.scan");
+    EXPECT_TRUE(AskedAbout(L"Scan failed"));
+    EXPECT_NE(asked_.back().find(L"the disk went away"), std::wstring::npos);
+    EXPECT_EQ(Status(page, 0), L"No blocker detected");
+    EXPECT_EQ(Status(page, 1), L"");
+    EXPECT_TRUE(ById<ButtonNode>(View(page), L"stubborn.scan").IsEnabled());
+}
+
 // The page with a diagnosis and with its lockers, in both themes and languages.
 TEST_F(StubbornPageWindow, Screenshots) {
     TempFolder folder;
