@@ -20,6 +20,7 @@
 #include "ui/hosts/ScrollNode.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/Pickers.h"
+#include "ui/lists/ListBinding.h"
 #include "ui/runtime/BusyGuard.h"
 #include "ui/runtime/Worker.h"
 #include "ui/windows/Window.h"
@@ -129,20 +130,17 @@ NodePtr StubbornPage::BuildLeft() {
     list->background = Key::Surface;
     list->id = L"stubborn.list";
     list->accessibleName = L::T(L"Stubborn files");
-    list->paintRow = [this](Painter& p, int row, RowState state, const RectF& rect) { PaintRow(p, row, state, rect); };
-    list->rowText = [this](int row) {
-        const auto& items = model_.Items();
-        return row >= 0 && static_cast<size_t>(row) < items.size() ? Core::Text::Shown(items[row].Path) : std::wstring();
-    };
-    list->rowSpokenText = [this](int row) {
-        const auto& items = model_.Items();
-        if (row < 0 || static_cast<size_t>(row) >= items.size()) return std::wstring();
-        return Core::Text::Shown(items[row].Path) + L", " + items[row].Status;
-    };
-    list->rowTip = [this](int row) {
-        const auto& items = model_.Items();
-        return row >= 0 && static_cast<size_t>(row) < items.size() ? StubbornModel::RowTip(items[row]) : std::wstring();
-    };
+    ListBinding::Bind(*list, {
+        .shown = [this]() -> const std::vector<size_t>& { return shown_; },
+        .paint = [this](Painter& p, size_t item, RowState state, const RectF& rect) { PaintRow(p, item, state, rect); },
+        .name = [this](size_t item) { return Core::Text::Shown(model_.Items()[item].Path); },
+        .spoken =
+            [this](size_t item) {
+                const StubbornItem& row = model_.Items()[item];
+                return Core::Text::Shown(row.Path) + L", " + row.Status;
+            },
+        .tip = [this](size_t item) { return StubbornModel::RowTip(model_.Items()[item]); },
+    });
     list->onSelectionChanged = [this] { ShowDiagnosis(); };
     list_ = list.get();
     busyList_.push_back(Disabling(list.get()));
@@ -261,9 +259,7 @@ Task<> StubbornPage::AddFolder() {
 
 void StubbornPage::RemoveSelected() {
     if (busy_) return;
-    std::vector<size_t> rows;
-    for (const int row : list_->Selected()) rows.push_back(static_cast<size_t>(row));
-    model_.Remove(std::move(rows));
+    model_.Remove(ListBinding::ItemsAt(shown_, list_->Selected()));
     list_->SetSelection({});
     Fill();
 }
@@ -277,7 +273,9 @@ void StubbornPage::ClearList() {
 }
 
 void StubbornPage::Fill() {
-    const int count = static_cast<int>(model_.Items().size());
+    shown_.resize(model_.Items().size());
+    for (size_t i = 0; i < shown_.size(); ++i) shown_[i] = i;
+    const int count = static_cast<int>(shown_.size());
     list_->SetCount(count);
     std::vector<int> selected = list_->Selected();
     if (selected.empty() && count > 0) list_->SetSelection({0}, 0);
@@ -291,14 +289,12 @@ StubbornItem* StubbornPage::Selected() {
     int row = -1;
     if (focused >= 0 && std::find(selected.begin(), selected.end(), focused) != selected.end()) row = focused;
     else if (!selected.empty()) row = selected.front();
-    auto& items = model_.Items();
-    return row >= 0 && static_cast<size_t>(row) < items.size() ? &items[static_cast<size_t>(row)] : nullptr;
+    const std::optional<size_t> item = ListBinding::ItemAt(shown_, row);
+    return item ? &model_.Items()[*item] : nullptr;
 }
 
-void StubbornPage::PaintRow(Painter& p, int row, RowState state, const RectF& rect) {
-    const auto& items = model_.Items();
-    if (row < 0 || static_cast<size_t>(row) >= items.size()) return;
-    const StubbornItem& item = items[static_cast<size_t>(row)];
+void StubbornPage::PaintRow(Painter& p, size_t index, RowState state, const RectF& rect) {
+    const StubbornItem& item = model_.Items()[index];
     const Rgba background = VirtualListNode::RowBackground(p.Colors(), Key::Surface, state);
     const bool folder = item.Report ? item.Report->IsDirectory : item.Folder;
     const float middle = rect.y + rect.h / 2;

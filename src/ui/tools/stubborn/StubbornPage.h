@@ -61,7 +61,7 @@ private:
     void ClearList();
     void Fill();
     void ShowDiagnosis();
-    void PaintRow(Painter& painter, int row, RowState state, const RectF& rect);
+    void PaintRow(Painter& painter, size_t item, RowState state, const RectF& rect);
     [[nodiscard]] StubbornItem* Selected();
     [[nodiscard]] StubbornOptions Options() const;
     // Sets the statuses of the items (by path) that a worker reported.
@@ -76,6 +76,7 @@ private:
 
     StubbornEngine engine_;
     StubbornModel model_;
+    std::vector<size_t> shown_;  // the list's rows: every item, in list order
     OperationBar bar_;
     bool busy_ = false;
     std::vector<BusyGuard::Setter> busyList_;
