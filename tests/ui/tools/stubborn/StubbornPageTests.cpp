@@ -407,25 +407,35 @@ TEST(StubbornLockerClosing, AnEndedExplorerStartsTheShellAgainAndItsFailureIsRet
     EXPECT_NE(failed->find(L"normal rights"), std::wstring::npos);
 }
 
-TEST_F(StubbornPageWindow, ClosingTheWindowDuringAScanCancelsIt) {
-    std::atomic<bool> started = false, stopped = false;
-    StubbornEngine engine = StubbornEngine::Real();
-    engine.Diagnose = [&](const std::wstring&, std::stop_token stop) -> Core::PathDiagnosticReport {
-        started = true;
-        for (int i = 0; i < 1000 && !stop.stop_requested(); ++i) ::Sleep(10);
-        stopped = stop.stop_requested();
-        Core::ThrowIfStopped(stop);
-        return {};
-    };
-    StubbornPage& page = OpenPage(engine);
-    page.Add(L"C:\\Data\\slow");
-    ById<ButtonNode>(View(page), L"stubborn.scan").Click();
-    ASSERT_TRUE(PumpUntil([&] { return started.load(); }));
-    EXPECT_TRUE(ById<ButtonNode>(View(page), L"stubborn.cancelScan").IsVisible());
-    ::SendMessageW(window_->Hwnd(), WM_CLOSE, 0, 0);
-    ASSERT_TRUE(PumpUntil([&] { return stopped.load(); }));
-    PumpFor(50ms);
-    window_.reset();
+// Closing the main window, or a language switch that replaces the page, stops a running scan;
+// nothing of the old page is touched afterwards.
+TEST_F(StubbornPageWindow, ClosingTheWindowOrReplacingThePageDuringAScanCancelsIt) {
+    for (const bool close : {true, false}) {
+        std::atomic<bool> started = false, stopped = false;
+        StubbornEngine engine = StubbornEngine::Real();
+        engine.Diagnose = [&](const std::wstring&, std::stop_token stop) -> Core::PathDiagnosticReport {
+            started = true;
+            for (int i = 0; i < 1000 && !stop.stop_requested(); ++i) ::Sleep(10);
+            stopped = stop.stop_requested();
+            Core::ThrowIfStopped(stop);
+            return {};
+        };
+        StubbornPage& page = OpenPage(engine);
+        page.Add(L"C:\\Data\\slow");
+        ById<ButtonNode>(View(page), L"stubborn.scan").Click();
+        ASSERT_TRUE(PumpUntil([&] { return started.load(); }));
+        EXPECT_TRUE(ById<ButtonNode>(View(page), L"stubborn.cancelScan").IsVisible());
+        if (close) ::SendMessageW(window_->Hwnd(), WM_CLOSE, 0, 0);
+        else window_->SwitchLanguage();
+        ASSERT_TRUE(PumpUntil([&] { return stopped.load(); })) << close;
+        PumpFor(50ms);
+        if (!close) EXPECT_NE(window_->PageAs<StubbornPage>(PageIndex::StubbornFiles), &page) << "a new page";
+        window_->Destroy();
+        window_.reset();
+        PumpFor(20ms);
+        L::Vi = false;
+        Core::Settings::IsVietnamese = false;
+    }
     EXPECT_TRUE(UiErrors().empty());
 }
 
