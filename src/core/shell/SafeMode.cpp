@@ -123,6 +123,16 @@ std::optional<std::wstring> SafeMode::ScheduleAndReboot() {
     }
 }
 
+std::optional<std::wstring> SafeMode::Restart() {
+    try {
+        const auto shutdown = Processes::Run(ShutdownPath(), L"/r /t 5", kShutdownTimeoutMs, false);
+        if (shutdown.ExitCode != 0) return L"Windows did not restart: " + ToolAnswer(shutdown);
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        return Text::FromUtf8(e.what());
+    }
+}
+
 bool SafeMode::ListingSetsSafeBoot(std::wstring_view enumOutput) {
     while (!enumOutput.empty()) {
         const size_t end = enumOutput.find_first_of(L"\r\n");

@@ -6,6 +6,7 @@
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
 #include "core/base/WinError.h"
+#include "core/support/Text.h"
 #include "tools/maintenance/ExplorerRestart.h"
 
 #include <userenv.h>
@@ -125,35 +126,58 @@ std::optional<std::wstring> StartShell(HANDLE token) {
     return std::nullopt;
 }
 
+// The plan for this session, and the token the new shell runs with (none: this program's own,
+// which then has normal rights); the refusal when there is no such token.
+struct ShellStart {
+    ExplorerRestartPlan Plan;
+    UniqueHandle Token;
+    std::optional<std::wstring> Refusal;
+};
+
+ShellStart PlanShellStart() {
+    const uint32_t session = SessionOf(::GetCurrentProcessId());
+    UniqueHandle ownToken;
+    TokenFacts own;
+    if (::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, ownToken.put())) own = ReadToken(ownToken.get());
+    ShellStart start{ExplorerRestart::Plan(ProcessesOfSession(session, own.User), session, own.Rights), {}, {}};
+    start.Refusal = start.Plan.Refusal;
+    if (start.Plan.TokenSource) {
+        start.Token = BorrowToken(*start.Plan.TokenSource);
+        if (!start.Token)
+            start.Refusal = L"the signed-in user's rights could not be taken over: " + ErrorMessage(::GetLastError());
+    }
+    return start;
+}
+
 }  // namespace
 
 void SystemMaintenance::RestartExplorer() {
     try {
-        const uint32_t session = SessionOf(::GetCurrentProcessId());
-        UniqueHandle ownToken;
-        TokenFacts own;
-        if (::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, ownToken.put())) own = ReadToken(ownToken.get());
-        const auto plan = ExplorerRestart::Plan(ProcessesOfSession(session, own.User), session, own.Rights);
-        UniqueHandle token;
-        std::optional<std::wstring> refusal = plan.Refusal;
-        if (plan.TokenSource) {
-            token = BorrowToken(*plan.TokenSource);
-            if (!token) refusal = L"the signed-in user's rights could not be taken over: " + ErrorMessage(::GetLastError());
-        }
+        const ShellStart start = PlanShellStart();
         // The shells are ended only when a new one can be started in their place.
-        if (refusal) {
-            AppLog::Write(L"Optimizer: Windows Explorer was not restarted: " + *refusal);
+        if (start.Refusal) {
+            AppLog::Write(L"Optimizer: Windows Explorer was not restarted: " + *start.Refusal);
             return;
         }
-        EndShells(plan.End);
+        EndShells(start.Plan.End);
         ::Sleep(kSettleMs);
-        if (auto error = StartShell(token.get())) {
+        if (auto error = StartShell(start.Token.get())) {
             AppLog::Write(L"Optimizer: Windows Explorer was ended but could not be started again: " + *error);
             return;
         }
         AppLog::Write(L"Optimizer: restarted Windows Explorer");
     } catch (...) {
         // Nothing more can be done; the activity log names what was.
+    }
+}
+
+std::optional<std::wstring> SystemMaintenance::StartExplorer() {
+    try {
+        const ShellStart start = PlanShellStart();
+        if (start.Refusal) return start.Refusal;
+        return StartShell(start.Token.get());
+    } catch (const std::exception& e) {
+        return Text::FromUtf8(e.what());
     }
 }
 

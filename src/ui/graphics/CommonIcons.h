@@ -62,6 +62,12 @@ inline constexpr const wchar_t* DeleteItems =
 inline constexpr const wchar_t* Restart =
     L"M16.56,5.44L15.11,6.89C16.84,7.94 18,9.83 18,12A6,6 0 0,1 12,18A6,6 0 0,1 6,12C6,9.83 7.16,7.94 8.88,6.88L7.44,"
     L"5.44C5.36,6.88 4,9.28 4,12A8,8 0 0,0 12,20A8,8 0 0,0 20,12C20,9.28 18.64,6.88 16.56,5.44M13,3H11V13H13";
+// A padlock: stubborn files, closing the programs that lock them.
+inline constexpr const wchar_t* Padlock =
+    L"M5,10H19V21H5Z M11,13H13V18H11Z M8,10V7A4,4 0 0,1 16,7V10H14V7A2,2 0 0,0 10,7V10Z";
+// A sheet with a folded corner: a file.
+inline constexpr const wchar_t* Document =
+    L"M14,2H6A2,2 0 0,0 4,4V20A2,2 0 0,0 6,22H18A2,2 0 0,0 20,20V8L14,2M18,20H6V4H13V9H18V20Z";
 // The cross: stop a running operation.
 inline constexpr const wchar_t* Stop = Cross;
 // A leftover's kind, and what its menu does.

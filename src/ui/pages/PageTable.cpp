@@ -13,8 +13,6 @@ constexpr std::wstring_view ShieldIcon =
 constexpr std::wstring_view CrosshairIcon =
     L"M4,12A8,8 0 1,0 20,12A8,8 0 1,0 4,12Z M6,12A6,6 0 1,1 18,12A6,6 0 1,1 6,12Z M11,1H13V4H11Z M11,20H13V23H11Z "
     L"M1,11H4V13H1Z M20,11H23V13H20Z M10.5,12A1.5,1.5 0 1,0 13.5,12A1.5,1.5 0 1,0 10.5,12Z";
-constexpr std::wstring_view PadlockIcon =
-    L"M5,10H19V21H5Z M11,13H13V18H11Z M8,10V7A4,4 0 0,1 16,7V10H14V7A2,2 0 0,0 10,7V10Z";
 // A clock face open at the upper left, where an arrow turns it back.
 constexpr std::wstring_view HistoryIcon =
     L"M12,3A9,9 0 1,1 3,12H5A7,7 0 1,0 12,5Z M1,12L4,8L7,12Z M11,7H13V11.5L16,13.5L15,15.2L11,12.6Z";
@@ -36,7 +34,7 @@ const std::array<PageSlot, PageCount>& PageSlots() noexcept {
         {L"Windows apps", StoreIcon},
         {L"Bundled apps", ShieldIcon},
         {L"Forced uninstall", CrosshairIcon},
-        {L"Stubborn files", PadlockIcon},
+        {L"Stubborn files", Ui::CommonIcons::Padlock},
         {L"Backups & log", HistoryIcon},
         {L"Settings", GearIcon},
         {L"Disk usage", TilesIcon},

@@ -4,6 +4,7 @@
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
+#include "support/HeldFiles.h"
 #include "UnlockerFaults.h"
 
 #include <gtest/gtest.h>
@@ -11,46 +12,10 @@
 namespace Vantorel::Core {
 namespace {
 
+using Fixture::HeldFiles;
 using Fixture::TempFolder;
 using Testing::FaultySystem;
 using Testing::Rungs;
-
-// A proctree process that keeps files open without delete sharing until it is ended.
-class HeldFiles {
-public:
-    explicit HeldFiles(const std::vector<std::wstring>& files) {
-        const std::wstring exe = Fixture::ProgramPath(L"proctree");
-        pidFile_ = files.front() + L".pid";
-        std::wstring commandLine = L"\"" + exe + L"\" --pidfile \"" + pidFile_ + L"\" --sleep 120000";
-        for (const auto& file : files) commandLine += L" --hold \"" + file + L"\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION started{};
-        if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                              &startup, &started))
-            throw std::runtime_error("proctree did not start");
-        ::CloseHandle(started.hThread);
-        process_.reset(started.hProcess);
-        Pid = started.dwProcessId;
-        for (int i = 0; i < 200 && !Fixture::Exists(pidFile_); ++i) ::Sleep(50);  // the files are held from then on
-        FILETIME created{}, exited{}, kernel{}, user{};
-        ::GetProcessTimes(process_.get(), &created, &exited, &kernel, &user);
-        StartTime = static_cast<uint64_t>(created.dwHighDateTime) << 32 | created.dwLowDateTime;
-    }
-    ~HeldFiles() {
-        ::TerminateProcess(process_.get(), 1);
-        ::WaitForSingleObject(process_.get(), 5000);
-        ::DeleteFileW(pidFile_.c_str());
-    }
-    [[nodiscard]] bool Running() const { return ::WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
-
-    DWORD Pid = 0;
-    uint64_t StartTime = 0;
-
-private:
-    UniqueHandle process_;
-    std::wstring pidFile_;
-};
 
 // The sources queued for deletion at the next restart, as Windows will read them: pairs of
 // source and target with an empty target, so the value is read raw (an empty string inside a

@@ -142,12 +142,12 @@ void ProgramsPage::Build() {
     auto detailsCard = Kit::Card(std::make_unique<ScrollNode>(std::move(details)), 14);
     detailsCard->width = 320;
 
-    NodePtr root = ListPage::Build({.header = std::move(header),
-                                   .filters = std::move(searchRow),
-                                   .columns = nullptr,
-                                   .list = BuildListCard(),
-                                   .side = std::move(detailsCard),
-                                   .actions = BuildActionRow()});
+    auto root = ListPage::Build({.header = std::move(header),
+                                 .filters = std::move(searchRow),
+                                 .columns = nullptr,
+                                 .list = BuildListCard(),
+                                 .side = std::move(detailsCard),
+                                 .actions = BuildActionRow()});
     root->accessibleName = L::T(L"Installed programs");
     SetView(std::move(root));
 }

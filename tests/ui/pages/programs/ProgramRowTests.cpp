@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "app/L.h"
-#include "ui/graphics/CommonIcons.h"
 #include "core/base/PathUtil.h"
 #include "core/support/Text.h"
+#include "ui/graphics/CommonIcons.h"
 #include "ui/layout/FakeTextMeasurer.h"
 #include "ui/layout/RecordingPainter.h"
 #include "ui/pages/programs/ProgramRow.h"
