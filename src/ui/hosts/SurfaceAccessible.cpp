@@ -14,6 +14,13 @@ class PaintedContent final : public AccessibleSource {
 public:
     explicit PaintedContent(const Surface& surface) : surface_(surface) {}
 
+    // A page's surface is named by its page (the title), a scroll host's by what it shows.
+    [[nodiscard]] std::optional<std::wstring> Name() const override {
+        const Node* root = surface_.Root();
+        if (!root || root->accessibleName.empty()) return std::nullopt;
+        return root->accessibleName;
+    }
+
     [[nodiscard]] std::optional<std::vector<AccessibleChild>> Children() const override {
         std::vector<AccessibleChild> children;
         if (Node* root = surface_.Root()) Collect(*root, children);

@@ -64,6 +64,9 @@ public:
     float opacity = 1;    // a group opacity for the node and everything inside it
     std::wstring id;      // for finding nodes (tests, page code)
     std::wstring tooltip;
+    // What screen readers call a node that shows no name of its own: a list, a combo box
+    // (by the label it stands for), a scroll host or a page (its title).
+    std::wstring accessibleName;
     // ---- input state, set by the surface ----
     bool hover = false, pressed = false;
 

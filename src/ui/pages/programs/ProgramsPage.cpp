@@ -1,7 +1,6 @@
 #include "ui/pages/programs/ProgramsPage.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 
 #include "app/Format.h"
@@ -126,6 +125,7 @@ void ProgramsPage::Build() {
     filter->height = 34;
     filter->minW = 190;
     filter->margin = {8, 0, 0, 0};
+    filter->accessibleName = L::T(L"Filter");
     filter->onChanged = [this](int) { Apply(); };
     filter_ = filter.get();
     std::vector<std::wstring> sorts{L::T(L"Sort: name"), L::T(L"Sort: size"), L::T(L"Sort: install date"),
@@ -134,19 +134,23 @@ void ProgramsPage::Build() {
     sort->height = 34;
     sort->minW = 150;
     sort->margin = {8, 0, 0, 0};
+    sort->accessibleName = L::T(L"Sort");
     sort->onChanged = [this](int) { Apply(); };
     sort_ = sort.get();
     auto searchRow = Kit::Cols(L"*,Auto,Auto", std::move(search), std::move(filter), std::move(sort));
     searchRow->margin = {0, 0, 0, 12};
 
     auto details = Kit::V(10);
+    details->accessibleName = L::T(L"Program details");
     details_ = details.get();
     auto detailsCard = Kit::Card(std::make_unique<ScrollNode>(std::move(details)), 14);
     detailsCard->width = 320;
     detailsCard->margin = {12, 0, 0, 0};
     auto body = Kit::Cols(L"*,Auto", BuildListCard(), std::move(detailsCard));
 
-    SetView(Kit::Rows(L"Auto,Auto,*,Auto", std::move(header), std::move(searchRow), std::move(body), BuildActionRow()));
+    auto root = Kit::Rows(L"Auto,Auto,*,Auto", std::move(header), std::move(searchRow), std::move(body), BuildActionRow());
+    root->accessibleName = L::T(L"Installed programs");
+    SetView(std::move(root));
 }
 
 NodePtr ProgramsPage::BuildListCard() {
@@ -166,9 +170,14 @@ NodePtr ProgramsPage::BuildListCard() {
     list->checkColumn = ProgramRow::TickColumnEnd;
     list->id = L"programs.list";
     list->paintRow = [this](Painter& p, int row, RowState state, const RectF& rect) { PaintRow(p, row, state, rect); };
+    list->accessibleName = L::T(L"Installed programs");
     list->rowText = [this](int row) {
         const auto index = VisibleIndex(row);
         return index ? Core::Text::Shown(model_.Program(*index).displayName) : std::wstring();
+    };
+    list->rowSpokenText = [this](int row) {
+        const auto index = VisibleIndex(row);
+        return index ? ProgramRow::SpokenText(model_.Program(*index), model_.UninstallerMissing(*index)) : std::wstring();
     };
     list->rowChecked = [this](int row) {
         const auto index = VisibleIndex(row);
@@ -281,9 +290,10 @@ void ProgramsPage::OnProgramsChanged() {
     std::vector<std::wstring> selectedIds;
     std::wstring focusedId;
     if (programs_) {
-        for (size_t i : SelectedIndexes()) selectedIds.push_back(ProgramsModel::EntryId(model_.Program(i)));
-        if (const auto focused = VisibleIndex(list_->Focused()))
-            focusedId = ProgramsModel::EntryId(model_.Program(*focused));
+        selectedIds = model_.Ticks().IdsOf(SelectedIndexes());
+        if (const auto focused = VisibleIndex(list_->Focused())) {
+            if (auto ids = model_.Ticks().IdsOf({*focused}); !ids.empty()) focusedId = std::move(ids.front());
+        }
     }
     programs_ = AppState::Programs();
     std::vector<ProgramFacts> facts;
@@ -291,19 +301,11 @@ void ProgramsPage::OnProgramsChanged() {
     for (const auto& entry : *programs_) facts.push_back(FactsOf(*entry));
     model_.SetPrograms(std::move(facts));
 
-    std::vector<size_t> reselect;
-    std::ptrdiff_t focusedIndex = -1;
-    if (!selectedIds.empty() || !focusedId.empty()) {
-        std::unordered_map<std::wstring, size_t, Core::Text::IHasher, Core::Text::IEqual> byId;
-        for (size_t i = 0; i < model_.Count(); ++i) byId.emplace(ProgramsModel::EntryId(model_.Program(i)), i);
-        for (const auto& id : selectedIds) {
-            if (auto it = byId.find(id); it != byId.end()) reselect.push_back(it->second);
-        }
-        if (auto it = byId.find(focusedId); it != byId.end()) focusedIndex = static_cast<std::ptrdiff_t>(it->second);
-    }
+    const std::vector<size_t> reselect = model_.Ticks().Find(selectedIds);
+    const auto focusedIndex = model_.Ticks().Find(focusedId);
     list_->SetSelection({});
     Apply();
-    Reselect(reselect, focusedIndex);
+    Reselect(reselect, focusedIndex ? static_cast<std::ptrdiff_t>(*focusedIndex) : -1);
     if (Attached()) LoadRowFacts();
 }
 
@@ -377,7 +379,7 @@ bool ProgramsPage::OnListKey(UINT vk, bool ctrl) {
         case KeyAction::TickAllVisible: model_.TickAllVisible(); break;
         case KeyAction::ClearTicks: model_.ClearTicks(); break;
     }
-    RedrawVisibleRows();
+    list_->AllTicksChanged();
     UpdateBatchUi();
     return true;
 }
@@ -405,13 +407,13 @@ void ProgramsPage::ToggleSelectAllVisible() {
         SyncSelectAllHeader();  // the click cycled the box: show the true state again
         return;
     }
-    RedrawVisibleRows();
+    list_->AllTicksChanged();
     UpdateBatchUi();
 }
 
 void ProgramsPage::ClearChecked() {
     model_.ClearTicks();
-    RedrawVisibleRows();
+    list_->AllTicksChanged();
     UpdateBatchUi();
 }
 
@@ -555,7 +557,7 @@ Task<> ProgramsPage::UninstallAsync(Entries targets, bool scanOnly) {
     co_await wizard_(owner, std::move(targets), scanOnly);
     if (!attached) co_return;
     model_.ClearTicks();
-    RedrawVisibleRows();
+    list_->AllTicksChanged();
     UpdateBatchUi();
     co_await AppState::ReloadAsync();
 }
