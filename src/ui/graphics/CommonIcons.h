@@ -62,6 +62,18 @@ inline constexpr const wchar_t* DeleteItems =
 inline constexpr const wchar_t* Restart =
     L"M16.56,5.44L15.11,6.89C16.84,7.94 18,9.83 18,12A6,6 0 0,1 12,18A6,6 0 0,1 6,12C6,9.83 7.16,7.94 8.88,6.88L7.44,"
     L"5.44C5.36,6.88 4,9.28 4,12A8,8 0 0,0 12,20A8,8 0 0,0 20,12C20,9.28 18.64,6.88 16.56,5.44M13,3H11V13H13";
+// A box with an arrow leaving its corner: open in the browser.
+inline constexpr const wchar_t* ExternalLink =
+    L"M14,3V5H17.59L7.76,14.83L9.17,16.24L19,6.41V10H21V3M19,19H5V5H12V3H5C3.89,3 3,3.9 3,5V19A2,2 0 0,0 5,21H19"
+    L"A2,2 0 0,0 21,19V12H19V19Z";
+// Two chain links: an address (mail).
+inline constexpr const wchar_t* Link =
+    L"M3.9,12C3.9,10.29 5.29,8.9 7,8.9H11V7H7A5,5 0 0,0 2,12A5,5 0 0,0 7,17H11V15.1H7C5.29,15.1 3.9,13.71 3.9,12"
+    L"M8,13H16V11H8V13M17,7H13V8.9H17C18.71,8.9 20.1,10.29 20.1,12C20.1,13.71 18.71,15.1 17,15.1H13V17H17"
+    L"A5,5 0 0,0 22,12A5,5 0 0,0 17,7Z";
+// Four panes: Windows (its own tools).
+inline constexpr const wchar_t* WindowsLogo = L"M3,5.5L10.5,4.5V11.5H3Z M11.5,4.3L21,3V11.5H11.5Z M3,12.5H10.5V19.5L3,18.5Z M11.5,12.5H21V21L11.5,19.7Z";
+
 // The cross: stop a running operation.
 inline constexpr const wchar_t* Stop = Cross;
 
