@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "app/L.h"
-#include "app/shell/PageHeaderSlot.h"
 #include "app/shell/MainWindow.h"
+#include "app/shell/PageHeaderSlot.h"
 #include "ui/pages/PageTable.h"
 #include "ui/pages/about/AboutPage.h"
 #include "ui/pages/backups/BackupsPage.h"

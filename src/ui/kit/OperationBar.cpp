@@ -11,6 +11,7 @@ OperationBar::OperationBar()
 
 std::unique_ptr<TextNode> OperationBar::Status(double size, int weight, bool wrap) {
     auto status = Kit::Text(operation_.State().text, size, weight, weight >= 600 ? Key::Text : Key::SubText, wrap);
+    status->id = L"operation.status";  // a page may give its own
     status_ = status.get();
     return status;
 }
@@ -18,6 +19,7 @@ std::unique_ptr<TextNode> OperationBar::Status(double size, int weight, bool wra
 std::unique_ptr<ProgressNode> OperationBar::Progress(bool keepPlace) {
     keepProgressPlace_ = keepPlace;
     auto progress = std::make_unique<ProgressNode>();
+    progress->id = L"operation.progress";
     progress->height = 4;
     progress_ = progress.get();
     Show();
@@ -28,6 +30,7 @@ std::unique_ptr<ButtonNode> OperationBar::StopButton() {
     auto stop = Kit::Btn(L::T(L"Stop").c_str(), CommonIcons::Stop, BtnClass::Danger, [this, alive = life_.Watched()] {
         if (alive) Stop();
     }, 34);
+    stop->id = L"operation.stop";
     stop_ = stop.get();
     Show();
     return stop;

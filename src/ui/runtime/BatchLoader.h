@@ -6,7 +6,8 @@
 // dropped on the UI thread, so nothing reaches a list that has been replaced.
 //
 //   BatchLoader<Icon> icons_{[this](uint64_t generation, auto batch) { Take(generation, batch); }};
-//   icons_.Load(model_.Generation(), list->size(), [list](size_t i) { return Decode((*list)[i]); });
+//   icons_.Load(model_.Generation(), list->size(), [list](size_t i) { return Decode((*list)[i]); },
+//               StopToken());   // the page's: detaching it stops the load
 //
 // `produce` runs on a worker and keeps what it captures (capture by value); an item whose
 // produce throws or gives an empty value is skipped. `take` runs on the UI thread only while
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <utility>
 #include <vector>
 
@@ -38,13 +40,16 @@ public:
     BatchLoader(const BatchLoader&) = delete;
     BatchLoader& operator=(const BatchLoader&) = delete;
 
-    // Loads the `count` items of list `generation` (a generation of 0 is never loaded).
-    void Load(uint64_t generation, size_t count, Produce produce) {
+    // Loads the `count` items of list `generation` (a generation of 0 is never loaded); once
+    // `stop` stops, the load ends at its next item and nothing more is taken.
+    void Load(uint64_t generation, size_t count, Produce produce, std::stop_token stop = {}) {
         state_->wanted.store(generation);
         state_->loading = generation != 0;
         if (generation == 0) return;
         WorkerPool::Shared().Submit([state = state_, generation, count, produce = std::move(produce),
-                                     size = batchSize_] { Run(state, generation, count, produce, size); });
+                                     size = batchSize_, stop = std::move(stop)] {
+            Run(state, generation, count, produce, size, stop);
+        });
     }
     // Stops the running load; nothing more is taken.
     void Stop() noexcept {
@@ -64,18 +69,22 @@ private:
     };
 
     static void Run(const std::shared_ptr<State>& state, uint64_t generation, size_t count, const Produce& produce,
-                    size_t size) {
+                    size_t size, const std::stop_token& stop) {
         Batch batch;
         auto hand = [&](bool last) {
             if (batch.empty() && !last) return;
-            Dispatcher::Post([state, generation, last, items = std::move(batch)]() mutable {
+            Dispatcher::Post([state, generation, last, stop, items = std::move(batch)]() mutable {
                 if (state->wanted.load() != generation) return;  // the list was replaced meanwhile
+                if (stop.stop_requested()) {
+                    state->loading = false;
+                    return;
+                }
                 if (last) state->loading = false;
                 if (!items.empty() && state->take) state->take(generation, std::move(items));
             });
             batch.clear();
         };
-        for (size_t i = 0; i < count && state->wanted.load() == generation; ++i) {
+        for (size_t i = 0; i < count && state->wanted.load() == generation && !stop.stop_requested(); ++i) {
             // One item's failure leaves its place empty; the others still get theirs.
             try {
                 T value = produce(i);

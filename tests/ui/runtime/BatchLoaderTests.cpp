@@ -76,6 +76,23 @@ TEST_F(UiBatchLoader, AReplacedListStopsAndItsBatchesOnTheWayAreDropped) {
     for (const Taken& t : taken) EXPECT_EQ(t.generation, 2u) << "nothing of the replaced list";
 }
 
+TEST_F(UiBatchLoader, ItsOwnersStopTokenEndsTheLoadAndDropsWhatIsOnItsWay) {
+    int taken = 0;
+    BatchLoader<Value> loader([&](uint64_t, BatchLoader<Value>::Batch) { ++taken; }, 1);
+    std::stop_source owner;
+    std::atomic<size_t> produced{0};
+    loader.Load(
+        1, 1000,
+        [&](size_t) {
+            if (++produced == 1) owner.request_stop();  // the page is detached meanwhile
+            return std::make_shared<const int>(1);
+        },
+        owner.get_token());
+    ASSERT_TRUE(RunUntil([&] { return !loader.Loading(); }));
+    EXPECT_EQ(produced.load(), 1u);
+    EXPECT_EQ(taken, 0) << "nothing reaches a detached owner";
+}
+
 TEST_F(UiBatchLoader, StopAndDestructionDropWhatIsStillOnItsWay) {
     int taken = 0;
     {

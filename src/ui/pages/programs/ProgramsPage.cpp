@@ -5,7 +5,6 @@
 
 #include "app/Format.h"
 #include "app/L.h"
-#include "ui/pages/PageTable.h"
 #include "core/base/AppLog.h"
 #include "core/shell/IconExtractor.h"
 #include "core/base/LocalTime.h"
@@ -19,11 +18,12 @@
 #include "ui/controls/ComboNode.h"
 #include "ui/controls/EditNode.h"
 #include "ui/controls/VirtualListNode.h"
+#include "ui/graphics/CommonIcons.h"
 #include "ui/graphics/Images.h"
 #include "ui/hosts/ScrollNode.h"
 #include "ui/kit/Kit.h"
+#include "ui/pages/PageTable.h"
 #include "ui/pages/programs/ProgramDetails.h"
-#include "ui/graphics/CommonIcons.h"
 #include "ui/runtime/BusyGuard.h"
 #include "ui/runtime/Worker.h"
 #include "ui/windows/Window.h"
@@ -87,11 +87,6 @@ ProgramsPage::ProgramsPage(PageHost& host, WizardRun wizard)
     Build();
     BuildMenu();
     KeepUntilDetached(AppState::OnProgramsChanged([this] { OnProgramsChanged(); }));
-    // Detaching stops the running loads at their next program.
-    KeepUntilDetached(Core::Subscription([this] {
-        icons_.Stop();
-        probes_.Stop();
-    }));
 }
 
 // ---- building ----
@@ -587,13 +582,19 @@ Task<> ProgramsPage::RemoveEntryAsync(EntryPtr entry) {
 void ProgramsPage::LoadRowFacts() {
     const AppState::Snapshot list = programs_;
     const uint64_t generation = model_.Generation();
-    icons_.Load(generation, list->size(), [list](size_t i) -> std::shared_ptr<const ImagePixels> {
-        const auto bytes = Core::IconExtractor::ForProgram(*(*list)[i], 32);
-        return bytes ? Images::Decode(bytes->data(), bytes->size()) : nullptr;
-    });
+    // Detaching the page stops both loads at their next program.
+    icons_.Load(
+        generation, list->size(),
+        [list](size_t i) -> std::shared_ptr<const ImagePixels> {
+            const auto bytes = Core::IconExtractor::ForProgram(*(*list)[i], 32);
+            return bytes ? Images::Decode(bytes->data(), bytes->size()) : nullptr;
+        },
+        StopToken());
     // A missing uninstaller on a network share can stall its probe: rows paint the answer
     // once it is known.
-    probes_.Load(generation, list->size(), [list](size_t i) { return std::optional<bool>((*list)[i]->UninstallerMissing()); });
+    probes_.Load(
+        generation, list->size(), [list](size_t i) { return std::optional<bool>((*list)[i]->UninstallerMissing()); },
+        StopToken());
 }
 
 void ProgramsPage::TakeIcons(uint64_t generation, BatchLoader<std::shared_ptr<const ImagePixels>>::Batch icons) {
