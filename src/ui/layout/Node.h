@@ -46,6 +46,8 @@ public:
     virtual void StartAnimation(Node& node) = 0;
     // The node is being destroyed: drop every pointer to it.
     virtual void Forget(const Node& node) noexcept = 0;
+    // A painted text changed (a count, a status line): screen readers are told.
+    virtual void TextChanged(const Node& node) {}
 };
 
 class Node {

@@ -91,6 +91,7 @@ public:
     // ---- ticks ----
     // By EntryId: SetPrograms keeps them, and the page finds its selection again through it.
     [[nodiscard]] const TickSet& Ticks() const noexcept { return ticks_; }
+    [[nodiscard]] TickSet& Ticks() noexcept { return ticks_; }
     [[nodiscard]] bool IsTicked(size_t index) const { return ticks_.IsTicked(index); }
     void SetTicked(size_t index, bool ticked) { ticks_.Set(index, ticked); }
     [[nodiscard]] size_t TickCount() const noexcept { return ticks_.Count(); }

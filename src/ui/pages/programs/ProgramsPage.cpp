@@ -16,6 +16,8 @@
 #include "core/uninstall/UninstallRunner.h"
 #include "ui/controls/CheckNode.h"
 #include "ui/controls/ComboNode.h"
+#include "ui/lists/ListBinding.h"
+#include "ui/lists/ListPage.h"
 #include "ui/controls/EditNode.h"
 #include "ui/controls/VirtualListNode.h"
 #include "ui/graphics/CommonIcons.h"
@@ -133,17 +135,19 @@ void ProgramsPage::Build() {
     sort->onChanged = [this](int) { Apply(); };
     sort_ = sort.get();
     auto searchRow = Kit::Cols(L"*,Auto,Auto", std::move(search), std::move(filter), std::move(sort));
-    searchRow->margin = {0, 0, 0, 12};
 
     auto details = Kit::V(10);
     details->accessibleName = L::T(L"Program details");
     details_ = details.get();
     auto detailsCard = Kit::Card(std::make_unique<ScrollNode>(std::move(details)), 14);
     detailsCard->width = 320;
-    detailsCard->margin = {12, 0, 0, 0};
-    auto body = Kit::Cols(L"*,Auto", BuildListCard(), std::move(detailsCard));
 
-    auto root = Kit::Rows(L"Auto,Auto,*,Auto", std::move(header), std::move(searchRow), std::move(body), BuildActionRow());
+    auto root = ListPage::Build({.header = std::move(header),
+                             .filters = std::move(searchRow),
+                             .columns = nullptr,
+                             .list = BuildListCard(),
+                             .side = std::move(detailsCard),
+                             .actions = BuildActionRow()});
     root->accessibleName = L::T(L"Installed programs");
     SetView(std::move(root));
 }
@@ -164,34 +168,25 @@ NodePtr ProgramsPage::BuildListCard() {
     list->rowHeight = ProgramRow::Height;
     list->checkColumn = ProgramRow::TickColumnEnd;
     list->id = L"programs.list";
-    list->paintRow = [this](Painter& p, int row, RowState state, const RectF& rect) { PaintRow(p, row, state, rect); };
     list->accessibleName = L::T(L"Installed programs");
-    list->rowText = [this](int row) {
-        const auto index = VisibleIndex(row);
-        return index ? Core::Text::Shown(model_.Program(*index).displayName) : std::wstring();
-    };
-    list->rowSpokenText = [this](int row) {
-        const auto index = VisibleIndex(row);
-        return index ? ProgramRow::SpokenText(model_.Program(*index), model_.UninstallerMissing(*index)) : std::wstring();
-    };
-    list->rowChecked = [this](int row) {
-        const auto index = VisibleIndex(row);
-        return index && model_.IsTicked(*index);
-    };
-    list->onToggleCheck = [this](int row) {
-        if (const auto index = VisibleIndex(row)) {
-            model_.SetTicked(*index, !model_.IsTicked(*index));
-            UpdateBatchUi();
-        }
-    };
+    ListBinding::Bind(*list, {
+        .shown = [this]() -> const std::vector<size_t>& { return model_.Visible(); },
+        .paint = [this](Painter& p, size_t index, RowState state, const RectF& rect) { PaintRow(p, index, state, rect); },
+        .name = [this](size_t index) { return Core::Text::Shown(model_.Program(index).displayName); },
+        .spoken = [this](size_t index) {
+            return ProgramRow::SpokenText(model_.Program(index), model_.UninstallerMissing(index));
+        },
+        .ticks = &model_.Ticks(),
+        .onTicksChanged = [this] { UpdateBatchUi(); },
+        .onActivate = [this](size_t) {
+            if (!TargetEntries().empty()) Fire(UninstallSelected(false));
+        },
+    });
     list->onSelectionChanged = [this] { ScheduleDetails(); };
-    list->onActivate = [this](int) {
-        if (!TargetEntries().empty()) Fire(UninstallSelected(false));
-    };
     list->onKey = [this](UINT vk, bool ctrl) { return OnListKey(vk, ctrl); };
     list->onContextMenu = [this](int, POINT screen) { OpenMenu(screen); };
     list_ = list.get();
-    return Kit::Card(Kit::Rows(L"Auto,*", std::move(listHeader), std::move(list)), 4);
+    return Kit::Rows(L"Auto,*", std::move(listHeader), std::move(list));  // the scaffold puts it on a card
 }
 
 NodePtr ProgramsPage::BuildActionRow() {
@@ -264,11 +259,7 @@ const ProgramsPage::EntryPtr& ProgramsPage::EntryAt(int row) const {
 }
 
 std::vector<size_t> ProgramsPage::SelectedIndexes() const {
-    std::vector<size_t> indexes;
-    for (int row : list_->Selected()) {
-        if (const auto index = VisibleIndex(row)) indexes.push_back(*index);
-    }
-    return indexes;
+    return ListBinding::ItemsAt(model_.Visible(), list_->Selected());
 }
 
 ProgramsPage::Entries ProgramsPage::EntriesOf(const std::vector<size_t>& indexes) const {
@@ -321,28 +312,15 @@ void ProgramsPage::Apply() {
 
 void ProgramsPage::Reselect(const std::vector<size_t>& indexes, std::ptrdiff_t focused) {
     if (indexes.empty() && focused < 0) return;
-    std::vector<int> rowOf(model_.Count(), -1);
-    const auto& visible = model_.Visible();
-    for (size_t row = 0; row < visible.size(); ++row) rowOf[visible[row]] = static_cast<int>(row);
-    std::vector<int> rows;
-    for (size_t i : indexes) {
-        if (i < rowOf.size() && rowOf[i] >= 0) rows.push_back(rowOf[i]);
-    }
-    const int focusedRow =
-        focused >= 0 && static_cast<size_t>(focused) < rowOf.size() ? rowOf[static_cast<size_t>(focused)] : -1;
-    list_->SetSelection(rows, focusedRow);
+    const std::vector<int> rows = ListBinding::RowsOf(model_.Visible(), indexes);
+    const std::vector<int> focusedRow =
+        focused >= 0 ? ListBinding::RowsOf(model_.Visible(), {static_cast<size_t>(focused)}) : std::vector<int>{};
+    list_->SetSelection(rows, focusedRow.empty() ? -1 : focusedRow.front());
 }
 
-std::optional<size_t> ProgramsPage::VisibleIndex(int row) const {
-    const auto& visible = model_.Visible();
-    if (row < 0 || static_cast<size_t>(row) >= visible.size()) return std::nullopt;
-    return visible[static_cast<size_t>(row)];
-}
+std::optional<size_t> ProgramsPage::VisibleIndex(int row) const { return ListBinding::ItemAt(model_.Visible(), row); }
 
-void ProgramsPage::PaintRow(Painter& p, int row, RowState state, const RectF& rect) {
-    const auto found = VisibleIndex(row);
-    if (!found) return;
-    const size_t index = *found;
+void ProgramsPage::PaintRow(Painter& p, size_t index, RowState state, const RectF& rect) {
     ProgramRow::State rowState;
     rowState.ticked = model_.IsTicked(index);
     rowState.uninstallerMissing = model_.KnownUninstallerMissing(index).value_or(false);

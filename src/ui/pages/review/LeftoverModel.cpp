@@ -49,11 +49,6 @@ std::wstring LeftoverModel::TabLabel(LeftoverTab tab) const {
     return L::T(TabName(tab)) + L" (" + Core::Invariant::Integer(static_cast<int64_t>(Count(tab))) + L")";
 }
 
-bool LeftoverModel::IsRowTicked(int row) const {
-    const size_t item = ItemAt(row);
-    return item < items_.size() && ticks_.IsTicked(item);
-}
-
 bool LeftoverModel::ToggleRow(int row) {
     const size_t item = ItemAt(row);
     if (item >= items_.size()) return false;

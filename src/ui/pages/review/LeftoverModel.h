@@ -67,9 +67,9 @@ public:
     // "Registry (12)", translated.
     [[nodiscard]] std::wstring TabLabel(LeftoverTab tab) const;
     [[nodiscard]] size_t SelectedCount() const noexcept { return ticks_.Count(); }
+    // The ticks by item (all tabs); the list ticks rows of the current tab through them.
+    [[nodiscard]] TickSet& Ticks() noexcept { return ticks_; }
     [[nodiscard]] bool IsTicked(size_t item) const { return ticks_.IsTicked(item); }
-    // The tick of the item in a row of the current tab; false outside.
-    [[nodiscard]] bool IsRowTicked(int row) const;
 
     // Ticks or unticks the item of a row; false for a row outside the current tab.
     bool ToggleRow(int row);

@@ -8,6 +8,7 @@
 #include "core/support/Text.h"
 #include "ui/kit/Kit.h"
 #include "ui/layout/GridDefs.h"
+#include "ui/lists/ListBinding.h"
 #include "ui/pages/review/LeftoverRowPainter.h"
 #include "ui/runtime/Task.h"
 
@@ -87,22 +88,19 @@ std::unique_ptr<Node> LeftoverView::BuildList() {
     list->checkColumn = LeftoverRowPainter::CheckColumn;
     list->singleSelection = true;
     list->background = Key::Surface;  // the card's own colour: the list shows as part of it
-    list->paintRow = [this](Painter& p, int row, RowState state, const RectF& rect) {
-        if (const LeftoverFacts* facts = model_.FactsAt(row))
-            LeftoverRowPainter::Paint(p, *facts, model_.IsRowTicked(row), rect, VirtualListNode::RowBackground(p.Colors(), Key::Surface, state));
-    };
-    list->rowText = [this](int row) {
-        const LeftoverFacts* facts = model_.FactsAt(row);
-        return facts ? Core::Text::Shown(facts->display) : std::wstring();
-    };
-    list->rowTip = list->rowText;
-    list->rowSpokenText = [this](int row) {
-        const LeftoverFacts* facts = model_.FactsAt(row);
-        return facts ? LeftoverRowPainter::SpokenText(*facts) : std::wstring();
-    };
-    list->rowChecked = [this](int row) { return model_.IsRowTicked(row); };
-    list->onToggleCheck = [this](int row) { ToggleRow(row); };
-    list->onActivate = [this](int) { OpenSelected(); };
+    ListBinding::Bind(*list, {
+        .shown = [this]() -> const std::vector<size_t>& { return model_.Visible(); },
+        .paint = [this](Painter& p, size_t item, RowState state, const RectF& rect) {
+            LeftoverRowPainter::Paint(p, model_.Items()[item], model_.IsTicked(item), rect,
+                                      VirtualListNode::RowBackground(p.Colors(), Key::Surface, state));
+        },
+        .name = [this](size_t item) { return Core::Text::Shown(model_.Items()[item].display); },
+        .spoken = [this](size_t item) { return LeftoverRowPainter::SpokenText(model_.Items()[item]); },
+        .tip = [this](size_t item) { return Core::Text::Shown(model_.Items()[item].display); },
+        .ticks = &model_.Ticks(),
+        .onTicksChanged = [this] { Changed(); },
+        .onActivate = [this](size_t item) { OpenItem(item); },
+    });
     list->onContextMenu = [this](int row, POINT screen) { ShowMenu(row, screen); };
     list->SetCount(static_cast<int>(model_.Visible().size()));
     list_ = list.get();
@@ -135,11 +133,6 @@ void LeftoverView::SetAll(LeftoverGroup group) {
 void LeftoverView::Fill() {
     // Rows are painted from the model, so a new count and a repaint rebuild every row.
     list_->SetCount(static_cast<int>(model_.Visible().size()));
-}
-
-void LeftoverView::ToggleRow(int row) {
-    if (!model_.ToggleRow(row)) return;  // the list repaints the row and announces its tick
-    Changed();
 }
 
 void LeftoverView::Changed() {

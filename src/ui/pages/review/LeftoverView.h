@@ -52,7 +52,6 @@ private:
     [[nodiscard]] static std::vector<LeftoverFacts> FactsOf(const std::vector<Core::Leftover>& items);
     std::unique_ptr<Node> BuildHeader();
     std::unique_ptr<Node> BuildList();
-    void ToggleRow(int row);
     // Copies the model's ticks to the wizard's items, then tells the listeners.
     void Changed();
     void OpenItem(size_t item) const;
