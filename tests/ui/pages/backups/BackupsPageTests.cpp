@@ -26,12 +26,11 @@
 #include "core/processes/Processes.h"
 #include "core/support/Text.h"
 #include "ui/NodeSearch.h"
-#include "ui/Screenshot.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/LogBoxNode.h"
-#include "ui/graphics/AppTheme.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/KitFixture.h"
+#include "ui/pages/PageScreenshots.h"
 #include "ui/pages/PageTable.h"
 #include "ui/pages/backups/BackupsPage.h"
 
@@ -233,23 +232,11 @@ TEST_F(BackupsPageWindow, Screenshots) {
     Core::AppLog::Write(L"Restore Uninstall Alpha Editor: exit 0");
     BackupsPage& page = OpenPage();
     page.Select(0);
-    const std::wstring folder = Fixture::ArtifactsFolder() + L"\\backups";
-    for (const bool vietnamese : {false, true}) {
-        if (L::Vi != vietnamese) {
-            window_->SwitchLanguage();
-            PumpFor(60ms);
-            auto& rebuilt = *window_->PageAs<BackupsPage>(PageIndex::BackupsAndLog);
-            EXPECT_TRUE(PumpUntil([&] { return !rebuilt.Refreshing(); }));
-            rebuilt.Select(0);
-        }
-        for (int dark = 1; dark >= 0; --dark) {
-            if (AppTheme::IsDark() != (dark == 1)) window_->ToggleTheme();
-            PumpFor(60ms);
-            Fixture::ScreenPixels shot(window_->Hwnd());
-            EXPECT_TRUE(shot.SavePng(folder + L"\\" + (dark ? L"dark" : L"light") + (vietnamese ? L"-vi" : L"-en") +
-                                     L"-page5.png"));
-        }
-    }
+    Fixture::ShootPage(*window_, PageIndex::BackupsAndLog, L"backups", [&] {
+        auto& rebuilt = *window_->PageAs<BackupsPage>(PageIndex::BackupsAndLog);
+        EXPECT_TRUE(PumpUntil([&] { return !rebuilt.Refreshing(); }));
+        rebuilt.Select(0);
+    });
     EXPECT_TRUE(UiErrors().empty());
 }
 

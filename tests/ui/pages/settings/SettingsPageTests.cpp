@@ -17,12 +17,11 @@
 #include "core/base/Settings.h"
 #include "core/support/Text.h"
 #include "ui/NodeSearch.h"
-#include "ui/Screenshot.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CheckNode.h"
 #include "ui/controls/ComboNode.h"
-#include "ui/graphics/AppTheme.h"
 #include "ui/kit/KitFixture.h"
+#include "ui/pages/PageScreenshots.h"
 #include "ui/pages/PageTable.h"
 #include "ui/pages/about/AboutPage.h"
 #include "ui/pages/settings/SettingsPage.h"
@@ -76,23 +75,6 @@ protected:
         return programs && std::any_of(programs->begin(), programs->end(),
                                        [&](const auto& entry) { return entry->DisplayName == name; });
     }
-    void Screenshots(int page, std::wstring_view name) {
-        const std::wstring folder = Fixture::ArtifactsFolder() + L"\\" + std::wstring(name);
-        for (const bool vietnamese : {false, true}) {
-            if (L::Vi != vietnamese) {
-                window_->SwitchLanguage();
-                PumpFor(60ms);
-            }
-            for (int dark = 1; dark >= 0; --dark) {
-                if (AppTheme::IsDark() != (dark == 1)) window_->ToggleTheme();
-                PumpFor(60ms);
-                Fixture::ScreenPixels shot(window_->Hwnd());
-                EXPECT_TRUE(shot.SavePng(folder + L"\\" + (dark ? L"dark" : L"light") + (vietnamese ? L"-vi" : L"-en") +
-                                         L"-page" + std::to_wstring(page) + L".png"));
-            }
-        }
-    }
-
     std::shared_ptr<MainWindow> window_;
     std::unique_ptr<Fixture::TempKey> update_;
 };
@@ -130,7 +112,7 @@ TEST_F(OwnPagesWindow, SettingsShowsTheVersionAndTheDataFolder) {
     Node* page = OpenOn(PageIndex::Settings);
     EXPECT_EQ(ById<TextNode>(page, L"settings.version").Text(), std::wstring(L"Vantorel ") + MainWindow::Version);
     EXPECT_TRUE(ById<TextNode>(page, L"settings.dataFolder").Text().ends_with(L"\\Vantorel"));
-    Screenshots(PageIndex::Settings, L"settings");
+    Fixture::ShootPage(*window_, PageIndex::Settings, L"settings");
     EXPECT_TRUE(UiErrors().empty());
 }
 
@@ -141,7 +123,7 @@ TEST_F(OwnPagesWindow, AboutCopiesTheAddressAndShowsTheAuthorAndFeatures) {
     EXPECT_EQ(ById<TextNode>(page, L"about.author").Text(), Core::Product::Author);
     ById<ButtonNode>(page, L"about.copyEmail").Click();
     EXPECT_TRUE(PumpUntil([&] { return ClipboardText() == Core::Product::Email; }));
-    Screenshots(PageIndex::About, L"about");
+    Fixture::ShootPage(*window_, PageIndex::About, L"about");
     EXPECT_TRUE(UiErrors().empty());
 }
 
