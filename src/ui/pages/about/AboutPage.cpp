@@ -8,7 +8,7 @@
 #include "core/processes/Processes.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/kit/Kit.h"
-#include "ui/pages/OpenDataFolder.h"
+#include "ui/pages/ShellActions.h"
 #include "ui/pages/PageColumn.h"
 #include "ui/pages/PageTable.h"
 #include "ui/pages/about/AboutModel.h"
@@ -75,10 +75,10 @@ NodePtr AboutPage::BuildProduct() {
     words->margin = Thick(14, 0, 0, 0);
 
     auto website = Kit::Btn(L::T(L"Open website").c_str(), CommonIcons::ExternalLink, BtnClass::Accent,
-                            Bound([](AboutPage& page) { Fire(page.OpenAddress(Core::Product::Website)); }), 34);
+                            Bound([](AboutPage& page) { page.OpenWebsite(); }), 34);
     website->id = L"about.openWebsite";
     auto mail = Kit::Btn(L::T(L"Send email").c_str(), CommonIcons::Link, BtnClass::Default,
-                         Bound([](AboutPage& page) { Fire(page.OpenAddress(AboutModel::MailLink())); }), 34);
+                         Bound([](AboutPage& page) { Fire(OpenThroughShell(page.Owner(), AboutModel::MailLink(), L::T(L"Send email"))); }), 34);
     mail->id = L"about.sendEmail";
     auto data = Kit::Btn(L::T(L"Open data folder").c_str(), CommonIcons::Folder, BtnClass::Ghost,
                          Bound([](AboutPage& page) { Fire(OpenDataFolder(page.Owner())); }), 34);
@@ -92,7 +92,7 @@ NodePtr AboutPage::BuildContact() {
                          Bound([](AboutPage& page) { Fire(page.CopyEmail()); }), 28);
     copy->id = L"about.copyEmail";
     auto open = Kit::Btn(L::T(L"Open").c_str(), CommonIcons::ExternalLink, BtnClass::Ghost,
-                         Bound([](AboutPage& page) { Fire(page.OpenAddress(Core::Product::Website)); }), 28);
+                         Bound([](AboutPage& page) { page.OpenWebsite(); }), 28);
     open->id = L"about.openSite";
     auto email = InfoRow(L::T(L"Email"), Core::Product::Email, L"about.email", std::move(copy));
     emailRow_ = email.get();
@@ -108,12 +108,7 @@ NodePtr AboutPage::BuildFeatures() {
     return list;
 }
 
-Task<> AboutPage::OpenAddress(std::wstring address) {
-    const auto page = Hold();
-    const Core::Processes::OpenResult opened = Core::Processes::OpenShell(address);
-    if (!opened.Error) co_return;
-    co_await Kit::Error(Owner(), L::T(L"Open"), *opened.Error);
-}
+void AboutPage::OpenWebsite() { Fire(OpenThroughShell(Owner(), Core::Product::Website, L::T(L"Open website"))); }
 
 Task<> AboutPage::CopyEmail() {
     const auto page = Hold();

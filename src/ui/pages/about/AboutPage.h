@@ -21,8 +21,7 @@ private:
     [[nodiscard]] NodePtr BuildProduct();
     [[nodiscard]] NodePtr BuildContact();
     [[nodiscard]] static NodePtr BuildFeatures();
-    // Opens the address through the shell; a refusal shows in an error dialog.
-    [[nodiscard]] Task<> OpenAddress(std::wstring address);
+    void OpenWebsite();
     [[nodiscard]] Task<> CopyEmail();
 
     Node* emailRow_ = nullptr;

@@ -16,7 +16,7 @@
 #include "ui/graphics/AppTheme.h"
 #include "ui/hosts/ScrollNode.h"
 #include "ui/kit/Kit.h"
-#include "ui/pages/OpenDataFolder.h"
+#include "ui/pages/ShellActions.h"
 #include "ui/pages/PageTable.h"
 #include "ui/pages/backups/BackupsModel.h"
 #include "ui/pages/backups/LogTail.h"
@@ -104,7 +104,10 @@ void BackupsPage::Build() {
     remove->id = L"backups.delete";
     auto systemRestore = Kit::Btn(
         L::T(L"System Restore...").c_str(), CommonIcons::WindowsLogo, BtnClass::Default,
-        [] { (void)Core::Processes::OpenShell(Core::PathUtil::Combine(Core::PathUtil::System32(), L"rstrui.exe")); },
+        Bound([](BackupsPage& page) {
+            Fire(OpenThroughShell(page.Owner(), Core::PathUtil::Combine(Core::PathUtil::System32(), L"rstrui.exe"),
+                                  L::T(L"System Restore...")));
+        }),
         34);
     systemRestore->id = L"backups.systemRestore";
     bar_.DisableWhileBusy(restore.get(), remove.get());

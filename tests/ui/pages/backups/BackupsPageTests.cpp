@@ -143,6 +143,12 @@ TEST_F(BackupsPageWindow, RestoresARealBackupAndRefusesOneWithOnlyItsInfo) {
     EXPECT_NE(query.find(L"Alpha \u00E9 value"), std::wstring::npos) << query;
     EXPECT_NE(query.find(L"0x2a"), std::wstring::npos) << query;
     Fixture::DeleteRegistryTree(key);
+
+    // Windows' System Restore is missing from the test prefix: the page says so.
+    Press(page, L"backups.systemRestore");
+    ASSERT_TRUE(PumpUntil([&] { return !asked_.empty(); }));
+    EXPECT_TRUE(asked_[0].starts_with(L"System Restore... | Not opened: ")) << asked_[0];
+    EXPECT_NE(asked_[0].find(L"rstrui.exe"), std::wstring::npos) << asked_[0];
     EXPECT_TRUE(UiErrors().empty());
 }
 

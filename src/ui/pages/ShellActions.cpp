@@ -1,4 +1,4 @@
-#include "ui/pages/OpenDataFolder.h"
+#include "ui/pages/ShellActions.h"
 
 #include "app/L.h"
 #include "core/base/AppPaths.h"
@@ -14,6 +14,12 @@ Task<> OpenDataFolder(HWND owner) {
         co_return;
     }
     Core::Processes::ShowInExplorer(folder);
+}
+
+Task<> OpenThroughShell(HWND owner, std::wstring target, std::wstring title) {
+    const Core::Processes::OpenResult opened = Core::Processes::OpenShell(target);
+    if (!opened.Error) co_return;
+    co_await Kit::Error(owner, std::move(title), *opened.Error);
 }
 
 }  // namespace Vantorel::Ui
