@@ -230,6 +230,25 @@ TEST_F(BackupsPageWindow, TheLogShowsItsNewest400LinesWhileAnotherWriterHoldsIt)
     EXPECT_TRUE(UiErrors().empty());
 }
 
+TEST_F(BackupsPageWindow, APageReplacedWhileItsRestoreRunsIsNotTouchedWhenTheRestoreEnds) {
+    const Core::RegLoc key(Core::RegHive::LocalMachine, L"SOFTWARE\\" + Fixture::UniqueName(L"VantorelBackupsSwitch"));
+    const std::wstring folder = BackUpAndDelete(key, L"Uninstall Switch");
+    BackupsPage& page = OpenPage();
+    const std::shared_ptr<Page> kept = page.shared_from_this();  // the old page, past its detach
+    page.Select(IndexOf(page, folder));
+    ById<ButtonNode>(page.View().get(), L"backups.restore").Click();
+    ASSERT_TRUE(PumpUntil([&] { return asked_.size() == 1; }));
+    if (!page.Busy()) GTEST_SKIP() << "the restore ended before the page could be replaced";
+    window_->SwitchLanguage();
+    ASSERT_TRUE(PumpUntil([&] { return !page.Busy(); }));
+    PumpFor(100ms);
+    EXPECT_EQ(asked_.size(), 1u);  // no result dialog from a page that is gone
+    EXPECT_FALSE(page.Attached());
+    EXPECT_NE(RegQuery(key).find(L"Alpha"), std::wstring::npos);  // the restore itself ran to its end
+    Fixture::DeleteRegistryTree(key);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
 TEST_F(BackupsPageWindow, Screenshots) {
     const Core::RegLoc key(Core::RegHive::LocalMachine, L"SOFTWARE\\" + Fixture::UniqueName(L"VantorelBackupsShot"));
     (void)BackUpAndDelete(key, L"Uninstall Alpha Editor");
