@@ -30,7 +30,7 @@
 #include "ui/controls/LogBoxNode.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/KitFixture.h"
-#include "ui/pages/PageScreenshots.h"
+#include "ui/pages/MainWindowPage.h"
 #include "ui/pages/PageTable.h"
 #include "ui/pages/backups/BackupsPage.h"
 
@@ -63,10 +63,7 @@ protected:
     }
 
     BackupsPage& OpenPage() {
-        window_ = MainWindow::Make();
-        Task<> opened = window_->Open();
-        PumpUntil(opened);
-        window_->Navigate(PageIndex::BackupsAndLog);
+        window_ = Fixture::OpenMainWindowOn(PageIndex::BackupsAndLog);
         auto& page = *window_->PageAs<BackupsPage>(PageIndex::BackupsAndLog);
         EXPECT_TRUE(PumpUntil([&] { return !page.Refreshing(); }));
         PumpPending();

@@ -21,7 +21,7 @@
 #include "ui/controls/CheckNode.h"
 #include "ui/controls/ComboNode.h"
 #include "ui/kit/KitFixture.h"
-#include "ui/pages/PageScreenshots.h"
+#include "ui/pages/MainWindowPage.h"
 #include "ui/pages/PageTable.h"
 #include "ui/pages/about/AboutPage.h"
 #include "ui/pages/settings/SettingsPage.h"
@@ -60,10 +60,7 @@ protected:
     }
 
     Node* OpenOn(int page) {
-        window_ = MainWindow::Make();
-        Task<> opened = window_->Open();
-        PumpUntil(opened);
-        window_->Navigate(page);
+        window_ = Fixture::OpenMainWindowOn(page);
         PumpPending();
         return window_->Page(page).View().get();
     }

@@ -1,10 +1,11 @@
 #pragma once
-// Screenshots of one page of the main window in both languages and both themes, saved as
-// T:\artifacts\ui\<folder>\<dark|light>-<en|vi>-page<N>.png. `rebuilt` runs after a language
-// switch has built the pages anew (a page that loads on showing waits for its load there).
+// A page of the program's own main window, for page suites: the window opened (its first
+// program-list load done) on that page, and screenshots of the page in both languages and
+// both themes.
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,17 @@
 
 namespace Vantorel::Fixture {
 
+// The main window with the program's pages, opened and showing page `page`.
+inline std::shared_ptr<MainWindow> OpenMainWindowOn(int page) {
+    auto window = MainWindow::Make();
+    Ui::Task<> opened = window->Open();
+    PumpUntil(opened);
+    window->Navigate(page);
+    return window;
+}
+
+// Saved as T:\artifacts\ui\<folder>\<dark|light>-<en|vi>-page<N>.png. `rebuilt` runs after a
+// language switch has built the pages anew (a page that loads on showing waits for it there).
 inline void ShootPage(MainWindow& window, int page, const std::wstring& folderName,
                       const std::function<void()>& rebuilt = {}) {
     const std::wstring folder = ArtifactsFolder() + L"\\" + folderName;
