@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/shell/ShellRules.h"
+#include "core/base/Product.h"
 #include "core/support/Event.h"
 #include "ui/pages/Page.h"
 #include "ui/runtime/Task.h"
@@ -31,7 +32,7 @@ class TextNode;
 class MainWindow final : public Ui::Window, public Ui::PageHost {
 public:
     // Shown in the title, the side bar and the Settings and About pages.
-    static constexpr const wchar_t* Version = L"1.0.0.0";
+    static constexpr const wchar_t* Version = Core::Product::Version;
     static constexpr float Width = 1240, Height = 800, MinWidth = 960, MinHeight = 600;
 
     using PageFactory = std::function<std::shared_ptr<Ui::Page>(int index, MainWindow& owner)>;

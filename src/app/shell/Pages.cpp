@@ -6,6 +6,9 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/PageHeaderSlot.h"
 #include "ui/pages/PageTable.h"
+#include "ui/pages/about/AboutPage.h"
+#include "ui/pages/backups/BackupsPage.h"
+#include "ui/pages/settings/SettingsPage.h"
 #include "ui/pages/programs/ProgramsPage.h"
 #include "ui/pages/wizard/UninstallWizard.h"
 #include "ui/tools/stubborn/StubbornPage.h"
@@ -16,6 +19,9 @@ std::shared_ptr<Ui::Page> MakePage(int index, MainWindow& owner) {
     if (index < 0 || index >= PageCount) throw std::out_of_range("No page at this index.");
     if (index == PageIndex::Programs) return Ui::ProgramsPage::Make(owner, &Ui::UninstallWizard::Run);
     if (index == PageIndex::StubbornFiles) return Ui::StubbornPage::Make(owner);
+    if (index == PageIndex::BackupsAndLog) return Ui::BackupsPage::Make(owner);
+    if (index == PageIndex::Settings) return Ui::SettingsPage::Make(owner);
+    if (index == PageIndex::About) return Ui::AboutPage::Make(owner);
     const PageSlot& slot = PageSlots()[static_cast<size_t>(index)];
     return std::make_shared<PageHeaderSlot>(owner, slot.icon, L::T(slot.label));
 }

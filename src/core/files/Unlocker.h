@@ -27,6 +27,9 @@ struct DeleteOptions {
     bool ScheduleAtReboot = true;   // queue whatever is left for deletion at the next restart
     bool AllowDrivers = false;      // passed to Safety::CheckPath
     bool AllowTempAndOld = false;   // passed to Safety::CheckPath
+    // The path lies inside the program's own data folder (a backup the user deletes), which the
+    // safety guard refuses as a whole: only a path inside it is accepted then.
+    bool InsideOwnData = false;
 };
 
 // The member names are printed in activity-log lines.

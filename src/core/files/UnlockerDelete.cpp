@@ -1,6 +1,7 @@
 // The force-delete ladder: plain delete, ownership reset, closing lockers, deletion at restart.
 #include "core/files/Unlocker.h"
 
+#include "core/base/AppPaths.h"
 #include "core/base/PathUtil.h"
 #include "core/safety/Safety.h"
 #include "core/support/Invariant.h"
@@ -223,7 +224,10 @@ DeleteResult Unlocker::Delete(std::wstring_view path, const DeleteOptions& optio
     const auto normal = PathUtil::Normalize(path);
     std::optional<std::wstring> refusal;
     if (!normal) refusal = L"invalid path";
-    if (!refusal) refusal = Safety::CheckPath(*normal, options.AllowDrivers, options.AllowTempAndOld);
+    if (!refusal && options.InsideOwnData && !PathUtil::IsUnder(*normal, AppPaths::Data()))
+        refusal = L"not inside the program's data folder";
+    if (!refusal && !options.InsideOwnData)
+        refusal = Safety::CheckPath(*normal, options.AllowDrivers, options.AllowTempAndOld);
     if (!refusal) refusal = CheckReparseAncestors(*normal);
     if (refusal) {
         result.Status = DeleteStatus::Refused;

@@ -69,7 +69,9 @@ void LogBoxNode::ShowLines() {
     // The selection stays on its text (what was dropped above it moved it up).
     const auto shift = [&](DWORD at) { return static_cast<WPARAM>(at > change.droppedChars ? at - change.droppedChars : 0); };
     ::SendMessageW(w, EM_SETSEL, shift(selStart), static_cast<LPARAM>(shift(selEnd)));
-    if (atEnd) {
+    if (change.replaceAll && newestFirst) {
+        ::SendMessageW(w, WM_VSCROLL, SB_TOP, 0);
+    } else if (atEnd) {
         ::SendMessageW(w, WM_VSCROLL, SB_BOTTOM, 0);
     } else {
         const long wanted = std::max(0L, firstVisible - static_cast<long>(change.droppedLines));

@@ -35,6 +35,8 @@ public:
     void Clear() { SetText({}); }
 
     Key background = Key::Input;
+    // A log shown newest line first: a whole new text opens at its top instead of its end.
+    bool newestFirst = false;
 
     void Paint(Painter& painter) override;
     [[nodiscard]] RectF WindowRect() const override;

@@ -65,12 +65,21 @@ inline constexpr const wchar_t* Restart =
 // A padlock: stubborn files, closing the programs that lock them.
 inline constexpr const wchar_t* Padlock =
     L"M5,10H19V21H5Z M11,13H13V18H11Z M8,10V7A4,4 0 0,1 16,7V10H14V7A2,2 0 0,0 10,7V10Z";
-// A sheet with a folded corner: a file.
-inline constexpr const wchar_t* Document =
-    L"M14,2H6A2,2 0 0,0 4,4V20A2,2 0 0,0 6,22H18A2,2 0 0,0 20,20V8L14,2M18,20H6V4H13V9H18V20Z";
+// A box with an arrow leaving its corner: open in the browser.
+inline constexpr const wchar_t* ExternalLink =
+    L"M14,3V5H17.59L7.76,14.83L9.17,16.24L19,6.41V10H21V3M19,19H5V5H12V3H5C3.89,3 3,3.9 3,5V19A2,2 0 0,0 5,21H19"
+    L"A2,2 0 0,0 21,19V12H19V19Z";
+// Two chain links: a shortcut, an address (mail).
+inline constexpr const wchar_t* Link =
+    L"M3.9,12C3.9,10.29 5.29,8.9 7,8.9H11V7H7A5,5 0 0,0 2,12A5,5 0 0,0 7,17H11V15.1H7C5.29,15.1 3.9,13.71 3.9,12"
+    L"M8,13H16V11H8V13M17,7H13V8.9H17C18.71,8.9 20.1,10.29 20.1,12C20.1,13.71 18.71,15.1 17,15.1H13V17H17"
+    L"A5,5 0 0,0 22,12A5,5 0 0,0 17,7Z";
+// Four panes: Windows (its own tools).
+inline constexpr const wchar_t* WindowsLogo = L"M3,5.5L10.5,4.5V11.5H3Z M11.5,4.3L21,3V11.5H11.5Z M3,12.5H10.5V19.5L3,18.5Z M11.5,12.5H21V21L11.5,19.7Z";
+
 // The cross: stop a running operation.
 inline constexpr const wchar_t* Stop = Cross;
-// A leftover's kind, and what its menu does.
+// A leftover's kind: a service, a scheduled task, a file.
 inline constexpr const wchar_t* Service =
     L"M12,15.5A3.5,3.5 0 0,1 8.5,12A3.5,3.5 0 0,1 12,8.5A3.5,3.5 0 0,1 15.5,12A3.5,3.5 0 0,1 12,15.5M19.43,"
     L"12.97C19.47,12.65 19.5,12.33 19.5,12C19.5,11.67 19.47,11.34 19.43,11L21.54,9.37C21.73,9.22 21.78,8.95 "
@@ -84,14 +93,7 @@ inline constexpr const wchar_t* Service =
 inline constexpr const wchar_t* ScheduledTask =
     L"M12,20A8,8 0 0,0 20,12A8,8 0 0,0 12,4A8,8 0 0,0 4,12A8,8 0 0,0 12,20M12,2A10,10 0 0,1 22,12A10,10 0 "
     L"0,1 12,22C6.47,22 2,17.5 2,12A10,10 0 0,1 12,2M12.5,7V12.25L17,14.92L16.25,16.15L11,13V7H12.5Z";
-inline constexpr const wchar_t* Shortcut =
-    L"M3.9,12C3.9,10.29 5.29,8.9 7,8.9H11V7H7A5,5 0 0,0 2,12A5,5 0 0,0 7,17H11V15.1H7C5.29,15.1 3.9,13.71 "
-    L"3.9,12M8,13H16V11H8V13M17,7H13V8.9H17C18.71,8.9 20.1,10.29 20.1,12C20.1,13.71 18.71,15.1 17,15.1H13V17H17A5,"
-    L"5 0 0,0 22,12A5,5 0 0,0 17,7Z";
 inline constexpr const wchar_t* File =
     L"M14,2H6A2,2 0 0,0 4,4V20A2,2 0 0,0 6,22H18A2,2 0 0,0 20,20V8L14,2M18,20H6V4H13V9H18V20Z";
-inline constexpr const wchar_t* OpenExternal =
-    L"M14,3V5H17.59L7.76,14.83L9.17,16.24L19,6.41V10H21V3M19,19H5V5H12V3H5C3.89,3 3,3.9 3,5V19A2,2 0 0,0 5,"
-    L"21H19A2,2 0 0,0 21,19V12H19V19Z";
 
 }  // namespace Vantorel::Ui::CommonIcons

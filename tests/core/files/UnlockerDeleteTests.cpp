@@ -1,6 +1,8 @@
 // The force-delete engine on real trees of the test prefix: attributes, long paths, names
 // Windows dislikes, files held open by another process, the restart queue and links.
 #include "core/files/Unlocker.h"
+#include "core/base/AppPaths.h"
+#include "core/base/PathUtil.h"
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
@@ -124,6 +126,31 @@ TEST(UnlockerDelete, RefusalsAndAbsence) {
         }
     }
     EXPECT_TRUE(Fixture::Exists(fixture + L"\\target\\file.txt"));
+}
+
+TEST(UnlockerDelete, InsideOwnDataDeletesOnlyInsideTheDataFolder) {
+    // The data folder is refused by the safety guard as a whole; a backup the user deletes
+    // lies inside it, and only such a path passes instead.
+    const std::wstring data = AppPaths::Data();
+    const std::wstring backup = PathUtil::Combine(data, L"Backups\\" + Fixture::UniqueName(L"OwnData"));
+    ASSERT_EQ(AppPaths::EnsureSecureFolder(data), std::nullopt);
+    ASSERT_EQ(AppPaths::EnsureSecureFolder(PathUtil::Combine(data, L"Backups")), std::nullopt);
+    ASSERT_EQ(AppPaths::EnsureSecureFolder(backup), std::nullopt);
+    Fixture::WriteBytes(PathUtil::Combine(backup, L"info.txt"), "Title=x\r\n");
+    TempFolder outside;
+    Fixture::WriteBytes(outside / L"keep.txt", "keep");
+
+    DeleteOptions own;
+    own.InsideOwnData = true;
+    EXPECT_EQ(Unlocker::Delete(backup, DeleteOptions{}).Status, DeleteStatus::Refused);
+    EXPECT_EQ(Unlocker::Delete(data, own).Status, DeleteStatus::Refused);
+    const auto elsewhere = Unlocker::Delete(outside.Path(), own);
+    EXPECT_EQ(elsewhere.Status, DeleteStatus::Refused);
+    EXPECT_EQ(elsewhere.Message, L"not inside the program's data folder");
+    EXPECT_TRUE(Fixture::Exists(outside / L"keep.txt"));
+    EXPECT_EQ(Unlocker::Delete(backup, own).Status, DeleteStatus::Deleted);
+    EXPECT_FALSE(Fixture::Exists(backup));
+    EXPECT_TRUE(Fixture::Exists(data));
 }
 
 TEST(UnlockerDelete, LinkIsNeverFollowed) {

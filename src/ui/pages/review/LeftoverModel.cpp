@@ -84,7 +84,7 @@ KindLook LeftoverModel::LookOf(LeftoverKind kind, std::wstring_view reason) noex
         case LeftoverKind::File: break;
     }
     const bool shortcut = reason.starts_with(L"Shortcut");
-    return {shortcut ? CommonIcons::Shortcut : CommonIcons::File, Colors::Accent};
+    return {shortcut ? CommonIcons::Link : CommonIcons::File, Colors::Accent};
 }
 
 RowEmphasis LeftoverModel::EmphasisOf(bool certain) noexcept {

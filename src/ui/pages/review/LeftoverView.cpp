@@ -30,7 +30,7 @@ LeftoverView::LeftoverView(std::shared_ptr<std::vector<Core::Leftover>> items)
               [this, watch](const size_t& item) {
                   if (watch) OpenItem(item);
               },
-              CommonIcons::OpenExternal)
+              CommonIcons::ExternalLink)
         .Add(L::T(L"Copy path"),
              [this, watch](const size_t& item) {
                  if (watch && item < items_->size()) Fire(Kit::CopyText(*list_, (*items_)[item].Display()));

@@ -94,7 +94,7 @@ NodePtr StubbornPage::BuildLeft() {
     pathRow->margin = Thick(0, 0, 0, 8);
 
     auto dropText = Kit::Text(L::T(L"Drop files or folders here"), 14, 600, Key::Text, false);
-    auto dropLine = Kit::H(10, std::make_unique<IconNode>(CommonIcons::Document, 20.0f, Ink::V(Colors::Accent)),
+    auto dropLine = Kit::H(10, std::make_unique<IconNode>(CommonIcons::File, 20.0f, Ink::V(Colors::Accent)),
                            std::move(dropText));
     dropLine->ha = Align::Center;
     dropLine->va = Align::Center;
@@ -116,7 +116,7 @@ NodePtr StubbornPage::BuildLeft() {
         busyList_.push_back(Disabling(b.get()));
         buttons->Add(std::move(b));
     };
-    button(L"Add files...", CommonIcons::Document, BtnClass::Default,
+    button(L"Add files...", CommonIcons::File, BtnClass::Default,
            [this] { Fire(AddFiles()); }, L"stubborn.addFiles");
     button(L"Add folder...", CommonIcons::Folder, BtnClass::Default,
            [this] { Fire(AddFolder()); }, L"stubborn.addFolder");
@@ -298,7 +298,7 @@ void StubbornPage::PaintRow(Painter& p, size_t index, RowState state, const Rect
     const Rgba background = VirtualListNode::RowBackground(p.Colors(), Key::Surface, state);
     const bool folder = item.Report ? item.Report->IsDirectory : item.Folder;
     const float middle = rect.y + rect.h / 2;
-    p.Icon(folder ? CommonIcons::Folder : CommonIcons::Document, {rect.x + 5, middle - 8, 16, 16},
+    p.Icon(folder ? CommonIcons::Folder : CommonIcons::File, {rect.x + 5, middle - 8, 16, 16},
            folder ? Colors::Warn : Colors::Accent);
     const float x = rect.x + 26, w = std::max(0.0f, rect.w - 34);
     const float pathHeight = PathFont.size * 1.4f, statusHeight = StatusFont.size * 1.4f;

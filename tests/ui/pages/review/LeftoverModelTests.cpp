@@ -161,7 +161,7 @@ TEST(LeftoverModel, KindsHaveTheirIconAndColour) {
         {LeftoverKind::Folder, Reason::InstallFolder, CommonIcons::Folder, Colors::Warn},
         {LeftoverKind::Service, Reason::KnownService, CommonIcons::Service, Colors::Danger},
         {LeftoverKind::Task, Reason::ScheduledTask, CommonIcons::ScheduledTask, Colors::Danger},
-        {LeftoverKind::File, Reason::Shortcut, CommonIcons::Shortcut, Colors::Accent},
+        {LeftoverKind::File, Reason::Shortcut, CommonIcons::Link, Colors::Accent},
         {LeftoverKind::File, Reason::Driver, CommonIcons::File, Colors::Accent},
         {LeftoverKind::File, L"", CommonIcons::File, Colors::Accent},
         // The comparison is ordinal: another case is another reason.

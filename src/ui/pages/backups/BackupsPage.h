@@ -1,0 +1,68 @@
+#pragma once
+// Page 5, Backups & log: the registry backups in the data folder (newest first, with which of
+// them cannot be restored), restoring one's registry part, opening or deleting its folder,
+// Windows System Restore, the data folder, and this month's activity log newest line first.
+// Both are read again each time the page is shown, on a worker.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/backups/BackupInfo.h"
+#include "ui/kit/OperationBar.h"
+#include "ui/pages/Page.h"
+#include "ui/runtime/Task.h"
+
+namespace Vantorel::Ui {
+
+class BoxNode;
+class ButtonNode;
+class LogBoxNode;
+class StackNode;
+
+class BackupsPage final : public PageOf<BackupsPage> {
+public:
+    [[nodiscard]] static std::shared_ptr<BackupsPage> Make(PageHost& host);
+
+    // For tests: what the list holds, the log box, whether a refresh or an action runs.
+    [[nodiscard]] const std::vector<Core::BackupInfo>& Backups() const { return backups_; }
+    [[nodiscard]] LogBoxNode& LogBox() const { return *log_; }
+    [[nodiscard]] bool Refreshing() const { return refreshing_ > 0; }
+    [[nodiscard]] bool Busy() const { return bar_.Busy(); }
+    void Select(int index);
+
+private:
+    explicit BackupsPage(PageHost& host);
+    void Build();
+    void OnShown() override;
+
+    // What a refresh reads on its worker.
+    struct Snapshot {
+        std::vector<Core::BackupInfo> backups;
+        std::map<std::wstring, std::wstring> untrusted;  // folder → why it cannot be restored
+        std::optional<std::wstring> log;                 // nothing: keep the text shown
+    };
+    [[nodiscard]] static Snapshot Read();
+    [[nodiscard]] Task<> RefreshAsync();
+    void ShowRows();
+    [[nodiscard]] NodePtr RowNode(int index);
+    [[nodiscard]] const Core::BackupInfo* Selected() const;
+
+    [[nodiscard]] Task<> RestoreAsync();
+    [[nodiscard]] Task<> DeleteAsync();
+    void OpenSelected();
+
+    std::vector<Core::BackupInfo> backups_;
+    // Why a backup cannot be restored: its trust check at the last refresh, or the failure of a
+    // restore tried since (kept until the page is rebuilt).
+    std::map<std::wstring, std::wstring> untrusted_, failed_;
+    int selected_ = -1;
+    int refreshing_ = 0, generation_ = 0;
+    OperationBar bar_;
+    StackNode* rows_ = nullptr;
+    LogBoxNode* log_ = nullptr;
+};
+
+}  // namespace Vantorel::Ui

@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  BackupsModel.cpp
+  LogTail.cpp)

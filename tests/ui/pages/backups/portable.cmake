@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  BackupsModelTests.cpp
+  LogTailTests.cpp)

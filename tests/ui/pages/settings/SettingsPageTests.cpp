@@ -1,0 +1,128 @@
+// The Settings and About pages on the real main window: each change of the scan mode or an
+// option rewrites settings.cfg at once, the updates option reloads the real program list of
+// the test prefix with updates shown and hidden again, About's Copy puts the address on the
+// clipboard, and both pages in both themes and languages as screenshots.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "app/AppState.h"
+#include "app/L.h"
+#include "app/shell/MainWindow.h"
+#include "core/base/Product.h"
+#include "core/base/Settings.h"
+#include "core/support/Text.h"
+#include "ui/NodeSearch.h"
+#include "ui/controls/ButtonNode.h"
+#include "ui/controls/CheckNode.h"
+#include "ui/controls/ComboNode.h"
+#include "ui/kit/KitFixture.h"
+#include "ui/pages/MainWindowPage.h"
+#include "ui/pages/PageTable.h"
+#include "ui/pages/about/AboutPage.h"
+#include "ui/pages/settings/SettingsPage.h"
+
+namespace Vantorel::Ui {
+namespace {
+
+using namespace std::chrono_literals;
+using Fixture::ById;
+using Fixture::PumpFor;
+using Fixture::PumpPending;
+using Fixture::PumpUntil;
+
+const Core::RegLoc kUninstall(Core::RegHive::LocalMachine, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
+constexpr const wchar_t* kUpdateName = L"VantorelSettings Hotfix KB5000001";
+
+class OwnPagesWindow : public Fixture::KitWindowFixture {
+protected:
+    void SetUp() override {
+        KitWindowFixture::SetUp();
+        L::Vi = false;
+        Core::Settings::ResetToDefaults();
+        AppState::Inventory = nullptr;  // the real inventory of the test prefix
+        update_ = std::make_unique<Fixture::TempKey>(kUninstall.Child(Fixture::UniqueName(L"VantorelSettingsKB")));
+        update_->SetString({}, L"DisplayName", kUpdateName);
+        update_->SetString({}, L"ParentKeyName", L"VantorelSettingsParent");
+        update_->SetString({}, L"UninstallString", L"C:\\windows\\system32\\notepad.exe");
+    }
+    void TearDown() override {
+        if (window_) window_->Destroy();
+        window_.reset();
+        PumpFor(20ms);
+        update_.reset();
+        Core::Settings::ResetToDefaults();
+        KitWindowFixture::TearDown();
+    }
+
+    Node* OpenOn(int page) {
+        window_ = Fixture::OpenMainWindowOn(page);
+        PumpPending();
+        return window_->Page(page).View().get();
+    }
+    static std::wstring SettingsFile() {
+        return Core::Text::FromUtf8(Fixture::ReadBytes(Core::Settings::FilePath()));
+    }
+    static bool Listed(std::wstring_view name) {
+        const auto programs = AppState::Programs();
+        return programs && std::any_of(programs->begin(), programs->end(),
+                                       [&](const auto& entry) { return entry->DisplayName == name; });
+    }
+    std::shared_ptr<MainWindow> window_;
+    std::unique_ptr<Fixture::TempKey> update_;
+};
+
+TEST_F(OwnPagesWindow, SettingsSavesEachChangeAtOnceAndTheUpdatesOptionReloadsTheList) {
+    Node* page = OpenOn(PageIndex::Settings);
+    ASSERT_TRUE(PumpUntil([] { return !AppState::Loading() && AppState::Programs(); }));
+    EXPECT_FALSE(Listed(kUpdateName));
+    EXPECT_EQ(ById<ComboNode>(page, L"settings.scanMode").Selected(), 1);
+
+    auto& combo = ById<ComboNode>(page, L"settings.scanMode");
+    Press(combo.Hwnd(), VK_DOWN);
+    PumpPending();
+    EXPECT_EQ(Core::Settings::ScanMode.load(), 2);
+    EXPECT_NE(SettingsFile().find(L"ScanMode=2\r\n"), std::wstring::npos) << SettingsFile();
+
+    const std::wstring lines[] = {L"RestorePoint=0", L"RecycleBin=0", L"ShowSystem=1", L"ShowUpdates=1"};
+    for (int i = 0; i < 4; ++i) {
+        auto& box = ById<CheckNode>(page, L"settings.option" + std::to_wstring(i));
+        box.Click();
+        PumpPending();
+        EXPECT_NE(SettingsFile().find(lines[i] + L"\r\n"), std::wstring::npos) << i << SettingsFile();
+        EXPECT_EQ(SettingsFile(), Core::Settings::Text());
+    }
+    EXPECT_TRUE(PumpUntil([] { return !AppState::Loading() && Listed(kUpdateName); }));
+
+    ById<CheckNode>(page, L"settings.option3").Click();
+    PumpPending();
+    EXPECT_NE(SettingsFile().find(L"ShowUpdates=0\r\n"), std::wstring::npos);
+    EXPECT_TRUE(PumpUntil([] { return !AppState::Loading() && !Listed(kUpdateName); }));
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(OwnPagesWindow, SettingsShowsTheVersionAndTheDataFolder) {
+    Node* page = OpenOn(PageIndex::Settings);
+    EXPECT_EQ(ById<TextNode>(page, L"settings.version").Text(), std::wstring(L"Vantorel ") + MainWindow::Version);
+    EXPECT_TRUE(ById<TextNode>(page, L"settings.dataFolder").Text().ends_with(L"\\Vantorel"));
+    Fixture::ShootPage(*window_, PageIndex::Settings, L"settings");
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(OwnPagesWindow, AboutCopiesTheAddressAndShowsTheAuthorAndFeatures) {
+    Node* page = OpenOn(PageIndex::About);
+    EXPECT_EQ(ById<TextNode>(page, L"about.email").Text(), Core::Product::Email);
+    EXPECT_EQ(ById<TextNode>(page, L"about.website").Text(), Core::Product::Website);
+    EXPECT_EQ(ById<TextNode>(page, L"about.author").Text(), Core::Product::Author);
+    ById<ButtonNode>(page, L"about.copyEmail").Click();
+    EXPECT_TRUE(PumpUntil([&] { return ClipboardText() == Core::Product::Email; }));
+    Fixture::ShootPage(*window_, PageIndex::About, L"about");
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+}  // namespace
+}  // namespace Vantorel::Ui
