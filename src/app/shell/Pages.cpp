@@ -8,12 +8,14 @@
 #include "ui/pages/PageTable.h"
 #include "ui/pages/programs/ProgramsPage.h"
 #include "ui/pages/wizard/UninstallWizard.h"
+#include "ui/tools/optimizer/OptimizerPage.h"
 
 namespace Vantorel {
 
 std::shared_ptr<Ui::Page> MakePage(int index, MainWindow& owner) {
     if (index < 0 || index >= PageCount) throw std::out_of_range("No page at this index.");
     if (index == PageIndex::Programs) return Ui::ProgramsPage::Make(owner, &Ui::UninstallWizard::Run);
+    if (index == PageIndex::WindowsOptimizer) return Ui::OptimizerPage::Make(owner);
     const PageSlot& slot = PageSlots()[static_cast<size_t>(index)];
     return std::make_shared<PageHeaderSlot>(owner, slot.icon, L::T(slot.label));
 }

@@ -1,0 +1,403 @@
+#include "ui/tools/optimizer/OptimizerPage.h"
+
+#include <utility>
+
+#include "app/L.h"
+#include "core/base/AppLog.h"
+#include "core/support/ExceptionText.h"
+#include "core/processes/Processes.h"
+#include "core/support/Text.h"
+#include "tools/cleanup/QuickCleaner.h"
+#include "ui/controls/ButtonNode.h"
+#include "ui/controls/CardListNode.h"
+#include "ui/controls/EditNode.h"
+#include "ui/graphics/BadgeRow.h"
+#include "ui/graphics/CommonIcons.h"
+#include "ui/hosts/DeckNode.h"
+#include "ui/hosts/TabStripNode.h"
+#include "ui/kit/Kit.h"
+#include "ui/pages/PageTable.h"
+#include "ui/windows/Window.h"
+#include "ui/tools/optimizer/CleanupModel.h"
+
+namespace Vantorel::Ui {
+
+namespace {
+constexpr float CleanupCardHeight = 96;
+constexpr float StartupCardHeight = 84;
+constexpr float BadgeHeight = 18, BadgeGap = 6;
+
+StartupFacts FactsOf(const Core::StartupEntry& entry) {
+    return {entry.Name, entry.Command, entry.SourceLabel(), entry.Enabled, entry.Broken,
+            !entry.FilePath || entry.FilePath->empty()};
+}
+
+bool IsFile(const std::optional<std::wstring>& path) {
+    return path && !path->empty() && Core::StartupManager::SafeFileExists(*path);
+}
+}  // namespace
+
+std::shared_ptr<OptimizerPage> OptimizerPage::Make(PageHost& host) {
+    return std::shared_ptr<OptimizerPage>(new OptimizerPage(host));
+}
+
+OptimizerPage::OptimizerPage(PageHost& host)
+    : PageOf(host), cleanupItems_(std::make_shared<CleanupItems>(Core::QuickCleaner::CreateItems())) {
+    const PageSlot& slot = PageSlots()[PageIndex::WindowsOptimizer];
+    auto refresh = Kit::Btn(L::T(L"Refresh").c_str(), CommonIcons::Refresh, BtnClass::Default,
+                            [this] { RefreshActiveTab(); }, 34);
+    refresh->id = L"optimizer.refresh";
+    auto header = Kit::PageHeader(
+        slot.icon, L::T(slot.label),
+        L::T(L"Clean junk caches, control startup apps, apply reversible Windows tweaks, and run built-in repair tools."),
+        std::move(refresh));
+
+    auto deck = std::make_unique<DeckNode>();
+    deck_ = deck.get();
+    deck->Add(BuildCleanupView());
+    deck->Add(BuildStartupView());
+    auto tabs = std::make_unique<TabStripNode>(std::vector<std::wstring>{L::T(L"Quick cleanup"), L::T(L"Startup apps")});
+    tabs->id = L"optimizer.tabs";
+    tabs->accessibleName = L::T(L"Windows optimizer");
+    tabs->margin = {0, 0, 0, 12};
+    tabs->Bind(*deck);
+    tabs_ = tabs.get();
+
+    SetView(Kit::Rows(L"Auto,Auto,*", std::move(header), std::move(tabs), std::move(deck)));
+    KeepUntilDetached(host.PageWindow().Closed.Subscribe([this] { OnWindowClosed(); }));
+    RenderCleanup();
+    RenderStartup();
+}
+
+Node* OptimizerPage::TabView(int tab) const { return deck_->Page(tab); }
+
+void OptimizerPage::OnShown() {
+    if (loaded_) return;
+    loaded_ = true;
+    Fire(ScanCleanupAsync());
+    Fire(LoadStartupAsync());
+}
+
+void OptimizerPage::OnWindowClosed() {
+    windowClosed_ = true;
+    cleanupBar_.Stop();
+}
+
+void OptimizerPage::RefreshActiveTab() {
+    switch (tabs_->Current()) {
+        case 0: Fire(ScanCleanupAsync()); break;
+        case 1: Fire(LoadStartupAsync()); break;
+        default: break;
+    }
+}
+
+NodePtr OptimizerPage::InfoBanner(std::wstring_view text) {
+    auto icon = std::make_unique<IconNode>(CommonIcons::Info, 18.0f, Ink::V(Colors::Accent));
+    icon->va = Align::Start;
+    auto line = Kit::Text(text, 12, 400, Key::SubText, true);
+    line->margin = {10, 0, 0, 0};
+    auto card = Kit::Card(Kit::Cols(L"Auto,*", std::move(icon), std::move(line)), 11);
+    card->margin = {0, 0, 0, 10};
+    return card;
+}
+
+// ---- Quick cleanup ----
+
+NodePtr OptimizerPage::BuildCleanupView() {
+    auto pick = [this](const wchar_t* text, const wchar_t* id, CleanupModel::Pick pick) {
+        auto button = Kit::Btn(L::T(text).c_str(), {}, BtnClass::Ghost, [this, pick] {
+                                   if (cleaning_) return;
+                                   CleanupModel::Select(*cleanupItems_, pick);
+                                   RenderCleanup();
+                               },
+                               30);
+        button->id = id;
+        return button;
+    };
+    auto picks = Kit::H(4, pick(L"Select default (Safe)", L"cleanup.selectDefault", CleanupModel::Pick::Defaults),
+                        pick(L"Select all", L"cleanup.selectAll", CleanupModel::Pick::All),
+                        pick(L"Select none", L"cleanup.selectNone", CleanupModel::Pick::None));
+    picks->margin = {0, 0, 0, 8};
+
+    auto cards = std::make_unique<CardListNode>();
+    cards->id = L"cleanup.cards";
+    cards->accessibleName = L::T(L"Quick cleanup");
+    cards->cardHeight = CleanupCardHeight;
+    cards->paintCard = [this](Painter& p, int card, const RectF& content, Rgba under) {
+        const Core::CleanupItem& item = (*cleanupItems_)[static_cast<size_t>(card)];
+        const Palette& pal = p.Colors();
+        GdiTextMeasurer measurer(p.Scale());
+        p.Text(L::T(item.Title), {content.x, content.y + 8, content.w, 20}, TextStyle{13.5f, 600, false}, pal.Text, under);
+        BadgeRow::Paint(p, measurer, CleanupModel::Badges(item), {content.x, content.y + 31, content.w, BadgeHeight},
+                        BadgeGap, under);
+        p.Text(L::T(item.Description), {content.x, content.y + 53, content.w, content.h - 57},
+               TextStyle{12, 400, false}, pal.SubText, under, TextOptions{true, TextAlign::Left, false});
+    };
+    cards->cardText = [this](int card) { return CleanupModel::CardText((*cleanupItems_)[static_cast<size_t>(card)]); };
+    cards->isChecked = [this](int card) { return (*cleanupItems_)[static_cast<size_t>(card)].Selected; };
+    cards->onToggle = [this](int card) { ToggleCleanup(card); };
+    cleanupCards_ = cards.get();
+
+    auto scan = Kit::Btn(L::T(L"Scan sizes").c_str(), CommonIcons::Magnifier, BtnClass::Default,
+                         [this] { Fire(ScanCleanupAsync()); }, 36);
+    scan->id = L"cleanup.scan";
+    scan->margin = {8, 0, 8, 0};
+    scan_ = scan.get();
+    auto clean = Kit::Btn(L::T(L"Clean selected").c_str(), CommonIcons::DeleteItems, BtnClass::Accent,
+                          [this] { Fire(RunCleanupAsync()); }, 36);
+    clean->id = L"cleanup.clean";
+    clean_ = clean.get();
+    auto stop = cleanupBar_.StopButton();
+    stop->id = L"cleanup.stop";
+    stop->margin = {8, 0, 0, 0};
+    auto status = cleanupBar_.Status();
+    status->id = L"cleanup.summary";
+    cleanupBar_.DisableWhileBusy(scan_, clean_);
+    auto progress = cleanupBar_.Progress();
+    progress->margin = {0, 0, 0, 8};
+    auto actions = Kit::Cols(L"*,Auto,Auto,Auto", std::move(status), std::move(scan), std::move(clean), std::move(stop));
+    actions->margin = {0, 10, 0, 0};
+
+    return Kit::Rows(L"Auto,Auto,Auto,*,Auto",
+                     InfoBanner(L::T(L"Items marked DEFAULT are safe recommendations preselected for you. Tick or untick "
+                                     L"any item to choose exactly what to clean; in-use files are always skipped.")),
+                     std::move(picks), std::move(progress), std::move(cards), std::move(actions));
+}
+
+void OptimizerPage::RenderCleanup() {
+    cleanupCards_->SetCards(std::vector<CardShape>(cleanupItems_->size(), CardShape{true, 0}));
+    UpdateCleanupSummary();
+}
+
+void OptimizerPage::UpdateCleanupSummary() {
+    const bool busy = CleanupBusy();
+    if (!busy) cleanupBar_.SetText(CleanupModel::Summary(*cleanupItems_));
+    clean_->SetText(CleanupModel::CleanLabel(*cleanupItems_));
+    clean_->SetEnabled(CleanupModel::CanClean(*cleanupItems_, busy));
+    scan_->SetEnabled(!busy);
+}
+
+void OptimizerPage::ToggleCleanup(int card) {
+    if (cleaning_ || card < 0 || static_cast<size_t>(card) >= cleanupItems_->size()) return;
+    Core::CleanupItem& item = (*cleanupItems_)[static_cast<size_t>(card)];
+    item.Selected = !item.Selected;
+    cleanupCards_->CardChanged(card);
+    UpdateCleanupSummary();
+}
+
+Task<> OptimizerPage::ScanCleanupAsync() {
+    if (CleanupBusy()) co_return;
+    const auto page = Hold();
+    const std::shared_ptr<CleanupItems> items = cleanupItems_;
+    const OperationEnd end = co_await cleanupBar_.Run(
+        L::T(L"Scanning..."), AttachedWatch(), StopToken(), [&](std::stop_token stop, OperationProgress& progress) {
+            Core::QuickCleaner::ScanSizes(
+                *items, [&](const std::wstring& title) { progress.Report(L::T(L"Scanning: ") + L::T(title)); }, stop);
+        });
+    if (!page || end == OperationEnd::Refused) co_return;
+    if (end == OperationEnd::Failed)
+        Core::AppLog::Write(L"Quick cleanup scan failed: " +
+                            Core::Text::OneLine(Core::ExceptionMessage(cleanupBar_.Op().Failure())));
+    RenderCleanup();
+}
+
+Task<> OptimizerPage::RunCleanupAsync() {
+    if (CleanupBusy()) co_return;
+    if (CleanupModel::SelectedIndexes(*cleanupItems_).empty()) co_return;
+    const auto page = Hold();
+    const bool confirmed = co_await Kit::Confirm(Owner(), L::T(L"Confirm cleanup"),
+                                                 CleanupModel::ConfirmMessage(*cleanupItems_), L::T(L"Clean now"), true);
+    if (!page || !confirmed || CleanupBusy()) co_return;
+
+    // The engine cleans copies of the ticked targets; their outcomes go back to the cards.
+    CleanupItems chosen;
+    for (const size_t i : CleanupModel::SelectedIndexes(*cleanupItems_)) chosen.push_back((*cleanupItems_)[i]);
+    const std::shared_ptr<CleanupItems> items = cleanupItems_;
+    cleaning_ = true;
+    RenderCleanup();
+    Core::CleanupRunReport report;
+    const OperationEnd cleaned = co_await cleanupBar_.Run(
+        L::T(L"Cleaning..."), AttachedWatch(), StopToken(), [&](std::stop_token stop, OperationProgress& progress) {
+            report = Core::QuickCleaner::Clean(
+                chosen, [&](const std::wstring& title) { progress.Report(L::T(L"Cleaning: ") + L::T(title)); }, stop);
+        });
+    if (!page) co_return;
+    CleanupModel::TakeStatuses(*items, chosen);
+    if (cleaned == OperationEnd::Finished) {
+        // The sizes after cleaning; stopping this still leaves the summary to show.
+        (void)co_await cleanupBar_.Run(L::T(L"Measuring again..."), AttachedWatch(), StopToken(),
+                                       [&](std::stop_token stop, OperationProgress&) {
+                                           Core::QuickCleaner::ScanSizes(*items, {}, stop);
+                                       });
+        if (!page) co_return;
+    }
+    cleaning_ = false;
+    RenderCleanup();
+    if (windowClosed_) co_return;
+    if (cleaned == OperationEnd::Failed) {
+        (void)co_await Kit::Error(Owner(), L::T(L"Cleanup failed"),
+                                  Core::Text::Shown(Core::ExceptionMessage(cleanupBar_.Op().Failure())));
+    } else if (cleaned == OperationEnd::Finished) {
+        (void)co_await Kit::Info(Owner(), L::T(L"Quick cleanup"), CleanupModel::ResultMessage(report));
+    }
+}
+
+// ---- Startup apps ----
+
+NodePtr OptimizerPage::BuildStartupView() {
+    auto search = std::make_unique<EditNode>(L::T(L"Search startup items..."));
+    search->id = L"startup.search";
+    search->height = 34;
+    search->minW = 240;
+    search->onChanged = [this](const std::wstring&) { RenderStartup(); };
+    startupSearch_ = search.get();
+    auto reload = Kit::Btn(L::T(L"Reload").c_str(), CommonIcons::Refresh, BtnClass::Default,
+                           [this] { Fire(LoadStartupAsync()); }, 34);
+    reload->id = L"startup.reload";
+    reload->margin = {8, 0, 0, 0};
+    reload_ = reload.get();
+    auto searchRow = Kit::Cols(L"*,Auto", std::move(search), std::move(reload));
+    searchRow->margin = {0, 0, 0, 10};
+
+    auto cards = std::make_unique<CardListNode>();
+    cards->id = L"startup.cards";
+    cards->accessibleName = L::T(L"Startup apps");
+    cards->cardHeight = StartupCardHeight;
+    cards->buttonWidth = 132;
+    cards->buttonClasses = {BtnClass::Ghost};
+    cards->paintCard = [this](Painter& p, int card, const RectF& content, Rgba under) {
+        const Palette& pal = p.Colors();
+        if (startupShown_.empty()) {
+            p.Text(L::T(L"No startup entries found."), content, TextStyle{12.5f, 400, false}, pal.SubText, under);
+            return;
+        }
+        const StartupFacts& entry = startupFacts_[startupShown_[static_cast<size_t>(card)]];
+        GdiTextMeasurer measurer(p.Scale());
+        p.Text(StartupModel::Name(entry), {content.x, content.y + 8, content.w, 20}, TextStyle{13.5f, 600, false},
+               pal.Text, under);
+        BadgeRow::Paint(p, measurer, StartupModel::Badges(entry), {content.x, content.y + 31, content.w, BadgeHeight},
+                        BadgeGap, under);
+        p.Text(StartupModel::Command(entry), {content.x, content.y + 53, content.w, content.h - 57},
+               TextStyle{11.5f, 400, false}, pal.SubText, under, TextOptions{true, TextAlign::Left, false});
+    };
+    cards->cardText = [this](int card) {
+        if (startupShown_.empty()) return L::T(L"No startup entries found.");
+        return StartupModel::CardText(startupFacts_[startupShown_[static_cast<size_t>(card)]]);
+    };
+    cards->buttonText = [this](int card, int button) {
+        const auto buttons = StartupModel::Buttons(startupFacts_[startupShown_[static_cast<size_t>(card)]]);
+        return StartupModel::ButtonText(buttons[static_cast<size_t>(button)]);
+    };
+    cards->isChecked = [this](int card) {
+        return !startupShown_.empty() && startupFacts_[startupShown_[static_cast<size_t>(card)]].enabled;
+    };
+    cards->onToggle = [this](int card) {
+        if (!startupShown_.empty()) Fire(ToggleStartupAsync(startupShown_[static_cast<size_t>(card)]));
+    };
+    cards->onButton = [this](int card, int button) { StartupButton(card, button); };
+    startupCards_ = cards.get();
+
+    auto status = startupBar_.Status();
+    status->id = L"startup.summary";
+    auto stop = startupBar_.StopButton();
+    stop->id = L"startup.stop";
+    auto bottom = Kit::Rows(L"Auto,Auto", Kit::Cols(L"*,Auto", std::move(status), std::move(stop)), startupBar_.Progress());
+    bottom->margin = {0, 10, 0, 0};
+    startupBar_.DisableWhileBusy(reload_);
+
+    return Kit::Rows(L"Auto,Auto,*,Auto",
+                     InfoBanner(L::T(L"Toggle startup programs on or off without deleting their registration (synced "
+                                     L"with Task Manager). Broken entries whose file no longer exists can be removed "
+                                     L"safely.")),
+                     std::move(searchRow), std::move(cards), std::move(bottom));
+}
+
+void OptimizerPage::RenderStartup() {
+    startupShown_ = StartupModel::Shown(startupFacts_, startupSearch_->Text());
+    std::vector<CardShape> shapes;
+    for (const size_t i : startupShown_)
+        shapes.push_back({true, static_cast<int>(StartupModel::Buttons(startupFacts_[i]).size())});
+    if (shapes.empty()) shapes.push_back({false, 0});  // the one card that says so
+    startupCards_->SetCards(std::move(shapes));
+    if (!startupBar_.Busy() && !startupEntries_.empty()) startupBar_.SetText(StartupModel::Summary(startupFacts_, startupShown_.size()));
+}
+
+void OptimizerPage::StartupButton(int card, int button) {
+    if (startupShown_.empty()) return;
+    const size_t index = startupShown_[static_cast<size_t>(card)];
+    switch (StartupModel::Buttons(startupFacts_[index])[static_cast<size_t>(button)]) {
+        case StartupModel::Button::ShowInExplorer: {
+            const Core::StartupEntry& entry = startupEntries_[index];
+            if (IsFile(entry.TargetPath))
+                Core::Processes::ShowInExplorer(*entry.TargetPath);
+            else if (IsFile(entry.FilePath))
+                Core::Processes::ShowInExplorer(*entry.FilePath);
+            break;
+        }
+        case StartupModel::Button::OpenRegistry: (void)Core::Processes::OpenRegedit(startupEntries_[index].RunKey); break;
+        case StartupModel::Button::Remove: Fire(RemoveStartupAsync(index)); break;
+    }
+}
+
+Task<> OptimizerPage::LoadStartupAsync() {
+    if (startupBar_.Busy()) co_return;
+    const auto page = Hold();
+    std::vector<Core::StartupEntry> loaded;
+    const OperationEnd end = co_await startupBar_.Run(
+        L::T(L"Loading..."), AttachedWatch(), StopToken(),
+        [&](std::stop_token, OperationProgress&) { loaded = Core::StartupManager::Load(); });
+    if (!page || end == OperationEnd::Refused) co_return;
+    if (end == OperationEnd::Failed) {
+        const std::wstring reason = Core::ExceptionMessage(startupBar_.Op().Failure());
+        Core::AppLog::Write(L"Startup items could not be loaded: " + Core::Text::OneLine(reason));
+        startupBar_.SetText(StartupModel::FailedLoad(reason));
+        co_return;
+    }
+    if (end != OperationEnd::Finished) co_return;
+    startupEntries_ = std::move(loaded);
+    startupFacts_.clear();
+    for (const Core::StartupEntry& entry : startupEntries_) startupFacts_.push_back(FactsOf(entry));
+    RenderStartup();
+}
+
+Task<> OptimizerPage::ToggleStartupAsync(size_t index) {
+    if (startupBar_.Busy() || index >= startupEntries_.size()) co_return;
+    const auto page = Hold();
+    Core::StartupEntry entry = startupEntries_[index];
+    const bool on = !entry.Enabled;
+    std::optional<std::wstring> refused;
+    const OperationEnd end = co_await startupBar_.Run(
+        L::T(L"Updating startup item..."), AttachedWatch(), StopToken(),
+        [&](std::stop_token, OperationProgress&) { refused = Core::StartupManager::SetEnabled(entry, on); });
+    if (!page || end == OperationEnd::Refused) co_return;
+    if (end == OperationEnd::Failed) refused = Core::ExceptionMessage(startupBar_.Op().Failure());
+    if (end == OperationEnd::Finished && !refused) {
+        startupEntries_[index].Enabled = entry.Enabled;
+        startupFacts_[index].enabled = entry.Enabled;
+    }
+    RenderStartup();
+    if (refused)
+        (void)co_await Kit::Error(Owner(), L::T(L"Could not update startup item"), Core::Text::Shown(*refused));
+}
+
+Task<> OptimizerPage::RemoveStartupAsync(size_t index) {
+    if (startupBar_.Busy() || index >= startupEntries_.size()) co_return;
+    const auto page = Hold();
+    const Core::StartupEntry entry = startupEntries_[index];
+    const bool confirmed = co_await Kit::Confirm(Owner(), L::T(L"Remove startup entry"),
+                                                 StartupModel::RemoveQuestion(startupFacts_[index]), L::T(L"Remove"), true);
+    if (!page || !confirmed) co_return;
+    std::optional<std::wstring> refused;
+    const OperationEnd end = co_await startupBar_.Run(
+        L::T(L"Removing startup entry..."), AttachedWatch(), StopToken(),
+        [&](std::stop_token, OperationProgress&) { refused = Core::StartupManager::Remove(entry); });
+    if (!page || end == OperationEnd::Refused) co_return;
+    if (end == OperationEnd::Failed) refused = Core::ExceptionMessage(startupBar_.Op().Failure());
+    if (refused) {
+        (void)co_await Kit::Error(Owner(), L::T(L"Could not remove the entry"), Core::Text::Shown(*refused));
+        if (!page) co_return;
+    }
+    co_await LoadStartupAsync();
+}
+
+}  // namespace Vantorel::Ui

@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  CleanupModel.cpp
+  StartupModel.cpp)

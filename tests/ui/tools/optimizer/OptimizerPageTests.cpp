@@ -1,0 +1,345 @@
+// The Windows optimizer page on the real main window: the first showing measures the cleanup
+// targets and a later one starts nothing; a clean of a ticked target over files planted in the
+// test prefix's Windows temporary folder removes an old file and keeps a recent one and one
+// held open; closing the window during a clean stops it without a dialog; startup entries of
+// the test prefix switched (checked in the StartupApproved values Task Manager reads),
+// removed and put back from their backup; screenshots of the page in both themes and
+// languages.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/L.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/Pages.h"
+#include "core/backups/BackupStore.h"
+#include "core/base/Handles.h"
+#include "core/base/PathUtil.h"
+#include "core/base/Settings.h"
+#include "core/support/Text.h"
+#include "ui/NodeSearch.h"
+#include "ui/Screenshot.h"
+#include "ui/controls/ButtonNode.h"
+#include "ui/controls/CardListNode.h"
+#include "ui/controls/EditNode.h"
+#include "ui/graphics/AppTheme.h"
+#include "ui/hosts/TabStripNode.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/KitFixture.h"
+#include "support/Fixtures.h"
+#include "ui/pages/PageTable.h"
+#include "ui/tools/optimizer/OptimizerPage.h"
+
+namespace Vantorel::Ui {
+namespace {
+
+using namespace std::chrono_literals;
+using Fixture::ById;
+using Fixture::PumpFor;
+using Fixture::PumpPending;
+using Fixture::PumpUntil;
+namespace fs = std::filesystem;
+
+constexpr int kWinTemp = 1;  // "Windows temporary files", the second card
+constexpr int64_t kFileBytes = 64 * 1024;
+
+void Plant(const std::wstring& path, bool old) {
+    Core::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_NE(file.get(), INVALID_HANDLE_VALUE);
+    const std::vector<char> bytes(kFileBytes, 'v');
+    DWORD written = 0;
+    ASSERT_TRUE(::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+    if (!old) return;
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+    t.QuadPart -= 3ULL * 24 * 3600 * 10'000'000;  // three days ago
+    const FILETIME then{t.LowPart, t.HighPart};
+    ASSERT_TRUE(::SetFileTime(file.get(), &then, &then, &then));
+}
+
+const std::wstring& Sid() { return *Core::Reg::CurrentSid(); }
+Core::RegLoc UserRun() {
+    return Core::RegLoc(Core::RegHive::Users, Sid() + L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+}
+Core::RegLoc UserApproved(std::wstring_view leaf) {
+    return Core::RegLoc(Core::RegHive::Users, Sid() + L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\" +
+                                                  std::wstring(leaf));
+}
+// The first byte of the entry's StartupApproved value: 2 on, 3 off; 0 when there is none.
+int Approved(std::wstring_view leaf, std::wstring_view name) {
+    const auto value = Core::Reg::GetValue(UserApproved(leaf), name);
+    return value && !value->Data.empty() ? value->Data[0] : 0;
+}
+
+class OptimizerPageWindow : public Fixture::KitWindowFixture {
+protected:
+    void SetUp() override {
+        KitWindowFixture::SetUp();
+        L::Vi = false;
+        Core::Settings::IsVietnamese = false;
+        temp_ = Core::PathUtil::Windows() + L"\\Temp\\";
+    }
+    void TearDown() override {
+        Kit::AnswerHook = nullptr;
+        if (window_) window_->Destroy();
+        window_.reset();
+        PumpFor(20ms);
+        held_.reset();
+        for (const wchar_t* name : {L"vantorel-opt-old.bin", L"vantorel-opt-recent.bin", L"vantorel-opt-open.bin"}) {
+            std::error_code ignored;
+            fs::remove(temp_ + name, ignored);
+        }
+        KitWindowFixture::TearDown();
+    }
+
+    OptimizerPage& OpenPage() {
+        window_ = MainWindow::Make();
+        Task<> opened = window_->Open();
+        PumpUntil(opened);
+        window_->Navigate(PageIndex::WindowsOptimizer);
+        PumpPending();
+        auto* page = window_->PageAs<OptimizerPage>(PageIndex::WindowsOptimizer);
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+    static void WaitIdle(OptimizerPage& page) {
+        EXPECT_TRUE(PumpUntil([&] { return !page.CleanupBusy(); }));
+        PumpPending();
+    }
+    // The Quick cleanup tab's tree, or another tab's.
+    [[nodiscard]] static Node* Root(OptimizerPage& page, int tab = 0) { return page.TabView(tab); }
+    static void Click(ButtonNode& button) {
+        ::SendMessageW(button.Hwnd(), BM_CLICK, 0, 0);
+        PumpPending();
+    }
+    static void ClickTick(OptimizerPage& page, int card) {
+        CardListNode& cards = page.CleanupCards();
+        const float scale = static_cast<float>(::GetDpiForWindow(cards.Hwnd())) / 96.0f;
+        const RectF r = cards.PartRect({card, 1});  // part 1: the check box
+        const LPARAM at = MAKELPARAM(static_cast<int>((r.x + r.w / 2) * scale), static_cast<int>((r.y + r.h / 2) * scale));
+        ::SendMessageW(cards.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::SendMessageW(cards.Hwnd(), WM_LBUTTONUP, 0, at);
+        PumpPending();
+    }
+    // Answers every dialog with its first button and keeps what it asked.
+    void AnswerFirst() {
+        Kit::AnswerHook = [this](const Kit::AskSpec& spec) -> std::optional<int> {
+            asked_.push_back(spec.title + L"|" + spec.message);
+            return 0;
+        };
+    }
+
+    std::shared_ptr<MainWindow> window_;
+    std::wstring temp_;
+    Core::UniqueHandle held_;
+    std::vector<std::wstring> asked_;
+};
+
+// The card that shows the startup entry named `name`, -1 for none.
+int StartupCard(OptimizerPage& page, std::wstring_view name) {
+    const auto& shown = page.StartupShown();
+    for (size_t card = 0; card < shown.size(); ++card)
+        if (page.Startup()[shown[card]].Name == name) return static_cast<int>(card);
+    return -1;
+}
+
+void ClickPart(CardListNode& cards, CardSpot spot) {
+    const float scale = static_cast<float>(::GetDpiForWindow(cards.Hwnd())) / 96.0f;
+    const RectF r = cards.PartRect(spot);
+    const LPARAM at = MAKELPARAM(static_cast<int>((r.x + r.w / 2) * scale), static_cast<int>((r.y + r.h / 2) * scale));
+    ::SendMessageW(cards.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessageW(cards.Hwnd(), WM_LBUTTONUP, 0, at);
+    PumpPending();
+}
+
+class OptimizerStartupWindow : public OptimizerPageWindow {
+protected:
+    Fixture::TempKey run_{UserRun()}, approvedRun_{UserApproved(L"Run")}, approvedFolder_{UserApproved(L"StartupFolder")};
+};
+
+TEST_F(OptimizerStartupWindow, TogglesWriteStartupApprovedAndARemovalComesBackFromItsBackup) {
+    Fixture::SetRegistryString(UserRun(), L"VtOptAgent", L"C:\\windows\\notepad.exe");
+    PWSTR path = nullptr;
+    ASSERT_EQ(::SHGetKnownFolderPath(FOLDERID_Startup, 0, nullptr, &path), S_OK);
+    const std::wstring folder = path;
+    ::CoTaskMemFree(path);
+    ::SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+    const std::wstring file = folder + L"\\Vt Opt Tool.cmd";
+    Fixture::WriteBytes(file, "@rem nothing\r\n");
+
+    OptimizerPage& page = OpenPage();
+    EXPECT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy() && StartupCard(page, L"VtOptAgent") >= 0; }));
+    page.Tabs().Select(1);
+    ::SendMessageW(page.StartupSearch().Hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"  vt opt"));
+    PumpPending();
+    ASSERT_EQ(page.StartupShown().size(), 1U) << "only the file's name holds the words";
+    ::SendMessageW(page.StartupSearch().Hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"VTOPT"));
+    PumpPending();
+    ASSERT_EQ(page.StartupShown().size(), 1U);
+    ::SendMessageW(page.StartupSearch().Hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"vt"));
+    PumpPending();
+    EXPECT_NE(ById<TextNode>(Root(page, 1), L"startup.summary").Text().find(L"startup items shown of"), std::wstring::npos);
+
+    // The Run value: off, then on again, as Task Manager records it; the value itself stays.
+    const int agent = StartupCard(page, L"VtOptAgent");
+    ASSERT_GE(agent, 0);
+    ClickPart(page.StartupCards(), {agent, 1});
+    EXPECT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy(); }));
+    PumpPending();
+    EXPECT_EQ(Approved(L"Run", L"VtOptAgent"), 3);
+    EXPECT_FALSE(page.Startup()[page.StartupShown()[static_cast<size_t>(StartupCard(page, L"VtOptAgent"))]].Enabled);
+    ClickPart(page.StartupCards(), {StartupCard(page, L"VtOptAgent"), 1});
+    EXPECT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy(); }));
+    PumpPending();
+    EXPECT_EQ(Approved(L"Run", L"VtOptAgent"), 2);
+    EXPECT_EQ(Core::Reg::GetString(UserRun(), L"VtOptAgent"), L"C:\\windows\\notepad.exe");
+
+    // The Startup-folder file: its value is named with the extension.
+    ClickPart(page.StartupCards(), {StartupCard(page, L"Vt Opt Tool"), 1});
+    EXPECT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy(); }));
+    PumpPending();
+    EXPECT_EQ(Approved(L"StartupFolder", L"Vt Opt Tool.cmd"), 3);
+    EXPECT_EQ(page.StartupCards().PartRect({StartupCard(page, L"Vt Opt Tool"), 4}).w, 0) << "a file has two buttons";
+
+    // Removed after the question (part 4: the third button, Remove), backed up, reloaded.
+    AnswerFirst();
+    ClickPart(page.StartupCards(), {StartupCard(page, L"VtOptAgent"), 4});
+    EXPECT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.StartupBar().Busy() && StartupCard(page, L"VtOptAgent") < 0; }));
+    ASSERT_EQ(asked_.size(), 1U);
+    EXPECT_TRUE(asked_[0].starts_with(L"Remove startup entry|Remove startup entry \"VtOptAgent\"?"));
+    EXPECT_EQ(Core::Reg::GetValue(UserRun(), L"VtOptAgent"), std::nullopt);
+    std::optional<Core::BackupInfo> backup;
+    for (auto& info : Core::BackupStore::List())
+        if (info.Title == L"Startup VtOptAgent") backup = info;
+    ASSERT_TRUE(backup);
+    ASSERT_EQ(Core::BackupStore::Restore(*backup), std::nullopt);
+    EXPECT_EQ(Core::Reg::GetString(UserRun(), L"VtOptAgent"), L"C:\\windows\\notepad.exe");
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(OptimizerPageWindow, FirstShowingMeasuresAndTheCleanKeepsRecentAndOpenFiles) {
+    Plant(temp_ + L"vantorel-opt-old.bin", true);
+    Plant(temp_ + L"vantorel-opt-recent.bin", false);
+    Plant(temp_ + L"vantorel-opt-open.bin", true);
+    held_ = Core::UniqueHandle(::CreateFileW((temp_ + L"vantorel-opt-open.bin").c_str(), GENERIC_READ, 0, nullptr,
+                                             OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(held_.get(), INVALID_HANDLE_VALUE);
+
+    OptimizerPage& page = OpenPage();
+    WaitIdle(page);  // the first showing started the size scan
+    const Core::CleanupItem& winTemp = page.Cleanup()[kWinTemp];
+    EXPECT_TRUE(winTemp.SizeKnown.Get());
+    EXPECT_GE(winTemp.SizeBytes.Get(), kFileBytes) << "the old files are measured";
+    EXPECT_FALSE(page.Cleanup()[8].SizeKnown.Get()) << "the component store is never measured";
+
+    // Shown again: nothing starts.
+    window_->Navigate(PageIndex::Programs);
+    window_->Navigate(PageIndex::WindowsOptimizer);
+    PumpPending();
+    EXPECT_FALSE(page.CleanupBusy());
+
+    Click(ById<ButtonNode>(Root(page), L"cleanup.selectNone"));
+    auto& clean = ById<ButtonNode>(Root(page), L"cleanup.clean");
+    EXPECT_EQ(clean.Text(), L"Clean selected");
+    EXPECT_FALSE(::IsWindowEnabled(clean.Hwnd()));
+    ClickTick(page, kWinTemp);
+    EXPECT_EQ(clean.Text(), L"Clean (1)");
+    EXPECT_TRUE(::IsWindowEnabled(clean.Hwnd()));
+    EXPECT_NE(ById<TextNode>(Root(page), L"cleanup.summary").Text().find(L"1 of 9 cleanup tasks selected"),
+              std::wstring::npos);
+
+    // Declined: nothing is cleaned.
+    Kit::AnswerHook = [](const Kit::AskSpec&) -> std::optional<int> { return 1; };
+    Click(clean);
+    PumpPending();
+    EXPECT_FALSE(page.CleanupBusy());
+    EXPECT_TRUE(fs::exists(temp_ + L"vantorel-opt-old.bin"));
+
+    AnswerFirst();
+    Click(clean);
+    EXPECT_TRUE(PumpUntil([&] { return asked_.size() == 2; }));
+    WaitIdle(page);
+    ASSERT_EQ(asked_.size(), 2U);
+    EXPECT_TRUE(asked_[0].starts_with(L"Confirm cleanup|Only the following selected items will be cleaned:\n\n"
+                                      L"\u2022 Windows temporary files ("))
+        << "the ticked target with its size, and nothing else";
+    EXPECT_EQ(asked_[0].find(L"\n", asked_[0].find(L"\u2022")), std::wstring::npos);
+    EXPECT_EQ(asked_[1].substr(0, asked_[1].find(L'|')), L"Quick cleanup");
+    EXPECT_NE(asked_[1].find(L"Cleaned 1 categories"), std::wstring::npos) << Core::Text::ToUtf8(asked_[1]);
+    EXPECT_NE(asked_[1].find(L"were in use and skipped safely."), std::wstring::npos) << "the open file";
+
+    EXPECT_FALSE(fs::exists(temp_ + L"vantorel-opt-old.bin"));
+    EXPECT_TRUE(fs::exists(temp_ + L"vantorel-opt-recent.bin")) << "made within the last day";
+    EXPECT_TRUE(fs::exists(temp_ + L"vantorel-opt-open.bin")) << "held open";
+    EXPECT_TRUE(winTemp.Status.has_value()) << "the card shows the outcome";
+    EXPECT_FALSE(page.Cleanup()[0].Status.has_value()) << "an unticked target is not cleaned";
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(OptimizerPageWindow, ClosingTheWindowDuringACleanStopsItWithoutADialog) {
+    // Enough old files that the clean is still running when the window closes.
+    constexpr int kFiles = 1000;
+    const std::wstring folder = temp_ + L"vantorel-opt-many";
+    fs::create_directories(folder);
+    for (int i = 0; i < kFiles; ++i) Plant(folder + L"\\f" + std::to_wstring(i) + L".bin", true);
+    OptimizerPage& page = OpenPage();
+    WaitIdle(page);
+    Click(ById<ButtonNode>(Root(page), L"cleanup.selectNone"));
+    ClickTick(page, kWinTemp);
+    // The window closes as soon as the clean has started on its worker.
+    HWND window = window_->Hwnd();
+    Kit::AnswerHook = [this, window](const Kit::AskSpec& spec) -> std::optional<int> {
+        asked_.push_back(spec.title);
+        ::PostMessageW(window, WM_CLOSE, 0, 0);
+        return 0;
+    };
+    const auto held = std::static_pointer_cast<OptimizerPage>(page.shared_from_this());
+    Click(ById<ButtonNode>(Root(page), L"cleanup.clean"));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(window) && !held->CleanupBar().Busy(); })) << "closed, the work ended";
+    PumpFor(100ms);
+    EXPECT_EQ(asked_, std::vector<std::wstring>{L"Confirm cleanup"}) << "no summary after a stopped clean";
+    size_t left = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++left;
+    EXPECT_GT(left, 0U) << "stopped before the end";
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(OptimizerPageWindow, Screenshots) {
+    for (int vi = 0; vi <= 1; ++vi) {
+        if (vi == 1) {
+            window_->SwitchLanguage();
+            PumpFor(60ms);
+        }
+        OptimizerPage& page = vi == 0 ? OpenPage() : *window_->PageAs<OptimizerPage>(PageIndex::WindowsOptimizer);
+        WaitIdle(page);
+        const std::wstring folder = Fixture::ArtifactsFolder() + L"\\optimizer";
+        for (int dark = 1; dark >= 0; --dark) {
+            if (AppTheme::IsDark() != (dark == 1)) window_->ToggleTheme();
+            PumpFor(60ms);
+            Fixture::ScreenPixels shot(window_->Hwnd());
+            EXPECT_TRUE(shot.SavePng(folder + L"\\" + (dark ? L"dark" : L"light") + (vi ? L"-vi" : L"-en") +
+                                     L"-cleanup.png"));
+            page.Tabs().Select(1);
+            PumpFor(60ms);
+            Fixture::ScreenPixels startup(window_->Hwnd());
+            EXPECT_TRUE(startup.SavePng(folder + L"\\" + (dark ? L"dark" : L"light") + (vi ? L"-vi" : L"-en") +
+                                        L"-startup.png"));
+            page.Tabs().Select(0);
+        }
+    }
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+}  // namespace
+}  // namespace Vantorel::Ui

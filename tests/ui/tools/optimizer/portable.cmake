@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  CleanupModelTests.cpp
+  StartupModelTests.cpp)
