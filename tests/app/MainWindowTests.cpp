@@ -12,7 +12,6 @@
 #include "app/L.h"
 #include "app/Program.h"
 #include "app/shell/MainWindow.h"
-#include "ui/pages/PageTable.h"
 #include "app/shell/Pages.h"
 #include "core/base/AppLog.h"
 #include "core/base/Settings.h"
@@ -24,6 +23,7 @@
 #include "ui/controls/SidebarEntryNode.h"
 #include "ui/hosts/DeckNode.h"
 #include "ui/kit/KitFixture.h"
+#include "ui/pages/PageTable.h"
 #include "ui/runtime/Worker.h"
 #include "ui/windows/KeyRouter.h"
 #include "ui/windows/MessageLoop.h"
@@ -281,7 +281,8 @@ TEST_F(ShellMainWindow, KeysAndDroppedFilesReachOnlyThePageOnScreenAndItHearsWhe
     ::SetFocus(w.Hwnd());
     EXPECT_TRUE(PressWindowKey(w.Hwnd(), VK_F11));
     EXPECT_TRUE(PressWindowKey(w.Hwnd(), VK_BACK));
-    EXPECT_EQ(disk.keys, (std::vector<UINT>{VK_F11, VK_BACK}));
+    EXPECT_TRUE(PressWindowKey(w.Hwnd(), VK_RETURN));
+    EXPECT_EQ(disk.keys, (std::vector<UINT>{VK_F11, VK_BACK, VK_RETURN}));
     EXPECT_TRUE(programs.keys.empty()) << "a hidden page hears no keys";
     loads_ = 0;
     EXPECT_TRUE(PressWindowKey(w.Hwnd(), VK_F5)) << "a key the page leaves goes to the window";

@@ -7,8 +7,8 @@
 #include "core/support/Text.h"
 #include "ui/graphics/BadgeRow.h"
 #include "ui/graphics/CheckBoxLook.h"
-#include "ui/pages/programs/ProgramDetails.h"
 #include "ui/graphics/CommonIcons.h"
+#include "ui/pages/programs/ProgramDetails.h"
 
 namespace Vantorel::Ui {
 namespace {
