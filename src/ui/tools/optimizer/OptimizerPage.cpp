@@ -58,7 +58,7 @@ OptimizerPage::OptimizerPage(PageHost& host)
     deck->Add(BuildStartupView());
     auto tabs = std::make_unique<TabStripNode>(std::vector<std::wstring>{L::T(L"Quick cleanup"), L::T(L"Startup apps")});
     tabs->id = L"optimizer.tabs";
-    tabs->accessibleName = L::T(L"Windows optimizer");
+    tabs->SetAccessibleName(L::T(L"Windows optimizer"));
     tabs->margin = {0, 0, 0, 12};
     tabs->Bind(*deck);
     tabs_ = tabs.get();
@@ -121,7 +121,7 @@ NodePtr OptimizerPage::BuildCleanupView() {
 
     auto cards = std::make_unique<CardListNode>();
     cards->id = L"cleanup.cards";
-    cards->accessibleName = L::T(L"Quick cleanup");
+    cards->SetAccessibleName(L::T(L"Quick cleanup"));
     cards->cardHeight = CleanupCardHeight;
     cards->paintCard = [this](Painter& p, int card, const RectF& content, Rgba under) {
         const Core::CleanupItem& item = (*cleanupItems_)[static_cast<size_t>(card)];
@@ -261,7 +261,7 @@ NodePtr OptimizerPage::BuildStartupView() {
 
     auto cards = std::make_unique<CardListNode>();
     cards->id = L"startup.cards";
-    cards->accessibleName = L::T(L"Startup apps");
+    cards->SetAccessibleName(L::T(L"Startup apps"));
     cards->cardHeight = StartupCardHeight;
     cards->buttonWidth = 132;
     cards->buttonClasses = {BtnClass::Ghost};
