@@ -1,3 +1,4 @@
 list(APPEND PORTABLE
   CleanupModel.cpp
-  StartupModel.cpp)
+  StartupModel.cpp
+  TweaksModel.cpp)

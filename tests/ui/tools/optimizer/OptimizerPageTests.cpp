@@ -3,7 +3,8 @@
 // test prefix's Windows temporary folder removes an old file and keeps a recent one and one
 // held open; closing the window during a clean stops it without a dialog; startup entries of
 // the test prefix switched (checked in the StartupApproved values Task Manager reads),
-// removed and put back from their backup; screenshots of the page in both themes and
+// removed and put back from their backup; a tweak applied with a restore point that could not
+// be made, and reverted, with the registry checked each time; screenshots of the page in both themes and
 // languages.
 #include <gtest/gtest.h>
 
@@ -27,12 +28,15 @@
 #include "ui/Screenshot.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CardListNode.h"
+#include "ui/controls/CheckNode.h"
 #include "ui/controls/EditNode.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/hosts/TabStripNode.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/KitFixture.h"
 #include "support/Fixtures.h"
+#include "tools/tweaks/TweakSettings.h"
+#include "core/shell/RestorePoint.h"
 #include "ui/pages/PageTable.h"
 #include "ui/tools/optimizer/OptimizerPage.h"
 
@@ -315,6 +319,68 @@ TEST_F(OptimizerPageWindow, ClosingTheWindowDuringACleanStopsItWithoutADialog) {
     EXPECT_TRUE(UiErrors().empty());
 }
 
+// "Show file extensions & open Explorer to This PC": two values under Explorer's Advanced key.
+class OptimizerTweaksWindow : public OptimizerPageWindow {
+protected:
+    void SetUp() override {
+        OptimizerPageWindow::SetUp();
+        ASSERT_EQ(Core::Reg::SetValue(advanced_, L"HideFileExt", Core::RegValue::Dword(1)), ERROR_SUCCESS);
+        (void)Core::Reg::DeleteValue(advanced_, L"LaunchTo");
+    }
+    [[nodiscard]] std::optional<uint32_t> Dword(std::wstring_view name) const {
+        const auto value = Core::Reg::GetValue(advanced_, name);
+        return value ? value->AsDword() : std::nullopt;
+    }
+    const Core::RegLoc advanced_ = Core::TweakSettings::Location(Core::TweakKey::Advanced);
+};
+
+constexpr size_t kShowExtensions = 2;  // the third tweak, safe, no Explorer restart
+
+TEST_F(OptimizerTweaksWindow, AppliedAfterAFailedRestorePointAndRevertedWithTheRegistryEachTime) {
+    Fixture::ToolRecorder powershell(L"powershell", Core::PathUtil::System32() + L"\\WindowsPowerShell\\v1.0");
+    powershell.Answer(1, "Checkpoint-Computer : System Protection is off\r\n");
+    OptimizerPage& page = OpenPage();
+    EXPECT_TRUE(PumpUntil([&] { return !page.TweakBar().Busy(); }));
+    PumpPending();
+    page.Tabs().Select(2);
+    PumpPending();
+    Node* tab = Root(page, 2);
+    EXPECT_TRUE(page.Tweaks()[0].selected) << "the first check preselects the safe tweaks not applied";
+    EXPECT_FALSE(page.Tweaks()[kShowExtensions].applied);
+    Click(ById<ButtonNode>(tab, L"tweaks.selectNone"));
+    EXPECT_FALSE(::IsWindowEnabled(ById<ButtonNode>(tab, L"tweaks.apply").Hwnd()));
+    ClickPart(page.TweakCards(), {static_cast<int>(kShowExtensions), 1});
+    EXPECT_EQ(ById<ButtonNode>(tab, L"tweaks.apply").Text(), L"Apply (1)");
+    EXPECT_EQ(page.TweakCards().PartRect({static_cast<int>(kShowExtensions), 2}).w, 0) << "no Revert before it applies";
+    ById<CheckNode>(tab, L"tweaks.restorePoint").SetChecked(true);
+
+    AnswerFirst();
+    Click(ById<ButtonNode>(tab, L"tweaks.apply"));
+    EXPECT_TRUE(PumpUntil([&] { return asked_.size() == 2 && !page.TweakBar().Busy(); }));
+    ASSERT_EQ(asked_.size(), 2U);
+    EXPECT_TRUE(asked_[0].starts_with(L"Confirm Windows tweaks|")) << Core::Text::ToUtf8(asked_[0]);
+    EXPECT_TRUE(asked_[1].starts_with(L"Windows optimizer|Applied 1 tweaks. Backup saved at: ")) << Core::Text::ToUtf8(asked_[1]);
+    EXPECT_NE(asked_[1].find(L"The System Restore point could not be created: "), std::wstring::npos)
+        << "the user asked for one: the result says it is missing";
+    EXPECT_EQ(powershell.Calls().size(), 1U);
+    EXPECT_EQ(Dword(L"HideFileExt"), 0U);
+    EXPECT_EQ(Dword(L"LaunchTo"), 1U);
+    EXPECT_TRUE(page.Tweaks()[kShowExtensions].applied);
+    EXPECT_FALSE(page.Tweaks()[kShowExtensions].selected) << "applied tweaks are unticked";
+
+    // Its own Revert button (part 2), asked plainly; the registry as it was before.
+    asked_.clear();
+    ClickPart(page.TweakCards(), {static_cast<int>(kShowExtensions), 2});
+    EXPECT_TRUE(PumpUntil([&] { return asked_.size() == 2 && !page.TweakBar().Busy(); }));
+    ASSERT_EQ(asked_.size(), 2U);
+    EXPECT_TRUE(asked_[0].starts_with(L"Restore Windows default|Revert \"")) << Core::Text::ToUtf8(asked_[0]);
+    EXPECT_EQ(asked_[1], L"Windows optimizer|Restored 1 settings back to Windows defaults.");
+    EXPECT_EQ(Dword(L"HideFileExt"), 1U);
+    EXPECT_EQ(Core::Reg::GetValue(advanced_, L"LaunchTo"), std::nullopt);
+    EXPECT_FALSE(page.Tweaks()[kShowExtensions].applied);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
 TEST_F(OptimizerPageWindow, Screenshots) {
     for (int vi = 0; vi <= 1; ++vi) {
         if (vi == 1) {
@@ -323,6 +389,7 @@ TEST_F(OptimizerPageWindow, Screenshots) {
         }
         OptimizerPage& page = vi == 0 ? OpenPage() : *window_->PageAs<OptimizerPage>(PageIndex::WindowsOptimizer);
         WaitIdle(page);
+        EXPECT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy() && !page.TweakBar().Busy(); }));
         const std::wstring folder = Fixture::ArtifactsFolder() + L"\\optimizer";
         for (int dark = 1; dark >= 0; --dark) {
             if (AppTheme::IsDark() != (dark == 1)) window_->ToggleTheme();
@@ -335,6 +402,11 @@ TEST_F(OptimizerPageWindow, Screenshots) {
             Fixture::ScreenPixels startup(window_->Hwnd());
             EXPECT_TRUE(startup.SavePng(folder + L"\\" + (dark ? L"dark" : L"light") + (vi ? L"-vi" : L"-en") +
                                         L"-startup.png"));
+            page.Tabs().Select(2);
+            PumpFor(60ms);
+            Fixture::ScreenPixels tweaks(window_->Hwnd());
+            EXPECT_TRUE(tweaks.SavePng(folder + L"\\" + (dark ? L"dark" : L"light") + (vi ? L"-vi" : L"-en") +
+                                       L"-tweaks.png"));
             page.Tabs().Select(0);
         }
     }

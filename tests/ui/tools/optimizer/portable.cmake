@@ -1,3 +1,4 @@
 list(APPEND PORTABLE
   CleanupModelTests.cpp
-  StartupModelTests.cpp)
+  StartupModelTests.cpp
+  TweaksModelTests.cpp)
