@@ -2,9 +2,11 @@
 // Page 8 of the main window, "Windows optimizer": tabs over the system tools. Quick cleanup
 // measures and cleans the nine junk targets of QuickCleaner; Startup apps lists what Windows
 // starts at sign-in and switches, opens and removes entries through StartupManager; System
-// tweaks detects, applies (after an optional restore point) and reverts SystemTweaks' items. Every
+// tweaks detects, applies (after an optional restore point) and reverts SystemTweaks' items;
+// Maintenance runs Windows' repair tools one at a time with their output live in a log. Every
 // engine call runs on a worker under its tab's operation bar, which also runs one at a time.
-// The rules live in the tab models (CleanupModel, StartupModel, TweaksModel); this view wires them to
+// The rules live in the tab models (CleanupModel, StartupModel, TweaksModel,
+// MaintenanceModel); this view wires them to
 // the controls. The first showing starts each tab's first load; later showings start
 // nothing; Refresh reloads the tab on screen. UI thread only.
 
@@ -18,6 +20,7 @@
 #include "ui/kit/OperationBar.h"
 #include "ui/pages/Page.h"
 #include "ui/runtime/Task.h"
+#include "ui/tools/optimizer/MaintenanceModel.h"
 #include "ui/tools/optimizer/StartupModel.h"
 #include "ui/tools/optimizer/TweaksModel.h"
 
@@ -28,6 +31,7 @@ class ComboNode;
 class CardListNode;
 class DeckNode;
 class EditNode;
+class LogBoxNode;
 class TabStripNode;
 
 class OptimizerPage final : public PageOf<OptimizerPage> {
@@ -53,6 +57,8 @@ public:
     [[nodiscard]] const std::vector<size_t>& TweaksShown() const { return tweaksShown_; }
     [[nodiscard]] CardListNode& TweakCards() const { return *tweakCards_; }
     [[nodiscard]] OperationBar& TweakBar() { return tweakBar_; }
+    [[nodiscard]] LogBoxNode& MaintLog() const { return *maintLog_; }
+    [[nodiscard]] OperationBar& MaintBar() { return maintBar_; }
 
     // ---- actions (the buttons) ----
     void RefreshActiveTab();
@@ -67,6 +73,9 @@ public:
     // The tweaks at these indexes of Tweaks(), after the question; one of them alone asks plainly.
     [[nodiscard]] Task<> RevertSingleTweakAsync(size_t index);
     [[nodiscard]] Task<> RevertTweaksAsync();
+    // One repair command with its output in the log; Reset Winsock asks first.
+    [[nodiscard]] Task<> RunMaintAsync(MaintCommand command);
+    [[nodiscard]] Task<> RestartExplorerAsync();
 
 private:
     explicit OptimizerPage(PageHost& host);
@@ -90,6 +99,7 @@ private:
     [[nodiscard]] Task<> ExecuteRevertAsync(std::vector<size_t> targets);
     // The result of a run, with the question to restart Explorer when a tweak needs it.
     [[nodiscard]] Task<> ShowTweakResult(std::wstring message, bool explorer);
+    [[nodiscard]] NodePtr BuildMaintenanceView();
 
     // Shared with the workers that measure and clean them; the page writes only Selected and
     // Status, and only while no worker runs over them.
@@ -104,6 +114,7 @@ private:
     TweaksModel::Tweaks tweakFacts_;  // what the cards show and the ticks; same order
     std::vector<size_t> tweaksShown_;
     OperationBar tweakBar_;
+    OperationBar maintBar_;
     TabStripNode* tabs_ = nullptr;
     DeckNode* deck_ = nullptr;
     CardListNode* cleanupCards_ = nullptr;
@@ -117,6 +128,7 @@ private:
     CheckNode* restorePoint_ = nullptr;
     ButtonNode* apply_ = nullptr;
     ButtonNode* restoreDefaults_ = nullptr;
+    LogBoxNode* maintLog_ = nullptr;
     bool loaded_ = false;    // the first showing started the first loads
     bool cleaning_ = false;  // a clean and its re-measure run: the ticks are fixed
     bool windowClosed_ = false;  // the owner window is gone: long work stops, no dialog follows

@@ -4,7 +4,8 @@
 // held open; closing the window during a clean stops it without a dialog; startup entries of
 // the test prefix switched (checked in the StartupApproved values Task Manager reads),
 // removed and put back from their backup; a tweak applied with a restore point that could not
-// be made, and reverted, with the registry checked each time; screenshots of the page in both themes and
+// be made, and reverted, with the registry checked each time; sfc and DISM through the
+// recorder, printing slowly, stopped mid-run and closed with the window mid-run; screenshots of the page in both themes and
 // languages.
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@
 #include "ui/controls/CardListNode.h"
 #include "ui/controls/CheckNode.h"
 #include "ui/controls/EditNode.h"
+#include "ui/controls/LogBoxNode.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/hosts/TabStripNode.h"
 #include "ui/kit/Kit.h"
@@ -381,6 +383,92 @@ TEST_F(OptimizerTweaksWindow, AppliedAfterAFailedRestorePointAndRevertedWithTheR
     EXPECT_TRUE(UiErrors().empty());
 }
 
+// The log's lines, without the line feeds between them.
+std::vector<std::wstring> LogLines(OptimizerPage& page) {
+    std::vector<std::wstring> lines;
+    std::wstring text = page.MaintLog().Text();
+    for (size_t at = 0; !text.empty();) {
+        const size_t end = text.find(L"\r\n", at);
+        lines.push_back(text.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at));
+        if (end == std::wstring::npos) break;
+        at = end + 2;
+    }
+    return lines;
+}
+
+TEST_F(OptimizerPageWindow, MaintenanceRunsFailsAndStopsToolsWithTheirOutputLive) {
+    Fixture::TempFolder folder;
+    const std::wstring go = folder / L"go";
+    Fixture::ToolRecorder sfc(L"sfc");
+    sfc.Answer(2, Core::Text::ToUtf16Le(L"Beginning system scan.\r\n") + Fixture::ToolRecorder::Sleep(300) +
+                      Core::Text::ToUtf16Le(L"Verification 100% complete.\r\n"));
+    Fixture::ToolRecorder dism(L"Dism");
+    dism.Answer(0, "Deployment Image Servicing and Management tool\r\n" + Fixture::ToolRecorder::WaitFor(go) +
+                       "never printed\r\n");
+    OptimizerPage& page = OpenPage();
+    page.Tabs().Select(3);
+    PumpPending();
+    Node* tab = Root(page, 3);
+    auto& sfcButton = ById<ButtonNode>(tab, L"maint.sfc");
+
+    // sfc fails with exit code 2: the status and the log's last line say so.
+    Click(sfcButton);
+    Click(sfcButton);  // a second press while it runs starts nothing
+    EXPECT_FALSE(::IsWindowEnabled(ById<ButtonNode>(tab, L"maint.dism").Hwnd()));
+    EXPECT_TRUE(::IsWindowEnabled(ById<ButtonNode>(tab, L"maint.tool0").Hwnd())) << "the launchers stay usable";
+    EXPECT_TRUE(PumpUntil([&] { return !page.MaintBar().Busy(); }));
+    PumpFor(50ms);
+    EXPECT_EQ(sfc.Calls().size(), 1U);
+    auto lines = LogLines(page);
+    ASSERT_EQ(lines.size(), 4U) << Core::Text::ToUtf8(page.MaintLog().Text());
+    EXPECT_TRUE(lines[0].starts_with(L"=== SFC /scannow (") && lines[0].ends_with(L") ==="));
+    EXPECT_EQ(lines[1], L"Beginning system scan.");
+    EXPECT_EQ(lines[2], L"Verification 100% complete.");
+    EXPECT_EQ(lines[3], L"--- SFC /scannow failed (exit code 2). ---");
+    EXPECT_EQ(ById<TextNode>(tab, L"maint.status").Text(), L"SFC /scannow failed (exit code 2).");
+
+    // DISM waits after its first line: Stop ends it.
+    Click(ById<ButtonNode>(tab, L"maint.dism"));
+    EXPECT_TRUE(PumpUntil([&] { return page.MaintLog().Text().find(L"Deployment Image") != std::wstring::npos; }));
+    Click(ById<ButtonNode>(tab, L"maint.stop"));
+    EXPECT_TRUE(PumpUntil([&] { return !page.MaintBar().Busy(); }));
+    PumpFor(50ms);
+    lines = LogLines(page);
+    EXPECT_EQ(lines.back(), L"--- DISM RestoreHealth stopped. ---");
+    EXPECT_EQ(ById<TextNode>(tab, L"maint.status").Text(), L"DISM RestoreHealth stopped.");
+    EXPECT_EQ(page.MaintLog().Text().find(L"never printed"), std::wstring::npos);
+
+    // Declining the Winsock question runs nothing and writes nothing.
+    const size_t before = page.MaintLog().Text().size();
+    Kit::AnswerHook = [](const Kit::AskSpec&) -> std::optional<int> { return 1; };
+    Click(ById<ButtonNode>(tab, L"maint.winsock"));
+    PumpPending();
+    EXPECT_EQ(page.MaintLog().Text().size(), before);
+    EXPECT_FALSE(page.MaintBar().Busy());
+
+    // Refresh on this tab empties the log and the status.
+    Click(ById<ButtonNode>(page.View().get(), L"optimizer.refresh"));
+    EXPECT_TRUE(page.MaintLog().Text().empty());
+    EXPECT_TRUE(ById<TextNode>(tab, L"maint.status").Text().empty());
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(OptimizerPageWindow, ClosingTheWindowDuringACommandEndsIt) {
+    Fixture::TempFolder folder;
+    Fixture::ToolRecorder dism(L"Dism");
+    dism.Answer(0, "Working\r\n" + Fixture::ToolRecorder::WaitFor(folder / L"never"));
+    OptimizerPage& page = OpenPage();
+    page.Tabs().Select(3);
+    PumpPending();
+    const auto held = std::static_pointer_cast<OptimizerPage>(page.shared_from_this());
+    Click(ById<ButtonNode>(Root(page, 3), L"maint.dism"));
+    EXPECT_TRUE(PumpUntil([&] { return page.MaintLog().Text().find(L"Working") != std::wstring::npos; }));
+    HWND window = window_->Hwnd();
+    ::SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(window) && !held->MaintBar().Busy(); })) << "the tool was ended";
+    EXPECT_TRUE(UiErrors().empty());
+}
+
 TEST_F(OptimizerPageWindow, Screenshots) {
     for (int vi = 0; vi <= 1; ++vi) {
         if (vi == 1) {
@@ -407,6 +495,11 @@ TEST_F(OptimizerPageWindow, Screenshots) {
             Fixture::ScreenPixels tweaks(window_->Hwnd());
             EXPECT_TRUE(tweaks.SavePng(folder + L"\\" + (dark ? L"dark" : L"light") + (vi ? L"-vi" : L"-en") +
                                        L"-tweaks.png"));
+            page.Tabs().Select(3);
+            PumpFor(60ms);
+            Fixture::ScreenPixels maintenance(window_->Hwnd());
+            EXPECT_TRUE(maintenance.SavePng(folder + L"\\" + (dark ? L"dark" : L"light") + (vi ? L"-vi" : L"-en") +
+                                            L"-maintenance.png"));
             page.Tabs().Select(0);
         }
     }
