@@ -84,6 +84,15 @@ int Approved(std::wstring_view leaf, std::wstring_view name) {
     return value && !value->Data.empty() ? value->Data[0] : 0;
 }
 
+void ClickPart(CardListNode& cards, CardSpot spot) {
+    const float scale = static_cast<float>(::GetDpiForWindow(cards.Hwnd())) / 96.0f;
+    const RectF r = cards.PartRect(spot);
+    const LPARAM at = MAKELPARAM(static_cast<int>((r.x + r.w / 2) * scale), static_cast<int>((r.y + r.h / 2) * scale));
+    ::SendMessageW(cards.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessageW(cards.Hwnd(), WM_LBUTTONUP, 0, at);
+    PumpPending();
+}
+
 class OptimizerPageWindow : public Fixture::KitWindowFixture {
 protected:
     void SetUp() override {
@@ -125,15 +134,7 @@ protected:
         ::SendMessageW(button.Hwnd(), BM_CLICK, 0, 0);
         PumpPending();
     }
-    static void ClickTick(OptimizerPage& page, int card) {
-        CardListNode& cards = page.CleanupCards();
-        const float scale = static_cast<float>(::GetDpiForWindow(cards.Hwnd())) / 96.0f;
-        const RectF r = cards.PartRect({card, 1});  // part 1: the check box
-        const LPARAM at = MAKELPARAM(static_cast<int>((r.x + r.w / 2) * scale), static_cast<int>((r.y + r.h / 2) * scale));
-        ::SendMessageW(cards.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-        ::SendMessageW(cards.Hwnd(), WM_LBUTTONUP, 0, at);
-        PumpPending();
-    }
+    static void ClickTick(OptimizerPage& page, int card) { ClickPart(page.CleanupCards(), {card, 1}); }  // the check box
     // Answers every dialog with its first button and keeps what it asked.
     void AnswerFirst() {
         Kit::AnswerHook = [this](const Kit::AskSpec& spec) -> std::optional<int> {
@@ -154,15 +155,6 @@ int StartupCard(OptimizerPage& page, std::wstring_view name) {
     for (size_t card = 0; card < shown.size(); ++card)
         if (page.Startup()[shown[card]].Name == name) return static_cast<int>(card);
     return -1;
-}
-
-void ClickPart(CardListNode& cards, CardSpot spot) {
-    const float scale = static_cast<float>(::GetDpiForWindow(cards.Hwnd())) / 96.0f;
-    const RectF r = cards.PartRect(spot);
-    const LPARAM at = MAKELPARAM(static_cast<int>((r.x + r.w / 2) * scale), static_cast<int>((r.y + r.h / 2) * scale));
-    ::SendMessageW(cards.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-    ::SendMessageW(cards.Hwnd(), WM_LBUTTONUP, 0, at);
-    PumpPending();
 }
 
 class OptimizerStartupWindow : public OptimizerPageWindow {
@@ -481,25 +473,14 @@ TEST_F(OptimizerPageWindow, Screenshots) {
         const std::wstring folder = Fixture::ArtifactsFolder() + L"\\optimizer";
         for (int dark = 1; dark >= 0; --dark) {
             if (AppTheme::IsDark() != (dark == 1)) window_->ToggleTheme();
-            PumpFor(60ms);
-            Fixture::ScreenPixels shot(window_->Hwnd());
-            EXPECT_TRUE(shot.SavePng(folder + L"\\" + (dark ? L"dark" : L"light") + (vi ? L"-vi" : L"-en") +
-                                     L"-cleanup.png"));
-            page.Tabs().Select(1);
-            PumpFor(60ms);
-            Fixture::ScreenPixels startup(window_->Hwnd());
-            EXPECT_TRUE(startup.SavePng(folder + L"\\" + (dark ? L"dark" : L"light") + (vi ? L"-vi" : L"-en") +
-                                        L"-startup.png"));
-            page.Tabs().Select(2);
-            PumpFor(60ms);
-            Fixture::ScreenPixels tweaks(window_->Hwnd());
-            EXPECT_TRUE(tweaks.SavePng(folder + L"\\" + (dark ? L"dark" : L"light") + (vi ? L"-vi" : L"-en") +
-                                       L"-tweaks.png"));
-            page.Tabs().Select(3);
-            PumpFor(60ms);
-            Fixture::ScreenPixels maintenance(window_->Hwnd());
-            EXPECT_TRUE(maintenance.SavePng(folder + L"\\" + (dark ? L"dark" : L"light") + (vi ? L"-vi" : L"-en") +
-                                            L"-maintenance.png"));
+            for (int tab = 0; tab < page.Tabs().Count(); ++tab) {
+                page.Tabs().Select(tab);
+                PumpFor(60ms);
+                Fixture::ScreenPixels shot(window_->Hwnd());
+                static constexpr const wchar_t* kTabs[] = {L"cleanup", L"startup", L"tweaks", L"maintenance"};
+                EXPECT_TRUE(shot.SavePng(folder + L"\\" + (dark ? L"dark" : L"light") + (vi ? L"-vi-" : L"-en-") +
+                                         kTabs[tab] + L".png"));
+            }
             page.Tabs().Select(0);
         }
     }
