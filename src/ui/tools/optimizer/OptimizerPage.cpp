@@ -111,6 +111,7 @@ void OptimizerPage::OnWindowClosed() {
     windowClosed_ = true;
     cleanupBar_.Stop();
     maintBar_.Stop();
+    tweakBar_.Stop();  // an apply or revert finishes the tweak it is on, and stops
 }
 
 void OptimizerPage::RefreshActiveTab() {
@@ -575,12 +576,12 @@ Task<> OptimizerPage::ApplyTweaksAsync() {
     Core::TweakRunResult result;
     const OperationEnd end = co_await tweakBar_.Run(
         L::T(restorePoint ? L"Creating a System Restore point..." : L"Applying selected tweaks..."), AttachedWatch(),
-        StopToken(), [&](std::stop_token, OperationProgress& progress) {
+        StopToken(), [&](std::stop_token stop, OperationProgress& progress) {
             if (restorePoint) {
                 outcome.restorePointFailure = Core::RestorePoint::Create(L"Windows Optimizer");
                 progress.Report(L::T(L"Applying selected tweaks..."));
             }
-            result = Core::SystemTweaks::ApplySelected(run);
+            result = Core::SystemTweaks::ApplySelected(run, stop);
         });
     if (!page) co_return;
     // The engine detected each tweak again: only what took effect counts as applied.
@@ -628,7 +629,7 @@ Task<> OptimizerPage::ExecuteRevertAsync(std::vector<size_t> targets) {
     Core::TweakRunResult result;
     const OperationEnd end = co_await tweakBar_.Run(
         L::T(L"Restoring Windows defaults..."), AttachedWatch(), StopToken(),
-        [&](std::stop_token, OperationProgress&) { result = Core::SystemTweaks::RevertItems(run); });
+        [&](std::stop_token stop, OperationProgress&) { result = Core::SystemTweaks::RevertItems(run, stop); });
     if (!page) co_return;
     TakeTweakStates(targets, run, false);
     RenderTweaks();
