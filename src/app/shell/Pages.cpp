@@ -12,6 +12,7 @@
 #include "ui/pages/programs/ProgramsPage.h"
 #include "ui/pages/wizard/UninstallWizard.h"
 #include "ui/tools/stubborn/StubbornPage.h"
+#include "ui/tools/optimizer/OptimizerPage.h"
 
 namespace Vantorel {
 
@@ -22,6 +23,7 @@ std::shared_ptr<Ui::Page> MakePage(int index, MainWindow& owner) {
     if (index == PageIndex::BackupsAndLog) return Ui::BackupsPage::Make(owner);
     if (index == PageIndex::Settings) return Ui::SettingsPage::Make(owner);
     if (index == PageIndex::About) return Ui::AboutPage::Make(owner);
+    if (index == PageIndex::WindowsOptimizer) return Ui::OptimizerPage::Make(owner);
     const PageSlot& slot = PageSlots()[static_cast<size_t>(index)];
     return std::make_shared<PageHeaderSlot>(owner, slot.icon, L::T(slot.label));
 }

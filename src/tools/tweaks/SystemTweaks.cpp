@@ -51,7 +51,7 @@ uint64_t RunClock() {
 }
 
 // Runs one step over every item under one backup.
-TweakRunResult Run(std::vector<TweakItem>& items, const wchar_t* title, bool apply) {
+TweakRunResult Run(std::vector<TweakItem>& items, const wchar_t* title, bool apply, std::stop_token token) {
     BackupSession session(std::wstring{title});
     TweakRun run(session, SystemTweaks::EarlierApplies(), apply);
     TweakRunResult result;
@@ -59,6 +59,8 @@ TweakRunResult Run(std::vector<TweakItem>& items, const wchar_t* title, bool app
     const std::wstring done = apply ? L"Optimizer applied: " : L"Optimizer reverted: ";
     const std::wstring failed = apply ? L"Optimizer apply failed [" : L"Optimizer revert failed [";
     for (auto& item : items) {
+        // Between tweaks only: one that has started finishes, and the backup keeps what it changed.
+        if (token.stop_requested()) break;
         std::wstring error;
         try {
             run.Begin(item.Id);
@@ -104,9 +106,13 @@ void SystemTweaks::RefreshStates(std::vector<TweakItem>& items, bool preselect) 
     }
 }
 
-TweakRunResult SystemTweaks::ApplySelected(std::vector<TweakItem>& items) { return Run(items, kApplyTitle, true); }
+TweakRunResult SystemTweaks::ApplySelected(std::vector<TweakItem>& items, std::stop_token token) {
+    return Run(items, kApplyTitle, true, std::move(token));
+}
 
-TweakRunResult SystemTweaks::RevertItems(std::vector<TweakItem>& items) { return Run(items, kRevertTitle, false); }
+TweakRunResult SystemTweaks::RevertItems(std::vector<TweakItem>& items, std::stop_token token) {
+    return Run(items, kRevertTitle, false, std::move(token));
+}
 
 RegLoc SystemTweaks::Hkcu(std::wstring_view path) {
     return RegLoc(RegHive::Users, Reg::CurrentSid().value_or(L"") + L"\\" + std::wstring(path));

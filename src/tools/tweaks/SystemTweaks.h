@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,9 +87,10 @@ public:
     static void RefreshStates(std::vector<TweakItem>& items, bool preselect);
     // One backup per run ("Windows Optimizer Apply" / "Windows Optimizer Revert"); throws only
     // when the backup folder cannot be created, and then changes nothing. An applied item whose
-    // detection still fails is reported as not having taken effect and is not counted.
-    [[nodiscard]] static TweakRunResult ApplySelected(std::vector<TweakItem>& items);
-    [[nodiscard]] static TweakRunResult RevertItems(std::vector<TweakItem>& items);
+    // detection still fails is reported as not having taken effect and is not counted. A stopped
+    // token ends the run before the next item; the items done so far stay done and backed up.
+    [[nodiscard]] static TweakRunResult ApplySelected(std::vector<TweakItem>& items, std::stop_token token = {});
+    [[nodiscard]] static TweakRunResult RevertItems(std::vector<TweakItem>& items, std::stop_token token = {});
 
     // HKU\<current SID>\path and HKU\<current SID>_Classes\path.
     [[nodiscard]] static RegLoc Hkcu(std::wstring_view path);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stop_token>
 #include <stdexcept>
 
 namespace Vantorel::Core {
@@ -186,6 +187,33 @@ TEST(SystemTweaks, OneFailingItemDoesNotStopTheRun) {
     const std::wstring log = Utf8File(AppLog::CurrentFile());
     EXPECT_NE(log.find(L"Optimizer apply failed [broken]: the policy is locked"), std::wstring::npos);
     EXPECT_NE(log.find(L"Optimizer applied: explorer_show_ext_thispc"), std::wstring::npos);
+}
+
+TEST(SystemTweaks, AStopFinishesTheTweakOnItsWayAndLeavesTheRestWithTheBackup) {
+    PlantEarlierState(kSettings[2].second);
+    const Snapshot before = Read(kSettings[2].second);
+    std::stop_source stop;
+    auto items = OnlyTweak(L"explorer_show_ext_thispc");
+    const auto apply = items[0].Apply;
+    // The window closes while the first tweak runs.
+    items[0].Apply = [apply, &stop](TweakRun& run) {
+        stop.request_stop();
+        apply(run);
+    };
+    TweakItem later = OnlyTweak(L"disable_game_dvr")[0];
+    bool laterRan = false;
+    later.Apply = [&laterRan](TweakRun&) { laterRan = true; };
+    items.push_back(later);
+    const auto result = SystemTweaks::ApplySelected(items, stop.get_token());
+    EXPECT_EQ(result.Count, 1);
+    EXPECT_TRUE(items[0].IsApplied);
+    EXPECT_FALSE(laterRan);
+    EXPECT_TRUE(result.Errors.empty());
+    // The backup is there and reverts what the finished tweak changed.
+    ASSERT_TRUE(Fixture::Exists(PathUtil::Combine(result.BackupFolder, L"info.txt")));
+    std::vector<TweakItem> finished{items[0]};
+    EXPECT_EQ(SystemTweaks::RevertItems(finished).Count, 1);
+    EXPECT_EQ(Read(kSettings[2].second), before);
 }
 
 TEST(SystemTweaks, ClassicMenuKeyInTheUsersClassesHive) {

@@ -5,7 +5,7 @@
 #include "app/L.h"
 #include "core/base/PathUtil.h"
 #include "core/support/Text.h"
-#include "ui/graphics/BadgeLook.h"
+#include "ui/graphics/BadgeRow.h"
 #include "ui/graphics/CheckBoxLook.h"
 #include "ui/graphics/CommonIcons.h"
 #include "ui/pages/programs/ProgramDetails.h"
@@ -56,17 +56,7 @@ std::wstring ProgramRow::SpokenText(const ProgramFacts& p, bool uninstallerMissi
 
 float ProgramRow::PaintBadges(Painter& p, ITextMeasurer& measurer, const std::vector<RowBadge>& badges, float x,
                               float y, float right, Rgba background) const {
-    for (const RowBadge& badge : badges) {
-        const float w = measurer.Measure(badge.text, BadgeLook::Font, Infinity, false).w + 2 * BadgeLook::PadX;
-        if (x + w > right) break;
-        const RectF box{x, y, w, BadgeHeight};
-        const Rgba fill = BadgeLook::Fill(badge.colour);
-        p.Round(box, BadgeLook::Radius, fill);
-        p.Text(badge.text, box, BadgeLook::Font, badge.colour, Over(fill, background),
-               TextOptions{false, TextAlign::Center, true});
-        x += w + BadgeGap;
-    }
-    return x;
+    return BadgeRow::Paint(p, measurer, badges, {x, y, right - x, BadgeHeight}, BadgeGap, background);
 }
 
 void ProgramRow::Paint(Painter& p, ITextMeasurer& measurer, const ProgramFacts& program, const State& state,

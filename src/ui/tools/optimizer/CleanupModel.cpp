@@ -1,0 +1,100 @@
+#include "ui/tools/optimizer/CleanupModel.h"
+
+#include "app/Format.h"
+#include "app/L.h"
+#include "core/base/PathUtil.h"
+#include "core/support/Text.h"
+#include "ui/graphics/Palette.h"
+#include "ui/kit/DialogText.h"
+
+namespace Vantorel::Ui {
+
+using Core::CleanupItem;
+
+namespace {
+// FormatSize leaves nothing to show for zero bytes.
+std::wstring SizeText(int64_t bytes) { return bytes > 0 ? Core::PathUtil::FormatSize(bytes) : L"0 B"; }
+}  // namespace
+
+std::vector<CardBadge> CleanupModel::Badges(const CleanupItem& item) {
+    std::vector<CardBadge> badges;
+    if (item.IsDefault)
+        badges.push_back({L::T(L"DEFAULT"), Colors::Success});
+    else
+        badges.push_back({L::T(item.Slow ? L"SLOW / OPTIONAL" : L"OPTIONAL"), Colors::Warn});
+    if (!item.SizeKnown)
+        badges.push_back({L::T(L"DISM cleanup"), Colors::Muted});
+    else if (item.SizeBytes.Get() <= 0)
+        badges.push_back({L"0 B", Colors::Muted});
+    else
+        badges.push_back({Core::PathUtil::FormatSize(item.SizeBytes) + L" \u2022 " +
+                              Format(L::T(L"{0} files"), item.FileCount.Get()),
+                          Colors::Accent});
+    // The engine's own outcome ("OK", a size, an error that may quote a path).
+    if (item.Status && !item.Status->empty()) badges.push_back({Core::Text::Shown(*item.Status), Colors::Violet});
+    return badges;
+}
+
+std::wstring CleanupModel::CardText(const CleanupItem& item) {
+    std::wstring text = L::T(item.Title);
+    for (const CardBadge& badge : Badges(item)) text += L", " + badge.text;
+    return text + L". " + L::T(item.Description);
+}
+
+void CleanupModel::Select(Items& items, Pick pick) {
+    for (CleanupItem& item : items)
+        item.Selected = pick == Pick::All || (pick == Pick::Defaults && item.IsDefault);
+}
+
+std::vector<size_t> CleanupModel::SelectedIndexes(const Items& items) {
+    std::vector<size_t> selected;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].Selected) selected.push_back(i);
+    return selected;
+}
+
+int64_t CleanupModel::Reclaimable(const Items& items) {
+    int64_t bytes = 0;
+    for (const CleanupItem& item : items)
+        if (item.Selected && item.SizeKnown) bytes += item.SizeBytes.Get();
+    return bytes;
+}
+
+std::wstring CleanupModel::Summary(const Items& items) {
+    return Format(L::T(L"{0} of {1} cleanup tasks selected \u2022 ~{2} reclaimable"), SelectedIndexes(items).size(),
+                  items.size(), SizeText(Reclaimable(items)));
+}
+
+std::wstring CleanupModel::CleanLabel(const Items& items) {
+    const size_t selected = SelectedIndexes(items).size();
+    return selected > 0 ? Format(L::T(L"Clean ({0})"), selected) : L::T(L"Clean selected");
+}
+
+bool CleanupModel::CanClean(const Items& items, bool busy) { return !busy && !SelectedIndexes(items).empty(); }
+
+std::wstring CleanupModel::ConfirmMessage(const Items& items) {
+    std::vector<std::wstring> lines;
+    for (const size_t i : SelectedIndexes(items)) {
+        const CleanupItem& item = items[i];
+        std::wstring line = L::T(item.Title);
+        if (item.SizeKnown && item.SizeBytes.Get() > 0) line += L" (" + Core::PathUtil::FormatSize(item.SizeBytes) + L")";
+        lines.push_back(std::move(line));
+    }
+    return L::T(L"Only the following selected items will be cleaned:") + L"\n\n" + DialogText::BulletLines(lines);
+}
+
+std::wstring CleanupModel::ResultMessage(const Core::CleanupRunReport& report) {
+    std::wstring message = Format(L::T(L"Cleaned {0} categories \u2022 Freed ~{1}"), report.ItemsRun,
+                                  SizeText(report.FreedBytes));
+    if (report.InUseSkipped >= 1)
+        message += L"\n" + Format(L::T(L"{0} files were in use and skipped safely."), report.InUseSkipped);
+    return message;
+}
+
+void CleanupModel::TakeStatuses(Items& items, const Items& cleaned) {
+    for (const CleanupItem& done : cleaned)
+        for (CleanupItem& item : items)
+            if (item.Id == done.Id) item.Status = done.Status;
+}
+
+}  // namespace Vantorel::Ui

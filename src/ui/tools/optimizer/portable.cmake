@@ -1,0 +1,5 @@
+list(APPEND PORTABLE
+  CleanupModel.cpp
+  MaintenanceModel.cpp
+  StartupModel.cpp
+  TweaksModel.cpp)

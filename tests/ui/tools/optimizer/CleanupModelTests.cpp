@@ -1,0 +1,133 @@
+// The Quick cleanup tab's rules: badges before and after a scan, the selection buttons, the
+// summary and the clean button, the confirmation and the result texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/L.h"
+#include "tools/cleanup/QuickCleaner.h"
+#include "ui/graphics/Palette.h"
+#include "ui/tools/optimizer/CleanupModel.h"
+
+namespace Vantorel::Ui {
+namespace {
+
+using Core::CleanupItem;
+using Items = CleanupModel::Items;
+
+CleanupItem Item(const wchar_t* id, bool isDefault, bool slow = false) {
+    CleanupItem item;
+    item.Id = id;
+    item.Title = std::wstring(L"Target ") + id;
+    item.Description = L"What it holds";
+    item.IsDefault = isDefault;
+    item.Selected = isDefault;
+    item.Slow = slow;
+    return item;
+}
+
+void Measure(CleanupItem& item, int64_t bytes, int32_t files) {
+    item.SizeBytes = bytes;
+    item.FileCount = files;
+    item.SizeKnown = true;
+}
+
+std::vector<std::wstring> Texts(const std::vector<CardBadge>& badges) {
+    std::vector<std::wstring> texts;
+    for (const CardBadge& badge : badges) texts.push_back(badge.text);
+    return texts;
+}
+
+TEST(CleanupModel, BadgesSayTheKindTheSizeAndTheLastOutcome) {
+    CleanupItem recommended = Item(L"temp", true);
+    EXPECT_EQ(CleanupModel::Badges(recommended),
+              (std::vector<CardBadge>{{L"DEFAULT", Colors::Success}, {L"DISM cleanup", Colors::Muted}}));
+    Measure(recommended, 3 * 1024 * 1024, 12);
+    EXPECT_EQ(Texts(CleanupModel::Badges(recommended)), (std::vector<std::wstring>{L"DEFAULT", L"3.0 MB \u2022 12 files"}));
+    EXPECT_EQ(CleanupModel::Badges(recommended)[1].colour, Colors::Accent);
+
+    CleanupItem slow = Item(L"winsxs", false, true);
+    Measure(slow, 0, 0);
+    slow.Status = L"Access denied: C:\\x\n\u202Eevil";
+    const auto badges = CleanupModel::Badges(slow);
+    ASSERT_EQ(badges.size(), 3U);
+    EXPECT_EQ(badges[0], (CardBadge{L"SLOW / OPTIONAL", Colors::Warn}));
+    EXPECT_EQ(badges[1], (CardBadge{L"0 B", Colors::Muted}));
+    // An engine's error may quote a path: it is shown on one line with nothing in it acting.
+    EXPECT_EQ(badges[2].colour, Colors::Violet);
+    EXPECT_EQ(badges[2].text.find(L'\n'), std::wstring::npos);
+    EXPECT_EQ(badges[2].text.find(L'\u202E'), std::wstring::npos);
+
+    EXPECT_EQ(CleanupModel::Badges(Item(L"shader", false))[0], (CardBadge{L"OPTIONAL", Colors::Warn}));
+}
+
+TEST(CleanupModel, SelectionButtonsSummaryAndCleanButton) {
+    Items items{Item(L"a", true), Item(L"b", false), Item(L"c", true), Item(L"d", false, true)};
+    Measure(items[0], 1024, 1);
+    Measure(items[1], 4096, 2);  // not ticked: not reclaimable
+    // items[2] ticked but never measured: counted as selected, not in the bytes
+    EXPECT_EQ(CleanupModel::Summary(items), L"2 of 4 cleanup tasks selected \u2022 ~1.0 KB reclaimable");
+    EXPECT_EQ(CleanupModel::CleanLabel(items), L"Clean (2)");
+    EXPECT_TRUE(CleanupModel::CanClean(items, false));
+    EXPECT_FALSE(CleanupModel::CanClean(items, true));
+
+    CleanupModel::Select(items, CleanupModel::Pick::All);
+    EXPECT_EQ(CleanupModel::SelectedIndexes(items), (std::vector<size_t>{0, 1, 2, 3}));
+    EXPECT_EQ(CleanupModel::Reclaimable(items), 5120);
+    EXPECT_EQ(CleanupModel::CleanLabel(items), L"Clean (4)");
+
+    CleanupModel::Select(items, CleanupModel::Pick::None);
+    EXPECT_TRUE(CleanupModel::SelectedIndexes(items).empty());
+    EXPECT_EQ(CleanupModel::CleanLabel(items), L"Clean selected");
+    EXPECT_FALSE(CleanupModel::CanClean(items, false));
+
+    CleanupModel::Select(items, CleanupModel::Pick::Defaults);
+    EXPECT_EQ(CleanupModel::SelectedIndexes(items), (std::vector<size_t>{0, 2}));
+}
+
+TEST(CleanupModel, TheRealTargetsStartWithTheirRecommendationTicked) {
+    Items items = Core::QuickCleaner::CreateItems();
+    ASSERT_EQ(items.size(), 9U);
+    for (const CleanupItem& item : items) {
+        EXPECT_EQ(item.Selected, item.IsDefault) << item.Id;
+        EXPECT_EQ(CleanupModel::Badges(item)[1].text, L"DISM cleanup") << item.Id;  // before the first scan
+    }
+}
+
+TEST(CleanupModel, ConfirmationListsTheTickedTargetsWithTheirKnownSizes) {
+    Items items{Item(L"a", true), Item(L"b", false), Item(L"c", true), Item(L"d", true)};
+    Measure(items[0], 2048, 3);
+    Measure(items[3], 0, 0);
+    EXPECT_EQ(CleanupModel::ConfirmMessage(items),
+              L"Only the following selected items will be cleaned:\n\n"
+              L"\u2022 Target a (2.0 KB)\n\u2022 Target c\n\u2022 Target d");
+}
+
+TEST(CleanupModel, ResultSaysWhatWasFreedAndWhatWasInUse) {
+    Core::CleanupRunReport report;
+    report.ItemsRun = 3;
+    report.FreedBytes = 5 * 1024 * 1024;
+    EXPECT_EQ(CleanupModel::ResultMessage(report), L"Cleaned 3 categories \u2022 Freed ~5.0 MB");
+    report.InUseSkipped = 2;
+    EXPECT_EQ(CleanupModel::ResultMessage(report),
+              L"Cleaned 3 categories \u2022 Freed ~5.0 MB\n2 files were in use and skipped safely.");
+    L::Vi = true;
+    const std::wstring vi = CleanupModel::ResultMessage(report);
+    L::Vi = false;
+    EXPECT_EQ(vi.find(L"categories"), std::wstring::npos);
+}
+
+TEST(CleanupModel, StatusesOfACleanedCopyGoBackToTheirTargets) {
+    Items items{Item(L"a", true), Item(L"b", false), Item(L"c", true)};
+    Items cleaned{items[2], items[0]};
+    cleaned[0].Status = L"OK";
+    cleaned[1].Status = L"1.0 KB";
+    CleanupModel::TakeStatuses(items, cleaned);
+    EXPECT_EQ(items[0].Status, L"1.0 KB");
+    EXPECT_FALSE(items[1].Status.has_value());
+    EXPECT_EQ(items[2].Status, L"OK");
+}
+
+}  // namespace
+}  // namespace Vantorel::Ui

@@ -1,0 +1,5 @@
+list(APPEND PORTABLE
+  CleanupModelTests.cpp
+  MaintenanceModelTests.cpp
+  StartupModelTests.cpp
+  TweaksModelTests.cpp)
