@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "app/shell/PageTable.h"
+#include "ui/pages/PageTable.h"
 #include "app/shell/ShellRules.h"
 
 namespace Vantorel {

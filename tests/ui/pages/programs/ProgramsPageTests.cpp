@@ -112,7 +112,7 @@ protected:
 
     // The main window on the page, with a wizard that records what it was handed.
     ProgramsPage& OpenPage() {
-        window_ = MainWindow::Make([this](int index, MainWindow& owner) -> std::shared_ptr<IPage> {
+        window_ = MainWindow::Make([this](int index, MainWindow& owner) -> std::shared_ptr<Page> {
             if (index != 0) return MakePage(index, owner);
             return ProgramsPage::Make(owner, [this](HWND, ProgramsPage::Entries targets, bool scanOnly) -> Task<> {
                 for (const auto& entry : targets) wizardTargets_.push_back(entry->DisplayName);
@@ -123,7 +123,7 @@ protected:
         });
         Task<> opened = window_->Open();
         PumpUntil(opened);
-        auto& page = static_cast<ProgramsPage&>(window_->Page(0));
+        auto& page = *window_->PageAs<ProgramsPage>(0);
         EXPECT_TRUE(PumpUntil([&] { return page.Model().Count() > 0; }));
         PumpPending();
         return page;
