@@ -53,6 +53,9 @@ protected:
     virtual void PaintCached(Painter& painter, const RectF& box) = 0;
     // Drawn over the cached picture at every paint: cheap things only.
     virtual void PaintOverlay(Painter& painter, const RectF& box) {}
+    // The ring that shows where the keyboard is, once it is used: round `area` (the whole
+    // control by default; a control of several parts rings the focused part).
+    virtual void PaintFocusCue(Painter& painter, const RectF& area);
 
     // Pointer and keys, in the control's own DIPs. A press takes the keyboard focus first.
     virtual void OnPointerMove(PointF at) {}
@@ -68,6 +71,8 @@ protected:
     [[nodiscard]] virtual long AccessibleRole() const;
     [[nodiscard]] virtual long AccessibleState() const { return 0; }
 
+    // Window styles beyond a focusable child's (WS_VSCROLL for a control that scrolls).
+    [[nodiscard]] virtual DWORD ExtraStyle() const { return 0; }
     [[nodiscard]] RectF Box() const;
     [[nodiscard]] bool IsFocused() const { return HasFocus(); }
     HWND CreateHwnd(HWND parent, UINT id) override;
