@@ -6,7 +6,6 @@
 #include "app/L.h"
 #include "app/Program.h"
 #include "app/shell/FitToScreen.h"
-#include "ui/pages/PageTable.h"
 #include "app/shell/Pages.h"
 #include "core/base/AppLog.h"
 #include "core/shell/SafeMode.h"
@@ -17,6 +16,7 @@
 #include "ui/hosts/ScrollNode.h"
 #include "ui/hosts/Surface.h"
 #include "ui/kit/Kit.h"
+#include "ui/pages/PageTable.h"
 #include "ui/runtime/Dispatcher.h"
 #include "ui/windows/KeyRouter.h"
 

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "app/L.h"
-#include "app/shell/PageHeaderSlot.h"
 #include "app/shell/MainWindow.h"
+#include "app/shell/PageHeaderSlot.h"
 #include "ui/pages/PageTable.h"
 #include "ui/pages/bundleware/BundlewarePage.h"
 #include "ui/pages/programs/ProgramsPage.h"

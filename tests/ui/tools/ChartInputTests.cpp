@@ -2,9 +2,9 @@
 // events, and moving the selection through the tree with keys.
 #include "app/L.h"
 #include "core/support/Text.h"
+#include "tools/spaces/SystemSpaces.h"
 #include "ui/tools/ChartInput.h"
 #include "ui/tools/ChartTrees.h"
-#include "tools/spaces/SystemSpaces.h"
 #include "ui/tools/DiskNames.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "core/base/PathUtil.h"
 #include "core/support/Text.h"
 #include "ui/graphics/CheckBoxLook.h"
-#include "ui/pages/programs/ProgramDetails.h"
 #include "ui/graphics/CommonIcons.h"
+#include "ui/pages/programs/ProgramDetails.h"
 
 namespace Vantorel::Ui {
 namespace {

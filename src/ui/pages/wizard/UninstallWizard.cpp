@@ -14,10 +14,10 @@
 #include "core/uninstall/UninstallRunner.h"
 #include "ui/controls/CheckNode.h"
 #include "ui/controls/ComboNode.h"
+#include "ui/graphics/CommonIcons.h"
 #include "ui/hosts/ScrollNode.h"
 #include "ui/hosts/Surface.h"
 #include "ui/runtime/Worker.h"
-#include "ui/graphics/CommonIcons.h"
 
 namespace Vantorel::Ui {
 namespace {

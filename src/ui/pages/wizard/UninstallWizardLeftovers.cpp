@@ -13,11 +13,11 @@
 #include "core/uninstall/LeftoverScanner.h"
 #include "core/uninstall/ProgramInventory.h"
 #include "ui/controls/CheckNode.h"
+#include "ui/graphics/CommonIcons.h"
 #include "ui/hosts/ScrollNode.h"
 #include "ui/pages/review/LeftoverView.h"
 #include "ui/runtime/Dispatcher.h"
 #include "ui/runtime/Worker.h"
-#include "ui/graphics/CommonIcons.h"
 
 namespace Vantorel::Ui {
 

@@ -7,9 +7,9 @@
 #include "app/L.h"
 #include "core/base/PathUtil.h"
 #include "core/support/Text.h"
+#include "ui/graphics/CommonIcons.h"
 #include "ui/layout/FakeTextMeasurer.h"
 #include "ui/layout/RecordingPainter.h"
-#include "ui/graphics/CommonIcons.h"
 #include "ui/pages/programs/ProgramRow.h"
 
 namespace Vantorel::Ui {

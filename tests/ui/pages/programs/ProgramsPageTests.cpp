@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "app/shell/Pages.h"
 #include "core/backups/BackupStore.h"
 #include "core/uninstall/ProgramInventory.h"
+#include "core/base/AppLog.h"
 #include "core/support/Text.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/AccessibleProbe.h"
@@ -30,6 +32,7 @@
 #include "ui/kit/KitFixture.h"
 #include "ui/layout/Panels.h"
 #include "ui/pages/programs/ProgramsPage.h"
+#include "ui/runtime/Dispatcher.h"
 
 namespace Vantorel::Ui {
 namespace {
@@ -403,6 +406,12 @@ TEST_F(ProgramsPageWindow, RemoveEntryBacksTheKeyUpRemovesItAndReloads) {
         for (const auto& item : menu.Items()) items.push_back(item.separator ? L"-" : item.text);
         return 2;  // "Remove entry from the list only"
     };
+    // The log line is written on the thread that removed the entry: a worker, never the UI's.
+    std::atomic<int> removedOnUiThread{-1};
+    auto logged = Core::AppLog::Line().Subscribe([&](const std::wstring& entry) {
+        if (entry.find(L"Removed entry ") != std::wstring::npos && entry.find(L"VantorelPageDelta") != std::wstring::npos)
+            removedOnUiThread = Dispatcher::OnUiThread() ? 1 : 0;
+    });
     ::SendMessageW(page.List().Hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(page.List().Hwnd()),
                    MAKELPARAM(-1, -1));
     EXPECT_TRUE(PumpUntil([&] { return Rows(page).empty() && !AppState::Loading(); }));
@@ -410,6 +419,7 @@ TEST_F(ProgramsPageWindow, RemoveEntryBacksTheKeyUpRemovesItAndReloads) {
                                                 L"Remove entry from the list only", L"-", L"Open install folder",
                                                 L"Open registry key", L"Search the web", L"Copy details"}));
     EXPECT_EQ(asked, std::vector<std::wstring>{L"Remove entry only"});
+    EXPECT_EQ(removedOnUiThread.load(), 0) << "the backup and the registry delete ran on a worker";
     EXPECT_FALSE(kUninstall.Child(L"VantorelPageDelta").Exists());
     bool backedUp = false;
     for (const auto& backup : Core::BackupStore::List())
