@@ -259,7 +259,6 @@ void CardListNode::OnPointerLeave() {
 }
 
 void CardListNode::OnPointerDown(PointF at, PointerButton button, int) {
-    pressing_ = false;
     if (button != PointerButton::Left) return;
     const CardSpot spot = PartAt(at);
     if (spot.card < 0) return;
@@ -303,7 +302,7 @@ bool CardListNode::OnKey(UINT vk, bool ctrl, bool shift) {
 
 void CardListNode::OnFocusChanged(bool focused) {
     // A press gives the focus before it says where: the press puts the spot there.
-    if (!focused || pressing_) return;
+    if (!focused || FocusedByPress()) return;
     if (focus_.Focused().card < 0) focus_.Focus(focus_.Entry());
     EnsureVisible(focus_.Focused().card);
     if (focus_.Focused().card >= 0) RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_FOCUS, ChildId(focus_.Focused()));
@@ -403,15 +402,6 @@ LRESULT CardListNode::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 default: break;
             }
             return 0;
-        }
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONDBLCLK:
-        case WM_MBUTTONDOWN: {
-            // Cleared by OnPointerDown: after it the press may have destroyed the list.
-            pressing_ = true;
-            return CustomControl::WndProc(message, wParam, lParam);
         }
         case WM_MOUSEWHEEL: {
             const int delta = GET_WHEEL_DELTA_WPARAM(wParam);

@@ -116,7 +116,6 @@ private:
     std::vector<long> firstChild_;  // each card's child number
     CardSpot hot_;
     float offset_ = 0;
-    bool pressing_ = false;
     mutable std::shared_ptr<const AccessibleSource> accessible_;
 };
 

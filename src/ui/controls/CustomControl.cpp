@@ -158,7 +158,9 @@ LRESULT CustomControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_RBUTTONDOWN:
         case WM_RBUTTONDBLCLK:
         case WM_MBUTTONDOWN: {
+            pressFocus_ = true;
             ::SetFocus(Hwnd());
+            pressFocus_ = false;
             const PointerButton button = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK   ? PointerButton::Left
                                          : message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK ? PointerButton::Right
                                                                                                     : PointerButton::Middle;

@@ -66,6 +66,9 @@ protected:
     // True when handled. Arrows, Enter and Space reach the control (not the dialog manager).
     virtual bool OnKey(UINT vk, bool ctrl, bool shift) { return false; }
     virtual void OnFocusChanged(bool focused) {}
+    // True while a press gives the control the focus (in OnFocusChanged): the press that
+    // follows says where, so a control of several parts need not pick one itself.
+    [[nodiscard]] bool FocusedByPress() const { return pressFocus_; }
 
     // ROLE_SYSTEM_* and the STATE_SYSTEM_* bits beyond focus and availability.
     [[nodiscard]] virtual long AccessibleRole() const;
@@ -87,6 +90,7 @@ private:
     SIZE cacheSize_{0, 0};
     bool dirty_ = true;
     bool tracking_ = false;
+    bool pressFocus_ = false;
     int cachedPaints_ = 0;
     std::wstring name_;
     mutable std::shared_ptr<const AccessibleSource> accessible_;
