@@ -257,6 +257,21 @@ TEST_F(StoreAppsPageWindow, APageReplacedWhileItRemovesIsNeverTouchedAgain) {
     EXPECT_TRUE(UiErrors().empty());
 }
 
+TEST_F(StoreAppsPageWindow, APageReplacedWhileItLoadsIsNeverTouchedAgain) {
+    const std::wstring go = packages_ / L"go";
+    powershell_.AnswerWhen(L"Get-AppxPackage -PackageTypeFilter Main", 0, ToolRecorder::WaitFor(go) + Listing());
+    StoreAppsPage& page = Open();
+    ASSERT_TRUE(PumpUntil([&] { return Listings() == 1; }));
+    EXPECT_EQ(CountText(), L"Loading Windows apps...");
+    page_->Detach();  // a language switch replaces the page
+    packages_.Write(L"go");
+    PumpFor(1500ms);
+    EXPECT_FALSE(page.Loaded());
+    EXPECT_TRUE(page.Model().Apps().empty());
+    EXPECT_EQ(CountText(), L"Loading Windows apps...");
+    EXPECT_TRUE(UiErrors().empty());
+}
+
 TEST_F(StoreAppsPageWindow, Screenshots) {
     powershell_.AnswerWhen(L"Get-AppxPackage -PackageTypeFilter Main", 0, Listing());
     const std::wstring folder = Fixture::ArtifactsFolder() + L"\\windows-apps";
