@@ -15,7 +15,7 @@ namespace {
 
 using TextTableTest::kEntries;
 
-constexpr size_t kKeyCount = 665;
+constexpr size_t kKeyCount = 668;
 
 // Every brace token ("{0}", "{GUID}", ...) of a text, sorted: a value must keep its key's tokens.
 std::vector<std::wstring> BraceTokens(std::wstring_view text) {
@@ -190,7 +190,7 @@ TEST(TextTableStructure, ValuesKeepTheKeysPlaceholders) {
         for (const auto& token : BraceTokens(e.english))
             if (token != L"{0}" && token != L"{1}" && token != L"{2}") literalBraces.insert(e.english);
     }
-    EXPECT_EQ(with0, 67u);
+    EXPECT_EQ(with0, 68u);
     EXPECT_EQ(with1, 26u);
     EXPECT_EQ(with2, 6u);
     // Braces that are text, not placeholders: these three keys are shown as they are.

@@ -7,6 +7,7 @@
 #include "app/shell/PageHeaderSlot.h"
 #include "ui/pages/PageTable.h"
 #include "ui/pages/bundleware/BundlewarePage.h"
+#include "ui/pages/forced/ForcedPage.h"
 #include "ui/pages/programs/ProgramsPage.h"
 #include "ui/pages/storeapps/StoreAppsPage.h"
 #include "ui/pages/wizard/UninstallWizard.h"
@@ -18,6 +19,7 @@ std::shared_ptr<Ui::Page> MakePage(int index, MainWindow& owner) {
     if (index == PageIndex::Programs) return Ui::ProgramsPage::Make(owner, &Ui::UninstallWizard::Run);
     if (index == PageIndex::WindowsApps) return Ui::StoreAppsPage::Make(owner);
     if (index == PageIndex::BundledApps) return Ui::BundlewarePage::Make(owner);
+    if (index == PageIndex::ForcedUninstall) return Ui::ForcedPage::Make(owner);
     const PageSlot& slot = PageSlots()[static_cast<size_t>(index)];
     return std::make_shared<PageHeaderSlot>(owner, slot.icon, L::T(slot.label));
 }
