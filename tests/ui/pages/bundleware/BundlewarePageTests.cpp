@@ -27,7 +27,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/KitFixture.h"
 #include "ui/layout/Visuals.h"
-#include "ui/pages/PageHostWindow.h"
+#include "ui/pages/WizardPageFixture.h"
 #include "ui/pages/bundleware/BundlewarePage.h"
 #include "ui/pages/wizard/UninstallWizard.h"
 
@@ -39,32 +39,15 @@ using Fixture::ById;
 using Fixture::PumpFor;
 using Fixture::PumpUntil;
 
-class BundlewarePageWindow : public Fixture::KitFixture {
+class BundlewarePageWindow : public Fixture::WizardPageFixture {
 protected:
     void SetUp() override {
-        KitFixture::SetUp();
-        L::Vi = false;
-        Core::Settings::RestorePoint = false;
-        Core::Settings::RecycleBin = false;
-        UninstallWizard::OpenedHook = [this](const std::shared_ptr<UninstallWizard>& wizard) { wizards_.push_back(wizard); };
-        Kit::AnswerHook = [this](const Kit::AskSpec& spec) -> std::optional<int> {
-            asked_.push_back(spec);
-            const auto it = std::find(spec.buttons.begin(), spec.buttons.end(), L::T(L"Continue"));
-            return it == spec.buttons.end() ? 0 : static_cast<int>(it - spec.buttons.begin());
-        };
+        WizardPageFixture::SetUp();
+        AnswerWith(L::T(L"Continue"));
     }
     void TearDown() override {
-        UninstallWizard::OpenedHook = nullptr;
-        for (const auto& weak : wizards_)
-            if (auto wizard = weak.lock()) wizard->Destroy();
-        EXPECT_TRUE(PumpUntil([&] {
-            return std::all_of(wizards_.begin(), wizards_.end(), [](const auto& weak) { return weak.expired(); });
-        }));
-        if (host_) host_->Destroy();
-        host_.reset();
+        WizardPageFixture::TearDown();
         Fixture::RemoveTree(totalAv_);
-        L::Vi = false;
-        KitFixture::TearDown();
     }
 
     // TotalAV's folder with a file in it, and ByteFence's machine key with a value: two
@@ -96,10 +79,7 @@ protected:
 
     const std::wstring totalAv_ = Core::PathUtil::Combine(Core::PathUtil::ProgramFiles(), L"TotalAV");
     std::unique_ptr<Fixture::TempKey> byteFence_;
-    std::shared_ptr<Fixture::PageHostWindow> host_;
     std::shared_ptr<BundlewarePage> page_;
-    std::vector<std::weak_ptr<UninstallWizard>> wizards_;
-    std::vector<Kit::AskSpec> asked_;
 };
 
 TEST_F(BundlewarePageWindow, ACleanMachineShowsOnlyNothingFound) {
@@ -144,6 +124,25 @@ TEST_F(BundlewarePageWindow, RemnantFamiliesAreRemovedThroughOneWizardQueueAndDe
     // The reload's change event detects again: nothing is left.
     ASSERT_TRUE(PumpUntil([&] { return !page.Removing() && !page.Scanning() && NothingFoundShown(); }, 60s));
     EXPECT_EQ(Summary(), L"0 found \u2022 0 selected");
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(BundlewarePageWindow, TheSafeModeRestartAsksFirstAndACancelChangesNothing) {
+    BundlewarePage& page = Open();
+    ButtonNode& safeMode = ById<ButtonNode>(page.View().get(), L"bundled.safeMode");
+    EXPECT_EQ(safeMode.Text(), L"Restart in Safe Mode");  // Wine never boots in Safe Mode
+    EXPECT_TRUE(safeMode.IsEnabled());
+    Kit::AnswerHook = [this](const Kit::AskSpec& spec) -> std::optional<int> {
+        asked_.push_back(spec);
+        return -1;  // Esc
+    };
+    safeMode.Click();
+    ASSERT_TRUE(PumpUntil([&] { return asked_.size() == 1; }));
+    PumpFor(100ms);
+    EXPECT_EQ(asked_[0].title, L"Restart in Safe Mode");
+    EXPECT_EQ(asked_[0].ClassOf(0), BtnClass::Danger);
+    EXPECT_EQ(asked_[0].buttons[0], L"Restart now");
+    EXPECT_EQ(asked_.size(), 1u);  // no error: nothing was scheduled
     EXPECT_TRUE(UiErrors().empty());
 }
 

@@ -30,7 +30,7 @@
 #include "ui/kit/KitFixture.h"
 #include "ui/kit/Pickers.h"
 #include "ui/layout/Visuals.h"
-#include "ui/pages/PageHostWindow.h"
+#include "ui/pages/WizardPageFixture.h"
 #include "ui/pages/forced/ForcedPage.h"
 #include "ui/pages/wizard/UninstallWizard.h"
 
@@ -49,32 +49,8 @@ std::wstring FixtureFile(std::wstring_view name) {
 const Core::RegLoc kUninstallKeys(Core::RegHive::LocalMachine,
                                   L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
 
-class ForcedPageWindow : public Fixture::KitFixture {
+class ForcedPageWindow : public Fixture::WizardPageFixture {
 protected:
-    void SetUp() override {
-        KitFixture::SetUp();
-        L::Vi = false;
-        Core::Settings::RestorePoint = false;
-        Core::Settings::RecycleBin = false;
-        UninstallWizard::OpenedHook = [this](const std::shared_ptr<UninstallWizard>& wizard) { wizards_.push_back(wizard); };
-        Kit::AnswerHook = [this](const Kit::AskSpec& spec) -> std::optional<int> {
-            asked_.push_back(spec);
-            return 0;
-        };
-    }
-    void TearDown() override {
-        UninstallWizard::OpenedHook = nullptr;
-        for (const auto& weak : wizards_)
-            if (auto wizard = weak.lock()) wizard->Destroy();
-        EXPECT_TRUE(PumpUntil([&] {
-            return std::all_of(wizards_.begin(), wizards_.end(), [](const auto& weak) { return weak.expired(); });
-        }));
-        if (host_) host_->Destroy();
-        host_.reset();
-        L::Vi = false;
-        KitFixture::TearDown();
-    }
-
     ForcedPage& Open() {
         PumpUntil(AppState::ReloadAsync(), 120s);
         host_ = Fixture::PageHostWindow::Make(1000, 760);
@@ -100,7 +76,6 @@ protected:
         ById<ButtonNode>(page_->View().get(), L"forced.scan").Click();
         ASSERT_TRUE(PumpUntil([&] { return !page_->Busy() || wizards_.size() > wizards; }, 60s));
     }
-    std::shared_ptr<UninstallWizard> Wizard() const { return wizards_.empty() ? nullptr : wizards_.back().lock(); }
     template <class T>
     static T& InWizard(const std::shared_ptr<UninstallWizard>& wizard, std::wstring_view id) {
         return ById<T>(wizard->Content().Root(), id);
@@ -121,10 +96,7 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return !page_->Busy(); }, 60s));
     }
 
-    std::shared_ptr<Fixture::PageHostWindow> host_;
     std::shared_ptr<ForcedPage> page_;
-    std::vector<std::weak_ptr<UninstallWizard>> wizards_;
-    std::vector<Kit::AskSpec> asked_;
 };
 
 TEST_F(ForcedPageWindow, FormChecksRefuseWithTheirDialogsAndNameAnotherProgramsFolder) {
@@ -146,6 +118,8 @@ TEST_F(ForcedPageWindow, FormChecksRefuseWithTheirDialogsAndNameAnotherProgramsF
         {L"7z", L"", L"", L"Forced uninstall", L"The name is too short to search safely. Add the install folder."},
         {L"Foo", L"", L"{1234}", L"Invalid MSI Product Code", L"Enter a standard GUID"},
         {L"Foo", Core::PathUtil::Combine(Core::PathUtil::System32(), L".."), L"", L"This folder cannot be used",
+         L"It is a Windows or shared folder: "},
+        {L"Foo", Core::PathUtil::Expand(L"%USERPROFILE%\\Documents", true), L"", L"This folder cannot be used",
          L"It is a Windows or shared folder: "},
         {L"Foo", L"C:\\", L"", L"This folder cannot be used", L"It is a Windows or shared folder: a drive root"},
         {L"Foo", L"\\\\server\\share\\Foo", L"", L"This folder cannot be used",

@@ -23,7 +23,7 @@
 #include "ui/layout/Visuals.h"
 #include "ui/kit/KitFixture.h"
 #include "ui/NodeSearch.h"
-#include "ui/pages/PageHostWindow.h"
+#include "ui/pages/WizardPageFixture.h"
 #include "ui/pages/storeapps/StoreAppsPage.h"
 
 namespace Vantorel::Ui {
@@ -57,11 +57,10 @@ std::string Line(std::initializer_list<std::wstring_view> fields) {
     return Core::Text::ToUtf8(line) + "\r\n";
 }
 
-class StoreAppsPageWindow : public Fixture::KitFixture {
+class StoreAppsPageWindow : public Fixture::WizardPageFixture {
 protected:
     void SetUp() override {
-        KitFixture::SetUp();
-        L::Vi = false;
+        WizardPageFixture::SetUp();
         packages_.Write(L"Calc\\AppxManifest.xml",
                         "<Package><Properties><DisplayName>Calculator</DisplayName><Logo>Assets\\Logo.png</Logo>"
                         "</Properties></Package>");
@@ -71,13 +70,6 @@ protected:
                         "</Properties></Package>");
         packages_.Write(L"Zune\\Assets\\Tile.png", "not a picture");
     }
-    void TearDown() override {
-        if (host_) host_->Destroy();
-        host_.reset();
-        L::Vi = false;
-        KitFixture::TearDown();
-    }
-
     // Two removable packages, a system one and one Windows will not remove; `extra` more
     // removable ones.
     [[nodiscard]] std::string Listing(int extra = 0) const {
@@ -132,20 +124,9 @@ protected:
             if (script.find(L"Remove-AppxPackage") != std::wstring::npos) removals.push_back(script);
         return removals;
     }
-    // Answers every dialog with `button` and keeps what it asked.
-    void AnswerWith(std::wstring button) {
-        Kit::AnswerHook = [this, button](const Kit::AskSpec& spec) -> std::optional<int> {
-            asked_.push_back(spec);
-            const auto it = std::find(spec.buttons.begin(), spec.buttons.end(), button);
-            return it == spec.buttons.end() ? 0 : static_cast<int>(it - spec.buttons.begin());
-        };
-    }
-
     Fixture::TempFolder packages_;
     ToolRecorder powershell_{L"powershell", PowerShellFolder()};
-    std::shared_ptr<Fixture::PageHostWindow> host_;
     std::shared_ptr<StoreAppsPage> page_;
-    std::vector<Kit::AskSpec> asked_;
 };
 
 TEST_F(StoreAppsPageWindow, FirstShowingLoadsWithLogosLaterOnesKeepTheListRefreshReloads) {
