@@ -9,7 +9,10 @@
 #include "ui/pages/about/AboutPage.h"
 #include "ui/pages/backups/BackupsPage.h"
 #include "ui/pages/settings/SettingsPage.h"
+#include "ui/pages/bundleware/BundlewarePage.h"
+#include "ui/pages/forced/ForcedPage.h"
 #include "ui/pages/programs/ProgramsPage.h"
+#include "ui/pages/storeapps/StoreAppsPage.h"
 #include "ui/pages/wizard/UninstallWizard.h"
 #include "ui/tools/stubborn/StubbornPage.h"
 #include "ui/tools/optimizer/OptimizerPage.h"
@@ -24,6 +27,9 @@ std::shared_ptr<Ui::Page> MakePage(int index, MainWindow& owner) {
     if (index == PageIndex::Settings) return Ui::SettingsPage::Make(owner);
     if (index == PageIndex::About) return Ui::AboutPage::Make(owner);
     if (index == PageIndex::WindowsOptimizer) return Ui::OptimizerPage::Make(owner);
+    if (index == PageIndex::WindowsApps) return Ui::StoreAppsPage::Make(owner);
+    if (index == PageIndex::BundledApps) return Ui::BundlewarePage::Make(owner);
+    if (index == PageIndex::ForcedUninstall) return Ui::ForcedPage::Make(owner);
     const PageSlot& slot = PageSlots()[static_cast<size_t>(index)];
     return std::make_shared<PageHeaderSlot>(owner, slot.icon, L::T(slot.label));
 }

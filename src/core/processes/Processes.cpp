@@ -71,7 +71,8 @@ bool Processes::Kill(uint32_t pid) {
 }
 
 std::vector<std::wstring> Processes::KillUnder(const std::vector<std::wstring>& roots,
-                                                const std::vector<std::wstring>& fragments) {
+                                                const std::vector<std::wstring>& fragments,
+                                                const std::vector<std::wstring>& spared) {
     // Only folders the safety guard would let us delete: a protected or container folder
     // (Program Files, Windows) never lets processes be ended.
     std::vector<std::wstring> folders;
@@ -83,11 +84,19 @@ std::vector<std::wstring> Processes::KillUnder(const std::vector<std::wstring>& 
     for (const auto& fragment : fragments)
         if (!fragment.empty()) parts.push_back(fragment);  // an empty fragment would match every process
 
+    std::vector<std::wstring> keep;
+    for (const auto& folder : spared) {
+        if (auto normal = PathUtil::Normalize(folder)) keep.push_back(std::move(*normal));
+    }
+
     std::vector<std::wstring> ended;
     const DWORD self = ::GetCurrentProcessId();
     for (const auto& p : Snapshot(true)) {
         if (!p.Path || p.Pid == self || IsCritical(p.Name)) continue;
         const auto image = PathUtil::Normalize(*p.Path);
+        if (image && std::any_of(keep.begin(), keep.end(),
+                                 [&](const std::wstring& folder) { return PathUtil::IsUnder(*image, folder); }))
+            continue;
         bool match = false;
         for (const auto& folder : folders) match = match || (image && PathUtil::IsUnder(*image, folder));
         for (const auto& part : parts) match = match || Text::IContains(*p.Path, part);

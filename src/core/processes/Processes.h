@@ -65,9 +65,11 @@ public:
     static bool Kill(uint32_t pid);
     // Ends every non-critical process whose program file lies under one of the roots that the
     // safety guard accepts, or whose path holds one of the fragments; "name (pid)" per process
-    // ended. Pauses 400 ms after ending any.
+    // ended. Pauses 400 ms after ending any. A process whose program file lies under one of
+    // `spared` (the folders of programs that stay installed) is never ended.
     static std::vector<std::wstring> KillUnder(const std::vector<std::wstring>& roots,
-                                               const std::vector<std::wstring>& fragments);
+                                               const std::vector<std::wstring>& fragments,
+                                               const std::vector<std::wstring>& spared = {});
     // Blocks until the process and all its descendants have ended, polling every 700 ms, or
     // until the token is stopped (then it returns at once, normally). `progress` gets the
     // running names and the seconds waited. A worker calls it; WaitForTreeAsync wraps it.

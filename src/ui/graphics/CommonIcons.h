@@ -40,6 +40,19 @@ inline constexpr const wchar_t* Cross =
 inline constexpr const wchar_t* ShieldAlert =
     L"M12,1L3,5V11C3,16.55 6.84,21.74 12,23C17.16,21.74 21,16.55 21,11V5L12,1M11,7H13V13H11V7M11,15H13V17H11V15Z";
 
+// A shield with a tick: nothing harmful found.
+inline constexpr const wchar_t* ShieldCheck =
+    L"M10,17L6,13L7.41,11.59L10,14.17L16.59,7.58L18,9M12,1L3,5V11C3,16.55 6.84,21.74 12,23C17.16,21.74 21,16.55 21,"
+    L"11V5L12,1Z";
+// A power symbol: restart the machine.
+inline constexpr const wchar_t* Power =
+    L"M16.56,5.44L15.11,6.89C16.84,7.94 18,9.83 18,12A6,6 0 0,1 12,18A6,6 0 0,1 6,12C6,9.83 7.16,7.94 8.88,6.88L7.44,"
+    L"5.44C5.36,6.88 4,9.28 4,12A8,8 0 0,0 12,20A8,8 0 0,0 20,12C20,9.28 18.64,6.88 16.56,5.44M13,3H11V13H13";
+// A box with an arrow out of it: opens in the browser.
+inline constexpr const wchar_t* ExternalLink =
+    L"M14,3V5H17.59L7.76,14.83L9.17,16.24L19,6.41V10H21V3M19,19H5V5H12V3H5C3.89,3 3,3.9 3,5V19A2,2 0 0,0 5,21H19A2,"
+    L"2 0 0,0 21,19V12H19V19Z";
+
 // A circular arrow: reload.
 inline constexpr const wchar_t* Refresh =
     L"M17.65,6.35C16.2,4.9 14.21,4 12,4A8,8 0 0,0 4,12A8,8 0 0,0 12,20C15.73,20 18.84,17.45 19.73,14H17.65"

@@ -1,3 +1,4 @@
 list(APPEND PORTABLE
   CardFocus.cpp
+  RowBadges.cpp
   TickSet.cpp)

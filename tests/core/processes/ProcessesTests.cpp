@@ -166,6 +166,19 @@ TEST_F(ProcessesKillUnder, FragmentsMatchAnywhereIgnoringCaseButNeverTheProgramI
     EXPECT_TRUE(Ends(app));
 }
 
+TEST_F(ProcessesKillUnder, ProgramsUnderASparedFolderStayThoughAFragmentNamesThem) {
+    TempFolder folder;
+    const std::wstring leaving = folder.MakeFolder(L"Vendor\\Trial");
+    const std::wstring staying = folder.MakeFolder(L"Vendor\\Browser");
+    const uint32_t trial = Launch(leaving, L"trial.exe");
+    const uint32_t browser = Launch(staying, L"browser.exe");
+    const auto ended = Processes::KillUnder({}, {L"\\Vendor\\"}, {staying});
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0], L"trial.exe (" + Invariant::Integer(trial) + L")");
+    EXPECT_TRUE(Ends(trial));
+    EXPECT_TRUE(IsRunning(browser));
+}
+
 TEST(ProcessesRun, CapturesBothStreamsAsCrLfLinesWithTheExitCode) {
     const auto result =
         Processes::Run(ProgramPath(L"proctree"), L"--out one --err two --out \"three four\" --exit 7", 30000, false);

@@ -5,7 +5,6 @@
 #include "app/L.h"
 #include "core/base/PathUtil.h"
 #include "core/support/Text.h"
-#include "ui/graphics/BadgeRow.h"
 #include "ui/graphics/CheckBoxLook.h"
 #include "ui/graphics/CommonIcons.h"
 #include "ui/pages/programs/ProgramDetails.h"
@@ -17,7 +16,7 @@ constexpr TextStyle NameStyle{13.5f, 600, false};
 constexpr TextStyle SubStyle{11.5f, 400, false};
 constexpr TextStyle SizeStyle{12.5f, 400, false};
 constexpr TextStyle DateStyle{12, 400, false};
-constexpr float BadgeHeight = 16, BadgeGap = 4;
+constexpr float BadgeHeight = RowBadges::Height;
 
 }  // namespace
 
@@ -54,11 +53,6 @@ std::wstring ProgramRow::SpokenText(const ProgramFacts& p, bool uninstallerMissi
     return text;
 }
 
-float ProgramRow::PaintBadges(Painter& p, ITextMeasurer& measurer, const std::vector<RowBadge>& badges, float x,
-                              float y, float right, Rgba background) const {
-    return BadgeRow::Paint(p, measurer, badges, {x, y, right - x, BadgeHeight}, BadgeGap, background);
-}
-
 void ProgramRow::Paint(Painter& p, ITextMeasurer& measurer, const ProgramFacts& program, const State& state,
                        const RectF& rect, Rgba background) const {
     const Palette& pal = p.Colors();
@@ -83,14 +77,14 @@ void ProgramRow::Paint(Painter& p, ITextMeasurer& measurer, const ProgramFacts& 
     p.Text(Core::Text::Shown(program.displayName), {name.x, top, std::max(0.0f, right - name.x), 19}, NameStyle,
            pal.Text, background);
     const float lineY = top + 20;
-    float x = PaintBadges(p, measurer, NameBadges(program, state.uninstallerMissing), name.x, lineY, right, background);
+    float x = RowBadges::Paint(p, measurer, NameBadges(program, state.uninstallerMissing), name.x, lineY, right, background);
     if (x > name.x) x += 2;  // the badge row and the sub text are 6 apart
     p.Text(Core::Text::Shown(ProgramDetails::RowSubText(program)),
            {x, lineY, std::max(0.0f, right - x), BadgeHeight}, SubStyle, pal.SubText, background);
 
     p.Text(Core::PathUtil::FormatSize(program.sizeBytes), cells[3], SizeStyle, pal.Text, background);
     p.Text(program.DateText(), cells[4], DateStyle, pal.SubText, background);
-    PaintBadges(p, measurer, TypeBadges(program), cells[5].x, rect.y + (rect.h - BadgeHeight) / 2, cells[5].Right(),
+    RowBadges::Paint(p, measurer, TypeBadges(program), cells[5].x, rect.y + (rect.h - BadgeHeight) / 2, cells[5].Right(),
                 background);
 }
 

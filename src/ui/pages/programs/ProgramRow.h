@@ -13,15 +13,10 @@
 #include "ui/graphics/ImagePixels.h"
 #include "ui/graphics/Painter.h"
 #include "ui/layout/Columns.h"
+#include "ui/lists/RowBadges.h"
 #include "ui/pages/programs/ProgramsModel.h"
 
 namespace Vantorel::Ui {
-
-struct RowBadge {
-    std::wstring text;
-    Rgba colour;
-    bool operator==(const RowBadge&) const = default;
-};
 
 class ProgramRow {
 public:
@@ -55,9 +50,6 @@ public:
                const RectF& rect, Rgba background) const;
 
 private:
-    float PaintBadges(Painter& painter, ITextMeasurer& measurer, const std::vector<RowBadge>& badges, float x, float y,
-                      float right, Rgba background) const;
-
     Columns columns_;
 };
 

@@ -16,8 +16,8 @@ namespace {
 std::wstring SizeText(int64_t bytes) { return bytes > 0 ? Core::PathUtil::FormatSize(bytes) : L"0 B"; }
 }  // namespace
 
-std::vector<CardBadge> CleanupModel::Badges(const CleanupItem& item) {
-    std::vector<CardBadge> badges;
+std::vector<RowBadge> CleanupModel::Badges(const CleanupItem& item) {
+    std::vector<RowBadge> badges;
     if (item.IsDefault)
         badges.push_back({L::T(L"DEFAULT"), Colors::Success});
     else
@@ -37,7 +37,7 @@ std::vector<CardBadge> CleanupModel::Badges(const CleanupItem& item) {
 
 std::wstring CleanupModel::CardText(const CleanupItem& item) {
     std::wstring text = L::T(item.Title);
-    for (const CardBadge& badge : Badges(item)) text += L", " + badge.text;
+    for (const RowBadge& badge : Badges(item)) text += L", " + badge.text;
     return text + L". " + L::T(item.Description);
 }
 

@@ -10,14 +10,9 @@
 
 #include "tools/cleanup/CleanupItem.h"
 #include "ui/graphics/Color.h"
+#include "ui/lists/RowBadges.h"
 
 namespace Vantorel::Ui {
-
-struct CardBadge {
-    std::wstring text;
-    Rgba colour;
-    bool operator==(const CardBadge&) const = default;
-};
 
 class CleanupModel {
 public:
@@ -25,7 +20,7 @@ public:
     enum class Pick : unsigned char { Defaults, All, None };
 
     // Kind ("DEFAULT", "OPTIONAL", "SLOW / OPTIONAL"), size or "DISM cleanup", last status.
-    [[nodiscard]] static std::vector<CardBadge> Badges(const Core::CleanupItem& item);
+    [[nodiscard]] static std::vector<RowBadge> Badges(const Core::CleanupItem& item);
     // What a screen reader hears for a card: its title, badges and description.
     [[nodiscard]] static std::wstring CardText(const Core::CleanupItem& item);
 

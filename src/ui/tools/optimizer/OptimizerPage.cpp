@@ -20,7 +20,7 @@
 #include "ui/controls/ComboNode.h"
 #include "ui/controls/EditNode.h"
 #include "ui/controls/LogBoxNode.h"
-#include "ui/graphics/BadgeRow.h"
+#include "ui/lists/RowBadges.h"
 #include "ui/graphics/CommonIcons.h"
 #include "ui/hosts/DeckNode.h"
 #include "ui/hosts/ScrollNode.h"
@@ -35,7 +35,6 @@ namespace Vantorel::Ui {
 namespace {
 constexpr float CleanupCardHeight = 96;
 constexpr float StartupCardHeight = 84, TweakCardHeight = 104;
-constexpr float BadgeHeight = 18, BadgeGap = 6;
 
 StartupFacts FactsOf(const Core::StartupEntry& entry) {
     return {entry.Name, entry.Command, entry.SourceLabel(), entry.Enabled, entry.Broken,
@@ -165,8 +164,7 @@ NodePtr OptimizerPage::BuildCleanupView() {
         const Palette& pal = p.Colors();
         GdiTextMeasurer measurer(p.Scale());
         p.Text(L::T(item.Title), {content.x, content.y + 8, content.w, 20}, TextStyle{13.5f, 600, false}, pal.Text, under);
-        BadgeRow::Paint(p, measurer, CleanupModel::Badges(item), {content.x, content.y + 31, content.w, BadgeHeight},
-                        BadgeGap, under);
+        RowBadges::Paint(p, measurer, CleanupModel::Badges(item), content.x, content.y + 31, content.x + content.w, under);
         p.Text(L::T(item.Description), {content.x, content.y + 53, content.w, content.h - 57},
                TextStyle{12, 400, false}, pal.SubText, under, TextOptions{true, TextAlign::Left, false});
     };
@@ -312,8 +310,7 @@ NodePtr OptimizerPage::BuildStartupView() {
         GdiTextMeasurer measurer(p.Scale());
         p.Text(StartupModel::Name(entry), {content.x, content.y + 8, content.w, 20}, TextStyle{13.5f, 600, false},
                pal.Text, under);
-        BadgeRow::Paint(p, measurer, StartupModel::Badges(entry), {content.x, content.y + 31, content.w, BadgeHeight},
-                        BadgeGap, under);
+        RowBadges::Paint(p, measurer, StartupModel::Badges(entry), content.x, content.y + 31, content.x + content.w, under);
         p.Text(StartupModel::Command(entry), {content.x, content.y + 53, content.w, content.h - 57},
                TextStyle{11.5f, 400, false}, pal.SubText, under, TextOptions{true, TextAlign::Left, false});
     };
@@ -471,8 +468,7 @@ NodePtr OptimizerPage::BuildTweaksView() {
         const Palette& pal = p.Colors();
         GdiTextMeasurer measurer(p.Scale());
         p.Text(L::T(tweak.title), {content.x, content.y + 8, content.w, 20}, TextStyle{13.5f, 600, false}, pal.Text, under);
-        BadgeRow::Paint(p, measurer, TweaksModel::Badges(tweak), {content.x, content.y + 31, content.w, BadgeHeight},
-                        BadgeGap, under);
+        RowBadges::Paint(p, measurer, TweaksModel::Badges(tweak), content.x, content.y + 31, content.x + content.w, under);
         p.Text(L::T(tweak.description), {content.x, content.y + 53, content.w, 18}, TextStyle{12, 400, false},
                pal.SubText, under);
         if (!tweak.note.empty())

@@ -31,9 +31,9 @@ std::wstring StartupModel::FailedLoad(std::wstring_view reason) {
     return Format(L::T(L"Could not load the startup items: {0}"), Core::Text::Shown(reason));
 }
 
-std::vector<CardBadge> StartupModel::Badges(const StartupFacts& entry) {
-    std::vector<CardBadge> badges{{entry.source, Colors::Accent}};
-    badges.push_back(entry.enabled ? CardBadge{L::T(L"ENABLED"), Colors::Success} : CardBadge{L::T(L"DISABLED"), Colors::Muted});
+std::vector<RowBadge> StartupModel::Badges(const StartupFacts& entry) {
+    std::vector<RowBadge> badges{{entry.source, Colors::Accent}};
+    badges.push_back(entry.enabled ? RowBadge{L::T(L"ENABLED"), Colors::Success} : RowBadge{L::T(L"DISABLED"), Colors::Muted});
     if (entry.broken) badges.push_back({L::T(L"BROKEN"), Colors::Warn});
     return badges;
 }
@@ -56,7 +56,7 @@ std::wstring StartupModel::Command(const StartupFacts& entry) { return Core::Tex
 
 std::wstring StartupModel::CardText(const StartupFacts& entry) {
     std::wstring text = Name(entry);
-    for (const CardBadge& badge : Badges(entry)) text += L", " + badge.text;
+    for (const RowBadge& badge : Badges(entry)) text += L", " + badge.text;
     return text + L". " + Command(entry);
 }
 

@@ -34,7 +34,7 @@ public:
     [[nodiscard]] static std::wstring Summary(const std::vector<StartupFacts>& entries, size_t shown);
     [[nodiscard]] static std::wstring FailedLoad(std::wstring_view reason);
 
-    [[nodiscard]] static std::vector<CardBadge> Badges(const StartupFacts& entry);
+    [[nodiscard]] static std::vector<RowBadge> Badges(const StartupFacts& entry);
     [[nodiscard]] static std::vector<Button> Buttons(const StartupFacts& entry);
     [[nodiscard]] static std::wstring ButtonText(Button button);
     [[nodiscard]] static std::wstring Name(const StartupFacts& entry);

@@ -110,22 +110,22 @@ std::vector<size_t> TweaksModel::RevertTargets(const Tweaks& tweaks) {
     return ticked.empty() ? applied : ticked;
 }
 
-std::vector<CardBadge> TweaksModel::Badges(const TweakFacts& tweak) {
-    std::vector<CardBadge> badges{{L::T(tweak.category), Colors::Accent}};
+std::vector<RowBadge> TweaksModel::Badges(const TweakFacts& tweak) {
+    std::vector<RowBadge> badges{{L::T(tweak.category), Colors::Accent}};
     if (tweak.risk == 0)
         badges.push_back({L::T(L"DEFAULT"), Colors::Success});
     else if (tweak.risk == 1)
         badges.push_back({L::T(L"OPTIONAL"), Colors::Warn});
     else
         badges.push_back({L::T(L"ADVANCED"), Colors::Danger});
-    badges.push_back(tweak.applied ? CardBadge{L::T(L"OPTIMIZED"), Colors::Success}
-                                   : CardBadge{L::T(L"WINDOWS DEFAULT"), Colors::Muted});
+    badges.push_back(tweak.applied ? RowBadge{L::T(L"OPTIMIZED"), Colors::Success}
+                                   : RowBadge{L::T(L"WINDOWS DEFAULT"), Colors::Muted});
     return badges;
 }
 
 std::wstring TweaksModel::CardText(const TweakFacts& tweak) {
     std::wstring text = L::T(tweak.title);
-    for (const CardBadge& badge : Badges(tweak)) text += L", " + badge.text;
+    for (const RowBadge& badge : Badges(tweak)) text += L", " + badge.text;
     text += L". " + L::T(tweak.description);
     if (!tweak.note.empty()) text += L" " + L::T(tweak.note);
     return text;

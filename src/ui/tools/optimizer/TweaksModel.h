@@ -56,7 +56,7 @@ public:
     // "Restore Windows defaults": the ticked applied tweaks, else every applied one.
     [[nodiscard]] static std::vector<size_t> RevertTargets(const Tweaks& tweaks);
 
-    [[nodiscard]] static std::vector<CardBadge> Badges(const TweakFacts& tweak);
+    [[nodiscard]] static std::vector<RowBadge> Badges(const TweakFacts& tweak);
     [[nodiscard]] static std::wstring CardText(const TweakFacts& tweak);
 
     [[nodiscard]] static std::wstring ConfirmApply(const Tweaks& tweaks, const std::vector<size_t>& chosen);

@@ -33,16 +33,16 @@ void Measure(CleanupItem& item, int64_t bytes, int32_t files) {
     item.SizeKnown = true;
 }
 
-std::vector<std::wstring> Texts(const std::vector<CardBadge>& badges) {
+std::vector<std::wstring> Texts(const std::vector<RowBadge>& badges) {
     std::vector<std::wstring> texts;
-    for (const CardBadge& badge : badges) texts.push_back(badge.text);
+    for (const RowBadge& badge : badges) texts.push_back(badge.text);
     return texts;
 }
 
 TEST(CleanupModel, BadgesSayTheKindTheSizeAndTheLastOutcome) {
     CleanupItem recommended = Item(L"temp", true);
     EXPECT_EQ(CleanupModel::Badges(recommended),
-              (std::vector<CardBadge>{{L"DEFAULT", Colors::Success}, {L"DISM cleanup", Colors::Muted}}));
+              (std::vector<RowBadge>{{L"DEFAULT", Colors::Success}, {L"DISM cleanup", Colors::Muted}}));
     Measure(recommended, 3 * 1024 * 1024, 12);
     EXPECT_EQ(Texts(CleanupModel::Badges(recommended)), (std::vector<std::wstring>{L"DEFAULT", L"3.0 MB \u2022 12 files"}));
     EXPECT_EQ(CleanupModel::Badges(recommended)[1].colour, Colors::Accent);
@@ -52,14 +52,14 @@ TEST(CleanupModel, BadgesSayTheKindTheSizeAndTheLastOutcome) {
     slow.Status = L"Access denied: C:\\x\n\u202Eevil";
     const auto badges = CleanupModel::Badges(slow);
     ASSERT_EQ(badges.size(), 3U);
-    EXPECT_EQ(badges[0], (CardBadge{L"SLOW / OPTIONAL", Colors::Warn}));
-    EXPECT_EQ(badges[1], (CardBadge{L"0 B", Colors::Muted}));
+    EXPECT_EQ(badges[0], (RowBadge{L"SLOW / OPTIONAL", Colors::Warn}));
+    EXPECT_EQ(badges[1], (RowBadge{L"0 B", Colors::Muted}));
     // An engine's error may quote a path: it is shown on one line with nothing in it acting.
     EXPECT_EQ(badges[2].colour, Colors::Violet);
     EXPECT_EQ(badges[2].text.find(L'\n'), std::wstring::npos);
     EXPECT_EQ(badges[2].text.find(L'\u202E'), std::wstring::npos);
 
-    EXPECT_EQ(CleanupModel::Badges(Item(L"shader", false))[0], (CardBadge{L"OPTIONAL", Colors::Warn}));
+    EXPECT_EQ(CleanupModel::Badges(Item(L"shader", false))[0], (RowBadge{L"OPTIONAL", Colors::Warn}));
 }
 
 TEST(CleanupModel, SelectionButtonsSummaryAndCleanButton) {

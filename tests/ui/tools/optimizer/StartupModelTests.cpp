@@ -45,9 +45,9 @@ TEST(StartupModel, SummaryCountsEnabledAndBrokenOverAllEntries) {
 
 TEST(StartupModel, CardsShowSourceStateAndBrokenAndTheButtonsOfTheirSource) {
     EXPECT_EQ(StartupModel::Badges(kEntries[0]),
-              (std::vector<CardBadge>{{L"HKCU Run", Colors::Accent}, {L"ENABLED", Colors::Success}}));
+              (std::vector<RowBadge>{{L"HKCU Run", Colors::Accent}, {L"ENABLED", Colors::Success}}));
     EXPECT_EQ(StartupModel::Badges(kEntries[1]),
-              (std::vector<CardBadge>{{L"HKLM Run (x64)", Colors::Accent}, {L"DISABLED", Colors::Muted}, {L"BROKEN", Colors::Warn}}));
+              (std::vector<RowBadge>{{L"HKLM Run (x64)", Colors::Accent}, {L"DISABLED", Colors::Muted}, {L"BROKEN", Colors::Warn}}));
     EXPECT_EQ(StartupModel::Buttons(kEntries[0]), (std::vector<Button>{Button::ShowInExplorer, Button::OpenRegistry, Button::Remove}));
     EXPECT_EQ(StartupModel::Buttons(kEntries[2]), (std::vector<Button>{Button::ShowInExplorer, Button::Remove}));
     EXPECT_EQ(StartupModel::ButtonText(Button::OpenRegistry), L"Open registry key");

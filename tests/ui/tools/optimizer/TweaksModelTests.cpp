@@ -70,10 +70,10 @@ TEST(TweaksModel, RestoreDefaultsRevertsTickedAppliedElseEveryApplied) {
 
 TEST(TweaksModel, BadgesSayCategoryRiskAndState) {
     EXPECT_EQ(TweaksModel::Badges(Tweak(L"x", 0)),
-              (std::vector<CardBadge>{{L"Performance", Colors::Accent}, {L"DEFAULT", Colors::Success}, {L"WINDOWS DEFAULT", Colors::Muted}}));
-    EXPECT_EQ(TweaksModel::Badges(Tweak(L"x", 1, true))[1], (CardBadge{L"OPTIONAL", Colors::Warn}));
-    EXPECT_EQ(TweaksModel::Badges(Tweak(L"x", 2, true))[1], (CardBadge{L"ADVANCED", Colors::Danger}));
-    EXPECT_EQ(TweaksModel::Badges(Tweak(L"x", 2, true))[2], (CardBadge{L"OPTIMIZED", Colors::Success}));
+              (std::vector<RowBadge>{{L"Performance", Colors::Accent}, {L"DEFAULT", Colors::Success}, {L"WINDOWS DEFAULT", Colors::Muted}}));
+    EXPECT_EQ(TweaksModel::Badges(Tweak(L"x", 1, true))[1], (RowBadge{L"OPTIONAL", Colors::Warn}));
+    EXPECT_EQ(TweaksModel::Badges(Tweak(L"x", 2, true))[1], (RowBadge{L"ADVANCED", Colors::Danger}));
+    EXPECT_EQ(TweaksModel::Badges(Tweak(L"x", 2, true))[2], (RowBadge{L"OPTIMIZED", Colors::Success}));
 }
 
 TEST(TweaksModel, ResultsSayErrorsNotesAMissingRestorePointAndTheReboot) {

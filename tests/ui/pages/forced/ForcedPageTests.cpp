@@ -1,0 +1,230 @@
+// The Forced uninstall page in a window of its own: the form's checks with their dialogs
+// (a two-letter name, refused folders with the guard's reason, another program's folder named),
+// a shortcut chosen through "Program file..." filling the form from its target, a real NSIS
+// program whose registration was deleted removed by its dropped folder, and a wixl MSI removed
+// by its packed product code with its uninstaller run first, both checked on disk; screenshots.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppState.h"
+#include "app/L.h"
+#include "core/base/PathUtil.h"
+#include "core/base/Settings.h"
+#include "core/processes/Processes.h"
+#include "core/registry/RegLoc.h"
+#include "core/support/Text.h"
+#include "support/Fixtures.h"
+#include "support/ShellLink.h"
+#include "ui/NodeSearch.h"
+#include "ui/Screenshot.h"
+#include "ui/controls/ButtonNode.h"
+#include "ui/controls/CheckNode.h"
+#include "ui/controls/EditNode.h"
+#include "ui/graphics/AppTheme.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/KitFixture.h"
+#include "ui/kit/Pickers.h"
+#include "ui/layout/Visuals.h"
+#include "ui/pages/WizardPageFixture.h"
+#include "ui/pages/forced/ForcedPage.h"
+#include "ui/pages/wizard/UninstallWizard.h"
+
+namespace Vantorel::Ui {
+namespace {
+
+using namespace std::chrono_literals;
+using Fixture::ById;
+using Fixture::PumpFor;
+using Fixture::PumpUntil;
+
+std::wstring FixtureFile(std::wstring_view name) {
+    return Core::PathUtil::Normalize(Fixture::TestBinFolder() + L"\\..\\fixtures\\" + std::wstring(name)).value_or(L"");
+}
+
+const Core::RegLoc kUninstallKeys(Core::RegHive::LocalMachine,
+                                  L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
+
+class ForcedPageWindow : public Fixture::WizardPageFixture {
+protected:
+    ForcedPage& Open() {
+        PumpUntil(AppState::ReloadAsync(), 120s);
+        host_ = Fixture::PageHostWindow::Make(1000, 760);
+        page_ = ForcedPage::Make(*host_);
+        host_->Host(page_);
+        host_->Show();
+        PumpFor(50ms);
+        return *page_;
+    }
+    // Types into a box as the user does (its change handler runs).
+    static void Type(EditNode& box, const std::wstring& text) {
+        ::SendMessageW(box.Hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        Fixture::PumpPending();
+    }
+    void Fill(const std::wstring& name, const std::wstring& folder, const std::wstring& code) {
+        Type(page_->NameBox(), name);
+        Type(page_->FolderBox(), folder);
+        Type(page_->MsiBox(), code);
+    }
+    // Presses "Scan for leftovers" and waits for the page to be done with it or a wizard to open.
+    void Scan() {
+        const size_t wizards = wizards_.size();
+        ById<ButtonNode>(page_->View().get(), L"forced.scan").Click();
+        ASSERT_TRUE(PumpUntil([&] { return !page_->Busy() || wizards_.size() > wizards; }, 60s));
+    }
+    template <class T>
+    static T& InWizard(const std::shared_ptr<UninstallWizard>& wizard, std::wstring_view id) {
+        return ById<T>(wizard->Content().Root(), id);
+    }
+    // Runs the open wizard to its end, deleting what it proposes.
+    void RunWizard(bool silent) {
+        const auto wizard = Wizard();
+        ASSERT_TRUE(wizard);
+        if (silent) InWizard<CheckNode>(wizard, L"wizard.silent").Click();
+        InWizard<ButtonNode>(wizard, L"wizard.start").Click();
+        ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 240s));
+        // A program that left nothing gets the "nothing found" card and its Close only.
+        if (wizard->Content().Root()->Find(L"wizard.delete")) {
+            InWizard<ButtonNode>(wizard, L"wizard.delete").Click();
+            ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }, 120s));
+        }
+        InWizard<ButtonNode>(wizard, L"wizard.close").Click();
+        ASSERT_TRUE(PumpUntil([&] { return !page_->Busy(); }, 60s));
+    }
+
+    std::shared_ptr<ForcedPage> page_;
+};
+
+TEST_F(ForcedPageWindow, FormChecksRefuseWithTheirDialogsAndNameAnotherProgramsFolder) {
+    // An installed program whose folder the user might type by mistake.
+    const Fixture::TempFolder other;
+    other.MakeFolder(L"Contoso Suite\\Helper");
+    const std::wstring key = Fixture::UniqueName(L"VantorelForcedOther");
+    const Core::RegLoc entry = kUninstallKeys.Child(key);
+    Fixture::SetRegistryString(entry, L"DisplayName", L"Contoso Suite");
+    Fixture::SetRegistryString(entry, L"UninstallString", L"\"" + (other / L"Contoso Suite\\uninst.exe") + L"\"");
+    Fixture::SetRegistryString(entry, L"InstallLocation", other / L"Contoso Suite");
+    Open();
+
+    struct Case {
+        std::wstring name, folder, code;
+        std::wstring title, message;  // message: a part of it
+    } cases[] = {
+        {L"", L"", L"", L"Forced uninstall", L"Enter at least the program name, its folder, or an MSI Product Code."},
+        {L"7z", L"", L"", L"Forced uninstall", L"The name is too short to search safely. Add the install folder."},
+        {L"Foo", L"", L"{1234}", L"Invalid MSI Product Code", L"Enter a standard GUID"},
+        {L"Foo", Core::PathUtil::Combine(Core::PathUtil::System32(), L".."), L"", L"This folder cannot be used",
+         L"It is a Windows or shared folder: "},
+        {L"Foo", Core::PathUtil::Expand(L"%USERPROFILE%\\Documents", true), L"", L"This folder cannot be used",
+         L"It is a Windows or shared folder: "},
+        {L"Foo", L"C:\\", L"", L"This folder cannot be used", L"It is a Windows or shared folder: a drive root"},
+        {L"Foo", L"\\\\server\\share\\Foo", L"", L"This folder cannot be used",
+         L"It is a Windows or shared folder: a network path"},
+        {L"Foo", other / L"Contoso Suite\\Helper. ", L"", L"This folder belongs to another program", L"Contoso Suite"},
+        {L"Foo", other.Path(), L"", L"This folder belongs to another program", L"Contoso Suite"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Core::Text::ToUtf8(c.name + L" | " + c.folder + L" | " + c.code));
+        asked_.clear();
+        Fill(c.name, c.folder, c.code);
+        ASSERT_NO_FATAL_FAILURE(Scan());
+        ASSERT_EQ(asked_.size(), 1u);
+        EXPECT_EQ(asked_[0].title, c.title);
+        EXPECT_NE(asked_[0].message.find(c.message), std::wstring::npos) << Core::Text::ToUtf8(asked_[0].message);
+        EXPECT_TRUE(wizards_.empty());
+    }
+    // The same two-letter name with a folder of its own is taken.
+    const Fixture::TempFolder own;
+    asked_.clear();
+    Fill(L"7z", own.Path(), L"");
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    EXPECT_TRUE(asked_.empty());
+    ASSERT_EQ(wizards_.size(), 1u);
+    Fixture::DeleteRegistryTree(entry);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(ForcedPageWindow, AShortcutChosenAsProgramFileFillsTheFormFromItsTarget) {
+    const Fixture::TempFolder folder;
+    const std::wstring program = folder.Write(L"Foo Tools\\footool.exe", "MZ");
+    const std::wstring shortcut = folder / L"Foo Tool.lnk";
+    Fixture::SaveShellLink(shortcut, {.Target = program});
+    Open();
+    Kit::PickerHook = [&](const Kit::PickRequest&) -> std::optional<std::vector<std::wstring>> {
+        return std::vector<std::wstring>{shortcut};
+    };
+    ById<ButtonNode>(page_->View().get(), L"forced.browseExe").Click();
+    ASSERT_TRUE(PumpUntil([&] { return !page_->FolderBox().Text().empty(); }));
+    EXPECT_EQ(page_->FolderBox().Text(), folder / L"Foo Tools");
+    EXPECT_EQ(page_->NameBox().Text(), L"footool");  // no version resource: the file's name
+}
+
+TEST_F(ForcedPageWindow, ANsisProgramWhoseRegistrationWasDeletedIsRemovedByItsDroppedFolder) {
+    const auto install = Core::Processes::Run(FixtureFile(L"leftovers-nsis.exe"), L"/S", 120'000, false);
+    ASSERT_EQ(install.ExitCode, 0);
+    const std::wstring folder = Core::PathUtil::Combine(Core::PathUtil::ProgramFiles(), L"VantorelLeftoverNsis");
+    ASSERT_TRUE(Fixture::Exists(folder));
+    Fixture::DeleteRegistryTree(kUninstallKeys.Child(L"VantorelLeftoverNsis"));
+    const Core::RegLoc settings(Core::RegHive::LocalMachine, L"Software\\VantorelLeftoverNsis");
+    ASSERT_TRUE(settings.Exists());
+    ForcedPage& page = Open();
+
+    page.FilesDropped({folder});
+    EXPECT_EQ(page.FolderBox().Text(), folder);
+    EXPECT_EQ(page.NameBox().Text(), L"VantorelLeftoverNsis");
+    EXPECT_FALSE(page.RunUninstallerBox().IsEnabled());
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    EXPECT_TRUE(asked_.empty());
+    ASSERT_NO_FATAL_FAILURE(RunWizard(false));
+    EXPECT_FALSE(Fixture::Exists(folder));
+    EXPECT_FALSE(settings.Exists());
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(ForcedPageWindow, AWixlMsiIsRemovedByItsPackedCodeWithItsUninstallerFirst) {
+    const auto install = Core::Processes::Run(Core::PathUtil::Combine(Core::PathUtil::System32(), L"msiexec.exe"),
+                                              L"/i \"" + FixtureFile(L"leftovers-msi-machine.msi") + L"\" /qn",
+                                              120'000, false);
+    ASSERT_EQ(install.ExitCode, 0) << Core::Text::ToUtf8(install.Output);
+    const std::wstring folder = Core::PathUtil::Combine(Core::PathUtil::ProgramFiles(), L"VantorelLeftoverMsi");
+    ASSERT_TRUE(Fixture::Exists(folder));
+    ForcedPage& page = Open();
+
+    // {5C0FFEE1-1111-4A2B-9C3D-4E5F6A7B8C01} packed.
+    Type(page.MsiBox(), L"1EEFF0C51111B2A4C9D3E4F5A6B7C810");
+    EXPECT_EQ(page.NameBox().Text(), L"Vantorel Leftover Msi");
+    EXPECT_EQ(page.MsiHint().Text(), L"Matched MSI: Vantorel Leftover Msi ({5C0FFEE1-1111-4A2B-9C3D-4E5F6A7B8C01})");
+    ASSERT_TRUE(page.RunUninstallerBox().IsEnabled());
+    page.RunUninstallerBox().Click();
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    EXPECT_TRUE(asked_.empty());
+    ASSERT_NO_FATAL_FAILURE(RunWizard(true));
+    EXPECT_FALSE(Fixture::Exists(folder));
+    EXPECT_FALSE(Core::RegLoc(Core::RegHive::LocalMachine, L"Software\\VantorelLeftoverMsi").Exists());
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(ForcedPageWindow, Screenshots) {
+    const std::wstring folder = Fixture::ArtifactsFolder() + L"\\forced-uninstall";
+    for (const bool vi : {false, true}) {
+        L::Vi = vi;
+        if (host_) host_->Destroy();
+        ForcedPage& page = Open();
+        Type(page.NameBox(), L"Foxit Reader");
+        Type(page.MsiBox(), L"{12345678-90AB-CDEF-1234-567890ABCDEF}");
+        for (int dark = 1; dark >= 0; --dark) {
+            AppTheme::SetDark(dark == 1);
+            PumpFor(80ms);
+            Fixture::ScreenPixels shot(host_->Hwnd());
+            EXPECT_TRUE(shot.SavePng(folder + L"\\" + (vi ? L"vi-" : L"en-") + (dark ? L"dark" : L"light") + L".png"));
+        }
+    }
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+}  // namespace
+}  // namespace Vantorel::Ui
