@@ -78,10 +78,6 @@ inline constexpr const wchar_t* Restart =
 // A padlock: stubborn files, closing the programs that lock them.
 inline constexpr const wchar_t* Padlock =
     L"M5,10H19V21H5Z M11,13H13V18H11Z M8,10V7A4,4 0 0,1 16,7V10H14V7A2,2 0 0,0 10,7V10Z";
-// A box with an arrow leaving its corner: open in the browser.
-inline constexpr const wchar_t* ExternalLink =
-    L"M14,3V5H17.59L7.76,14.83L9.17,16.24L19,6.41V10H21V3M19,19H5V5H12V3H5C3.89,3 3,3.9 3,5V19A2,2 0 0,0 5,21H19"
-    L"A2,2 0 0,0 21,19V12H19V19Z";
 // Two chain links: a shortcut, an address (mail).
 inline constexpr const wchar_t* Link =
     L"M3.9,12C3.9,10.29 5.29,8.9 7,8.9H11V7H7A5,5 0 0,0 2,12A5,5 0 0,0 7,17H11V15.1H7C5.29,15.1 3.9,13.71 3.9,12"
