@@ -45,7 +45,11 @@ ProgramsModel::ProgramsModel(Clock clock, MissingProbe missing)
 }
 
 std::wstring ProgramsModel::EntryId(const ProgramFacts& program) {
-    return std::wstring(Core::ScopeName(program.scope)) + L"|" + program.keyName + L"|" + program.displayName;
+    std::wstring id = std::wstring(Core::ScopeName(program.scope)) + L"|" + program.keyName + L"|" + program.displayName;
+    // Two users who installed the same program are two rows: a tick on one must not come
+    // back on the other after a reload.
+    if (!program.userSid.empty()) id += L"|" + program.userSid;
+    return id;
 }
 
 bool ProgramsModel::Contains(std::wstring_view text, std::wstring_view query) noexcept {

@@ -31,6 +31,7 @@ struct ProgramFacts {
     bool bundled = false, bundleLegit = false;
     int64_t sizeBytes = 0;
     Core::ProgramScope scope = Core::ProgramScope::Machine64;
+    std::wstring userSid;  // whose program a per-user row is; empty for machine rows
     bool isMsi = false, isOrphanMsi = false, msiPackageMissing = false, noRemove = false;
     std::optional<Core::Invariant::DateTime> installDate;
 
@@ -81,7 +82,8 @@ public:
     // Keeps a worker's answer when `generation` is still the list's; false when it was replaced.
     bool SetUninstallerMissing(uint64_t generation, size_t index, bool missing);
 
-    // "Scope|KeyName|DisplayName": the same program in a later load of the list.
+    // "Scope|KeyName|DisplayName", then "|UserSid" for a per-user row: the same program of the
+    // same user in a later load of the list.
     [[nodiscard]] static std::wstring EntryId(const ProgramFacts& program);
     // True when `text` holds `query`, compared ordinally after case folding.
     [[nodiscard]] static bool Contains(std::wstring_view text, std::wstring_view query) noexcept;

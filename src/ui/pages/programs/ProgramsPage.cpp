@@ -53,6 +53,7 @@ ProgramFacts FactsOf(const Core::ProgramEntry& e) {
     }
     f.sizeBytes = e.EstimatedSizeBytes;
     f.scope = e.Scope;
+    f.userSid = e.UserSid;
     f.isMsi = e.IsMsi;
     f.isOrphanMsi = e.IsOrphanMsi;
     f.msiPackageMissing = e.MsiPackageMissing;

@@ -234,6 +234,27 @@ TEST_F(ProgramsModelTest, TicksFollowTheSameProgramAcrossAReloadAndDropVanishedO
     EXPECT_FALSE(model.IsTicked(IndexOf(L"Added")));
 }
 
+TEST_F(ProgramsModelTest, TwoUsersRowsOfOneProgramKeepTheirOwnTicksAcrossAReload) {
+    const auto twoUsers = [] {
+        std::vector<ProgramFacts> rows;
+        for (const wchar_t* sid : {L"S-1-5-21-1-2-3-1001", L"S-1-5-21-1-2-3-1002"}) {
+            ProgramFacts row = Program(L"Shared Tool");
+            row.scope = ProgramScope::User;
+            row.userSid = sid;
+            row.registry = std::wstring(L"HKU\\") + sid + L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Shared Tool";
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    };
+    Load(twoUsers());
+    model.SetTicked(1, true);  // the second user's row only
+
+    Load(twoUsers());
+    EXPECT_FALSE(model.IsTicked(0)) << "the other user's row of the same program";
+    EXPECT_TRUE(model.IsTicked(1));
+    EXPECT_EQ(model.Targets({}), std::vector<size_t>{1}) << "an uninstall runs only the ticked user's program";
+}
+
 TEST_F(ProgramsModelTest, HeaderBoxFollowsTheVisibleTicksAndAClickOnAnEmptyViewChangesNothing) {
     Load({Program(L"One"), Program(L"Two"), Program(L"Three")});
     EXPECT_EQ(model.Header(), TickState::Off);
