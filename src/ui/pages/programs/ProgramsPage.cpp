@@ -17,6 +17,7 @@
 #include "ui/controls/CheckNode.h"
 #include "ui/controls/ComboNode.h"
 #include "ui/lists/ListBinding.h"
+#include "ui/layout/GridDefs.h"
 #include "ui/lists/ListPage.h"
 #include "ui/controls/EditNode.h"
 #include "ui/controls/VirtualListNode.h"
@@ -148,7 +149,10 @@ void ProgramsPage::Build() {
                             .columns = nullptr,
                             .list = BuildListCard(),
                             .side = std::move(detailsCard),
-                            .actions = BuildActionRow()});
+                            .actions = BuildActionRow(),
+                            .listMin = GridDefs::Wanted(GridDefs::Parse(ProgramRow::ColumnDefs)) +
+                                       2 * ProgramRow::SidePadding,
+                            .sideMin = 240});
     root->accessibleName = L::T(L"Installed programs");
     SetView(std::move(root));
 }
@@ -161,7 +165,9 @@ NodePtr ProgramsPage::BuildListCard() {
     selectAll->onChanged = [this](CheckState) { ToggleSelectAllVisible(); };
     selectAll_ = selectAll.get();
     auto caption = [](const wchar_t* text) { return Kit::Text(L::T(text), 11.5, 400, Key::SubText, false); };
-    auto listHeader = Kit::Cols(ProgramRow::ColumnDefs, std::move(selectAll), nullptr, caption(L"Name"),
+    auto nameCaption = caption(L"Name");
+    nameCaption->id = L"programs.nameColumn";
+    auto listHeader = Kit::Cols(ProgramRow::ColumnDefs, std::move(selectAll), nullptr, std::move(nameCaption),
                                 caption(L"Size"), caption(L"Installed"), caption(L"Type"));
     listHeader->margin = {ProgramRow::SidePadding, 10, ProgramRow::SidePadding, 4};
 
@@ -176,6 +182,12 @@ NodePtr ProgramsPage::BuildListCard() {
         .name = [this](size_t index) { return Core::Text::Shown(model_.Program(index).displayName); },
         .spoken = [this](size_t index) {
             return ProgramRow::SpokenText(model_.Program(index), model_.UninstallerMissing(index));
+        },
+        .tip = [this](size_t index) {
+            GdiTextMeasurer measurer(1);
+            const ProgramFacts& program = model_.Program(index);
+            return rowPainter_.CutsName(program, measurer, list_->Bounds().w) ? Core::Text::Shown(program.displayName)
+                                                                              : std::wstring();
         },
         .ticks = &model_.Ticks(),
         .onTicksChanged = [this] { UpdateBatchUi(); },
@@ -207,6 +219,7 @@ NodePtr ProgramsPage::BuildActionRow() {
     auto uninstall = Kit::Btn(
         L::T(L"Uninstall").c_str(), CommonIcons::Trash, BtnClass::Accent, [this] { Fire(UninstallSelected(false)); },
         36);
+    uninstall->id = L"programs.uninstall";
     uninstall_ = uninstall.get();
     auto row =
         Kit::Cols(L"*,Auto,Auto,Auto", std::move(summary), std::move(clear), std::move(scanOnly), std::move(uninstall));
