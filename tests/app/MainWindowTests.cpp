@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -18,6 +19,7 @@
 #include "core/processes/Processes.h"
 #include "core/base/Settings.h"
 #include "core/support/Text.h"
+#include "support/AtDpi.h"
 #include "support/DropMessage.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/SidebarEntryNode.h"
@@ -171,6 +173,7 @@ TEST_F(ShellMainWindow, OpensOnTheProgramsPageWithTheTenEntriesAndLoadsTheListOn
 TEST_F(ShellMainWindow, TheProgramListKeepsItsNameColumnAndItsActionRowAtEverySize) {
     MainWindow& w = OpenMain();
     const float scale = w.Scale();
+    if (const char* dpi = std::getenv("VANTOREL_TEST_DPI")) ASSERT_FLOAT_EQ(scale, static_cast<float>(std::atoi(dpi)) / 96);
     struct Size {
         int width, height;
     };
@@ -199,6 +202,12 @@ TEST_F(ShellMainWindow, TheProgramListKeepsItsNameColumnAndItsActionRowAtEverySi
         EXPECT_LE(uninstall->Bounds().Bottom(), bottom) << at << ": the action row is inside the window";
     }
     EXPECT_TRUE(UiErrors().empty());
+}
+
+// The same at 125 %, the scale of many 1366 x 768 laptops.
+TEST(ShellMainWindowAt125, TheProgramListKeepsItsNameColumnAndItsActionRow) {
+    EXPECT_EQ(Fixture::RunSelfAtDpi(120, L"ShellMainWindow.TheProgramListKeepsItsNameColumnAndItsActionRowAtEverySize"),
+              0u);
 }
 
 TEST_F(ShellMainWindow, TheKeyboardReachesAndOpensEveryPageInTheSidebarsOrder) {
