@@ -543,8 +543,11 @@ Task<> ProgramsPage::UninstallAsync(Entries targets, bool scanOnly) {
     if (!owner) co_return;
     co_await wizard_(owner, std::move(targets), scanOnly);
     if (!attached) co_return;
+    // The programs just handed over may be gone: neither their ticks nor their selection stay
+    // on screen while the list reloads.
     model_.ClearTicks();
     list_->AllTicksChanged();
+    list_->SetSelection({});
     UpdateBatchUi();
     co_await AppState::ReloadAsync();
 }
