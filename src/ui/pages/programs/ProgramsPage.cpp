@@ -55,6 +55,7 @@ ProgramFacts FactsOf(const Core::ProgramEntry& e) {
     f.sizeBytes = e.EstimatedSizeBytes;
     f.scope = e.Scope;
     f.userSid = e.UserSid;
+    f.iconSource = e.DisplayIcon;
     f.isMsi = e.IsMsi;
     f.isOrphanMsi = e.IsOrphanMsi;
     f.msiPackageMissing = e.MsiPackageMissing;
@@ -577,10 +578,14 @@ Task<> ProgramsPage::RemoveEntryAsync(EntryPtr entry) {
 void ProgramsPage::LoadRowFacts() {
     const AppState::Snapshot list = programs_;
     const uint64_t generation = model_.Generation();
+    // Icons a reload kept are not extracted again.
+    auto kept = std::make_shared<std::vector<std::shared_ptr<const ImagePixels>>>();
+    for (size_t i = 0; i < list->size(); ++i) kept->push_back(model_.Icon(i));
     // Detaching the page stops both loads at their next program.
     icons_.Load(
         generation, list->size(),
-        [list](size_t i) -> std::shared_ptr<const ImagePixels> {
+        [list, kept](size_t i) -> std::shared_ptr<const ImagePixels> {
+            if ((*kept)[i]) return (*kept)[i];
             const auto bytes = Core::IconExtractor::ForProgram(*(*list)[i], 32);
             return bytes ? Images::Decode(bytes->data(), bytes->size()) : nullptr;
         },

@@ -334,11 +334,37 @@ TEST_F(ProgramsModelTest, IconsOfAReplacedListAreRefused) {
     auto icon = std::make_shared<ImagePixels>();
     EXPECT_TRUE(model.SetIcon(first, 0, icon));
     EXPECT_EQ(model.Icon(0), icon);
-    Load({Program(L"One")});
-    EXPECT_EQ(model.Icon(0), nullptr) << "a new list starts without icons";
-    EXPECT_FALSE(model.SetIcon(first, 0, icon));
+    EXPECT_FALSE(model.SetIcon(model.Generation() + 1, 0, nullptr)) << "a later list's answer";
     EXPECT_FALSE(model.SetIcon(model.Generation(), 5, icon));
-    EXPECT_EQ(model.Icon(0), nullptr);
+}
+
+// F5 does not blank the icons of programs that did not change: the same program from the same
+// icon source keeps its icon; a changed source, or another user's row, starts without one.
+TEST_F(ProgramsModelTest, AReloadKeepsTheIconsOfProgramsThatDidNotChange) {
+    const auto list = [](std::wstring_view secondSource) {
+        ProgramFacts one = Program(L"One");
+        one.iconSource = L"C:\\One\\one.exe";
+        ProgramFacts two = Program(L"Two");
+        two.iconSource = std::wstring(secondSource);
+        ProgramFacts other = Program(L"One");
+        other.scope = ProgramScope::User;
+        other.userSid = L"S-1-5-21-1-2-3-1001";
+        other.iconSource = one.iconSource;
+        return std::vector<ProgramFacts>{one, two, other};
+    };
+    Load(list(L"C:\\Two\\two.exe"));
+    auto iconOne = std::make_shared<ImagePixels>(), iconTwo = std::make_shared<ImagePixels>();
+    ASSERT_TRUE(model.SetIcon(model.Generation(), 0, iconOne));
+    ASSERT_TRUE(model.SetIcon(model.Generation(), 1, iconTwo));
+    const uint64_t first = model.Generation();
+
+    std::vector<ProgramFacts> reloaded = list(L"C:\\Two\\new.exe");
+    std::swap(reloaded[0], reloaded[1]);  // order is no matter
+    Load(std::move(reloaded));
+    EXPECT_EQ(model.Icon(1), iconOne);
+    EXPECT_EQ(model.Icon(0), nullptr) << "its icon source changed";
+    EXPECT_EQ(model.Icon(2), nullptr) << "another user's row of the same program";
+    EXPECT_FALSE(model.SetIcon(first, 0, iconTwo)) << "the old list's loads are refused";
 }
 
 TEST(ProgramDetailsTest, OneProgramListsItsRowsBadgesAndCardInOrderAndLeavesBlankRowsOut) {
