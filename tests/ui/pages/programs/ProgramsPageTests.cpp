@@ -491,7 +491,7 @@ TEST_F(ProgramsPageWindow, IconsArriveFromAWorkerWithoutMovingTheListAndAReloadM
     auto heard = AppState::OnProgramsChanged([&] { loadingWhenChanged.push_back(page.LoadingIcons()); });
     Task<> first = AppState::ReloadAsync();
     PumpUntil(first);
-    EXPECT_FALSE(allIcons()) << "a new list starts without icons";
+    EXPECT_TRUE(allIcons()) << "the same programs keep their icons through a reload (no blank tiles on F5)";
     Task<> second = AppState::ReloadAsync();
     PumpUntil(second);
     ASSERT_EQ(loadingWhenChanged, (std::vector<bool>{true, true}))
