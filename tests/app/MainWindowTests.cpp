@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
 #include "core/support/Text.h"
+#include "support/AtDpi.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/SidebarEntryNode.h"
 #include "ui/hosts/DeckNode.h"
@@ -162,6 +164,50 @@ TEST_F(ShellMainWindow, OpensOnTheProgramsPageWithTheTenEntriesAndLoadsTheListOn
         EXPECT_EQ(w.Host().IsRealized(i), i == 0) << "a page gets its windows when first shown";
     }
     EXPECT_TRUE(UiErrors().empty());
+}
+
+// At every size the window allows, the program list keeps a name column users can read (the
+// date and size columns and the details card give way first) and the action row and status
+// bar stay inside the window. The sizes: the minimum, what a 1366 x 768 screen at 125 % fits
+// the window to (1076 x 574 device-independent pixels), and a full-HD screen.
+TEST_F(ShellMainWindow, TheProgramListKeepsItsNameColumnAndItsActionRowAtEverySize) {
+    MainWindow& w = OpenMain();
+    const float scale = w.Scale();
+    if (const char* dpi = std::getenv("VANTOREL_TEST_DPI")) ASSERT_FLOAT_EQ(scale, static_cast<float>(std::atoi(dpi)) / 96);
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{960, 600}, Size{1076, 574}, Size{1904, 1040}}) {
+        // As the fit to a small screen lowers it.
+        w.SetMinClientSize(static_cast<float>(std::min(960, size.width)), static_cast<float>(std::min(600, size.height)));
+        RECT frame{0, 0, static_cast<LONG>(std::lround(size.width * scale)), static_cast<LONG>(std::lround(size.height * scale))};
+        ::AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(::GetWindowLongPtrW(w.Hwnd(), GWL_STYLE)), FALSE,
+                                   static_cast<DWORD>(::GetWindowLongPtrW(w.Hwnd(), GWL_EXSTYLE)),
+                                   static_cast<UINT>(std::lround(96 * scale)));
+        ::SetWindowPos(w.Hwnd(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                       SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+        PumpFor(60ms);
+        const std::string at = std::to_string(size.width) + " x " + std::to_string(size.height);
+        RECT client{};
+        ::GetClientRect(w.Hwnd(), &client);
+        // The test display is 1600 x 1000: Wine keeps a larger window on it.
+        if (size.height <= 900) ASSERT_NEAR(client.bottom / scale, size.height, 1) << at;
+        const float bottom = static_cast<float>(client.bottom) / scale;
+        Ui::Node* name = w.Page(0).View()->Find(L"programs.nameColumn");
+        ASSERT_NE(name, nullptr);
+        EXPECT_GE(name->Bounds().w, 200) << at << ": the name column keeps its minimum";
+        Ui::Node* uninstall = w.Page(0).View()->Find(L"programs.uninstall");
+        ASSERT_NE(uninstall, nullptr);
+        EXPECT_GT(uninstall->Bounds().h, 30) << at;
+        EXPECT_LE(uninstall->Bounds().Bottom(), bottom) << at << ": the action row is inside the window";
+    }
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// The same at 125 %, the scale of many 1366 x 768 laptops.
+TEST(ShellMainWindowAt125, TheProgramListKeepsItsNameColumnAndItsActionRow) {
+    EXPECT_EQ(Fixture::RunSelfAtDpi(120, L"ShellMainWindow.TheProgramListKeepsItsNameColumnAndItsActionRowAtEverySize"),
+              0u);
 }
 
 TEST_F(ShellMainWindow, TheKeyboardReachesAndOpensEveryPageInTheSidebarsOrder) {

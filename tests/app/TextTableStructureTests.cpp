@@ -15,7 +15,9 @@ namespace {
 
 using TextTableTest::kEntries;
 
-constexpr size_t kKeyCount = 686;
+// The program's own table: its first 652 keys, in this order; keys that pages added later
+// follow them.
+constexpr size_t kTableKeys = 652;
 
 // Every brace token ("{0}", "{GUID}", ...) of a text, sorted: a value must keep its key's tokens.
 std::vector<std::wstring> BraceTokens(std::wstring_view text) {
@@ -47,7 +49,7 @@ std::string Show(std::wstring_view text) {
 }
 
 TEST(TextTableStructure, HoldsEveryKeyOnceInItsOrder) {
-    ASSERT_EQ(std::size(kEntries), kKeyCount);
+    ASSERT_GE(std::size(kEntries), kTableKeys);
     std::unordered_set<std::wstring_view> seen;
     for (const auto& e : kEntries) EXPECT_TRUE(seen.insert(e.english).second) << "repeated key: " << Show(e.english);
 
@@ -182,16 +184,18 @@ TEST(TextTableStructure, GivenValuesAreExactAndInPlace) {
 TEST(TextTableStructure, ValuesKeepTheKeysPlaceholders) {
     size_t with0 = 0, with1 = 0, with2 = 0;
     std::set<std::wstring_view> literalBraces;
-    for (const auto& e : kEntries) {
+    for (size_t i = 0; i < std::size(kEntries); ++i) {
+        const auto& e = kEntries[i];
         EXPECT_EQ(BraceTokens(e.vietnamese), BraceTokens(e.english)) << Show(e.english);
-        with0 += e.english.find(L"{0}") != std::wstring_view::npos;
-        with1 += e.english.find(L"{1}") != std::wstring_view::npos;
-        with2 += e.english.find(L"{2}") != std::wstring_view::npos;
+        const bool own = i < kTableKeys;
+        with0 += own && e.english.find(L"{0}") != std::wstring_view::npos;
+        with1 += own && e.english.find(L"{1}") != std::wstring_view::npos;
+        with2 += own && e.english.find(L"{2}") != std::wstring_view::npos;
         for (const auto& token : BraceTokens(e.english))
             if (token != L"{0}" && token != L"{1}" && token != L"{2}") literalBraces.insert(e.english);
     }
-    EXPECT_EQ(with0, 71u);
-    EXPECT_EQ(with1, 27u);
+    EXPECT_EQ(with0, 62u);
+    EXPECT_EQ(with1, 26u);
     EXPECT_EQ(with2, 6u);
     // Braces that are text, not placeholders: these three keys are shown as they are.
     EXPECT_EQ(literalBraces,

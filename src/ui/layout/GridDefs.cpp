@@ -62,16 +62,23 @@ bool IsAuto(std::wstring_view s) {
 TrackDef ParseEntry(std::wstring_view raw) {
     const std::wstring_view entry = Trim(raw);
     if (IsAuto(entry)) return {TrackKind::Auto, 0};
-    if (!entry.empty() && entry.back() == L'*') {
-        const std::wstring_view factor = Trim(entry.substr(0, entry.size() - 1));
-        if (factor.empty()) return {TrackKind::Star, 1};
-        float value = 0;
-        if (!ParseNumber(factor, value)) Fail(raw);
-        return {TrackKind::Star, value};
+    if (const size_t star = entry.find(L'*'); star != std::wstring_view::npos) {
+        const std::wstring_view factor = Trim(entry.substr(0, star));
+        const std::wstring_view after = Trim(entry.substr(star + 1));
+        TrackDef track{TrackKind::Star, 1};
+        if (!factor.empty() && !ParseNumber(factor, track.value)) Fail(raw);
+        if (!after.empty() && (after.front() != L'>' || !ParseNumber(Trim(after.substr(1)), track.keep))) Fail(raw);
+        return track;
     }
-    float value = 0;
-    if (!ParseNumber(entry, value)) Fail(raw);
-    return {TrackKind::Fixed, value};
+    TrackDef track{TrackKind::Fixed, 0};
+    const size_t mark = entry.find(L'?');
+    if (mark != std::wstring_view::npos) {
+        track.givesWay = true;
+        const std::wstring_view floor = Trim(entry.substr(mark + 1));
+        if (!floor.empty() && !ParseNumber(floor, track.keep)) Fail(raw);
+    }
+    if (!ParseNumber(Trim(entry.substr(0, mark)), track.value) || track.keep > track.value) Fail(raw);
+    return track;
 }
 
 }  // namespace
@@ -100,11 +107,30 @@ std::vector<float> Solve(const std::vector<TrackDef>& tracks, float space, const
         }
         used += sizes[i];
     }
+    float minimum = 0;
+    for (const TrackDef& track : tracks) {
+        if (track.kind == TrackKind::Star) minimum += track.keep;
+    }
+    float lacking = minimum - std::max(0.0f, space - used);
+    for (size_t i = tracks.size(); i-- > 0 && lacking > 0;) {
+        if (tracks[i].kind != TrackKind::Fixed || !tracks[i].givesWay) continue;
+        // A track with nothing to keep goes whole: a column cut anywhere would cut its texts.
+        const float yielded = tracks[i].keep > 0 ? std::min(sizes[i] - tracks[i].keep, lacking) : sizes[i];
+        sizes[i] -= yielded;
+        used -= yielded;
+        lacking -= yielded;
+    }
     const float rest = std::max(0.0f, space - used);
     for (size_t i = 0; i < tracks.size(); ++i) {
         if (tracks[i].kind == TrackKind::Star) sizes[i] = factors > 0 ? rest * tracks[i].value / factors : 0;
     }
     return sizes;
+}
+
+float Wanted(const std::vector<TrackDef>& tracks) {
+    float wanted = 0;
+    for (const TrackDef& track : tracks) wanted += track.kind == TrackKind::Star ? track.keep : track.value;
+    return wanted;
 }
 
 }  // namespace Vantorel::Ui::GridDefs

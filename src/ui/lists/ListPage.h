@@ -14,6 +14,9 @@ namespace Vantorel::Ui {
 
 struct ListPage {
     NodePtr header, filters, columns, list, side, actions;
+    // Where the page runs short of width, the list keeps `listMin` and a side panel of a
+    // set width narrows for it down to `sideMin` (the list's columns then give way in turn).
+    float listMin = 0, sideMin = 0;
 
     // Any part may be empty but the list.
     [[nodiscard]] static NodePtr Build(ListPage parts);

@@ -10,6 +10,7 @@
 #include "support/Fixtures.h"
 #include "support/Pump.h"
 #include "ui/runtime/Dispatcher.h"
+#include "support/AtDpi.h"
 #include "ui/kit/KitFixture.h"
 #include "ui/kit/KitGallery.h"
 #include "ui/Screenshot.h"
@@ -61,7 +62,7 @@ protected:
 };
 
 TEST_F(KitSmoke96, EveryElementInBothThemesWithDialogMenuAndDropDown) {
-    if (const char* expected = std::getenv("VANTOREL_SMOKE_DPI")) {
+    if (const char* expected = std::getenv("VANTOREL_TEST_DPI")) {
         ASSERT_EQ(::GetDpiForSystem(), static_cast<UINT>(std::atoi(expected)));
     }
     Fixture::KitGallery g = Fixture::BuildKitGallery();
@@ -208,22 +209,7 @@ TEST_F(KitSmoke96, EveryElementInBothThemesWithDialogMenuAndDropDown) {
 // Runs the suite above in a second process after setting LogPixels=144 in this test's own
 // (throw-away) prefix: Wine reads the DPI once per process.
 TEST(KitSmoke144, TheGalleryAtOneAndAHalfScale) {
-    const DWORD dpi = 144;
-    ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", REG_DWORD, &dpi, sizeof(dpi)),
-              ERROR_SUCCESS);
-    wchar_t self[MAX_PATH];
-    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=KitSmoke96.*";
-    ::SetEnvironmentVariableW(L"VANTOREL_SMOKE_DPI", L"144");
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi));
-    Core::UniqueHandle process(pi.hProcess), thread(pi.hThread);
-    ASSERT_EQ(::WaitForSingleObject(process.get(), 240000), WAIT_OBJECT_0);
-    DWORD code = 1;
-    ::GetExitCodeProcess(process.get(), &code);
-    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(Fixture::RunSelfAtDpi(144, L"KitSmoke96.*"), 0u);
     for (const wchar_t* name : {L"kit-dark-144.png", L"kit-light-144.png", L"kit-dialog-dark-144.png"})
         EXPECT_TRUE(Fixture::Exists(Fixture::ArtifactsFolder() + L"\\" + name)) << Core::Text::ToUtf8(name);
 }

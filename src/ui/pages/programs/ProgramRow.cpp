@@ -13,6 +13,7 @@ namespace Vantorel::Ui {
 namespace {
 
 constexpr TextStyle NameStyle{13.5f, 600, false};
+constexpr float NameRightMargin = 10;
 constexpr TextStyle SubStyle{11.5f, 400, false};
 constexpr TextStyle SizeStyle{12.5f, 400, false};
 constexpr TextStyle DateStyle{12, 400, false};
@@ -53,6 +54,12 @@ std::wstring ProgramRow::SpokenText(const ProgramFacts& p, bool uninstallerMissi
     return text;
 }
 
+bool ProgramRow::CutsName(const ProgramFacts& program, ITextMeasurer& measurer, float rowWidth) const {
+    const RectF name = columns_.Cells({0, 0, rowWidth, Height})[2];
+    const float room = std::max(0.0f, name.w - NameRightMargin);
+    return measurer.Measure(Core::Text::Shown(program.displayName), NameStyle, room, false).w > room;
+}
+
 void ProgramRow::Paint(Painter& p, ITextMeasurer& measurer, const ProgramFacts& program, const State& state,
                        const RectF& rect, Rgba background) const {
     const Palette& pal = p.Colors();
@@ -70,9 +77,9 @@ void ProgramRow::Paint(Painter& p, ITextMeasurer& measurer, const ProgramFacts& 
         p.Icon(CommonIcons::Program, {tile.x + 6, tile.y + 6, 16, 16}, Colors::Accent);
     }
 
-    // Name over the badges and the publisher and version; right margin 10.
+    // Name over the badges and the publisher and version.
     const RectF name = cells[2];
-    const float right = name.Right() - 10;
+    const float right = name.Right() - NameRightMargin;
     const float top = rect.y + (rect.h - 36) / 2;
     p.Text(Core::Text::Shown(program.displayName), {name.x, top, std::max(0.0f, right - name.x), 19}, NameStyle,
            pal.Text, background);
@@ -82,8 +89,9 @@ void ProgramRow::Paint(Painter& p, ITextMeasurer& measurer, const ProgramFacts& 
     p.Text(Core::Text::Shown(ProgramDetails::RowSubText(program)),
            {x, lineY, std::max(0.0f, right - x), BadgeHeight}, SubStyle, pal.SubText, background);
 
-    p.Text(Core::PathUtil::FormatSize(program.sizeBytes), cells[3], SizeStyle, pal.Text, background);
-    p.Text(program.DateText(), cells[4], DateStyle, pal.SubText, background);
+    // A column that gave way to the name has no width and shows nothing.
+    if (cells[3].w > 0) p.Text(Core::PathUtil::FormatSize(program.sizeBytes), cells[3], SizeStyle, pal.Text, background);
+    if (cells[4].w > 0) p.Text(program.DateText(), cells[4], DateStyle, pal.SubText, background);
     RowBadges::Paint(p, measurer, TypeBadges(program), cells[5].x, rect.y + (rect.h - BadgeHeight) / 2, cells[5].Right(),
                 background);
 }

@@ -22,7 +22,8 @@ class ProgramRow {
 public:
     static constexpr float Height = 46;
     static constexpr float TileSize = 28;
-    static constexpr const wchar_t* ColumnDefs = L"34,40,*,90,96,104";
+    // The name keeps 200 (users read it); the date, then the size give way before it.
+    static constexpr const wchar_t* ColumnDefs = L"34,40,*>200,90?,96?,104";
     // The header's and the rows' side margins: the tick column ends this far from the left.
     static constexpr float SidePadding = 12;
     static constexpr float TickColumnEnd = SidePadding + 34;
@@ -35,6 +36,9 @@ public:
         bool uninstallerMissing = false;
         const ImagePixels* icon = nullptr;
     };
+
+    // True when a row of this width cuts the program's name (its tool tip then shows it whole).
+    [[nodiscard]] bool CutsName(const ProgramFacts& program, ITextMeasurer& measurer, float rowWidth) const;
 
     // The badges after the name: "BUNDLED", "ORPHAN MSI", "BROKEN".
     [[nodiscard]] static std::vector<RowBadge> NameBadges(const ProgramFacts& program, bool uninstallerMissing);

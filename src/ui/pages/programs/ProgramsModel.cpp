@@ -4,6 +4,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "app/Format.h"
@@ -45,14 +46,29 @@ ProgramsModel::ProgramsModel(Clock clock, MissingProbe missing)
 }
 
 std::wstring ProgramsModel::EntryId(const ProgramFacts& program) {
-    return std::wstring(Core::ScopeName(program.scope)) + L"|" + program.keyName + L"|" + program.displayName;
+    std::wstring id = std::wstring(Core::ScopeName(program.scope)) + L"|" + program.keyName + L"|" + program.displayName;
+    // Two users who installed the same program are two rows: a tick on one must not come
+    // back on the other after a reload.
+    if (!program.userSid.empty()) id += L"|" + program.userSid;
+    return id;
 }
 
 bool ProgramsModel::Contains(std::wstring_view text, std::wstring_view query) noexcept {
     return !text.empty() && Core::Text::IContains(text, query);
 }
 
+namespace {
+// The icon of the same program from the same source, ignoring case as identities do.
+std::wstring IconKey(const ProgramFacts& program) {
+    return Core::Text::ToUpper(ProgramsModel::EntryId(program)) + L"|" + program.iconSource;
+}
+}  // namespace
+
 void ProgramsModel::SetPrograms(std::vector<ProgramFacts> programs) {
+    std::unordered_map<std::wstring, std::shared_ptr<const ImagePixels>> kept;
+    for (size_t i = 0; i < programs_.size() && i < icons_.size(); ++i) {
+        if (icons_[i]) kept.emplace(IconKey(programs_[i]), icons_[i]);
+    }
     programs_ = std::move(programs);
     ++generation_;
     const size_t n = programs_.size();
@@ -62,6 +78,10 @@ void ProgramsModel::SetPrograms(std::vector<ProgramFacts> programs) {
     ticks_.Load(std::move(ids));
     missing_.assign(n, -1);
     icons_.assign(n, nullptr);
+    for (size_t i = 0; i < n && !kept.empty(); ++i) {
+        const auto icon = kept.find(IconKey(programs_[i]));
+        if (icon != kept.end()) icons_[i] = icon->second;
+    }
     visible_.clear();
 }
 

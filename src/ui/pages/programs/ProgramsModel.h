@@ -31,6 +31,8 @@ struct ProgramFacts {
     bool bundled = false, bundleLegit = false;
     int64_t sizeBytes = 0;
     Core::ProgramScope scope = Core::ProgramScope::Machine64;
+    std::wstring userSid;  // whose program a per-user row is; empty for machine rows
+    std::wstring iconSource;  // the registered DisplayIcon: a reload keeps the icon while it is the same
     bool isMsi = false, isOrphanMsi = false, msiPackageMissing = false, noRemove = false;
     std::optional<Core::Invariant::DateTime> installDate;
 
@@ -59,7 +61,8 @@ public:
     ProgramsModel(Clock clock, MissingProbe missing);
 
     // A new list (inventory order). Ticks move to the programs of the new list with the same
-    // EntryId; icons and cached probes start over. Call Apply afterwards.
+    // EntryId, and so are the icons of programs whose EntryId and icon source are the same (a
+    // reload does not blank them); cached probes start over. Call Apply afterwards.
     void SetPrograms(std::vector<ProgramFacts> programs);
     // Bumped by every SetPrograms: work started for one list can tell that it was replaced.
     [[nodiscard]] uint64_t Generation() const noexcept { return generation_; }
@@ -81,7 +84,8 @@ public:
     // Keeps a worker's answer when `generation` is still the list's; false when it was replaced.
     bool SetUninstallerMissing(uint64_t generation, size_t index, bool missing);
 
-    // "Scope|KeyName|DisplayName": the same program in a later load of the list.
+    // "Scope|KeyName|DisplayName", then "|UserSid" for a per-user row: the same program of the
+    // same user in a later load of the list.
     [[nodiscard]] static std::wstring EntryId(const ProgramFacts& program);
     // True when `text` holds `query`, compared ordinally after case folding.
     [[nodiscard]] static bool Contains(std::wstring_view text, std::wstring_view query) noexcept;

@@ -18,6 +18,7 @@
 #include "ui/controls/CheckNode.h"
 #include "ui/controls/ComboNode.h"
 #include "ui/lists/ListBinding.h"
+#include "ui/layout/GridDefs.h"
 #include "ui/lists/ListPage.h"
 #include "ui/controls/EditNode.h"
 #include "ui/controls/VirtualListNode.h"
@@ -53,6 +54,8 @@ ProgramFacts FactsOf(const Core::ProgramEntry& e) {
     }
     f.sizeBytes = e.EstimatedSizeBytes;
     f.scope = e.Scope;
+    f.userSid = e.UserSid;
+    f.iconSource = e.DisplayIcon;
     f.isMsi = e.IsMsi;
     f.isOrphanMsi = e.IsOrphanMsi;
     f.msiPackageMissing = e.MsiPackageMissing;
@@ -147,7 +150,10 @@ void ProgramsPage::Build() {
                                  .columns = nullptr,
                                  .list = BuildListCard(),
                                  .side = std::move(detailsCard),
-                                 .actions = BuildActionRow()});
+                                 .actions = BuildActionRow(),
+                                 .listMin = GridDefs::Wanted(GridDefs::Parse(ProgramRow::ColumnDefs)) +
+                                            2 * ProgramRow::SidePadding,
+                                 .sideMin = 240});
     root->accessibleName = L::T(L"Installed programs");
     SetView(std::move(root));
 }
@@ -160,7 +166,9 @@ NodePtr ProgramsPage::BuildListCard() {
     selectAll->onChanged = [this](CheckState) { ToggleSelectAllVisible(); };
     selectAll_ = selectAll.get();
     auto caption = [](const wchar_t* text) { return Kit::Text(L::T(text), 11.5, 400, Key::SubText, false); };
-    auto listHeader = Kit::Cols(ProgramRow::ColumnDefs, std::move(selectAll), nullptr, caption(L"Name"),
+    auto nameCaption = caption(L"Name");
+    nameCaption->id = L"programs.nameColumn";
+    auto listHeader = Kit::Cols(ProgramRow::ColumnDefs, std::move(selectAll), nullptr, std::move(nameCaption),
                                 caption(L"Size"), caption(L"Installed"), caption(L"Type"));
     listHeader->margin = {ProgramRow::SidePadding, 10, ProgramRow::SidePadding, 4};
 
@@ -175,6 +183,12 @@ NodePtr ProgramsPage::BuildListCard() {
         .name = [this](size_t index) { return Core::Text::Shown(model_.Program(index).displayName); },
         .spoken = [this](size_t index) {
             return ProgramRow::SpokenText(model_.Program(index), model_.UninstallerMissing(index));
+        },
+        .tip = [this](size_t index) {
+            GdiTextMeasurer measurer(1);
+            const ProgramFacts& program = model_.Program(index);
+            return rowPainter_.CutsName(program, measurer, list_->Bounds().w) ? Core::Text::Shown(program.displayName)
+                                                                              : std::wstring();
         },
         .ticks = &model_.Ticks(),
         .onTicksChanged = [this] { UpdateBatchUi(); },
@@ -206,6 +220,7 @@ NodePtr ProgramsPage::BuildActionRow() {
     auto uninstall = Kit::Btn(
         L::T(L"Uninstall").c_str(), CommonIcons::Trash, BtnClass::Accent, [this] { Fire(UninstallSelected(false)); },
         36);
+    uninstall->id = L"programs.uninstall";
     uninstall_ = uninstall.get();
     auto row =
         Kit::Cols(L"*,Auto,Auto,Auto", std::move(summary), std::move(clear), std::move(scanOnly), std::move(uninstall));
@@ -529,8 +544,11 @@ Task<> ProgramsPage::UninstallAsync(Entries targets, bool scanOnly) {
     if (!owner) co_return;
     co_await wizard_(owner, std::move(targets), scanOnly);
     if (!attached) co_return;
+    // The programs just handed over may be gone: neither their ticks nor their selection stay
+    // on screen while the list reloads.
     model_.ClearTicks();
     list_->AllTicksChanged();
+    list_->SetSelection({});
     UpdateBatchUi();
     co_await AppState::ReloadAsync();
 }
@@ -560,10 +578,14 @@ Task<> ProgramsPage::RemoveEntryAsync(EntryPtr entry) {
 void ProgramsPage::LoadRowFacts() {
     const AppState::Snapshot list = programs_;
     const uint64_t generation = model_.Generation();
+    // Icons a reload kept are not extracted again.
+    auto kept = std::make_shared<std::vector<std::shared_ptr<const ImagePixels>>>();
+    for (size_t i = 0; i < list->size(); ++i) kept->push_back(model_.Icon(i));
     // Detaching the page stops both loads at their next program.
     icons_.Load(
         generation, list->size(),
-        [list](size_t i) -> std::shared_ptr<const ImagePixels> {
+        [list, kept](size_t i) -> std::shared_ptr<const ImagePixels> {
+            if ((*kept)[i]) return (*kept)[i];
             const auto bytes = Core::IconExtractor::ForProgram(*(*list)[i], 32);
             return bytes ? Images::Decode(bytes->data(), bytes->size()) : nullptr;
         },

@@ -7,6 +7,7 @@
 #include "core/processes/Processes.h"
 #include "core/support/Text.h"
 #include "ui/kit/Kit.h"
+#include "ui/layout/Panels.h"
 #include "ui/layout/GridDefs.h"
 #include "ui/lists/ListBinding.h"
 #include "ui/pages/review/LeftoverRowPainter.h"
@@ -76,7 +77,11 @@ std::unique_ptr<Node> LeftoverView::BuildHeader() {
         groups_[static_cast<size_t>(group)] = button.get();
         groups->Add(std::move(button));
     }
-    auto header = Kit::Cols(L"*,Auto", std::move(tabs), std::move(groups));
+    // Long labels (Vietnamese, a narrow window) put the group buttons under the tabs, never
+    // over them.
+    auto header = std::make_unique<WrapNode>(12, 6);
+    header->Add(std::move(tabs));
+    header->Add(std::move(groups));
     header->margin = {0, 0, 0, 8};
     return header;
 }

@@ -234,6 +234,27 @@ TEST_F(ProgramsModelTest, TicksFollowTheSameProgramAcrossAReloadAndDropVanishedO
     EXPECT_FALSE(model.IsTicked(IndexOf(L"Added")));
 }
 
+TEST_F(ProgramsModelTest, TwoUsersRowsOfOneProgramKeepTheirOwnTicksAcrossAReload) {
+    const auto twoUsers = [] {
+        std::vector<ProgramFacts> rows;
+        for (const wchar_t* sid : {L"S-1-5-21-1-2-3-1001", L"S-1-5-21-1-2-3-1002"}) {
+            ProgramFacts row = Program(L"Shared Tool");
+            row.scope = ProgramScope::User;
+            row.userSid = sid;
+            row.registry = std::wstring(L"HKU\\") + sid + L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Shared Tool";
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    };
+    Load(twoUsers());
+    model.SetTicked(1, true);  // the second user's row only
+
+    Load(twoUsers());
+    EXPECT_FALSE(model.IsTicked(0)) << "the other user's row of the same program";
+    EXPECT_TRUE(model.IsTicked(1));
+    EXPECT_EQ(model.Targets({}), std::vector<size_t>{1}) << "an uninstall runs only the ticked user's program";
+}
+
 TEST_F(ProgramsModelTest, HeaderBoxFollowsTheVisibleTicksAndAClickOnAnEmptyViewChangesNothing) {
     Load({Program(L"One"), Program(L"Two"), Program(L"Three")});
     EXPECT_EQ(model.Header(), TickState::Off);
@@ -313,11 +334,37 @@ TEST_F(ProgramsModelTest, IconsOfAReplacedListAreRefused) {
     auto icon = std::make_shared<ImagePixels>();
     EXPECT_TRUE(model.SetIcon(first, 0, icon));
     EXPECT_EQ(model.Icon(0), icon);
-    Load({Program(L"One")});
-    EXPECT_EQ(model.Icon(0), nullptr) << "a new list starts without icons";
-    EXPECT_FALSE(model.SetIcon(first, 0, icon));
+    EXPECT_FALSE(model.SetIcon(model.Generation() + 1, 0, nullptr)) << "a later list's answer";
     EXPECT_FALSE(model.SetIcon(model.Generation(), 5, icon));
-    EXPECT_EQ(model.Icon(0), nullptr);
+}
+
+// F5 does not blank the icons of programs that did not change: the same program from the same
+// icon source keeps its icon; a changed source, or another user's row, starts without one.
+TEST_F(ProgramsModelTest, AReloadKeepsTheIconsOfProgramsThatDidNotChange) {
+    const auto list = [](std::wstring_view secondSource) {
+        ProgramFacts one = Program(L"One");
+        one.iconSource = L"C:\\One\\one.exe";
+        ProgramFacts two = Program(L"Two");
+        two.iconSource = std::wstring(secondSource);
+        ProgramFacts other = Program(L"One");
+        other.scope = ProgramScope::User;
+        other.userSid = L"S-1-5-21-1-2-3-1001";
+        other.iconSource = one.iconSource;
+        return std::vector<ProgramFacts>{one, two, other};
+    };
+    Load(list(L"C:\\Two\\two.exe"));
+    auto iconOne = std::make_shared<ImagePixels>(), iconTwo = std::make_shared<ImagePixels>();
+    ASSERT_TRUE(model.SetIcon(model.Generation(), 0, iconOne));
+    ASSERT_TRUE(model.SetIcon(model.Generation(), 1, iconTwo));
+    const uint64_t first = model.Generation();
+
+    std::vector<ProgramFacts> reloaded = list(L"C:\\Two\\new.exe");
+    std::swap(reloaded[0], reloaded[1]);  // order is no matter
+    Load(std::move(reloaded));
+    EXPECT_EQ(model.Icon(1), iconOne);
+    EXPECT_EQ(model.Icon(0), nullptr) << "its icon source changed";
+    EXPECT_EQ(model.Icon(2), nullptr) << "another user's row of the same program";
+    EXPECT_FALSE(model.SetIcon(first, 0, iconTwo)) << "the old list's loads are refused";
 }
 
 TEST(ProgramDetailsTest, OneProgramListsItsRowsBadgesAndCardInOrderAndLeavesBlankRowsOut) {

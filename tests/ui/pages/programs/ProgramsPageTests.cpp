@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AppState.h"
@@ -391,6 +392,32 @@ TEST_F(ProgramsPageWindow, UninstallAsksForProtectedEntriesAndHandsTheTicksToThe
     EXPECT_TRUE(UiErrors().empty());
 }
 
+// When the wizard closes the page shows at once that its programs were handed over, not
+// after the reload: no ticks, no selection, no "2 programs selected", Uninstall disabled.
+TEST_F(ProgramsPageWindow, TheWizardsProgramsLeaveTheScreenBeforeTheReloadEnds) {
+    ProgramsPage& page = OpenPage();
+    Type(page, L"VantorelPage");
+    ClickRow(page, 0);
+    ClickRow(page, 1, true);
+    ClickTick(page, 2);
+    ASSERT_TRUE(page.UninstallButton().IsEnabled());
+    std::atomic<bool> hold{true};
+    AppState::Inventory = [&hold](bool showSystem, bool showUpdates) {
+        while (hold) std::this_thread::sleep_for(5ms);
+        return Core::ProgramInventory::Load(showSystem, showUpdates);
+    };
+    ::SendMessageW(page.UninstallButton().Hwnd(), BM_CLICK, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return wizardRuns_ == 1 && AppState::Loading(); }));
+    PumpPending();
+    EXPECT_EQ(page.Model().TickCount(), 0u);
+    EXPECT_TRUE(page.List().Selected().empty());
+    EXPECT_FALSE(page.UninstallButton().IsEnabled());
+    EXPECT_FALSE(Has(TextsIn(page.Details()), L"2 programs selected"));
+    hold = false;
+    EXPECT_TRUE(PumpUntil([&] { return !AppState::Loading(); }));
+    EXPECT_TRUE(UiErrors().empty());
+}
+
 TEST_F(ProgramsPageWindow, RemoveEntryBacksTheKeyUpRemovesItAndReloads) {
     ProgramsPage& page = OpenPage();
     Type(page, L"Delta Remove");
@@ -464,7 +491,7 @@ TEST_F(ProgramsPageWindow, IconsArriveFromAWorkerWithoutMovingTheListAndAReloadM
     auto heard = AppState::OnProgramsChanged([&] { loadingWhenChanged.push_back(page.LoadingIcons()); });
     Task<> first = AppState::ReloadAsync();
     PumpUntil(first);
-    EXPECT_FALSE(allIcons()) << "a new list starts without icons";
+    EXPECT_TRUE(allIcons()) << "the same programs keep their icons through a reload (no blank tiles on F5)";
     Task<> second = AppState::ReloadAsync();
     PumpUntil(second);
     ASSERT_EQ(loadingWhenChanged, (std::vector<bool>{true, true}))

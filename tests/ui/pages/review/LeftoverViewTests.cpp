@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "app/L.h"
 #include "core/processes/Processes.h"
 #include "core/support/Text.h"
 #include "support/Pump.h"
@@ -155,6 +156,30 @@ TEST_F(LeftoverViewWindow, TabsFilterAndGroupButtonsTickOnlyTheCurrentTab) {
     ::SendMessageW(view_->GroupButton(LeftoverGroup::OnlyCertain).Hwnd(), BM_CLICK, 0, 0);
     EXPECT_EQ(Ticks(*items_), preselected);
     EXPECT_EQ(changed_, 3);
+}
+
+// Vietnamese tab labels are longer than the row beside the group buttons: the buttons move
+// under the tabs, and no tab is cut or covered.
+TEST_F(LeftoverViewWindow, InVietnameseTheGroupButtonsGiveWayToTheTabs) {
+    L::Vi = true;
+    auto items = Sample();
+    auto view = std::make_unique<LeftoverView>(items);
+    LeftoverView& shown = *view;
+    auto window = Open(std::move(view), 820, 420);
+    PumpFor(30ms);
+    const Node& tabs = shown.Tabs();
+    const RectF last = shown.Tabs().TabRect(LeftoverTabCount - 1);
+    EXPECT_LE(last.Right(), tabs.Bounds().w + 0.5f) << "the last tab is painted whole";
+    for (int group = 0; group < 3; ++group) {
+        const Node* button = shown.Find(L"leftovers.group" + std::to_wstring(group));
+        ASSERT_NE(button, nullptr);
+        const bool beside = button->Bounds().x >= tabs.Bounds().x + last.Right();
+        const bool under = button->Bounds().y >= tabs.Bounds().Bottom();
+        EXPECT_TRUE(beside || under) << "group button " << group << " overlaps the tabs";
+    }
+    window->Destroy();
+    PumpFor(20ms);
+    L::Vi = false;
 }
 
 TEST_F(LeftoverViewWindow, TicksByClickAndSpaceReachTheWizardsItems) {
