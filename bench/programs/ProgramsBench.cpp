@@ -75,7 +75,7 @@ int wmain() {
         auto window = MainWindow::Make();
         Ui::Task<> opened = window->Open();
         (void)Fixture::PumpUntil(opened, std::chrono::minutes(5));
-        auto& page = static_cast<Ui::ProgramsPage&>(window->Page(0));
+        auto& page = *window->PageAs<Ui::ProgramsPage>(0);
         // And this one last: the page's own handler runs between the two.
         double handled = 0;
         auto last = AppState::OnProgramsChanged([&] { handled = Seconds(); });

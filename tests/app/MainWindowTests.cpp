@@ -12,18 +12,18 @@
 #include "app/L.h"
 #include "app/Program.h"
 #include "app/shell/MainWindow.h"
-#include "app/shell/PageHeaderSlot.h"
-#include "app/shell/PageTable.h"
 #include "app/shell/Pages.h"
 #include "core/base/AppLog.h"
 #include "core/base/PathUtil.h"
-#include "core/processes/Processes.h"
 #include "core/base/Settings.h"
+#include "core/processes/Processes.h"
 #include "core/support/Text.h"
+#include "support/DropMessage.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/SidebarEntryNode.h"
 #include "ui/hosts/DeckNode.h"
 #include "ui/kit/KitFixture.h"
+#include "ui/pages/PageTable.h"
 #include "ui/runtime/Worker.h"
 #include "ui/windows/KeyRouter.h"
 #include "ui/windows/MessageLoop.h"
@@ -45,33 +45,64 @@ struct PageCounters {
     std::atomic<bool> releaseWorker{false};
 };
 
-class ListPage final : public IPage {
+class ListPage final : public Ui::PageOf<ListPage> {
 public:
-    ListPage(int index, MainWindow& owner, PageCounters& counters) : counters_(counters) {
+    ListPage(int index, MainWindow& owner, PageCounters& counters) : PageOf(owner), counters_(counters) {
         const PageSlot& slot = PageSlots()[static_cast<size_t>(index)];
-        header_ = std::make_shared<PageHeaderSlot>(slot.icon, L::T(slot.label));
+        SetView(Ui::Kit::PageHeader(slot.icon, L::T(slot.label), L"", nullptr));
         KeepUntilDetached(AppState::OnProgramsChanged([this] { ++counters_.heard; }));
     }
     ~ListPage() override { ++counters_.destroyed; }
-    [[nodiscard]] std::shared_ptr<Ui::Node> View() const override { return header_->View(); }
 
     Ui::Task<> WorkAsync() {
-        auto self = shared_from_this();
-        auto attached = attached_.Watched();
+        const auto page = Hold();
         co_await Ui::Worker([&] {
             while (!counters_.releaseWorker) std::this_thread::sleep_for(2ms);
         });
-        if (!attached) {
+        if (!page) {
             ++counters_.stoppedEarly;
             co_return;
         }
         ++counters_.finished;
     }
 
+    // Work that only the page's stop token ends.
+    Ui::Task<> WaitForStopAsync() {
+        const auto page = Hold();
+        const std::stop_token stop = StopToken();
+        co_await Ui::Worker([&] {
+            while (!stop.stop_requested()) std::this_thread::sleep_for(2ms);
+        });
+        if (!page) ++counters_.stoppedEarly;
+    }
+
+    int shown = 0, hidden = 0;
+    std::vector<UINT> keys;
+    std::vector<std::wstring> dropped;
+    bool takesDrops = false;
+    [[nodiscard]] bool WantsDroppedFiles() const override { return takesDrops; }
+
 private:
+    void OnShown() override { ++shown; }
+    void OnHidden() override { ++hidden; }
+    bool OnKey(const Ui::KeyPress& key) override {
+        if (key.vk == VK_F5) return false;
+        keys.push_back(key.vk);
+        return true;
+    }
+    void OnFilesDropped(std::vector<std::wstring> paths) override { dropped = std::move(paths); }
+
     PageCounters& counters_;
-    std::shared_ptr<PageHeaderSlot> header_;
 };
+
+// A key press as the message loop sees it, on the window's focused child or the window.
+bool PressWindowKey(HWND window, UINT vk) {
+    MSG msg{};
+    msg.hwnd = ::GetFocus() ? ::GetFocus() : window;
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    return Ui::KeyRouter::PreTranslate(msg);
+}
 
 class ShellMainWindow : public Fixture::KitWindowFixture {
 protected:
@@ -101,6 +132,8 @@ protected:
         PumpFor(30ms);
         return *window_;
     }
+    // Before the window: its pages count into it until TearDown destroys them.
+    PageCounters counters_;
     std::shared_ptr<MainWindow> window_;
     std::atomic<int> loads_{0};
 };
@@ -163,7 +196,7 @@ TEST_F(ShellMainWindow, TheKeyboardReachesAndOpensEveryPageInTheSidebarsOrder) {
 TEST_F(ShellMainWindow, ALanguageSwitchOnPage8RebuildsEverythingAndReturnsToPage8) {
     MainWindow& w = OpenMain();
     w.Navigate(PageIndex::WindowsOptimizer);
-    std::weak_ptr<IPage> old = w.Page(PageIndex::WindowsOptimizer).shared_from_this();
+    std::weak_ptr<Ui::Page> old = w.Page(PageIndex::WindowsOptimizer).shared_from_this();
     w.LanguageButton().Click();
     PumpPending();
     EXPECT_TRUE(L::Vi);
@@ -189,8 +222,8 @@ TEST_F(ShellMainWindow, ALanguageSwitchOnPage8RebuildsEverythingAndReturnsToPage
 }
 
 TEST_F(ShellMainWindow, AfterThreeLanguageSwitchesAReloadReachesOnlyTheLivePages) {
-    PageCounters counters;
-    MainWindow& w = OpenMain([&](int index, MainWindow& owner) -> std::shared_ptr<IPage> {
+    PageCounters& counters = counters_;
+    MainWindow& w = OpenMain([&](int index, MainWindow& owner) -> std::shared_ptr<Ui::Page> {
         return std::make_shared<ListPage>(index, owner, counters);
     });
     EXPECT_EQ(counters.heard, PageCount) << "the first load";
@@ -206,15 +239,15 @@ TEST_F(ShellMainWindow, AfterThreeLanguageSwitchesAReloadReachesOnlyTheLivePages
 }
 
 TEST_F(ShellMainWindow, APageReplacedOrAWindowClosedWhileItsWorkerRunsIsNotTouchedWhenTheWorkerEnds) {
-    PageCounters counters;
-    MainWindow& w = OpenMain([&](int index, MainWindow& owner) -> std::shared_ptr<IPage> {
+    PageCounters& counters = counters_;
+    MainWindow& w = OpenMain([&](int index, MainWindow& owner) -> std::shared_ptr<Ui::Page> {
         return std::make_shared<ListPage>(index, owner, counters);
     });
-    auto& replaced = static_cast<ListPage&>(w.Page(3));
+    auto& replaced = *w.PageAs<ListPage>(3);
     Ui::Fire(replaced.WorkAsync());
     w.SwitchLanguage();
     PumpPending();
-    auto& closed = static_cast<ListPage&>(w.Page(5));
+    auto& closed = *w.PageAs<ListPage>(5);
     Ui::Fire(closed.WorkAsync());
     window_->Destroy();
     window_.reset();
@@ -227,9 +260,65 @@ TEST_F(ShellMainWindow, APageReplacedOrAWindowClosedWhileItsWorkerRunsIsNotTouch
     EXPECT_TRUE(UiErrors().empty());
 }
 
+TEST_F(ShellMainWindow, KeysAndDroppedFilesReachOnlyThePageOnScreenAndItHearsWhenItIsShownAndHidden) {
+    PageCounters& counters = counters_;
+    MainWindow& w = OpenMain([&](int index, MainWindow& owner) -> std::shared_ptr<Ui::Page> {
+        return std::make_shared<ListPage>(index, owner, counters);
+    });
+    ListPage& programs = *w.PageAs<ListPage>(PageIndex::Programs);
+    ListPage& disk = *w.PageAs<ListPage>(PageIndex::DiskUsage);
+    disk.takesDrops = true;
+    EXPECT_EQ(programs.shown, 1);
+    w.Navigate(PageIndex::DiskUsage);
+    EXPECT_EQ(programs.hidden, 1);
+    EXPECT_EQ(disk.shown, 1);
+    EXPECT_TRUE(disk.OnScreen());
+    EXPECT_FALSE(programs.OnScreen());
+    w.Navigate(PageIndex::DiskUsage);
+    EXPECT_EQ(disk.shown, 2) << "shown again";
+    EXPECT_EQ(disk.hidden, 0);
+
+    ::SetFocus(w.Hwnd());
+    EXPECT_TRUE(PressWindowKey(w.Hwnd(), VK_F11));
+    EXPECT_TRUE(PressWindowKey(w.Hwnd(), VK_BACK));
+    EXPECT_TRUE(PressWindowKey(w.Hwnd(), VK_RETURN));
+    EXPECT_EQ(disk.keys, (std::vector<UINT>{VK_F11, VK_BACK, VK_RETURN}));
+    EXPECT_TRUE(programs.keys.empty()) << "a hidden page hears no keys";
+    loads_ = 0;
+    EXPECT_TRUE(PressWindowKey(w.Hwnd(), VK_F5)) << "a key the page leaves goes to the window";
+    PumpFor(30ms);
+    EXPECT_EQ(loads_, 1);
+
+    // Drops are let in only while a page that takes them is on screen.
+    EXPECT_NE(::GetWindowLongPtrW(w.Hwnd(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+    Fixture::PostDrop(w.Hwnd(), {L"C:\\a.txt"});
+    ASSERT_TRUE(PumpUntil([&] { return !disk.dropped.empty(); }));
+    EXPECT_EQ(disk.dropped, std::vector<std::wstring>{L"C:\\a.txt"});
+    w.Navigate(PageIndex::Programs);
+    EXPECT_EQ(::GetWindowLongPtrW(w.Hwnd(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+    Fixture::PostDrop(w.Hwnd(), {L"C:\\b.txt"});
+    PumpFor(30ms);
+    EXPECT_TRUE(programs.dropped.empty()) << "a page that takes no drops gets none";
+    EXPECT_EQ(disk.dropped, std::vector<std::wstring>{L"C:\\a.txt"});
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(ShellMainWindow, DetachingAPageStopsItsStopTokenAndItsHostCallsDoNothingAfterwards) {
+    PageCounters& counters = counters_;
+    MainWindow& w = OpenMain([&](int index, MainWindow& owner) -> std::shared_ptr<Ui::Page> {
+        return std::make_shared<ListPage>(index, owner, counters);
+    });
+    Ui::Fire(w.PageAs<ListPage>(PageIndex::Settings)->WaitForStopAsync());
+    w.SwitchLanguage();
+    PumpPending();
+    ASSERT_TRUE(PumpUntil([&] { return counters.stoppedEarly == 1; }))
+        << "the worker saw the stop, the coroutine found the page detached";
+    EXPECT_TRUE(UiErrors().empty());
+}
+
 TEST_F(ShellMainWindow, TheThemeButtonRelabelsItselfAndRebuildsNothing) {
     MainWindow& w = OpenMain();
-    IPage* page = &w.Page(0);
+    Ui::Page* page = &w.Page(0);
     Ui::SidebarEntryNode* entry = &w.Entry(0);
     EXPECT_EQ(w.ThemeButton().Text(), L"Light");
     w.ThemeButton().Click();

@@ -36,6 +36,7 @@
 #include "ui/controls/CheckNode.h"
 #include "ui/controls/VirtualListNode.h"
 #include "ui/hosts/Surface.h"
+#include "ui/NodeSearch.h"
 #include "ui/Screenshot.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/kit/KitFixture.h"
@@ -88,48 +89,12 @@ void Install(const std::wstring& program, const std::wstring& arguments) {
 
 // ---- the windows ----
 
-void Walk(Ui::Node& node, const std::function<void(Ui::Node&)>& visit) {
-    visit(node);
-    for (const auto& child : node.Children())
-        if (child) Walk(*child, visit);
-}
+using Fixture::All;
+using Fixture::HasText;
+using Fixture::Texts;
 
-template <class T>
-std::vector<T*> All(Ui::Node* root) {
-    std::vector<T*> found;
-    if (root)
-        Walk(*root, [&](Ui::Node& node) {
-            if (auto* t = dynamic_cast<T*>(&node)) found.push_back(t);
-        });
-    return found;
-}
-
-// The first button whose text starts with `text`, among those with a window on screen.
-Ui::ButtonNode* Button(Ui::Node* root, std::wstring_view text) {
-    for (auto* button : All<Ui::ButtonNode>(root))
-        if (button->Hwnd() && ::IsWindowVisible(button->Hwnd()) && button->Text().starts_with(text)) return button;
-    return nullptr;
-}
-
-Ui::CheckNode* Check(Ui::Node* root, std::wstring_view text) {
-    for (auto* box : All<Ui::CheckNode>(root))
-        if (box->Hwnd() && box->Text().starts_with(text)) return box;
-    return nullptr;
-}
-
-bool HasText(Ui::Node* root, std::wstring_view text) {
-    for (auto* node : All<Ui::TextNode>(root))
-        if (node->Text().find(text) != std::wstring::npos) return true;
-    return false;
-}
-
-// What a window says, line by line: the story of a failure.
-std::string Texts(Ui::Node* root) {
-    std::string all;
-    for (auto* node : All<Ui::TextNode>(root))
-        if (!node->Text().empty()) all += "  " + Core::Text::ToUtf8(node->Text()) + "\n";
-    return all;
-}
+Ui::ButtonNode* Button(Ui::Node* root, std::wstring_view text) { return Fixture::ButtonLabelled(root, text); }
+Ui::CheckNode* Check(Ui::Node* root, std::wstring_view text) { return Fixture::CheckLabelled(root, text); }
 
 // A press as the user makes it: the button's own window gets the click.
 void Click(Ui::ButtonNode* button) {

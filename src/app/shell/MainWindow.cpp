@@ -6,7 +6,6 @@
 #include "app/L.h"
 #include "app/Program.h"
 #include "app/shell/FitToScreen.h"
-#include "app/shell/PageTable.h"
 #include "app/shell/Pages.h"
 #include "core/base/AppLog.h"
 #include "core/shell/SafeMode.h"
@@ -17,6 +16,7 @@
 #include "ui/hosts/ScrollNode.h"
 #include "ui/hosts/Surface.h"
 #include "ui/kit/Kit.h"
+#include "ui/pages/PageTable.h"
 #include "ui/runtime/Dispatcher.h"
 #include "ui/windows/KeyRouter.h"
 
@@ -58,13 +58,12 @@ std::shared_ptr<MainWindow> MainWindow::Make(PageFactory pages) {
     // Entries are written on any thread; the status bar changes on the UI thread only.
     window->logLines_ = Core::AppLog::Line().Subscribe([weak](const std::wstring& entry) {
         Ui::Kit::Ui([weak, entry] {
-            if (auto self = weak.lock()) self->ShowStatus(entry);
+            if (auto self = weak.lock()) self->ShowLogLine(entry);
         });
     });
-    window->keys_ = Ui::KeyRouter::Register(window->Hwnd(), [](const Ui::KeyPress& key) {
-        if (key.vk != VK_F5 || key.ctrl || key.alt || key.shift) return false;
-        Ui::Fire(AppState::ReloadAsync());
-        return true;
+    window->keys_ = Ui::KeyRouter::Register(window->Hwnd(), [weak](const Ui::KeyPress& key) {
+        auto self = weak.lock();
+        return self && self->OnWindowKey(key);
     });
     return window;
 }
@@ -74,6 +73,18 @@ MainWindow::MainWindow(PageFactory pages) : makePage_(std::move(pages)) {}
 MainWindow::~MainWindow() {
     for (auto& page : pages_)
         if (page) page->Detach();
+}
+
+bool MainWindow::OnWindowKey(const Ui::KeyPress& key) {
+    // The page on screen first: the others are not there to be asked.
+    if (pages_[static_cast<size_t>(currentPage_)]->Key(key)) return true;
+    if (key.vk != VK_F5 || key.ctrl || key.alt || key.shift) return false;
+    Ui::Fire(AppState::ReloadAsync());
+    return true;
+}
+
+void MainWindow::OnFilesDropped(std::vector<std::wstring> paths) {
+    pages_[static_cast<size_t>(currentPage_)]->FilesDropped(std::move(paths));
 }
 
 std::weak_ptr<MainWindow> MainWindow::Weak() { return std::static_pointer_cast<MainWindow>(shared_from_this()); }
@@ -95,7 +106,7 @@ Ui::Task<> MainWindow::Open() {
 }
 
 void MainWindow::Build() {
-    std::array<std::shared_ptr<IPage>, PageCount> pages;
+    std::array<std::shared_ptr<Ui::Page>, PageCount> pages;
     for (int i = 0; i < PageCount; ++i) pages[static_cast<size_t>(i)] = makePage_(i, *this);
     // The replaced pages hear no more events; work they still run keeps them alive and stops.
     for (auto& old : pages_)
@@ -181,18 +192,29 @@ Ui::NodePtr MainWindow::BuildStatusBar() {
     return statusBar;
 }
 
-void MainWindow::ShowStatus(const std::wstring& entry) {
-    status_ = StatusTextOf(entry);
+void MainWindow::ShowLogLine(const std::wstring& entry) { ShowStatus(StatusTextOf(entry)); }
+
+void MainWindow::ShowStatus(const std::wstring& text) {
+    status_ = text;
     statusText_->SetText(status_);
 }
 
 void MainWindow::Navigate(int index) {
     if (index < 0 || index >= PageCount) throw std::out_of_range("No page at this index.");
     SetFocusMode(false);
+    Ui::Page& page = *pages_[static_cast<size_t>(index)];
+    if (index != currentPage_) pages_[static_cast<size_t>(currentPage_)]->Hidden();
     currentPage_ = index;
     for (size_t i = 0; i < entries_.size(); ++i) entries_[i]->SetSelected(static_cast<int>(i) == index);
     deck_->Show(index);
-    pages_[static_cast<size_t>(index)]->OnShown();
+    // Drops reach the window only while the page on screen takes them.
+    if (page.WantsDroppedFiles())
+        AcceptDroppedFiles([weak = Weak()](std::vector<std::wstring> paths) {
+            if (auto self = weak.lock()) self->OnFilesDropped(std::move(paths));
+        });
+    else
+        AcceptDroppedFiles(nullptr);
+    page.Shown();
 }
 
 WindowState MainWindow::State() const {
@@ -263,7 +285,7 @@ void MainWindow::SwitchLanguage() {
     });
 }
 
-IPage& MainWindow::Page(int index) const { return *pages_.at(static_cast<size_t>(index)); }
+Ui::Page& MainWindow::Page(int index) const { return *pages_.at(static_cast<size_t>(index)); }
 
 Ui::SidebarEntryNode& MainWindow::Entry(int index) const { return *entries_.at(static_cast<size_t>(index)); }
 

@@ -4,10 +4,10 @@
 
 namespace Vantorel {
 
-PageHeaderSlot::PageHeaderSlot(std::wstring_view icon, std::wstring_view title) {
+PageHeaderSlot::PageHeaderSlot(Ui::PageHost& host, std::wstring_view icon, std::wstring_view title) : Page(host) {
     auto header = Ui::Kit::PageHeader(icon, title, L"", nullptr);
     header->va = Ui::Align::Start;
-    root_ = std::move(header);
+    SetView(std::move(header));
 }
 
 }  // namespace Vantorel

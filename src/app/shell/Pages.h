@@ -3,12 +3,12 @@
 
 #include <memory>
 
-#include "app/shell/IPage.h"
+#include "ui/pages/Page.h"
 
 namespace Vantorel {
 
 class MainWindow;
 
-[[nodiscard]] std::shared_ptr<IPage> MakePage(int index, MainWindow& owner);
+[[nodiscard]] std::shared_ptr<Ui::Page> MakePage(int index, MainWindow& owner);
 
 }  // namespace Vantorel

@@ -1,4 +1,3 @@
 list(APPEND PORTABLE
   FitToScreen.cpp
-  PageTable.cpp
   ShellRules.cpp)

@@ -70,6 +70,7 @@ inline void DestroyIconHandle(HICON h) noexcept { ::DestroyIcon(h); }
 inline void FreeLocalMemory(HLOCAL h) noexcept { ::LocalFree(h); }
 inline void FreeLibraryModule(HMODULE h) noexcept { ::FreeLibrary(h); }
 inline void DestroyWindowHandle(HWND h) noexcept { ::DestroyWindow(h); }
+inline void DestroyMenuHandle(HMENU h) noexcept { ::DestroyMenu(h); }
 }  // namespace Detail
 
 // A kernel handle; both null and INVALID_HANDLE_VALUE count as empty.
@@ -87,6 +88,7 @@ using UniqueIcon = UniqueResource<Detail::Traits<HICON, Detail::DestroyIconHandl
 using UniqueLocal = UniqueResource<Detail::Traits<HLOCAL, Detail::FreeLocalMemory>>;
 using UniqueModule = UniqueResource<Detail::Traits<HMODULE, Detail::FreeLibraryModule>>;
 using UniqueWindow = UniqueResource<Detail::Traits<HWND, Detail::DestroyWindowHandle>>;
+using UniqueMenu = UniqueResource<Detail::Traits<HMENU, Detail::DestroyMenuHandle>>;
 
 // A DC obtained with GetDC, given back with ReleaseDC.
 class WindowDc {

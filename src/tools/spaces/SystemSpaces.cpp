@@ -2,18 +2,16 @@
 // supported way: Windows' own tools, the shell's Recycle Bin, and folder emptying.
 #include "tools/spaces/SystemSpaces.h"
 
-#include "app/Format.h"
-#include "app/L.h"
 #include "core/base/AppLog.h"
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
-#include "core/processes/Processes.h"
-#include "core/safety/Safety.h"
-#include "core/processes/ServiceTools.h"
+#include "core/base/WinError.h"
 #include "core/files/UnlinkedFiles.h"
 #include "core/files/Unlocker.h"
 #include "core/files/UnlockerSystem.h"
-#include "core/base/WinError.h"
+#include "core/processes/Processes.h"
+#include "core/processes/ServiceTools.h"
+#include "core/safety/Safety.h"
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
 #include "tools/spaces/FolderEmptier.h"
@@ -174,7 +172,7 @@ std::optional<std::wstring> SystemSpaces::EmptyFolder(std::wstring_view path, Un
     AppLog::Write(L"Disk usage: emptied " + Text::OneLine(*n) +
                   (outcome.InUse > 0 ? L", " + Invariant::Integer(outcome.InUse) + L" items in use" : std::wstring()));
     if (outcome.InUse == 0) return std::nullopt;
-    return Format(L::T(L"{0} items are in use and were skipped."), outcome.InUse);
+    return InUseNote(outcome.InUse);
 }
 
 }  // namespace Vantorel::Core

@@ -33,16 +33,24 @@ public:
                                                           std::wstring_view path, bool isDirectory);
 
     // Carries out a background action on the area at `path`: nothing on success, else an
-    // English error text (the in-use count of a folder emptying is translated). Blocks for as
+    // English error text; the page shows it through DiskNames::ActionOutcome, which
+    // translates the in-use note of a folder emptying. Blocks for as
     // long as the tool runs (hours for a component clean-up); called on worker threads only.
     [[nodiscard]] static std::optional<std::wstring> Run(SpaceAction action, std::wstring_view path);
     // Runs a Windows tool hidden and logs it; nothing for exit code 0.
     [[nodiscard]] static std::optional<std::wstring> Tool(const std::wstring& exe, std::wstring_view arguments,
                                                           int32_t timeoutMs);
-    // Empties a folder and keeps it, never following a link; nothing when everything went.
+    // Empties a folder and keeps it, never following a link; nothing when everything went,
+    // InUseNote when only items in use stayed.
     [[nodiscard]] static std::optional<std::wstring> EmptyFolder(std::wstring_view path);
     // The same through the given file-system calls, which a test can swap a folder in.
     [[nodiscard]] static std::optional<std::wstring> EmptyFolder(std::wstring_view path, UnlockerSystem& files);
+    // The note for items in use that an emptying skipped: the text table's pattern, filled in
+    // English (the engine never translates; the page does, with InUseCount).
+    static constexpr std::wstring_view InUsePattern = L"{0} items are in use and were skipped.";
+    [[nodiscard]] static std::wstring InUseNote(int64_t count);
+    // The count of an InUseNote; nothing for any other text.
+    [[nodiscard]] static std::optional<int64_t> InUseCount(std::wstring_view outcome);
 
     // The texts of a tool's outcome: "timed out", nothing for exit code 0, the output trimmed,
     // or "exit code N" when it printed nothing.

@@ -6,6 +6,7 @@
 #include "core/support/Text.h"
 
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace Vantorel::Core {
@@ -234,6 +235,24 @@ std::optional<std::wstring> SystemSpaces::DriveOf(std::wstring_view path) {
     const auto n = PathUtil::Normalize(path);
     if (!n) return std::nullopt;
     return n->substr(0, 2);
+}
+
+std::wstring SystemSpaces::InUseNote(int64_t count) {
+    std::wstring note(InUsePattern);
+    note.replace(note.find(L"{0}"), 3, Invariant::Integer(count));
+    return note;
+}
+
+std::optional<int64_t> SystemSpaces::InUseCount(std::wstring_view outcome) {
+    constexpr std::wstring_view tail = InUsePattern.substr(3);
+    if (outcome.size() <= tail.size() || !outcome.ends_with(tail)) return std::nullopt;
+    const std::wstring_view digits = outcome.substr(0, outcome.size() - tail.size());
+    int64_t count = 0;
+    for (const wchar_t c : digits) {
+        if (c < L'0' || c > L'9' || count > (std::numeric_limits<int64_t>::max() - 9) / 10) return std::nullopt;
+        count = count * 10 + (c - L'0');
+    }
+    return count;
 }
 
 }  // namespace Vantorel::Core

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 
+#include "core/base/Handles.h"
 #include "ui/controls/MessageParams.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/graphics/Fonts.h"
@@ -122,19 +123,23 @@ HBRUSH EditNode::OnCtlColor(HDC dc, UINT) {
 
 void EditNode::PaintPlaceholder() {
     if (!text_.empty() || placeholder_.empty() || !Hwnd()) return;
-    HDC dc = ::GetDC(Hwnd());
-    if (!dc) return;
-    ::HideCaret(Hwnd());
+    const Core::WindowDc dc(Hwnd());
+    if (!dc.get()) return;
+    // The caret comes back on every way out, as the DC and its font do.
+    struct HiddenCaret {
+        explicit HiddenCaret(HWND window) : window(window) { ::HideCaret(window); }
+        HiddenCaret(const HiddenCaret&) = delete;
+        HiddenCaret& operator=(const HiddenCaret&) = delete;
+        ~HiddenCaret() { ::ShowCaret(window); }
+        HWND window;
+    } caret(Hwnd());
     RECT rc{};
     ::GetClientRect(Hwnd(), &rc);
-    HGDIOBJ old = ::SelectObject(dc, Fonts::Get(style, Scale()));
-    ::SetTextColor(dc, ToColorRef(Over(AppTheme::Get(Key::SubText), AppTheme::Get(Key::Input))));
-    ::SetBkMode(dc, TRANSPARENT);
-    ::DrawTextW(dc, placeholder_.c_str(), static_cast<int>(placeholder_.size()), &rc,
+    const Core::SelectedObject font(dc.get(), Fonts::Get(style, Scale()));
+    ::SetTextColor(dc.get(), ToColorRef(Over(AppTheme::Get(Key::SubText), AppTheme::Get(Key::Input))));
+    ::SetBkMode(dc.get(), TRANSPARENT);
+    ::DrawTextW(dc.get(), placeholder_.c_str(), static_cast<int>(placeholder_.size()), &rc,
                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-    ::SelectObject(dc, old);
-    ::ShowCaret(Hwnd());
-    ::ReleaseDC(Hwnd(), dc);
 }
 
 LRESULT EditNode::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -47,12 +47,9 @@ int PopupMenu::Show(HWND owner, POINT screen) const {
     if (PickHook) {
         picked = PickHook(*this);
     } else {
-        HMENU menu = ::CreatePopupMenu();
-        if (!menu) return -1;
-        struct MenuOwner {
-            HMENU m;
-            ~MenuOwner() { ::DestroyMenu(m); }
-        } destroy{menu};
+        const Core::UniqueMenu owned(::CreatePopupMenu());
+        if (!owned) return -1;
+        HMENU menu = owned.get();
         const UINT dpi = ::GetDpiForWindow(owner);
         const float scale = static_cast<float>(dpi ? dpi : 96) / 96.0f;
         std::vector<DrawData> data(items.size());

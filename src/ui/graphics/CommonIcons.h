@@ -1,7 +1,7 @@
 #pragma once
-// 24×24 path icons used in more than one place (the dialogs, the About page's side-bar entry,
-// the uninstall pages).
-// Pure.
+// The program's one catalogue of 24×24 path icons, named by what they stand for (the shape in
+// the comment). Pages, dialogs and the kit take their icons from here; a page's own header
+// icon comes from the page table. Pure.
 
 namespace Vantorel::Ui::CommonIcons {
 
@@ -39,5 +39,30 @@ inline constexpr const wchar_t* Cross =
 // A shield with an exclamation mark: bundled software.
 inline constexpr const wchar_t* ShieldAlert =
     L"M12,1L3,5V11C3,16.55 6.84,21.74 12,23C17.16,21.74 21,16.55 21,11V5L12,1M11,7H13V13H11V7M11,15H13V17H11V15Z";
+
+// A circular arrow: reload.
+inline constexpr const wchar_t* Refresh =
+    L"M17.65,6.35C16.2,4.9 14.21,4 12,4A8,8 0 0,0 4,12A8,8 0 0,0 12,20C15.73,20 18.84,17.45 19.73,14H17.65"
+    L"C16.83,16.33 14.61,18 12,18A6,6 0 0,1 6,12A6,6 0 0,1 12,6C13.66,6 15.14,6.69 16.22,7.78L13,11H20V4L17.65,6.35Z";
+// Rings around a centre with a sweep line: scan for leftovers only.
+inline constexpr const wchar_t* ScanOnly =
+    L"M12,2A10,10 0 1,0 22,12H20A8,8 0 1,1 12,4V2M12,6A6,6 0 1,0 18,12H16A4,4 0 1,1 12,8V6"
+    L"M12,10A2,2 0 1,0 14,12H12V10M13,11L19.3,4.7L20.7,6.1L14.4,12.4Z";
+// A box seen from a corner: a program (the tile of one without an icon of its own).
+inline constexpr const wchar_t* Program =
+    L"M12,2L3,7V17L12,22L21,17V7L12,2M12,4.3L18.6,8L12,11.7L5.4,8L12,4.3M5,9.7L11,13.1V19.5L5,16.1V9.7"
+    L"M13,19.5V13.1L19,9.7V16.1L13,19.5Z";
+// A tick: done, found nothing, a log line.
+inline constexpr const wchar_t* Done = L"M21,7L9,19L3.5,13.5L4.91,12.09L9,16.17L19.59,5.59L21,7Z";
+// A bin beside lines: delete the chosen items.
+inline constexpr const wchar_t* DeleteItems =
+    L"M15,16H19V18H15V16M15,8H22V10H15V8M15,12H21V14H15V12M3,18A2,2 0 0,0 5,20H11A2,2 0 0,0 13,18V8H3V18M5,10H11V18H5V10M10,"
+    L"4H6L5,5H2V7H14V5H11L10,4Z";
+// A power symbol: restart Windows.
+inline constexpr const wchar_t* Restart =
+    L"M16.56,5.44L15.11,6.89C16.84,7.94 18,9.83 18,12A6,6 0 0,1 12,18A6,6 0 0,1 6,12C6,9.83 7.16,7.94 8.88,6.88L7.44,"
+    L"5.44C5.36,6.88 4,9.28 4,12A8,8 0 0,0 12,20A8,8 0 0,0 20,12C20,9.28 18.64,6.88 16.56,5.44M13,3H11V13H13";
+// The cross: stop a running operation.
+inline constexpr const wchar_t* Stop = Cross;
 
 }  // namespace Vantorel::Ui::CommonIcons

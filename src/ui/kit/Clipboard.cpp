@@ -64,10 +64,8 @@ void Put(ClipboardMemory& memory) {
     memory.Handed();
 }
 
-}  // namespace
-
-Task<void> CopyText(const Node& node, std::wstring text) {
-    HWND window = TopLevelOf(node);
+// A coroutine takes values only: the node may be gone by the time a retry resumes.
+Task<void> CopyTextThrough(HWND window, std::wstring text) {
     if (!window) co_return;
     ClipboardMemory memory(text);
     // Another program may hold the clipboard for a moment: a few short tries, then an error.
@@ -79,5 +77,9 @@ Task<void> CopyText(const Node& node, std::wstring text) {
     }
     Put(memory);
 }
+
+}  // namespace
+
+Task<void> CopyText(const Node& node, std::wstring text) { return CopyTextThrough(TopLevelOf(node), std::move(text)); }
 
 }  // namespace Vantorel::Ui::Kit

@@ -50,7 +50,7 @@ NodePtr BuildContent(const AskSpec& request, AskDialog& dialog, ButtonNode*& foc
                           },
                           34);
         button->margin = {8, 4, 0, 0};
-        button->id = L"AskButton" + std::to_wstring(i);
+        button->id = L"ask.button" + std::to_wstring(i);
         ButtonNode* raw = buttons->Add(std::move(button));
         if (!first) first = raw;
         if (request.ClassOf(index) == BtnClass::Accent && !accent) accent = raw;

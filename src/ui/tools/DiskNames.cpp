@@ -2,6 +2,7 @@
 
 #include "app/Format.h"
 #include "app/L.h"
+#include "tools/spaces/SystemSpaces.h"
 
 namespace Vantorel::Ui::DiskNames {
 
@@ -9,6 +10,12 @@ std::wstring DisplayName(const Core::DiskNode* node) {
     if (!node) return {};
     if (node->IsAggregate()) return Format(L::T(L"({0} smaller files)"), node->FileCount());
     return std::wstring(node->Name());
+}
+
+std::wstring ActionOutcome(const std::wstring& outcome) {
+    if (const auto inUse = Core::SystemSpaces::InUseCount(outcome))
+        return Format(L::T(L"{0} items are in use and were skipped."), *inUse);
+    return outcome;
 }
 
 }  // namespace Vantorel::Ui::DiskNames

@@ -10,5 +10,8 @@ namespace Vantorel::Ui::DiskNames {
 
 // Empty for null.
 [[nodiscard]] std::wstring DisplayName(const Core::DiskNode* node);
+// A storage-area action's outcome text (SystemSpaces::Run) in the user's language: the
+// engine writes English only.
+[[nodiscard]] std::wstring ActionOutcome(const std::wstring& outcome);
 
 }  // namespace Vantorel::Ui::DiskNames

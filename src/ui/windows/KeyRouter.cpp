@@ -30,13 +30,15 @@ bool FocusWantsKey(const MSG& message) {
     if (code & (DLGC_WANTMESSAGE | DLGC_WANTALLKEYS)) return true;
     // Editing keys stay in whatever takes typed characters (edit boxes, combo box edits).
     const bool editingKey = message.wParam == VK_BACK || message.wParam == VK_DELETE;
-    return editingKey && (code & (DLGC_WANTCHARS | DLGC_HASSETSEL));
+    if (editingKey && (code & (DLGC_WANTCHARS | DLGC_HASSETSEL))) return true;
+    // Enter presses the focused button (or ticks the focused box) as it always does.
+    return message.wParam == VK_RETURN && (code & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
 }
 
 }  // namespace
 
 bool KeyRouter::IsWindowKey(UINT vk) noexcept {
-    return vk == VK_F5 || vk == VK_F11 || vk == VK_ESCAPE || vk == VK_BACK || vk == VK_DELETE;
+    return vk == VK_F5 || vk == VK_F11 || vk == VK_ESCAPE || vk == VK_BACK || vk == VK_DELETE || vk == VK_RETURN;
 }
 
 Core::Subscription KeyRouter::Register(HWND topLevel, Handler handler) {

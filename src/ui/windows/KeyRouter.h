@@ -1,15 +1,17 @@
 #pragma once
 // Keys that belong to a whole window rather than to the control with the focus: F5 (reload),
-// F11 (full screen), Esc, Backspace and Delete. The message loop offers each key press to
+// F11 (full screen), Esc, Backspace, Delete and Enter (the page on screen acts on its
+// selection). The message loop offers each key press to
 // the handlers of the message's top-level window before the dialog manager sees it
 // (MessageLoop.h).
 //
 // A key is offered only when
 // - the top-level window is enabled (a modal window above it holds it: its keys are the
 //   modal window's), and
-// - for Esc, Backspace and Delete, the focused control does not want the key itself: an
-//   edit box keeps Backspace and Delete, and any control that asks for a key through
-//   WM_GETDLGCODE keeps it (a list that acts on Delete, an EditNode that asked for Esc).
+// - for Esc, Backspace, Delete and Enter, the focused control does not want the key itself:
+//   an edit box keeps Backspace and Delete, a button or check box keeps Enter, and any
+//   control that asks for a key through WM_GETDLGCODE keeps it (a list that acts on Delete
+//   or Enter, an EditNode that asked for Esc).
 //
 //   auto sub = KeyRouter::Register(main->Hwnd(), [this](const KeyPress& key) {
 //       if (key.vk != VK_F5) return false;

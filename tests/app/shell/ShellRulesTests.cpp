@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "app/shell/PageTable.h"
 #include "app/shell/ShellRules.h"
+#include "ui/pages/PageTable.h"
 
 namespace Vantorel {
 namespace {

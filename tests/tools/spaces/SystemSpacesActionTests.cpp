@@ -115,10 +115,12 @@ TEST(SystemSpacesEmptyFolder, LockedFilesAreSkippedAndCounted) {
     EXPECT_TRUE(Fixture::Exists(root / L"busy1.log"));
     EXPECT_TRUE(Fixture::Exists(root / L"sub\\busy2.log"));
 
-    // The count is the one text of these actions that is shown translated.
+    // The engine never translates: the page does (DiskNames::ActionOutcome, tested with it).
     const bool vi = L::Vi.exchange(true);
-    EXPECT_EQ(SystemSpaces::EmptyFolder(root.Path()), L"2 mục đang được dùng nên đã bỏ qua.");
+    const auto again = SystemSpaces::EmptyFolder(root.Path());
     L::Vi = vi;
+    EXPECT_EQ(again, L"2 items are in use and were skipped.");
+    EXPECT_EQ(SystemSpaces::InUseCount(*again), 2);
 }
 
 TEST(SystemSpacesEmptyFolder, NeverGoesThroughALink) {

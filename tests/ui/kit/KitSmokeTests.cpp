@@ -190,10 +190,10 @@ TEST_F(KitSmoke96, EveryElementInBothThemesWithDialogMenuAndDropDown) {
         EXPECT_EQ(dialogClient.right, std::lround(480 * scale));
         ExpectArea("dialog background", dshot, *ds, {3, 3, 10, 10}, pal.Bg);
         ExpectArea("dialog tile", dshot, *ds, {20 + 12, 20 + 2, 16, 3}, Over(WithAlpha(Colors::Danger, 38), pal.Bg));
-        auto* keep = ds->Root()->FindAs<ButtonNode>(L"AskButton1");
+        auto* keep = ds->Root()->FindAs<ButtonNode>(L"ask.button1");
         ASSERT_NE(keep, nullptr);
         EXPECT_EQ(keep->Class(), BtnClass::Accent);
-        EXPECT_EQ(ds->Root()->FindAs<ButtonNode>(L"AskButton0")->Class(), BtnClass::Danger);
+        EXPECT_EQ(ds->Root()->FindAs<ButtonNode>(L"ask.button0")->Class(), BtnClass::Danger);
         ExpectArea("dialog accent button", dshot, *ds, padOf(*keep), Colors::Accent);
         keep->Click();
         EXPECT_EQ(PumpUntil(answer), 1);

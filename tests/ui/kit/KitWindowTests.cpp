@@ -162,7 +162,7 @@ TEST_F(KitWindows, AskAnswersWithItsButtonsEscAndTheCloseBox) {
     auto dialogOf = [] { return ::FindWindowW(L"Vantorel.Window", L"Question"); };
     auto buttonOf = [&](int i) {
         Surface* s = Surface::FromHwnd(::GetWindow(dialogOf(), GW_CHILD));
-        return s ? s->Root()->FindAs<ButtonNode>(L"AskButton" + std::to_wstring(i)) : nullptr;
+        return s ? s->Root()->FindAs<ButtonNode>(L"ask.button" + std::to_wstring(i)) : nullptr;
     };
     auto buttons = Kit::Buttons(L"Yes", L"No", L"Cancel");
 

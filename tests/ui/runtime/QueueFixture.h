@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Vantorel::Fixture {
@@ -38,6 +40,17 @@ protected:
     static void RunAll() {
         while (Step() > 0) {
         }
+    }
+    // Runs the queue until `condition` holds, for work on real workers; false when it never
+    // does (a bound for a broken test, not a measure).
+    template <class C>
+    static bool RunUntil(C condition) {
+        for (int i = 0; i < 10000; ++i) {
+            RunAll();
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
     }
     [[nodiscard]] const std::vector<std::wstring>& UiErrors() const { return uiErrors_; }
     [[nodiscard]] std::vector<std::wstring> BackgroundErrors() {

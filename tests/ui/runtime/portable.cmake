@@ -1,4 +1,5 @@
 list(APPEND PORTABLE
+  BatchLoaderTests.cpp
   BusyGuardTests.cpp
   DispatcherQueueTests.cpp
   TaskLifetimeTests.cpp)

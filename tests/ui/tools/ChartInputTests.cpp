@@ -1,6 +1,8 @@
 // The chart's input rules without a window: hover, selection and activation from pointer
 // events, and moving the selection through the tree with keys.
 #include "app/L.h"
+#include "core/support/Text.h"
+#include "tools/spaces/SystemSpaces.h"
 #include "ui/tools/ChartInput.h"
 #include "ui/tools/ChartTrees.h"
 #include "ui/tools/DiskNames.h"
@@ -182,6 +184,20 @@ TEST(DiskNames, TheAggregateIsNamedInTheUsersLanguage) {
     L::Vi = false;
     EXPECT_EQ(DiskNames::DisplayName(tree.Root()->Children()[0]), L"f1501");
     EXPECT_EQ(DiskNames::DisplayName(nullptr), L"");
+}
+
+TEST(DiskNames, AStorageActionsInUseNoteIsTranslatedByThePageAndOtherTextsStayAsTheyAre) {
+    const std::wstring note = Core::SystemSpaces::InUseNote(12);
+    EXPECT_EQ(note, L"12 items are in use and were skipped.");
+    EXPECT_EQ(Core::SystemSpaces::InUseCount(note), 12);
+    for (const wchar_t* other : {L"items are in use and were skipped.", L" items are in use and were skipped.",
+                                 L"x2 items are in use and were skipped.", L"the folder could not be read: C:\\x"})
+        EXPECT_EQ(Core::SystemSpaces::InUseCount(other), std::nullopt) << Core::Text::ToUtf8(other);
+    L::Vi = true;
+    EXPECT_EQ(DiskNames::ActionOutcome(note), L"12 mục đang được dùng nên đã bỏ qua.");
+    EXPECT_EQ(DiskNames::ActionOutcome(L"exit code 5"), L"exit code 5");
+    L::Vi = false;
+    EXPECT_EQ(DiskNames::ActionOutcome(note), note);
 }
 
 }  // namespace

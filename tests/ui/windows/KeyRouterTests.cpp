@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "ui/controls/CheckNode.h"
 #include "ui/controls/EditNode.h"
 #include "ui/controls/VirtualListNode.h"
 #include "ui/kit/KitFixture.h"
@@ -46,6 +47,26 @@ TEST_F(WindowKeys, WindowKeysReachTheWindowUnlessAModalWindowHoldsIt) {
     route.Reset();
     Press(b->Hwnd(), VK_F5);
     EXPECT_TRUE(keys.empty()) << "unregistered";
+}
+
+TEST_F(WindowKeys, EnterReachesTheWindowUnlessAButtonOrACheckBoxHasTheFocus) {
+    int clicks = 0;
+    auto button = Kit::Btn(L"Press", L"", BtnClass::Default, [&] { ++clicks; }, 30);
+    ButtonNode* b = button.get();
+    auto box = std::make_unique<CheckNode>(L"Tick");
+    CheckNode* c = box.get();
+    auto window = Open(Kit::V(8, std::move(button), std::move(box)));
+    std::vector<UINT> keys;
+    auto route = KeyRouter::Register(window->Hwnd(), [&](const KeyPress& key) {
+        keys.push_back(key.vk);
+        return true;
+    });
+    Press(b->Hwnd(), VK_RETURN);
+    Press(c->Hwnd(), VK_RETURN);
+    EXPECT_TRUE(keys.empty()) << "the focused button and box keep Enter";
+    ::SetFocus(window->Hwnd());
+    Press(window->Hwnd(), VK_RETURN);
+    EXPECT_EQ(keys, std::vector<UINT>{VK_RETURN});
 }
 
 TEST_F(WindowKeys, AnEditKeepsItsEditingKeysAndGetsEnterAndEscWhenItAsks) {

@@ -6,6 +6,7 @@
 #include "app/L.h"
 #include "core/base/PathUtil.h"
 #include "core/support/Text.h"
+#include "ui/kit/DialogText.h"
 
 namespace Vantorel::Ui::ProgramDetails {
 namespace {
@@ -62,8 +63,12 @@ ManyDetails Many(const std::vector<const ProgramFacts*>& targets, bool anyTicked
     for (const ProgramFacts* p : targets) bytes += std::max<int64_t>(0, p->sizeBytes);
     many.sizeText = Core::PathUtil::FormatSize(bytes);
     many.tickNote = anyTicked;
-    for (size_t i = 0; i < targets.size() && i < MaxNames; ++i) many.names.push_back(L"• " + targets[i]->displayName);
-    if (targets.size() > MaxNames) many.more = Format(L::T(L"... and {0} more"), targets.size() - MaxNames);
+    std::vector<std::wstring> names;
+    names.reserve(targets.size());
+    for (const ProgramFacts* p : targets) names.push_back(p->displayName);
+    DialogText::Capped capped = DialogText::FirstOf(names, MaxNames);
+    many.names = std::move(capped.lines);
+    many.more = DialogText::AndMore(capped.more);
     return many;
 }
 

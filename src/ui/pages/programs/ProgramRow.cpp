@@ -7,8 +7,8 @@
 #include "core/support/Text.h"
 #include "ui/graphics/BadgeLook.h"
 #include "ui/graphics/CheckBoxLook.h"
+#include "ui/graphics/CommonIcons.h"
 #include "ui/pages/programs/ProgramDetails.h"
-#include "ui/pages/programs/ProgramIcons.h"
 
 namespace Vantorel::Ui {
 namespace {
@@ -66,7 +66,7 @@ void ProgramRow::Paint(Painter& p, ITextMeasurer& measurer, const ProgramFacts& 
         p.Image(*state.icon, tile);
     } else {
         p.Round(tile, 7, WithAlpha(Colors::Accent, 34));
-        p.Icon(ProgramIcons::Package, {tile.x + 6, tile.y + 6, 16, 16}, Colors::Accent);
+        p.Icon(CommonIcons::Program, {tile.x + 6, tile.y + 6, 16, 16}, Colors::Accent);
     }
 
     // Name over the badges and the publisher and version; right margin 10.

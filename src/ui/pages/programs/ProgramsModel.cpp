@@ -89,6 +89,18 @@ bool ProgramsModel::UninstallerMissing(size_t index) {
     return known == 1;
 }
 
+std::optional<bool> ProgramsModel::KnownUninstallerMissing(size_t index) const {
+    const signed char known = missing_.at(index);
+    if (known < 0) return std::nullopt;
+    return known == 1;
+}
+
+bool ProgramsModel::SetUninstallerMissing(uint64_t generation, size_t index, bool missing) {
+    if (generation != generation_ || index >= missing_.size()) return false;
+    missing_[index] = missing ? 1 : 0;
+    return true;
+}
+
 bool ProgramsModel::Matches(const ProgramFacts& p, std::wstring_view q) const {
     if (q.empty()) return true;
     return Contains(p.displayName, q) || Contains(p.publisher, q) || Contains(p.installLocation, q) ||

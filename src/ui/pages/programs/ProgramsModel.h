@@ -75,6 +75,11 @@ public:
     // Indexes into the list, in display order.
     [[nodiscard]] const std::vector<size_t>& Visible() const noexcept { return visible_; }
     [[nodiscard]] bool UninstallerMissing(size_t index);
+    // The probe's answer when it is known (a worker probes every program of a new list);
+    // never probes, so painting a row never waits for a file system.
+    [[nodiscard]] std::optional<bool> KnownUninstallerMissing(size_t index) const;
+    // Keeps a worker's answer when `generation` is still the list's; false when it was replaced.
+    bool SetUninstallerMissing(uint64_t generation, size_t index, bool missing);
 
     // "Scope|KeyName|DisplayName": the same program in a later load of the list.
     [[nodiscard]] static std::wstring EntryId(const ProgramFacts& program);

@@ -6,7 +6,6 @@
 
 #include "app/Format.h"
 #include "app/L.h"
-#include "app/shell/PageTable.h"
 #include "core/base/AppLog.h"
 #include "core/shell/IconExtractor.h"
 #include "core/base/LocalTime.h"
@@ -20,11 +19,12 @@
 #include "ui/controls/ComboNode.h"
 #include "ui/controls/EditNode.h"
 #include "ui/controls/VirtualListNode.h"
+#include "ui/graphics/CommonIcons.h"
 #include "ui/graphics/Images.h"
 #include "ui/hosts/ScrollNode.h"
 #include "ui/kit/Kit.h"
+#include "ui/pages/PageTable.h"
 #include "ui/pages/programs/ProgramDetails.h"
-#include "ui/pages/programs/ProgramIcons.h"
 #include "ui/runtime/BusyGuard.h"
 #include "ui/runtime/Worker.h"
 #include "ui/windows/Window.h"
@@ -70,39 +70,31 @@ std::unique_ptr<BoxNode> WarnBadge(const std::wstring& text) {
     return badge;
 }
 
-// Icons reach the UI thread in batches: each one repaints the rows in view, not every icon.
-constexpr size_t IconBatch = 24;
-
 }  // namespace
 
-std::shared_ptr<ProgramsPage> ProgramsPage::Make(Window& owner, WizardRun wizard) {
-    std::shared_ptr<ProgramsPage> page(new ProgramsPage(owner, std::move(wizard)));
+std::shared_ptr<ProgramsPage> ProgramsPage::Make(PageHost& host, WizardRun wizard) {
+    std::shared_ptr<ProgramsPage> page(new ProgramsPage(host, std::move(wizard)));
     page->OnProgramsChanged();
     return page;
 }
 
-ProgramsPage::ProgramsPage(Window& owner, WizardRun wizard)
-    : owner_(std::static_pointer_cast<Window>(owner.shared_from_this())),
+ProgramsPage::ProgramsPage(PageHost& host, WizardRun wizard)
+    : PageOf(host),
       wizard_(std::move(wizard)),
       model_([] { return Core::LocalTime::Now(); },
-             [this](size_t index) { return (*programs_).at(index)->UninstallerMissing(); }) {
+             [this](size_t index) { return (*programs_).at(index)->UninstallerMissing(); }),
+      icons_([this](uint64_t generation, auto batch) { TakeIcons(generation, std::move(batch)); }),
+      probes_([this](uint64_t generation, auto batch) { TakeProbes(generation, std::move(batch)); }) {
     Build();
     BuildMenu();
     KeepUntilDetached(AppState::OnProgramsChanged([this] { OnProgramsChanged(); }));
-    // Detaching stops a running icon load at its next program.
-    KeepUntilDetached(Core::Subscription([wanted = iconsWanted_] { wanted->store(0); }));
-}
-
-HWND ProgramsPage::OwnerHwnd() const {
-    const auto owner = owner_.lock();
-    return owner ? owner->Hwnd() : nullptr;
 }
 
 // ---- building ----
 
 void ProgramsPage::Build() {
     auto refresh = Kit::Btn(
-        L::T(L"Refresh").c_str(), ProgramIcons::Refresh, BtnClass::Default, [] { Fire(AppState::ReloadAsync()); }, 34);
+        L::T(L"Refresh").c_str(), CommonIcons::Refresh, BtnClass::Default, [] { Fire(AppState::ReloadAsync()); }, 34);
     refresh->va = Align::Center;
     refresh->id = L"programs.refresh";
     auto header =
@@ -149,7 +141,7 @@ void ProgramsPage::Build() {
     detailsCard->margin = {12, 0, 0, 0};
     auto body = Kit::Cols(L"*,Auto", BuildListCard(), std::move(detailsCard));
 
-    root_ = Kit::Rows(L"Auto,Auto,*,Auto", std::move(header), std::move(searchRow), std::move(body), BuildActionRow());
+    SetView(Kit::Rows(L"Auto,Auto,*,Auto", std::move(header), std::move(searchRow), std::move(body), BuildActionRow()));
 }
 
 NodePtr ProgramsPage::BuildListCard() {
@@ -197,18 +189,18 @@ NodePtr ProgramsPage::BuildActionRow() {
     auto summary = Kit::Text(L::T(L"Loading..."), 12.5, 400, Key::SubText, false);
     summary_ = summary.get();
     auto clear = Kit::Btn(
-        L::T(L"Clear selection").c_str(), ProgramIcons::Close, BtnClass::Ghost, [this] { ClearChecked(); }, 36);
+        L::T(L"Clear selection").c_str(), CommonIcons::Cross, BtnClass::Ghost, [this] { ClearChecked(); }, 36);
     clear->margin = {8, 0, 0, 0};
     clear->SetVisible(false);
     clear_ = clear.get();
     auto scanOnly = Kit::Btn(
-        L::T(L"Skip uninstaller, scan only").c_str(), ProgramIcons::Radar, BtnClass::Default,
+        L::T(L"Skip uninstaller, scan only").c_str(), CommonIcons::ScanOnly, BtnClass::Default,
         [this] { Fire(UninstallSelected(true)); }, 36);
     scanOnly->margin = {8, 0, 8, 0};
     scanOnly->tooltip = L::T(L"For broken programs: do not run their uninstaller, go straight to the leftover scan.");
     scanOnly_ = scanOnly.get();
     auto uninstall = Kit::Btn(
-        L::T(L"Uninstall").c_str(), ProgramIcons::Trash, BtnClass::Accent, [this] { Fire(UninstallSelected(false)); },
+        L::T(L"Uninstall").c_str(), CommonIcons::Trash, BtnClass::Accent, [this] { Fire(UninstallSelected(false)); },
         36);
     uninstall_ = uninstall.get();
     auto row =
@@ -220,30 +212,30 @@ NodePtr ProgramsPage::BuildActionRow() {
 void ProgramsPage::BuildMenu() {
     menu_.Add(
         L::T(L"Uninstall"), [this](const MenuTarget& t) { Fire(UninstallAsync(t.targets, false)); },
-        ProgramIcons::Trash);
+        CommonIcons::Trash);
     menu_.Add(
         L::T(L"Skip uninstaller, scan only"), [this](const MenuTarget& t) { Fire(UninstallAsync(t.targets, true)); },
-        ProgramIcons::Radar);
+        CommonIcons::ScanOnly);
     menu_.Add(
         L::T(L"Remove entry from the list only"),
         [this](const MenuTarget& t) {
             if (t.first) Fire(RemoveEntryAsync(t.first));
         },
-        ProgramIcons::Close);
+        CommonIcons::Cross);
     menu_.AddSeparator();
     menu_.Add(
         L::T(L"Open install folder"), [this](const MenuTarget& t) { OpenInstallFolder(t.first); },
-        ProgramIcons::Folder);
+        CommonIcons::Folder);
     menu_.Add(
-        L::T(L"Open registry key"), [this](const MenuTarget& t) { OpenRegistryKey(t.first); }, ProgramIcons::Database);
+        L::T(L"Open registry key"), [this](const MenuTarget& t) { OpenRegistryKey(t.first); }, CommonIcons::Database);
     menu_.Add(
         L::T(L"Search the web"),
         [this](const MenuTarget& t) {
             if (t.first) SearchWeb(t.first->DisplayName + L" " + t.first->Publisher);
         },
-        ProgramIcons::Magnifier);
+        CommonIcons::Magnifier);
     menu_.Add(
-        L::T(L"Copy details"), [this](const MenuTarget& t) { CopyDetails(t.first); }, ProgramIcons::Copy);
+        L::T(L"Copy details"), [this](const MenuTarget& t) { CopyDetails(t.first); }, CommonIcons::Copy);
 }
 
 void ProgramsPage::OpenMenu(POINT screen) {
@@ -252,8 +244,8 @@ void ProgramsPage::OpenMenu(POINT screen) {
     const std::vector<size_t> selected = SelectedIndexes();
     if (!selected.empty()) target.first = (*programs_)[selected.front()];
     // The menu's loop runs the dispatcher: keep the page until it closes.
-    auto self = shared_from_this();
-    menu_.Show(list_->Hwnd() ? list_->Hwnd() : OwnerHwnd(), screen, std::move(target));
+    const auto self = Self();
+    menu_.Show(list_->Hwnd() ? list_->Hwnd() : Owner(), screen, std::move(target));
 }
 
 // ---- the list ----
@@ -293,7 +285,6 @@ void ProgramsPage::OnProgramsChanged() {
     facts.reserve(programs_->size());
     for (const auto& entry : *programs_) facts.push_back(FactsOf(*entry));
     model_.SetPrograms(std::move(facts));
-    iconsWanted_->store(attached_.Ended() ? 0 : model_.Generation());
 
     std::vector<size_t> reselect;
     std::ptrdiff_t focusedIndex = -1;
@@ -308,7 +299,7 @@ void ProgramsPage::OnProgramsChanged() {
     list_->SetSelection({});
     Apply();
     Reselect(reselect, focusedIndex);
-    if (!loadingIcons_ && !attached_.Ended()) Fire(LoadIconsAsync());
+    if (Attached()) LoadRowFacts();
 }
 
 void ProgramsPage::Apply() {
@@ -352,7 +343,7 @@ void ProgramsPage::PaintRow(Painter& p, int row, RowState state, const RectF& re
     const size_t index = *found;
     ProgramRow::State rowState;
     rowState.ticked = model_.IsTicked(index);
-    rowState.uninstallerMissing = model_.UninstallerMissing(index);
+    rowState.uninstallerMissing = model_.KnownUninstallerMissing(index).value_or(false);
     rowState.icon = model_.Icon(index).get();
     GdiTextMeasurer measurer(p.Scale());
     rowPainter_.Paint(p, measurer, model_.Program(index), rowState, rect,
@@ -425,10 +416,7 @@ void ProgramsPage::ScheduleDetails() {
     // A range selection reports each row: build the panel once for all of them.
     if (detailsPending_) return;
     detailsPending_ = true;
-    std::weak_ptr<IPage> weak = weak_from_this();
-    Kit::Ui([weak] {
-        if (auto page = weak.lock()) static_cast<ProgramsPage&>(*page).ShowDetails();
-    });
+    Kit::Ui(Bound([](ProgramsPage& page) { page.ShowDetails(); }));
 }
 
 void ProgramsPage::ShowDetails() {
@@ -480,7 +468,7 @@ void ProgramsPage::ShowOne(size_t index) {
     for (const DetailLine& line : ProgramDetails::Lines(program, model_.UninstallerMissing(index))) {
         switch (line.kind) {
             case DetailLine::Kind::Bundle: {
-                auto icon = std::make_unique<IconNode>(ProgramIcons::ShieldAlert, 14.0f, Ink::V(Colors::Danger));
+                auto icon = std::make_unique<IconNode>(CommonIcons::ShieldAlert, 14.0f, Ink::V(Colors::Danger));
                 icon->va = Align::Center;
                 auto card = std::make_unique<BoxNode>();
                 card->radius = 12;
@@ -515,10 +503,10 @@ void ProgramsPage::ShowOne(size_t index) {
         return b;
     };
     details_->Add(
-        Kit::H(6, button(ProgramIcons::Folder, L"Open install folder", [this, entry] { OpenInstallFolder(entry); }),
-               button(ProgramIcons::Database, L"Open registry key", [this, entry] { OpenRegistryKey(entry); }),
-               button(ProgramIcons::Magnifier, L"Search the web", [this, entry] { SearchWeb(entry->DisplayName); }),
-               button(ProgramIcons::Copy, L"Copy details", [this, entry] { CopyDetails(entry); })));
+        Kit::H(6, button(CommonIcons::Folder, L"Open install folder", [this, entry] { OpenInstallFolder(entry); }),
+               button(CommonIcons::Database, L"Open registry key", [this, entry] { OpenRegistryKey(entry); }),
+               button(CommonIcons::Magnifier, L"Search the web", [this, entry] { SearchWeb(entry->DisplayName); }),
+               button(CommonIcons::Copy, L"Copy details", [this, entry] { CopyDetails(entry); })));
 }
 
 // ---- actions ----
@@ -544,21 +532,20 @@ void ProgramsPage::CopyDetails(const EntryPtr& entry) {
 Task<> ProgramsPage::UninstallSelected(bool scanOnly) { return UninstallAsync(TargetEntries(), scanOnly); }
 
 Task<> ProgramsPage::UninstallAsync(Entries targets, bool scanOnly) {
-    auto self = shared_from_this();
-    auto attached = attached_.Watched();
+    const auto attached = Hold();
     if (targets.empty() || busy_) co_return;
     BusyGuard busy(busy_, std::vector<BusyGuard::Setter>{});
     const auto protectedEntry =
         std::find_if(targets.begin(), targets.end(), [](const EntryPtr& e) { return e->NoRemove; });
     if (protectedEntry != targets.end()) {
         const bool go =
-            co_await Kit::Confirm(OwnerHwnd(), L::T(L"Protected entry"),
+            co_await Kit::Confirm(Owner(), L::T(L"Protected entry"),
                                   Format(L::T(L"{0} is marked as not removable by its publisher. Continue anyway?"),
                                          Core::Text::Shown((*protectedEntry)->DisplayName)),
                                   L::T(L"Continue"), true);
         if (!go || !attached) co_return;
     }
-    HWND owner = OwnerHwnd();
+    HWND owner = Owner();
     if (!owner) co_return;
     co_await wizard_(owner, std::move(targets), scanOnly);
     if (!attached) co_return;
@@ -569,68 +556,46 @@ Task<> ProgramsPage::UninstallAsync(Entries targets, bool scanOnly) {
 }
 
 Task<> ProgramsPage::RemoveEntryAsync(EntryPtr entry) {
-    auto self = shared_from_this();
-    auto attached = attached_.Watched();
+    const auto attached = Hold();
     if (!entry || busy_) co_return;
     BusyGuard busy(busy_, std::vector<BusyGuard::Setter>{});
-    const bool go = co_await Kit::Confirm(OwnerHwnd(), L::T(L"Remove entry only"),
+    const bool go = co_await Kit::Confirm(Owner(), L::T(L"Remove entry only"),
                                           Format(L::T(L"Remove \"{0}\" from the list of installed programs? Nothing "
                                                       L"else is deleted; the key is backed up first."),
                                                  Core::Text::Shown(entry->DisplayName)),
                                           L::T(L"Remove entry"), true);
     if (!go || !attached) co_return;
-    const auto error = Core::UninstallRunner::RemoveEntry(*entry);
+    // The backup and the registry delete may wait on a slow disk: never on the UI thread.
+    const auto error = co_await Worker([&] { return Core::UninstallRunner::RemoveEntry(*entry); });
+    if (!attached) co_return;
     if (error) {
-        co_await Kit::Error(OwnerHwnd(), L::T(L"Could not remove the entry"), *error);
+        co_await Kit::Error(Owner(), L::T(L"Could not remove the entry"), *error);
         if (!attached) co_return;
     }
     co_await AppState::ReloadAsync();
 }
 
-// ---- icons ----
+// ---- icons and uninstaller probes ----
 
-Task<> ProgramsPage::LoadIconsAsync() {
-    auto self = shared_from_this();
-    auto attached = attached_.Watched();
-    BusyGuard loading(loadingIcons_, std::vector<BusyGuard::Setter>{});
-    std::weak_ptr<IPage> weak = weak_from_this();
-    for (;;) {
-        AppState::Snapshot list = programs_;
-        const uint64_t generation = model_.Generation();
-        auto wanted = iconsWanted_;
-        co_await Worker([&] {
-            std::vector<std::pair<size_t, std::shared_ptr<const ImagePixels>>> batch;
-            auto hand = [&] {
-                if (batch.empty()) return;
-                Kit::Ui([weak, generation, icons = std::move(batch)]() mutable {
-                    if (auto page = weak.lock())
-                        static_cast<ProgramsPage&>(*page).TakeIcons(generation, std::move(icons));
-                });
-                batch.clear();
-            };
-            for (size_t i = 0; i < list->size() && wanted->load() == generation; ++i) {
-                // One program's failure leaves its tile in place; the others still get theirs.
-                try {
-                    const auto bytes = Core::IconExtractor::ForProgram(*(*list)[i], 32);
-                    if (!bytes) continue;
-                    if (auto pixels = Images::Decode(bytes->data(), bytes->size()))
-                        batch.emplace_back(i, std::move(pixels));
-                } catch (...) {
-                    continue;
-                }
-                if (batch.size() >= IconBatch) hand();
-            }
-            hand();
-        });
-        if (!attached) co_return;
-        // A reload that arrived meanwhile found this load running and started none: its list
-        // gets its icons now.
-        if (model_.Generation() == generation) break;
-    }
+void ProgramsPage::LoadRowFacts() {
+    const AppState::Snapshot list = programs_;
+    const uint64_t generation = model_.Generation();
+    // Detaching the page stops both loads at their next program.
+    icons_.Load(
+        generation, list->size(),
+        [list](size_t i) -> std::shared_ptr<const ImagePixels> {
+            const auto bytes = Core::IconExtractor::ForProgram(*(*list)[i], 32);
+            return bytes ? Images::Decode(bytes->data(), bytes->size()) : nullptr;
+        },
+        StopToken());
+    // A missing uninstaller on a network share can stall its probe: rows paint the answer
+    // once it is known.
+    probes_.Load(
+        generation, list->size(), [list](size_t i) { return std::optional<bool>((*list)[i]->UninstallerMissing()); },
+        StopToken());
 }
 
-void ProgramsPage::TakeIcons(uint64_t generation,
-                             std::vector<std::pair<size_t, std::shared_ptr<const ImagePixels>>> icons) {
+void ProgramsPage::TakeIcons(uint64_t generation, BatchLoader<std::shared_ptr<const ImagePixels>>::Batch icons) {
     bool shownChanged = false;
     const std::vector<size_t> targets = model_.Targets(SelectedIndexes());
     for (auto& [index, pixels] : icons) {
@@ -640,6 +605,15 @@ void ProgramsPage::TakeIcons(uint64_t generation,
     // Repaint, never rebind: the scroll position, the selection and the ticks stay.
     RedrawVisibleRows();
     if (shownChanged) ScheduleDetails();
+}
+
+void ProgramsPage::TakeProbes(uint64_t generation, BatchLoader<std::optional<bool>>::Batch answers) {
+    bool anyMissing = false;
+    for (const auto& [index, missing] : answers) {
+        if (!model_.SetUninstallerMissing(generation, index, missing.value_or(true))) return;
+        anyMissing = anyMissing || missing.value_or(true);
+    }
+    if (anyMissing) RedrawVisibleRows();
 }
 
 }  // namespace Vantorel::Ui

@@ -7,7 +7,6 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,11 +15,12 @@
 #include <vector>
 
 #include "app/AppState.h"
-#include "app/shell/IPage.h"
 #include "ui/controls/PopupMenu.h"
 #include "ui/controls/VirtualListNode.h"
+#include "ui/pages/Page.h"
 #include "ui/pages/programs/ProgramRow.h"
 #include "ui/pages/programs/ProgramsModel.h"
+#include "ui/runtime/BatchLoader.h"
 #include "ui/runtime/Task.h"
 
 namespace Vantorel::Ui {
@@ -35,7 +35,7 @@ class Window;
 
 namespace Vantorel::Ui {
 
-class ProgramsPage final : public IPage {
+class ProgramsPage final : public PageOf<ProgramsPage> {
 public:
     using EntryPtr = std::shared_ptr<Core::ProgramEntry>;
     using Entries = std::vector<EntryPtr>;
@@ -43,10 +43,9 @@ public:
     // tests give a recorder).
     using WizardRun = std::function<Task<>(HWND owner, Entries targets, bool scanOnly)>;
 
-    // Builds the page for `owner` (the main window: owner of its dialogs) and shows the list
+    // Builds the page for `host` (the main window: owner of its dialogs) and shows the list
     // as it is now; later lists arrive through AppState's change event.
-    [[nodiscard]] static std::shared_ptr<ProgramsPage> Make(Window& owner, WizardRun wizard);
-    [[nodiscard]] std::shared_ptr<Node> View() const override { return root_; }
+    [[nodiscard]] static std::shared_ptr<ProgramsPage> Make(PageHost& host, WizardRun wizard);
 
     // ---- what the page shows (tests read it) ----
     [[nodiscard]] ProgramsModel& Model() { return model_; }
@@ -60,7 +59,7 @@ public:
     [[nodiscard]] ButtonNode& ClearButton() const { return *clear_; }
     [[nodiscard]] TextNode& Summary() const { return *summary_; }
     [[nodiscard]] StackNode& Details() const { return *details_; }
-    [[nodiscard]] bool LoadingIcons() const noexcept { return loadingIcons_; }
+    [[nodiscard]] bool LoadingIcons() const noexcept { return icons_.Loading(); }
     // The entry shown in list row `row`.
     [[nodiscard]] const EntryPtr& EntryAt(int row) const;
     // The programs an action works on now: the ticked ones, else the selected ones.
@@ -78,7 +77,7 @@ private:
         EntryPtr first;   // the first selected program (the menu's single-program items)
     };
 
-    ProgramsPage(Window& owner, WizardRun wizard);
+    ProgramsPage(PageHost& host, WizardRun wizard);
     void Build();
     [[nodiscard]] NodePtr BuildListCard();
     [[nodiscard]] NodePtr BuildActionRow();
@@ -107,23 +106,23 @@ private:
 
     [[nodiscard]] Task<> UninstallAsync(Entries targets, bool scanOnly);
     [[nodiscard]] Task<> RemoveEntryAsync(EntryPtr entry);
-    [[nodiscard]] Task<> LoadIconsAsync();
+    // Starts decoding the icons of the list shown now and probing its uninstallers, on workers.
+    void LoadRowFacts();
     // Takes icons a worker decoded for list `generation`.
-    void TakeIcons(uint64_t generation, std::vector<std::pair<size_t, std::shared_ptr<const ImagePixels>>> icons);
+    void TakeIcons(uint64_t generation, BatchLoader<std::shared_ptr<const ImagePixels>>::Batch icons);
+    // Takes a worker's answers to "is the uninstaller missing" for list `generation`.
+    void TakeProbes(uint64_t generation, BatchLoader<std::optional<bool>>::Batch answers);
     void OpenInstallFolder(const EntryPtr& entry);
     void OpenRegistryKey(const EntryPtr& entry);
     void SearchWeb(const std::wstring& query);
     void CopyDetails(const EntryPtr& entry);
-    [[nodiscard]] HWND OwnerHwnd() const;
 
-    std::weak_ptr<Window> owner_;
     WizardRun wizard_;
     ProgramsModel model_;
     AppState::Snapshot programs_;  // the list the model's indexes refer to
     ProgramRow rowPainter_;
     ContextMenu<MenuTarget> menu_;
 
-    std::shared_ptr<Node> root_;
     VirtualListNode* list_ = nullptr;
     EditNode* search_ = nullptr;
     ComboNode* filter_ = nullptr;
@@ -135,10 +134,9 @@ private:
     TextNode* summary_ = nullptr;
     StackNode* details_ = nullptr;
 
-    // The list generation icons are wanted for; 0 once the page is detached. Workers read it.
-    std::shared_ptr<std::atomic<uint64_t>> iconsWanted_ = std::make_shared<std::atomic<uint64_t>>(0);
+    BatchLoader<std::shared_ptr<const ImagePixels>> icons_;
+    BatchLoader<std::optional<bool>> probes_;
     bool syncingHeader_ = false;
-    bool loadingIcons_ = false;
     bool detailsPending_ = false;
     bool busy_ = false;
 };

@@ -14,11 +14,10 @@
 #include "core/uninstall/UninstallRunner.h"
 #include "ui/controls/CheckNode.h"
 #include "ui/controls/ComboNode.h"
+#include "ui/graphics/CommonIcons.h"
 #include "ui/hosts/ScrollNode.h"
 #include "ui/hosts/Surface.h"
-#include "ui/runtime/LatestSlot.h"
 #include "ui/runtime/Worker.h"
-#include "ui/pages/wizard/WizardIcons.h"
 
 namespace Vantorel::Ui {
 namespace {
@@ -98,16 +97,17 @@ UninstallWizard::UninstallWizard(std::vector<Core::ScanTarget> targets, std::wst
 }
 
 void UninstallWizard::OnDestroyed() {
-    // An allowed close ends the uninstaller wait (no further uninstaller starts) and a scan.
+    // An allowed close ends the uninstaller wait (no further uninstaller starts) and, through
+    // the window's stop token, a scan; running steps find `open_` ended.
+    open_.End();
     waitCancel_.request_stop();
-    scanCancel_.request_stop();
 }
 
 void UninstallWizard::BuildFrame() {
     auto title = Kit::Text(Core::Text::Shown(title_), 16, 600, Key::Text, false);
-    title->id = L"WizardTitle";
+    title->id = L"wizard.title";
     auto subtitle = Kit::Text(L"", 12, 400, Key::SubText, false);
-    subtitle->id = L"WizardSubtitle";
+    subtitle->id = L"wizard.subtitle";
     subtitle_ = subtitle.get();
     auto titles = Kit::V(1, std::move(title), std::move(subtitle));
     titles->margin = Thick(12, 0, 0, 0);
@@ -115,7 +115,7 @@ void UninstallWizard::BuildFrame() {
     header->margin = Thick(0, 0, 0, 14);
 
     auto body = std::make_unique<BoxNode>();
-    body->id = L"WizardBody";
+    body->id = L"wizard.body";
     body_ = body.get();
 
     auto root = std::make_unique<BoxNode>();
@@ -146,7 +146,7 @@ NodePtr UninstallWizard::ProgramList() const {
             target.Entry ? WizardFlow::SecondLine(true, missing, target.Entry->Publisher, target.Entry->DisplayVersion)
                          : WizardFlow::SecondLine(false, false, {}, {});
         const bool bundled = target.Entry && target.Entry->Bundle;
-        auto icon = std::make_unique<IconNode>(bundled ? WizardIcons::Shield : WizardIcons::Package, 16.0f,
+        auto icon = std::make_unique<IconNode>(bundled ? CommonIcons::ShieldAlert : CommonIcons::Program, 16.0f,
                                                Ink::V(bundled ? Colors::Danger : Colors::Accent));
         icon->va = Align::Center;
         list->Add(Kit::H(10, std::move(icon),
@@ -161,20 +161,20 @@ void UninstallWizard::ShowOptions() {
     SetSubtitle(L::T(L"Step 1 of 3 \u2014 options"));
 
     auto restorePoint = std::make_unique<CheckNode>(L::T(L"Create a System Restore point first (recommended)"));
-    restorePoint->id = L"WizardRestorePoint";
+    restorePoint->id = L"wizard.restorePoint";
     restorePoint->SetChecked(Core::Settings::RestorePoint);
     restorePointBox_ = restorePoint.get();
 
     auto silent = std::make_unique<CheckNode>(
         L::T(L"Silent uninstall when the program supports it (no questions from its uninstaller)"));
-    silent->id = L"WizardSilent";
+    silent->id = L"wizard.silent";
     silent->SetChecked(WizardFlow::SilentByDefault(targets_.size()));
     silent->SetEnabled(!leftoversOnly_);
     silentBox_ = silent.get();
 
     auto scanMode =
         std::make_unique<ComboNode>(WizardFlow::ScanModeTexts(), WizardFlow::ScanModeOf(Core::Settings::ScanMode));
-    scanMode->id = L"WizardScanMode";
+    scanMode->id = L"wizard.scanMode";
     scanMode->minW = 520;
     scanMode->height = 34;
     scanModeBox_ = scanMode.get();
@@ -186,7 +186,7 @@ void UninstallWizard::ShowOptions() {
     if (leftoversOnly_) {
         badge = Kit::Badge(L::T(L"The program's uninstaller will not run: only the leftover scan."), Colors::Warn);
         badge->ha = Align::Start;
-        badge->id = L"WizardScanOnlyBadge";
+        badge->id = L"wizard.scanOnlyBadge";
     }
     auto options =
         Kit::V(10, std::move(programsLabel), ProgramList(), std::move(optionsLabel), std::move(restorePoint),
@@ -195,13 +195,13 @@ void UninstallWizard::ShowOptions() {
                std::move(badge));
 
     auto cancel = Kit::Btn(L::T(L"Cancel").c_str(), {}, BtnClass::Default, Action(&UninstallWizard::Close), 38);
-    cancel->id = L"WizardCancel";
-    auto start = Kit::Btn(WizardFlow::StartText(leftoversOnly_).c_str(), WizardIcons::Trash, BtnClass::Accent,
+    cancel->id = L"wizard.cancel";
+    auto start = Kit::Btn(WizardFlow::StartText(leftoversOnly_).c_str(), CommonIcons::Trash, BtnClass::Accent,
                           Action([](UninstallWizard& wizard) {
                               if (wizard.stage_ == WizardStage::Options) Fire(wizard.Start());
                           }),
                           38);
-    start->id = L"WizardStart";
+    start->id = L"wizard.start";
     ButtonNode* focus = start.get();
     SetBody(Kit::Rows(L"*,Auto", std::make_unique<ScrollNode>(std::move(options)),
                       Buttons(std::move(cancel), std::move(start))),
@@ -247,30 +247,25 @@ Task<> UninstallWizard::Start() {
     Core::AppLog::Write(L"Wizard error: " + Core::ExceptionText(failure));
     stage_ = WizardStage::Ended;
     if (!IsOpen()) co_return;
-    // Nothing runs any more: the bar stops saying otherwise.
-    if (ProgressNode* progress = progress_.get()) progress->SetIndeterminate(false);
     co_await Kit::Error(Hwnd(), L::T(L"Scan failed"), Core::ExceptionMessage(failure));
 }
 
 void UninstallWizard::ShowQueueLayout() {
     SetSubtitle(L::T(L"Step 2 of 3 \u2014 uninstalling"));
-    auto status = Kit::Text(L::T(L"Preparing..."), 14, 600, Key::Text, true);
-    status->id = L"WizardStatus";
-    status_ = status.get();
+    bar_.SetText(L::T(L"Preparing..."));
+    auto status = bar_.Status(14, 600, true);
+    status->id = L"wizard.status";
     auto log = Kit::V(4);
-    log->id = L"WizardLog";
+    log->id = L"wizard.log";
     log_ = log.get();
 
-    auto progress = std::make_unique<ProgressNode>();
-    progress->SetIndeterminate(true);
-    progress->height = 4;
+    auto progress = bar_.Progress(true);
     progress->margin = Thick(0, 8, 0, 8);
-    progress_ = progress.get();
 
     auto continueButton =
-        Kit::Btn(L::T(L"Uninstaller finished \u2014 continue to scan").c_str(), WizardIcons::Magnifier,
+        Kit::Btn(L::T(L"Uninstaller finished \u2014 continue to scan").c_str(), CommonIcons::Magnifier,
                  BtnClass::Default, Action([](UninstallWizard& wizard) { wizard.waitCancel_.request_stop(); }), 36);
-    continueButton->id = L"WizardContinue";
+    continueButton->id = L"wizard.continue";
     continueButton->tooltip =
         L::T(L"Some uninstallers hand over to another process or ask to restart. Click when it is done.");
     continueButton->SetEnabled(false);
@@ -280,9 +275,9 @@ void UninstallWizard::ShowQueueLayout() {
     std::unique_ptr<ButtonNode> stopButton;
     const bool batch = WizardFlow::ShowsQueue(targets_.size(), leftoversOnly_);
     if (batch) {
-        stopButton = Kit::Btn(L::T(L"Stop remaining").c_str(), WizardIcons::Cross, BtnClass::Danger,
+        stopButton = Kit::Btn(L::T(L"Stop remaining").c_str(), CommonIcons::Cross, BtnClass::Danger,
                               Action(&UninstallWizard::OnStop), 36);
-        stopButton->id = L"WizardStop";
+        stopButton->id = L"wizard.stop";
         stopButton->tooltip = L::T(L"Stop the batch queue and scan only the programs that were already processed.");
         stopButton->SetEnabled(false);
     }
@@ -296,7 +291,7 @@ void UninstallWizard::ShowQueueLayout() {
         for (size_t i = 0; i < targets_.size(); ++i) {
             auto state = Kit::Text(L::T(L"Waiting"), 12, 600, Key::Text, false);
             state->SetInk(Ink::V(Colors::Muted));
-            state->id = L"WizardQueueStatus" + std::to_wstring(i);
+            state->id = L"wizard.queueStatus" + std::to_wstring(i);
             queueStatus_[i] = state.get();
             auto row = Kit::Cols(L"*,Auto", Kit::Text(Core::Text::Shown(targets_[i].Name), 12.5, 400, Key::Text, false),
                                  std::move(state));
@@ -316,9 +311,15 @@ void UninstallWizard::ShowQueueLayout() {
 
 Task<bool> UninstallWizard::CreateRestorePoint() {
     auto self = shared_from_this();
-    SetStatus(L::T(L"Creating a System Restore point..."));
     const std::wstring title = title_;
-    const std::optional<std::wstring> error = co_await Worker([&] { return Core::RestorePoint::Create(title); });
+    std::optional<std::wstring> error;
+    const std::stop_token unstoppable;  // a restore point is not left half made
+    const OperationEnd end = co_await bar_.Run(L::T(L"Creating a System Restore point..."), open_.Watched(), unstoppable,
+                                               [&](std::stop_token, OperationProgress&) {
+                                                   error = Core::RestorePoint::Create(title);
+                                               });
+    if (end == OperationEnd::Failed) std::rethrow_exception(bar_.Op().Failure());
+    if (end == OperationEnd::Detached) co_return false;
     AddLog(WizardFlow::RestorePointLine(error));
     co_return IsOpen();
 }
@@ -331,30 +332,35 @@ Task<> UninstallWizard::RunQueue(bool silent) {
         const std::optional<size_t> next = queue_->Next(passed);
         for (const QueueUpdate& update : passed) Apply(update);
         if (!next) co_return;
-        const Core::ScanTarget& target = targets_[*next];
-        SetStatus(queue_->RunningText());
+        // The worker gets its own hold on the program and its own copy of the queue's texts:
+        // nothing it reads lives in the wizard.
+        const std::shared_ptr<const Core::ProgramEntry> entry = targets_.at(*next).Entry;
+        const UninstallQueue texts = *queue_;
         Apply(queue_->Running());
 
         waitCancel_ = std::stop_source();
-        const std::stop_token token = waitCancel_.get_token();
-        const auto report = StatusFeed([](const UninstallWizard& wizard, const std::wstring& progress) {
-            return wizard.queue_->WaitingText(progress);
-        });
-        const Core::ProgramEntry& entry = *target.Entry;
         stage_ = WizardStage::Waiting;
         SetWaitButtons(true, queue_->StopRequested());
-        const Core::RunResult result = co_await Worker([&] {
-            return Core::UninstallRunner::Run(entry, silent, token, report,
-                                              Core::UninstallRunner::SilentTimeoutSeconds);
-        });
+        Core::RunResult result;
+        bool stillRegistered = false;
+        const OperationEnd end = co_await bar_.Run(
+            queue_->RunningText(), open_.Watched(), waitCancel_.get_token(),
+            [&](std::stop_token token, OperationProgress& progress) {
+                const auto report = [&](const std::wstring& text) { progress.Report(texts.WaitingText(text)); };
+                result = Core::UninstallRunner::Run(*entry, silent, token, report,
+                                                    Core::UninstallRunner::SilentTimeoutSeconds);
+                // A registry probe: on the worker too.
+                stillRegistered = result.Status == Core::RunStatus::Finished && !entry->Location.Path.empty() &&
+                                  entry->Location.Exists();
+            });
         // Closed during the wait: the window is gone, and with it every reason to go on. Its
         // tree is not touched again, and no further uninstaller starts.
-        if (!IsOpen()) co_return;
+        if (end == OperationEnd::Detached || !IsOpen()) co_return;
+        if (end == OperationEnd::Failed) std::rethrow_exception(bar_.Op().Failure());
         stage_ = WizardStage::Preparing;
         SetWaitButtons(false, queue_->StopRequested());
         Apply(queue_->Finish(result));
-        if (result.Status == Core::RunStatus::Finished && !entry.Location.Path.empty() && entry.Location.Exists())
-            AddLog(queue_->StillRegistered());
+        if (stillRegistered) AddLog(queue_->StillRegistered());
     }
 }
 
@@ -380,18 +386,7 @@ std::function<void()> UninstallWizard::Action(std::function<void(UninstallWizard
     };
 }
 
-std::function<void(const std::wstring&)> UninstallWizard::StatusFeed(StatusShape shape) {
-    std::weak_ptr<Window> weak = weak_from_this();
-    auto slot = std::make_shared<LatestSlot<std::wstring>>([weak, shape](std::wstring text) {
-        auto wizard = std::static_pointer_cast<UninstallWizard>(weak.lock());
-        if (wizard && wizard->IsOpen()) wizard->SetStatus(shape(*wizard, text));
-    });
-    return [slot](const std::wstring& text) { slot->Publish(text); };
-}
-
-void UninstallWizard::SetStatus(std::wstring text) {
-    if (TextNode* status = status_.get()) status->SetText(std::move(text));
-}
+void UninstallWizard::SetStatus(std::wstring text) { bar_.SetText(std::move(text)); }
 
 void UninstallWizard::Apply(const QueueUpdate& update) {
     const auto row = queueStatus_.find(update.target);
@@ -412,7 +407,7 @@ void UninstallWizard::AddLog(const WizardLine& line) {
         auto self = std::static_pointer_cast<UninstallWizard>(weak.lock());
         StackNode* log = self && self->IsOpen() ? self->log_.get() : nullptr;
         if (!log) return;
-        auto icon = std::make_unique<IconNode>(WizardIcons::Check, 12.0f, Ink::V(line.colour));
+        auto icon = std::make_unique<IconNode>(CommonIcons::Done, 12.0f, Ink::V(line.colour));
         icon->va = Align::Center;
         // Columns, not a stack: the text wraps in the width beside the icon.
         auto text = Kit::Text(line.text, 12.5, 400, Key::Text, true);

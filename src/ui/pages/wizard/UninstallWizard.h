@@ -23,6 +23,7 @@
 #include "core/uninstall/ProgramEntry.h"
 #include "core/uninstall/ScanTarget.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/OperationBar.h"
 #include "ui/layout/NodeRef.h"
 #include "ui/layout/Panels.h"
 #include "ui/layout/Visuals.h"
@@ -79,10 +80,6 @@ private:
     void Apply(const QueueUpdate& update);
     void AddLog(const WizardLine& line);
     void SetStatus(std::wstring text);
-    // The progress sink a worker calls: the newest text reaches the status line, as `shape`
-    // makes it, on the UI thread while the window is open.
-    using StatusShape = std::wstring (*)(const UninstallWizard& wizard, const std::wstring& progress);
-    [[nodiscard]] std::function<void(const std::wstring&)> StatusFeed(StatusShape shape);
     void SetWaitButtons(bool waiting, bool stopRequested);
     void OnStop();
     // ---- step 3 and the result (UninstallWizardLeftovers.cpp) ----
@@ -117,15 +114,18 @@ private:
     // Step 1.
     NodeRef<CheckNode> restorePointBox_, silentBox_;
     NodeRef<ComboNode> scanModeBox_;
+    // The status line and progress bar of step 2, the scan and the deletion; every worker
+    // runs through it. `open_` ends when the window is destroyed.
+    OperationBar bar_;
+    LifeToken open_;
     // Step 2 (gone once step 3 shows the review).
-    NodeRef<TextNode> status_;
-    NodeRef<ProgressNode> progress_;
     NodeRef<StackNode> log_;
     NodeRef<ButtonNode> continueButton_, stopButton_;
     std::map<size_t, NodeRef<TextNode>> queueStatus_;  // by target index, only for a batch
     std::optional<UninstallQueue> queue_;              // from the start of step 2
 
-    std::stop_source waitCancel_, scanCancel_;
+    // Ends an uninstaller wait: "continue", "stop remaining" and the window's close.
+    std::stop_source waitCancel_;
     // Shared with the review list, which ticks its items in place.
     std::shared_ptr<std::vector<Core::Leftover>> found_ = std::make_shared<std::vector<Core::Leftover>>();
     NodeRef<CheckNode> recycleBox_;

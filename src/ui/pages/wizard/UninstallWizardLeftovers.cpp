@@ -13,11 +13,11 @@
 #include "core/uninstall/LeftoverScanner.h"
 #include "core/uninstall/ProgramInventory.h"
 #include "ui/controls/CheckNode.h"
+#include "ui/graphics/CommonIcons.h"
 #include "ui/hosts/ScrollNode.h"
 #include "ui/pages/review/LeftoverView.h"
 #include "ui/runtime/Dispatcher.h"
 #include "ui/runtime/Worker.h"
-#include "ui/pages/wizard/WizardIcons.h"
 
 namespace Vantorel::Ui {
 
@@ -27,32 +27,28 @@ Task<> UninstallWizard::Scan(std::vector<Core::ScanTarget> processed) {
     auto self = shared_from_this();
     stage_ = WizardStage::Scanning;
     SetSubtitle(L::T(L"Step 3 of 3 \u2014 leftovers"));
-    SetStatus(L::T(L"Scanning registry and disk for leftovers..."));
-    scanCancel_ = std::stop_source();
     SetWaitButtons(false, true);
 
-    const std::stop_token token = scanCancel_.get_token();
     const auto mode = static_cast<Core::ScanMode>(WizardFlow::ScanModeOf(Core::Settings::ScanMode));
-    const auto report =
-        StatusFeed([](const UninstallWizard&, const std::wstring& progress) { return L::T(L"Scanning: ") + progress; });
-    std::exception_ptr failure;
+    const std::wstring prefix = L::T(L"Scanning: ");
     std::vector<Core::Leftover> found;
-    try {
-        found = co_await Worker([&] {
+    // The window's close stops the scan.
+    const OperationEnd end = co_await bar_.Run(
+        L::T(L"Scanning registry and disk for leftovers..."), open_.Watched(), StopToken(),
+        [&](std::stop_token token, OperationProgress& progress) {
             const Core::ProgramList others = Core::ProgramInventory::Load(true, true);
-            Core::LeftoverScanner scanner(mode, report, token);
-            return scanner.Scan(processed, others);
+            Core::LeftoverScanner scanner(mode, [&](const std::wstring& text) { progress.Report(prefix + text); }, token);
+            found = scanner.Scan(processed, others);
         });
-    } catch (const Cancelled&) {
-        found.clear();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!IsOpen()) co_return;
-    if (failure) {
+    if (end == OperationEnd::Detached || !IsOpen()) co_return;
+    if (end == OperationEnd::Failed) {
+        const std::exception_ptr failure = bar_.Op().Failure();
         Core::AppLog::Write(L"Scan error: " + Core::ExceptionText(failure));
         co_await Kit::Error(Hwnd(), L::T(L"Scan failed"), Core::ExceptionMessage(failure));
+        // Closed meanwhile (its owner too, which takes the wizard with it): no review to show.
+        if (!IsOpen()) co_return;
     }
+    if (end != OperationEnd::Finished) found.clear();
     *found_ = std::move(found);
     ShowLeftovers();
 }
@@ -61,7 +57,6 @@ Task<> UninstallWizard::Scan(std::vector<Core::ScanTarget> processed) {
 
 void UninstallWizard::ShowLeftovers() {
     stage_ = WizardStage::Review;
-    status_ = nullptr;
     continueButton_ = nullptr;
     stopButton_ = nullptr;
     if (found_->empty()) {
@@ -69,19 +64,19 @@ void UninstallWizard::ShowLeftovers() {
         return;
     }
     auto view = std::make_unique<LeftoverView>(found_);
-    view->id = L"WizardReview";
+    view->id = L"wizard.review";
 
     auto recycle = std::make_unique<CheckNode>(L::T(L"Move files and folders to the Recycle Bin"));
-    recycle->id = L"WizardRecycle";
+    recycle->id = L"wizard.recycle";
     recycle->SetChecked(Core::Settings::RecycleBin);
     recycleBox_ = recycle.get();
     auto closeLocked = std::make_unique<CheckNode>(L::T(L"Close programs that keep files locked"));
-    closeLocked->id = L"WizardCloseLocked";
+    closeLocked->id = L"wizard.closeLocked";
     closeLocked->SetChecked(closeLocked_);
     closeLocked->onChanged = [this](CheckState state) { closeLocked_ = state == CheckState::Checked; };
 
     auto summary = Kit::Text(L"", 14, 600, Key::Text, false);
-    summary->id = L"WizardSummary";
+    summary->id = L"wizard.summary";
     NodeRef<TextNode> summaryRef(summary.get());
     const auto recount = [this, summaryRef] {
         if (TextNode* text = summaryRef.get())
@@ -98,13 +93,13 @@ void UninstallWizard::ShowLeftovers() {
 
     auto finish =
         Kit::Btn(L::T(L"Finish without deleting").c_str(), {}, BtnClass::Default, Action(&UninstallWizard::Close), 38);
-    finish->id = L"WizardFinish";
-    auto remove = Kit::Btn(L::T(L"Delete selected").c_str(), WizardIcons::Delete, BtnClass::Danger,
+    finish->id = L"wizard.finish";
+    auto remove = Kit::Btn(L::T(L"Delete selected").c_str(), CommonIcons::DeleteItems, BtnClass::Danger,
                            Action([](UninstallWizard& wizard) {
                                if (wizard.stage_ == WizardStage::Review) Fire(wizard.DeleteSelected());
                            }),
                            38);
-    remove->id = L"WizardDelete";
+    remove->id = L"wizard.delete";
     // The keyboard starts in the list, never on the delete button (Enter must not delete).
     ControlNode* focus = &view->List();
     // The two choices wrap under each other where the window is too narrow for them beside
@@ -120,15 +115,15 @@ void UninstallWizard::ShowLeftovers() {
 }
 
 void UninstallWizard::ShowNothingFound() {
-    auto icon = std::make_unique<IconNode>(WizardIcons::Check, 40.0f, Ink::V(Colors::Success));
+    auto icon = std::make_unique<IconNode>(CommonIcons::Done, 40.0f, Ink::V(Colors::Success));
     icon->ha = Align::Start;
     const std::vector<std::wstring> notes = QueueNotes();
     auto text = Kit::Text(WizardFlow::NothingFoundText(!notes.empty()), 15, 600, Key::Text, true);
-    text->id = L"WizardNothingFound";
+    text->id = L"wizard.nothingFound";
     auto lines = Kit::V(10, std::move(icon), std::move(text));
     AddQueueNotes(*lines, notes);
     auto close = Kit::Btn(L::T(L"Close").c_str(), {}, BtnClass::Accent, Action(&UninstallWizard::Close), 38);
-    close->id = L"WizardClose";
+    close->id = L"wizard.close";
     ButtonNode* focus = close.get();
     SetBody(
         Kit::Rows(L"*,Auto", Kit::Card(std::move(lines), 30), Buttons(std::move(close))),
@@ -158,12 +153,10 @@ Task<> UninstallWizard::DeleteSelected() {
 // ---- the deletion and the result ----
 
 void UninstallWizard::ShowDeleting() {
-    auto status = Kit::Text(L"", 12, 400, Key::SubText, false);
-    status->id = L"WizardStatus";
-    status_ = status.get();
-    auto progress = std::make_unique<ProgressNode>();
-    progress->SetIndeterminate(true);
-    progress->height = 4;
+    bar_.SetText(L"");
+    auto status = bar_.Status(12, 400, false);
+    status->id = L"wizard.status";
+    auto progress = bar_.Progress(true);
     SetBody(
         Kit::V(10, Kit::Text(L::T(L"Deleting..."), 14, 600, Key::Text, true), std::move(progress), std::move(status)));
 }
@@ -172,17 +165,24 @@ Task<> UninstallWizard::Delete(std::vector<Core::Leftover> items, bool recycle, 
     auto self = shared_from_this();
     stage_ = WizardStage::Deleting;
     ShowDeleting();
-    const auto report = StatusFeed([](const UninstallWizard&, const std::wstring& progress) { return progress; });
     const std::wstring title = title_;
-    std::exception_ptr failure;
+    const std::stop_token unstoppable;  // a deletion runs to its end: its backup is made first
     Core::CleanReport result;
-    try {
-        result = co_await Worker([&] {
-            if (CleanerHook) return CleanerHook(items, recycle, force);
-            return Core::Cleaner::Execute(items, title, recycle, force, report);
+    const OperationEnd end = co_await bar_.Run(
+        L"", open_.Watched(), unstoppable, [&](std::stop_token, OperationProgress& progress) {
+            if (CleanerHook) {
+                result = CleanerHook(items, recycle, force);
+                return;
+            }
+            result = Core::Cleaner::Execute(items, title, recycle, force,
+                                            [&](const std::wstring& text) { progress.Report(text); });
         });
-    } catch (...) {
-        failure = std::current_exception();
+    const std::exception_ptr failure = bar_.Op().Failure();
+    if (end == OperationEnd::Detached || !IsOpen()) {
+        // The window went (its owner with it) while the cleaner ran: its tree is not built
+        // again; a failure still reaches the error funnel.
+        if (failure) Dispatcher::ReportUiError(failure);
+        co_return;
     }
     if (failure) {
         // The cleaner fails before it removes anything (its backup could not be made): back to
@@ -197,36 +197,35 @@ Task<> UninstallWizard::Delete(std::vector<Core::Leftover> items, bool recycle, 
 
 void UninstallWizard::ShowResult(const Core::CleanReport& report) {
     stage_ = WizardStage::Result;
-    status_ = nullptr;
     SetSubtitle(L::T(L"Finished"));
     const WizardResult result = WizardFlow::Compose(report, QueueNotes());
 
-    auto icon = std::make_unique<IconNode>(result.clean ? WizardIcons::Check : Kit::WarningIcon, 28.0f,
+    auto icon = std::make_unique<IconNode>(result.clean ? CommonIcons::Done : Kit::WarningIcon, 28.0f,
                                            Ink::V(result.clean ? Colors::Success : Colors::Warn));
     icon->va = Align::Center;
     auto headline = Kit::Text(result.headline, 16, 600, Key::Text, true);
-    headline->id = L"WizardHeadline";
+    headline->id = L"wizard.headline";
     auto counts = Kit::Text(result.counts, 13, 400, Key::Text, false);
-    counts->id = L"WizardCounts";
+    counts->id = L"wizard.counts";
     auto lines = Kit::V(8, Kit::H(10, std::move(icon), std::move(headline)), std::move(counts));
     if (!result.closed.empty()) {
         auto closed = Kit::Text(result.closed, 12, 400, Key::SubText, true);
-        closed->id = L"WizardClosed";
+        closed->id = L"wizard.closed";
         lines->Add(std::move(closed));
     }
     for (size_t i = 0; i < result.errors.size(); ++i) {
         auto error = Kit::Text(result.errors[i], 11.5, 400, Key::SubText, true);
-        error->id = L"WizardError" + std::to_wstring(i);
+        error->id = L"wizard.error" + std::to_wstring(i);
         lines->Add(std::move(error));
     }
     if (!result.alreadyGone.empty()) {
         auto gone = Kit::Text(result.alreadyGone, 12, 400, Key::SubText, true);
-        gone->id = L"WizardAlreadyGone";
+        gone->id = L"wizard.alreadyGone";
         lines->Add(std::move(gone));
     }
     if (!result.notRecycled.empty()) {
         auto heading = Kit::Text(result.notRecycled, 12, 400, Key::Text, true);
-        heading->id = L"WizardNotRecycled";
+        heading->id = L"wizard.notRecycled";
         lines->Add(std::move(heading));
         for (const std::wstring& item : result.notRecycledItems)
             lines->Add(Kit::Text(item, 11.5, 400, Key::SubText, true));
@@ -236,26 +235,26 @@ void UninstallWizard::ShowResult(const Core::CleanReport& report) {
         auto badge =
             Kit::Badge(L::T(L"Some files are in use and will be deleted when Windows restarts."), Colors::Warn);
         badge->ha = Align::Start;
-        badge->id = L"WizardRestartBadge";
+        badge->id = L"wizard.restartBadge";
         lines->Add(std::move(badge));
     }
     auto backup = Kit::Text(result.backup, 11.5, 400, Key::SubText, true);
-    backup->id = L"WizardBackup";
+    backup->id = L"wizard.backup";
     lines->Add(std::move(backup));
 
     const std::wstring folder = report.BackupFolder;
     auto openBackup = Kit::Btn(
-        L::T(L"Open backup").c_str(), WizardIcons::Folder, BtnClass::Default,
+        L::T(L"Open backup").c_str(), CommonIcons::Folder, BtnClass::Default,
         [folder] { Core::Processes::ShowInExplorer(folder); }, 38);
-    openBackup->id = L"WizardOpenBackup";
+    openBackup->id = L"wizard.openBackup";
     std::unique_ptr<ButtonNode> restart;
     if (result.scheduled) {
         restart = Kit::Btn(
-            L::T(L"Restart now").c_str(), WizardIcons::Power, BtnClass::Warn, [] { RestartNow(); }, 38);
-        restart->id = L"WizardRestart";
+            L::T(L"Restart now").c_str(), CommonIcons::Restart, BtnClass::Warn, [] { RestartNow(); }, 38);
+        restart->id = L"wizard.restart";
     }
     auto close = Kit::Btn(L::T(L"Close").c_str(), {}, BtnClass::Accent, Action(&UninstallWizard::Close), 38);
-    close->id = L"WizardClose";
+    close->id = L"wizard.close";
     ButtonNode* focus = close.get();
     SetBody(Kit::Rows(L"*,Auto", Kit::Card(std::make_unique<ScrollNode>(std::move(lines)), 18),
                       Buttons(std::move(openBackup), std::move(restart), std::move(close))),
@@ -269,7 +268,7 @@ std::vector<std::wstring> UninstallWizard::QueueNotes() const {
 void UninstallWizard::AddQueueNotes(StackNode& lines, const std::vector<std::wstring>& notes) {
     for (size_t i = 0; i < notes.size(); ++i) {
         auto note = Kit::Text(notes[i], 12.5, 400, Key::SubText, true);
-        note->id = L"WizardQueueNote" + std::to_wstring(i);
+        note->id = L"wizard.queueNote" + std::to_wstring(i);
         lines.Add(std::move(note));
     }
 }

@@ -5,6 +5,7 @@
 #include "app/Format.h"
 #include "app/L.h"
 #include "core/support/Text.h"
+#include "ui/kit/DialogText.h"
 
 namespace Vantorel::Ui {
 
@@ -94,8 +95,10 @@ WizardResult WizardFlow::Compose(const Core::CleanReport& report, std::vector<st
         closed += Core::Text::Shown(process);
     }
     if (!closed.empty()) result.closed = L::T(L"Closed: ") + closed;
-    const size_t shown = std::min(report.Errors.size(), WizardResult::MaxErrors);
-    for (size_t i = 0; i < shown; ++i) result.errors.push_back(L"\u2717 " + Core::Text::OneLine(report.Errors[i]));
+    std::vector<std::wstring> errors;
+    errors.reserve(report.Errors.size());
+    for (const auto& error : report.Errors) errors.push_back(Core::Text::OneLine(error));
+    result.errors = DialogText::FirstOf(errors, WizardResult::MaxErrors, DialogText::Cross).lines;
     if (report.AlreadyGone > 0)
         result.alreadyGone = Format(L::T(L"Already gone before the deletion: {0}"), report.AlreadyGone);
     if (!report.NotRecycled.empty()) {

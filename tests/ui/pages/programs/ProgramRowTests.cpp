@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "app/L.h"
+#include "ui/graphics/CommonIcons.h"
 #include "ui/layout/FakeTextMeasurer.h"
 #include "ui/layout/RecordingPainter.h"
-#include "ui/pages/programs/ProgramIcons.h"
 #include "ui/pages/programs/ProgramRow.h"
 
 namespace Vantorel::Ui {
@@ -56,7 +56,7 @@ TEST(ProgramRowTest, PaintsTheTileUntilAnIconArrivesAndNamesAsEscapedCutText) {
     RecordingPainter tile(LightPalette);
     row.Paint(tile, measurer, p, {}, rect, LightPalette.Surface);
     const auto package = std::find_if(tile.calls.begin(), tile.calls.end(), [](const PaintCall& c) {
-        return c.what == "icon" && c.text == ProgramIcons::Package;
+        return c.what == "icon" && c.text == CommonIcons::Program;
     });
     ASSERT_NE(package, tile.calls.end());
     EXPECT_EQ(std::count_if(tile.calls.begin(), tile.calls.end(), [](const PaintCall& c) { return c.what == "image"; }),
@@ -83,7 +83,7 @@ TEST(ProgramRowTest, PaintsTheTileUntilAnIconArrivesAndNamesAsEscapedCutText) {
     ASSERT_NE(image, painted.calls.end());
     EXPECT_FLOAT_EQ(image->rect.w, ProgramRow::TileSize);
     EXPECT_EQ(std::count_if(painted.calls.begin(), painted.calls.end(),
-                            [](const PaintCall& c) { return c.what == "icon" && c.text == ProgramIcons::Package; }),
+                            [](const PaintCall& c) { return c.what == "icon" && c.text == CommonIcons::Program; }),
               0);
 }
 

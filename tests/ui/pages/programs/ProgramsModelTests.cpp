@@ -149,6 +149,26 @@ TEST_F(ProgramsModelTest, TheUninstallerProbeRunsOncePerProgramAndAFailingProbeC
     EXPECT_EQ(probed.Program(probed.Visible()[0]).displayName, L"B");
 }
 
+TEST_F(ProgramsModelTest, AWorkersAnswersToTheProbeAreReadWithoutProbingAndAReplacedListsAreDropped) {
+    int probes = 0;
+    ProgramsModel probed([] { return Now; }, [&](size_t) {
+        ++probes;
+        return true;
+    });
+    probed.SetPrograms({Program(L"A"), Program(L"B")});
+    const uint64_t first = probed.Generation();
+    EXPECT_EQ(probed.KnownUninstallerMissing(0), std::nullopt) << "painting asks this: unknown, never probed";
+    EXPECT_TRUE(probed.SetUninstallerMissing(first, 0, false));
+    EXPECT_EQ(probed.KnownUninstallerMissing(0), false);
+    EXPECT_FALSE(probed.UninstallerMissing(0)) << "the worker's answer, not a new probe";
+    EXPECT_FALSE(probed.SetUninstallerMissing(first, 7, true)) << "no such program";
+    probed.SetPrograms({Program(L"A"), Program(L"B")});
+    EXPECT_FALSE(probed.SetUninstallerMissing(first, 1, false)) << "the list was replaced";
+    EXPECT_EQ(probed.KnownUninstallerMissing(1), std::nullopt);
+    EXPECT_TRUE(probed.UninstallerMissing(1));
+    EXPECT_EQ(probes, 1);
+}
+
 TEST_F(ProgramsModelTest, SortsAreStableAndPutMissingPublishersAndDatesLast) {
     auto dated = [](ProgramFacts p, int day) {
         p.installDate = DateTime{2025, 5, day, 0, 0, 0, 0};

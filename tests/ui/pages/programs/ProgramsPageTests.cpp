@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -17,9 +18,10 @@
 #include "app/L.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/Pages.h"
+#include "core/base/AppLog.h"
 #include "core/backups/BackupStore.h"
-#include "core/uninstall/ProgramInventory.h"
 #include "core/support/Text.h"
+#include "core/uninstall/ProgramInventory.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CheckNode.h"
@@ -29,6 +31,7 @@
 #include "ui/kit/KitFixture.h"
 #include "ui/layout/Panels.h"
 #include "ui/pages/programs/ProgramsPage.h"
+#include "ui/runtime/Dispatcher.h"
 
 namespace Vantorel::Ui {
 namespace {
@@ -112,7 +115,7 @@ protected:
 
     // The main window on the page, with a wizard that records what it was handed.
     ProgramsPage& OpenPage() {
-        window_ = MainWindow::Make([this](int index, MainWindow& owner) -> std::shared_ptr<IPage> {
+        window_ = MainWindow::Make([this](int index, MainWindow& owner) -> std::shared_ptr<Page> {
             if (index != 0) return MakePage(index, owner);
             return ProgramsPage::Make(owner, [this](HWND, ProgramsPage::Entries targets, bool scanOnly) -> Task<> {
                 for (const auto& entry : targets) wizardTargets_.push_back(entry->DisplayName);
@@ -123,7 +126,7 @@ protected:
         });
         Task<> opened = window_->Open();
         PumpUntil(opened);
-        auto& page = static_cast<ProgramsPage&>(window_->Page(0));
+        auto& page = *window_->PageAs<ProgramsPage>(0);
         EXPECT_TRUE(PumpUntil([&] { return page.Model().Count() > 0; }));
         PumpPending();
         return page;
@@ -402,6 +405,12 @@ TEST_F(ProgramsPageWindow, RemoveEntryBacksTheKeyUpRemovesItAndReloads) {
         for (const auto& item : menu.Items()) items.push_back(item.separator ? L"-" : item.text);
         return 2;  // "Remove entry from the list only"
     };
+    // The log line is written on the thread that removed the entry: a worker, never the UI's.
+    std::atomic<int> removedOnUiThread{-1};
+    auto logged = Core::AppLog::Line().Subscribe([&](const std::wstring& entry) {
+        if (entry.find(L"Removed entry ") != std::wstring::npos && entry.find(L"VantorelPageDelta") != std::wstring::npos)
+            removedOnUiThread = Dispatcher::OnUiThread() ? 1 : 0;
+    });
     ::SendMessageW(page.List().Hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(page.List().Hwnd()),
                    MAKELPARAM(-1, -1));
     EXPECT_TRUE(PumpUntil([&] { return Rows(page).empty() && !AppState::Loading(); }));
@@ -409,6 +418,7 @@ TEST_F(ProgramsPageWindow, RemoveEntryBacksTheKeyUpRemovesItAndReloads) {
                                                 L"Remove entry from the list only", L"-", L"Open install folder",
                                                 L"Open registry key", L"Search the web", L"Copy details"}));
     EXPECT_EQ(asked, std::vector<std::wstring>{L"Remove entry only"});
+    EXPECT_EQ(removedOnUiThread.load(), 0) << "the backup and the registry delete ran on a worker";
     EXPECT_FALSE(kUninstall.Child(L"VantorelPageDelta").Exists());
     bool backedUp = false;
     for (const auto& backup : Core::BackupStore::List())

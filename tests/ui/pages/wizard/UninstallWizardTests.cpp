@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "core/uninstall/ProgramInventory.h"
 #include "support/Fixtures.h"
 #include "support/Pump.h"
+#include "ui/NodeSearch.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CheckNode.h"
 #include "ui/kit/KitFixture.h"
@@ -129,9 +132,7 @@ protected:
     }
     template <class T>
     static T& Get(const std::shared_ptr<UninstallWizard>& wizard, std::wstring_view id) {
-        T* node = dynamic_cast<T*>(wizard->Content().Find(id));
-        if (!node) throw std::runtime_error("No node " + Core::Text::ToUtf8(id));
-        return *node;
+        return Fixture::ById<T>(wizard->Content().Root(), id);
     }
     static std::wstring TextOf(const std::shared_ptr<UninstallWizard>& wizard, std::wstring_view id) {
         return Get<TextNode>(wizard, id).Text();
@@ -139,7 +140,7 @@ protected:
     // The wizard log's lines, in order.
     static std::vector<std::wstring> Log(const std::shared_ptr<UninstallWizard>& wizard) {
         std::vector<std::wstring> lines;
-        for (const auto& row : Get<StackNode>(wizard, L"WizardLog").Children())
+        for (const auto& row : Get<StackNode>(wizard, L"wizard.log").Children())
             for (const auto& part : row->Children())
                 if (auto* text = dynamic_cast<TextNode*>(part.get())) lines.push_back(text->Text());
         return lines;
@@ -160,27 +161,27 @@ protected:
 TEST_F(WizardWindow, StepOneOffersSilentForABatchAndScanOnlyWithoutIt) {
     auto batch = Open({TestProgram(L"Alpha & Co", L"forever"), TestProgram(L"Beta", L"forever")}, L"2 programs", false);
     EXPECT_EQ(WindowText(batch->Hwnd()), L"Uninstall \u2014 2 programs");
-    EXPECT_EQ(TextOf(batch, L"WizardSubtitle"), L"Step 1 of 3 \u2014 options");
-    EXPECT_TRUE(Get<CheckNode>(batch, L"WizardSilent").Checked());
-    EXPECT_TRUE(Get<CheckNode>(batch, L"WizardSilent").IsEnabled());
-    EXPECT_FALSE(Get<CheckNode>(batch, L"WizardRestorePoint").Checked());
-    EXPECT_EQ(Get<ButtonNode>(batch, L"WizardStart").Text(), L"Start uninstall");
-    EXPECT_EQ(batch->Content().Find(L"WizardScanOnlyBadge"), nullptr);
-    Get<ButtonNode>(batch, L"WizardCancel").Click();
+    EXPECT_EQ(TextOf(batch, L"wizard.subtitle"), L"Step 1 of 3 \u2014 options");
+    EXPECT_TRUE(Get<CheckNode>(batch, L"wizard.silent").Checked());
+    EXPECT_TRUE(Get<CheckNode>(batch, L"wizard.silent").IsEnabled());
+    EXPECT_FALSE(Get<CheckNode>(batch, L"wizard.restorePoint").Checked());
+    EXPECT_EQ(Get<ButtonNode>(batch, L"wizard.start").Text(), L"Start uninstall");
+    EXPECT_EQ(batch->Content().Find(L"wizard.scanOnlyBadge"), nullptr);
+    Get<ButtonNode>(batch, L"wizard.cancel").Click();
     EXPECT_TRUE(PumpUntil([&] { return !batch->IsOpen(); }));
 
     // A name from the registry is shown as text: no mnemonic, no placeholder, no line break, cut.
     const std::wstring name = L"R&D {0} %PATH%\r\n" + std::wstring(10'000, L'x');
     Core::Settings::RestorePoint = true;
     auto one = Open({TestProgram(name, L"forever")}, name, true);
-    EXPECT_EQ(TextOf(one, L"WizardTitle"), Core::Text::Shown(name));
-    EXPECT_TRUE(TextOf(one, L"WizardTitle").starts_with(L"R&D {0} %PATH%\\r\\nxxx"));
+    EXPECT_EQ(TextOf(one, L"wizard.title"), Core::Text::Shown(name));
+    EXPECT_TRUE(TextOf(one, L"wizard.title").starts_with(L"R&D {0} %PATH%\\r\\nxxx"));
     EXPECT_EQ(WindowText(one->Hwnd()), L"Uninstall \u2014 " + Core::Text::Shown(name));
-    EXPECT_FALSE(Get<CheckNode>(one, L"WizardSilent").Checked());
-    EXPECT_FALSE(Get<CheckNode>(one, L"WizardSilent").IsEnabled());
-    EXPECT_TRUE(Get<CheckNode>(one, L"WizardRestorePoint").Checked());
-    EXPECT_EQ(Get<ButtonNode>(one, L"WizardStart").Text(), L"Scan for leftovers");
-    EXPECT_NE(one->Content().Find(L"WizardScanOnlyBadge"), nullptr);
+    EXPECT_FALSE(Get<CheckNode>(one, L"wizard.silent").Checked());
+    EXPECT_FALSE(Get<CheckNode>(one, L"wizard.silent").IsEnabled());
+    EXPECT_TRUE(Get<CheckNode>(one, L"wizard.restorePoint").Checked());
+    EXPECT_EQ(Get<ButtonNode>(one, L"wizard.start").Text(), L"Scan for leftovers");
+    EXPECT_NE(one->Content().Find(L"wizard.scanOnlyBadge"), nullptr);
     // Esc closes step 1 like "Cancel".
     ::SendMessageW(one->Hwnd(), WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(PumpUntil([&] { return !one->IsOpen(); }));
@@ -193,10 +194,10 @@ TEST_F(WizardWindow, StepOneOffersSilentForABatchAndScanOnlyWithoutIt) {
     const Core::ScanTarget broken = Core::ScanTarget::FromEntry(entry);
     for (auto targets : {std::vector<Core::ScanTarget>{broken}, std::vector<Core::ScanTarget>{broken, broken}}) {
         auto missing = Open(targets, L"Broken", false);
-        EXPECT_EQ(Get<ButtonNode>(missing, L"WizardStart").Text(), L"Scan for leftovers");
-        EXPECT_FALSE(Get<CheckNode>(missing, L"WizardSilent").IsEnabled());
-        EXPECT_NE(missing->Content().Find(L"WizardScanOnlyBadge"), nullptr);
-        Get<ButtonNode>(missing, L"WizardCancel").Click();
+        EXPECT_EQ(Get<ButtonNode>(missing, L"wizard.start").Text(), L"Scan for leftovers");
+        EXPECT_FALSE(Get<CheckNode>(missing, L"wizard.silent").IsEnabled());
+        EXPECT_NE(missing->Content().Find(L"wizard.scanOnlyBadge"), nullptr);
+        Get<ButtonNode>(missing, L"wizard.cancel").Click();
         EXPECT_TRUE(PumpUntil([&] { return !missing->IsOpen(); }));
     }
 }
@@ -209,16 +210,16 @@ TEST_F(WizardWindow, ClosingDuringTheWaitEndsItAndStartsNoFurtherUninstaller) {
     Task<> run = UninstallWizard::RunTargets(nullptr, std::move(targets), L"2 programs", false);
     ASSERT_TRUE(PumpUntil([&] { return !opened_.empty(); }));
     std::shared_ptr<UninstallWizard> wizard = opened_.front().lock();
-    Get<ButtonNode>(wizard, L"WizardStart").Click();
+    Get<ButtonNode>(wizard, L"wizard.start").Click();
     ASSERT_TRUE(
         PumpUntil([&] { return wizard->Stage() == WizardStage::Waiting && RunningTestUninstallers().size() == 1; }));
-    EXPECT_EQ(TextOf(wizard, L"WizardSubtitle"), L"Step 2 of 3 \u2014 uninstalling");
-    EXPECT_EQ(TextOf(wizard, L"WizardQueueStatus0"), L"Uninstalling...");
-    EXPECT_EQ(TextOf(wizard, L"WizardQueueStatus1"), L"Waiting");
-    EXPECT_TRUE(Get<ButtonNode>(wizard, L"WizardContinue").IsEnabled());
-    EXPECT_TRUE(Get<ButtonNode>(wizard, L"WizardStop").IsEnabled());
-    EXPECT_TRUE(TextOf(wizard, L"WizardStatus").starts_with(L"[1/2] "))
-        << Core::Text::ToUtf8(TextOf(wizard, L"WizardStatus"));
+    EXPECT_EQ(TextOf(wizard, L"wizard.subtitle"), L"Step 2 of 3 \u2014 uninstalling");
+    EXPECT_EQ(TextOf(wizard, L"wizard.queueStatus0"), L"Uninstalling...");
+    EXPECT_EQ(TextOf(wizard, L"wizard.queueStatus1"), L"Waiting");
+    EXPECT_TRUE(Get<ButtonNode>(wizard, L"wizard.continue").IsEnabled());
+    EXPECT_TRUE(Get<ButtonNode>(wizard, L"wizard.stop").IsEnabled());
+    EXPECT_TRUE(TextOf(wizard, L"wizard.status").starts_with(L"[1/2] "))
+        << Core::Text::ToUtf8(TextOf(wizard, L"wizard.status"));
 
     // The close box during the wait is allowed: the window goes at once.
     ::SendMessageW(wizard->Hwnd(), WM_CLOSE, 0, 0);
@@ -242,31 +243,31 @@ TEST_F(WizardWindow, ContinueSkipsOneProgramAndStopRemainingEndsTheBatch) {
     auto wizard = Open({TestProgram(L"Alpha", L"forever"), TestProgram(L"Beta", L"forever"),
                         TestProgram(L"Gamma", L"record " + Quoted(record))},
                        L"3 programs", false);
-    Get<ButtonNode>(wizard, L"WizardStart").Click();
+    Get<ButtonNode>(wizard, L"wizard.start").Click();
     ASSERT_TRUE(PumpUntil([&] {
-        return TextOf(wizard, L"WizardQueueStatus0") == L"Uninstalling..." && wizard->Stage() == WizardStage::Waiting;
+        return TextOf(wizard, L"wizard.queueStatus0") == L"Uninstalling..." && wizard->Stage() == WizardStage::Waiting;
     }));
-    Get<ButtonNode>(wizard, L"WizardContinue").Click();
+    Get<ButtonNode>(wizard, L"wizard.continue").Click();
     ASSERT_TRUE(PumpUntil([&] {
-        return TextOf(wizard, L"WizardQueueStatus1") == L"Uninstalling..." && wizard->Stage() == WizardStage::Waiting;
+        return TextOf(wizard, L"wizard.queueStatus1") == L"Uninstalling..." && wizard->Stage() == WizardStage::Waiting;
     }));
-    EXPECT_EQ(TextOf(wizard, L"WizardQueueStatus0"), L"Skipped");
-    EXPECT_TRUE(TextOf(wizard, L"WizardStatus").starts_with(L"[2/3] "));
+    EXPECT_EQ(TextOf(wizard, L"wizard.queueStatus0"), L"Skipped");
+    EXPECT_TRUE(TextOf(wizard, L"wizard.status").starts_with(L"[2/3] "));
 
-    Get<ButtonNode>(wizard, L"WizardStop").Click();
-    EXPECT_FALSE(Get<ButtonNode>(wizard, L"WizardStop").IsEnabled());
-    EXPECT_EQ(Get<ButtonNode>(wizard, L"WizardStop").Text(), L"Stopping...");
+    Get<ButtonNode>(wizard, L"wizard.stop").Click();
+    EXPECT_FALSE(Get<ButtonNode>(wizard, L"wizard.stop").IsEnabled());
+    EXPECT_EQ(Get<ButtonNode>(wizard, L"wizard.stop").Text(), L"Stopping...");
     ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
     EXPECT_FALSE(Fixture::Exists(record));
-    EXPECT_EQ(TextOf(wizard, L"WizardSubtitle"), L"Step 3 of 3 \u2014 leftovers");
+    EXPECT_EQ(TextOf(wizard, L"wizard.subtitle"), L"Step 3 of 3 \u2014 leftovers");
     // Two of three uninstallers never ran to their end: the end screen names them instead of
     // claiming a clean removal.
-    EXPECT_EQ(TextOf(wizard, L"WizardNothingFound"), L"No leftovers found for the programs that were scanned.");
-    EXPECT_EQ(TextOf(wizard, L"WizardQueueNote0"), L"Stopped before their uninstaller ran, not scanned: Gamma");
-    EXPECT_EQ(TextOf(wizard, L"WizardQueueNote1"),
+    EXPECT_EQ(TextOf(wizard, L"wizard.nothingFound"), L"No leftovers found for the programs that were scanned.");
+    EXPECT_EQ(TextOf(wizard, L"wizard.queueNote0"), L"Stopped before their uninstaller ran, not scanned: Gamma");
+    EXPECT_EQ(TextOf(wizard, L"wizard.queueNote1"),
               L"Not waited for, their uninstaller may still be running: Alpha, Beta");
     EXPECT_TRUE(UiErrors().empty());
-    Get<ButtonNode>(wizard, L"WizardClose").Click();
+    Get<ButtonNode>(wizard, L"wizard.close").Click();
     EXPECT_TRUE(PumpUntil([&] { return !wizard->IsOpen(); }));
 }
 
@@ -276,30 +277,30 @@ TEST_F(WizardWindow, QueueRowsAndLogTellEachOutcome) {
         Open({TestProgram(L"Beta", L"record " + Quoted(folder / L"b.txt")), TestProgram(L"Delta", L"unknown-mode"),
               TestProgram(L"Alpha", L"forever"), TestProgram(L"Omega", L"forever")},
              L"4 programs", false);
-    Get<ButtonNode>(wizard, L"WizardStart").Click();
+    Get<ButtonNode>(wizard, L"wizard.start").Click();
     // Beta records and exits 0; Delta's test uninstaller exits 1 for a mode it does not know;
     // Alpha and Omega wait until the user goes on.
     ASSERT_TRUE(PumpUntil(
         [&] {
             return wizard->Stage() == WizardStage::Waiting &&
-                   TextOf(wizard, L"WizardQueueStatus2") == L"Uninstalling...";
+                   TextOf(wizard, L"wizard.queueStatus2") == L"Uninstalling...";
         },
         60s));
-    EXPECT_EQ(TextOf(wizard, L"WizardQueueStatus0"), L"Uninstalled");
-    EXPECT_EQ(Get<TextNode>(wizard, L"WizardQueueStatus0").GetInk(), Ink::V(Colors::Success));
-    EXPECT_EQ(TextOf(wizard, L"WizardQueueStatus1"), L"Finished");
-    EXPECT_EQ(Get<TextNode>(wizard, L"WizardQueueStatus1").GetInk(), Ink::V(Colors::Warn));
-    EXPECT_EQ(TextOf(wizard, L"WizardQueueStatus3"), L"Waiting");
+    EXPECT_EQ(TextOf(wizard, L"wizard.queueStatus0"), L"Uninstalled");
+    EXPECT_EQ(Get<TextNode>(wizard, L"wizard.queueStatus0").GetInk(), Ink::V(Colors::Success));
+    EXPECT_EQ(TextOf(wizard, L"wizard.queueStatus1"), L"Finished");
+    EXPECT_EQ(Get<TextNode>(wizard, L"wizard.queueStatus1").GetInk(), Ink::V(Colors::Warn));
+    EXPECT_EQ(TextOf(wizard, L"wizard.queueStatus3"), L"Waiting");
     EXPECT_TRUE(Logged(wizard, L"Beta: uninstaller finished (exit code 0)."));
     EXPECT_TRUE(Logged(wizard, L"Delta: uninstaller finished (exit code 1)."));
-    EXPECT_TRUE(TextOf(wizard, L"WizardStatus").starts_with(L"[3/4] "));
-    Get<ButtonNode>(wizard, L"WizardContinue").Click();
+    EXPECT_TRUE(TextOf(wizard, L"wizard.status").starts_with(L"[3/4] "));
+    Get<ButtonNode>(wizard, L"wizard.continue").Click();
     ASSERT_TRUE(PumpUntil([&] {
-        return wizard->Stage() == WizardStage::Waiting && TextOf(wizard, L"WizardQueueStatus3") == L"Uninstalling...";
+        return wizard->Stage() == WizardStage::Waiting && TextOf(wizard, L"wizard.queueStatus3") == L"Uninstalling...";
     }));
-    EXPECT_EQ(TextOf(wizard, L"WizardQueueStatus2"), L"Skipped");
+    EXPECT_EQ(TextOf(wizard, L"wizard.queueStatus2"), L"Skipped");
     EXPECT_TRUE(Logged(wizard, L"Alpha: continued without waiting."));
-    Get<ButtonNode>(wizard, L"WizardContinue").Click();
+    Get<ButtonNode>(wizard, L"wizard.continue").Click();
     ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
     EXPECT_TRUE(UiErrors().empty());
 }
@@ -312,8 +313,8 @@ TEST_F(WizardWindow, RestorePointRunsOnAWorkerWhileClosingIsRefused) {
                       ToolRecorder::WaitFor(release) + Core::Text::ToUtf8(Core::RestorePoint::CreatedMarker) + "\r\n");
     Core::Settings::RestorePoint = true;
     auto wizard = Open({TestProgram(L"Alpha", L"forever")}, L"Alpha", true);
-    Get<ButtonNode>(wizard, L"WizardStart").Click();
-    ASSERT_TRUE(PumpUntil([&] { return TextOf(wizard, L"WizardStatus") == L"Creating a System Restore point..."; }));
+    Get<ButtonNode>(wizard, L"wizard.start").Click();
+    ASSERT_TRUE(PumpUntil([&] { return TextOf(wizard, L"wizard.status") == L"Creating a System Restore point..."; }));
     // The UI thread keeps running while PowerShell works: the close box is answered, and refused.
     ::SendMessageW(wizard->Hwnd(), WM_CLOSE, 0, 0);
     PumpFor(200ms);
@@ -335,11 +336,11 @@ TEST_F(WizardWindow, ALongRestorePointErrorWrapsInsideTheLog) {
         L::Vi = vietnamese;
         // The uninstaller waits until it is told to go on: the log stays on screen meanwhile.
         auto wizard = Open({TestProgram(L"Alpha", L"forever")}, L"Alpha", false);
-        Get<ButtonNode>(wizard, L"WizardStart").Click();
+        Get<ButtonNode>(wizard, L"wizard.start").Click();
         const std::wstring prefix = L::T(L"Restore point not created (System Protection may be off): ");
         const TextNode* line = nullptr;
         ASSERT_TRUE(PumpUntil([&] {
-            for (const auto& row : Get<StackNode>(wizard, L"WizardLog").Children())
+            for (const auto& row : Get<StackNode>(wizard, L"wizard.log").Children())
                 for (const auto& part : row->Children())
                     if (auto* text = dynamic_cast<TextNode*>(part.get()); text && text->Text().starts_with(prefix))
                         line = text;
@@ -348,7 +349,7 @@ TEST_F(WizardWindow, ALongRestorePointErrorWrapsInsideTheLog) {
         PumpPending();
         EXPECT_GT(line->Text().size(), 220u);
         EXPECT_TRUE(line->Text().ends_with(L"...")) << Core::Text::ToUtf8(line->Text());
-        const RectF log = Get<BoxNode>(wizard, L"WizardBody").Bounds();
+        const RectF log = Get<BoxNode>(wizard, L"wizard.body").Bounds();
         EXPECT_LE(line->Bounds().Right(), log.Right());
         EXPECT_GT(line->Bounds().h, 3 * line->style.size) << "wrapped over several lines";
         wizard->Destroy();  // closing during the wait ends it
@@ -373,12 +374,12 @@ TEST_F(WizardWindow, RealNsisProgramFromUninstallToResult) {
     ASSERT_TRUE(PumpUntil([&] { return !opened_.empty(); }));
     std::shared_ptr<UninstallWizard> wizard = opened_.front().lock();
     EXPECT_EQ(WindowText(wizard->Hwnd()), L"Uninstall \u2014 Vantorel Leftover Nsis");
-    EXPECT_EQ(TextOf(wizard, L"WizardTitle"), L"Vantorel Leftover Nsis");
+    EXPECT_EQ(TextOf(wizard, L"wizard.title"), L"Vantorel Leftover Nsis");
     // One program: the silent box starts unticked; the user ticks it (no uninstaller window).
-    Get<CheckNode>(wizard, L"WizardSilent").Click();
-    ASSERT_TRUE(Get<CheckNode>(wizard, L"WizardSilent").Checked());
-    Get<ButtonNode>(wizard, L"WizardStart").Click();
-    EXPECT_EQ(wizard->Content().Find(L"WizardStop"), nullptr);
+    Get<CheckNode>(wizard, L"wizard.silent").Click();
+    ASSERT_TRUE(Get<CheckNode>(wizard, L"wizard.silent").Checked());
+    Get<ButtonNode>(wizard, L"wizard.start").Click();
+    EXPECT_EQ(wizard->Content().Find(L"wizard.stop"), nullptr);
     ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 240s));
     ASSERT_TRUE(UiErrors().empty()) << Core::Text::ToUtf8(UiErrors().front());
 
@@ -396,24 +397,24 @@ TEST_F(WizardWindow, RealNsisProgramFromUninstallToResult) {
     }
     EXPECT_TRUE(folderListed);
     EXPECT_TRUE(keyListed);
-    EXPECT_EQ(TextOf(wizard, L"WizardSummary"), WizardFlow::ReviewSummary(found.size(), selected));
-    EXPECT_NE(wizard->Content().Find(L"WizardReview"), nullptr);
-    EXPECT_FALSE(Get<CheckNode>(wizard, L"WizardRecycle").Checked());
-    EXPECT_TRUE(Get<CheckNode>(wizard, L"WizardCloseLocked").Checked());
+    EXPECT_EQ(TextOf(wizard, L"wizard.summary"), WizardFlow::ReviewSummary(found.size(), selected));
+    EXPECT_NE(wizard->Content().Find(L"wizard.review"), nullptr);
+    EXPECT_FALSE(Get<CheckNode>(wizard, L"wizard.recycle").Checked());
+    EXPECT_TRUE(Get<CheckNode>(wizard, L"wizard.closeLocked").Checked());
 
-    Get<ButtonNode>(wizard, L"WizardDelete").Click();
+    Get<ButtonNode>(wizard, L"wizard.delete").Click();
     ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }, 120s));
     EXPECT_TRUE(asked.empty()) << "only certain items were ticked: no question";
-    EXPECT_EQ(TextOf(wizard, L"WizardSubtitle"), L"Finished");
-    EXPECT_EQ(TextOf(wizard, L"WizardHeadline"), L"Done. The program and its leftovers are removed.");
+    EXPECT_EQ(TextOf(wizard, L"wizard.subtitle"), L"Finished");
+    EXPECT_EQ(TextOf(wizard, L"wizard.headline"), L"Done. The program and its leftovers are removed.");
     EXPECT_FALSE(Fixture::Exists(folder));
     EXPECT_FALSE(key.Exists());
-    const std::wstring backupLine = TextOf(wizard, L"WizardBackup");
+    const std::wstring backupLine = TextOf(wizard, L"wizard.backup");
     ASSERT_TRUE(backupLine.starts_with(L"Backup: "));
     EXPECT_TRUE(Fixture::Exists(Core::PathUtil::Combine(backupLine.substr(8), L"registry.reg")));
-    EXPECT_EQ(wizard->Content().Find(L"WizardRestart"), nullptr);
-    EXPECT_NE(wizard->Content().Find(L"WizardOpenBackup"), nullptr);
-    Get<ButtonNode>(wizard, L"WizardClose").Click();
+    EXPECT_EQ(wizard->Content().Find(L"wizard.restart"), nullptr);
+    EXPECT_NE(wizard->Content().Find(L"wizard.openBackup"), nullptr);
+    Get<ButtonNode>(wizard, L"wizard.close").Click();
     PumpUntil(run);
     EXPECT_TRUE(UiErrors().empty());
 }
@@ -426,8 +427,8 @@ TEST_F(WizardWindow, RealNsisProgramThatRemovesItsOwnFolderIsNotSaidToLeaveIt) {
     const auto& [entry, folder, key] = program;
 
     auto wizard = Open({Core::ScanTarget::FromEntry(entry)}, L"Vantorel Tidy Nsis", false);
-    Get<CheckNode>(wizard, L"WizardSilent").Click();
-    Get<ButtonNode>(wizard, L"WizardStart").Click();
+    Get<CheckNode>(wizard, L"wizard.silent").Click();
+    Get<ButtonNode>(wizard, L"wizard.start").Click();
     ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 240s));
     ASSERT_TRUE(UiErrors().empty()) << Core::Text::ToUtf8(UiErrors().front());
     EXPECT_FALSE(Fixture::Exists(folder));
@@ -441,13 +442,13 @@ TEST_F(WizardWindow, RealNsisProgramThatRemovesItsOwnFolderIsNotSaidToLeaveIt) {
                            [&](const Core::Leftover& item) { return item.Selected && item.Key == key; }),
               wizard->Found().end());
 
-    Get<ButtonNode>(wizard, L"WizardDelete").Click();
+    Get<ButtonNode>(wizard, L"wizard.delete").Click();
     ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }, 120s));
     EXPECT_FALSE(key.Exists());
-    EXPECT_EQ(TextOf(wizard, L"WizardHeadline"), L"Done. The program and its leftovers are removed.");
-    EXPECT_EQ(TextOf(wizard, L"WizardCounts"),
+    EXPECT_EQ(TextOf(wizard, L"wizard.headline"), L"Done. The program and its leftovers are removed.");
+    EXPECT_EQ(TextOf(wizard, L"wizard.counts"),
               L"Removed: " + std::to_wstring(selected) + L"   \u2022   At next restart: 0   \u2022   Failed: 0");
-    EXPECT_EQ(wizard->Content().Find(L"WizardAlreadyGone"), nullptr);
+    EXPECT_EQ(wizard->Content().Find(L"wizard.alreadyGone"), nullptr);
     EXPECT_TRUE(UiErrors().empty());
 }
 
@@ -460,24 +461,24 @@ TEST_F(WizardWindow, CleanerFailureGoesBackToTheReviewAndReachesTheErrorHandler)
     Fixture::WriteBytes(backups, "not a folder");
 
     auto wizard = Open({probe.Target()}, L"Vantorel Wizard Probe", true);
-    Get<ButtonNode>(wizard, L"WizardStart").Click();
+    Get<ButtonNode>(wizard, L"wizard.start").Click();
     ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
-    const std::wstring summary = TextOf(wizard, L"WizardSummary");
+    const std::wstring summary = TextOf(wizard, L"wizard.summary");
     ASSERT_EQ(summary, L"2 leftovers found \u2014 2 selected");
-    Get<ButtonNode>(wizard, L"WizardDelete").Click();
+    Get<ButtonNode>(wizard, L"wizard.delete").Click();
     ASSERT_TRUE(PumpUntil([&] { return !UiErrors().empty(); }, 60s));
     EXPECT_NE(UiErrors().front().find(L"Cannot create the backup folder"), std::wstring::npos)
         << Core::Text::ToUtf8(UiErrors().front());
     // Back on the review with the same ticks: nothing was removed, the user can retry or leave.
     EXPECT_EQ(wizard->Stage(), WizardStage::Review);
-    EXPECT_EQ(TextOf(wizard, L"WizardSummary"), summary);
+    EXPECT_EQ(TextOf(wizard, L"wizard.summary"), summary);
     EXPECT_TRUE(probe.key.Loc().Exists());
     EXPECT_TRUE(Fixture::Exists(probe.folder));
 
     ::DeleteFileW(backups.c_str());
-    Get<ButtonNode>(wizard, L"WizardDelete").Click();
+    Get<ButtonNode>(wizard, L"wizard.delete").Click();
     ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }, 60s));
-    EXPECT_EQ(TextOf(wizard, L"WizardCounts"), L"Removed: 2   \u2022   At next restart: 0   \u2022   Failed: 0");
+    EXPECT_EQ(TextOf(wizard, L"wizard.counts"), L"Removed: 2   \u2022   At next restart: 0   \u2022   Failed: 0");
     EXPECT_FALSE(probe.key.Loc().Exists());
     EXPECT_FALSE(Fixture::Exists(probe.folder));
     EXPECT_EQ(UiErrors().size(), 1u);
@@ -496,16 +497,16 @@ TEST_F(WizardWindow, ATickedWeakMatchIsDeletedOnlyAfterTheDangerQuestion) {
         return answer;
     };
     auto wizard = Open({probe.Target()}, L"Vantorel Wizard Probe", true);
-    Get<ButtonNode>(wizard, L"WizardStart").Click();
+    Get<ButtonNode>(wizard, L"wizard.start").Click();
     ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 180s));
     const auto weak = std::find_if(wizard->Found().begin(), wizard->Found().end(),
                                    [&](const Core::Leftover& item) { return Core::Text::IEquals(item.Path, similar); });
     ASSERT_NE(weak, wizard->Found().end());
     EXPECT_FALSE(weak->Certain);
     EXPECT_FALSE(weak->Selected);
-    Get<LeftoverView>(wizard, L"WizardReview").GroupButton(LeftoverGroup::All).Click();
+    Get<LeftoverView>(wizard, L"wizard.review").GroupButton(LeftoverGroup::All).Click();
 
-    Get<ButtonNode>(wizard, L"WizardDelete").Click();
+    Get<ButtonNode>(wizard, L"wizard.delete").Click();
     ASSERT_TRUE(PumpUntil([&] { return asked.size() == 1; }));
     EXPECT_EQ(asked[0].title, L"Delete weak matches?");
     EXPECT_EQ(asked[0].ClassOf(0), BtnClass::Danger);
@@ -516,7 +517,7 @@ TEST_F(WizardWindow, ATickedWeakMatchIsDeletedOnlyAfterTheDangerQuestion) {
     EXPECT_TRUE(probe.key.Loc().Exists());
 
     answer = 0;
-    Get<ButtonNode>(wizard, L"WizardDelete").Click();
+    Get<ButtonNode>(wizard, L"wizard.delete").Click();
     ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }, 60s));
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_FALSE(Fixture::Exists(similar));
@@ -542,23 +543,53 @@ TEST_F(WizardWindow, ResultPageListsFortyErrorsAndOffersTheRestartWhenSomethingW
     };
 
     auto wizard = Open({probe.Target()}, L"Vantorel Wizard Probe", true);
-    Get<ButtonNode>(wizard, L"WizardStart").Click();
+    Get<ButtonNode>(wizard, L"wizard.start").Click();
     ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
-    Get<ButtonNode>(wizard, L"WizardDelete").Click();
+    Get<ButtonNode>(wizard, L"wizard.delete").Click();
     ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }, 60s));
     UninstallWizard::CleanerHook = nullptr;
-    EXPECT_EQ(TextOf(wizard, L"WizardHeadline"), L"Done, with some items that could not be removed.");
-    EXPECT_EQ(TextOf(wizard, L"WizardCounts"), L"Removed: 2   \u2022   At next restart: 1   \u2022   Failed: 50");
-    EXPECT_EQ(TextOf(wizard, L"WizardClosed"), L"Closed: app.exe (12), tray.exe (40)");
-    EXPECT_EQ(TextOf(wizard, L"WizardError39"), L"\u2717 File C:\\locked39 \u2014 in use");
-    EXPECT_EQ(wizard->Content().Find(L"WizardError40"), nullptr);
-    EXPECT_NE(wizard->Content().Find(L"WizardRestartBadge"), nullptr);
-    EXPECT_EQ(TextOf(wizard, L"WizardBackup"), L"Backup: C:\\ProgramData\\Vantorel\\Backups\\probe");
+    EXPECT_EQ(TextOf(wizard, L"wizard.headline"), L"Done, with some items that could not be removed.");
+    EXPECT_EQ(TextOf(wizard, L"wizard.counts"), L"Removed: 2   \u2022   At next restart: 1   \u2022   Failed: 50");
+    EXPECT_EQ(TextOf(wizard, L"wizard.closed"), L"Closed: app.exe (12), tray.exe (40)");
+    EXPECT_EQ(TextOf(wizard, L"wizard.error39"), L"\u2717 File C:\\locked39 \u2014 in use");
+    EXPECT_EQ(wizard->Content().Find(L"wizard.error40"), nullptr);
+    EXPECT_NE(wizard->Content().Find(L"wizard.restartBadge"), nullptr);
+    EXPECT_EQ(TextOf(wizard, L"wizard.backup"), L"Backup: C:\\ProgramData\\Vantorel\\Backups\\probe");
 
-    Get<ButtonNode>(wizard, L"WizardRestart").Click();
+    Get<ButtonNode>(wizard, L"wizard.restart").Click();
     ASSERT_TRUE(PumpUntil([&] { return shutdown.Calls().size() == 1; }));
     EXPECT_EQ(shutdown.Calls()[0], L"/r /t 5");
     EXPECT_TRUE(wizard->IsOpen());
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(WizardWindow, AnOwnerDestroyedWhileTheCleanerRunsTakesTheWizardAndNoResultIsBuiltInIt) {
+    ProbeProgram probe;
+    std::atomic<bool> cleaning{false}, release{false};
+    UninstallWizard::CleanerHook = [&](const std::vector<Core::Leftover>& items, bool, bool) {
+        cleaning = true;
+        while (!release) std::this_thread::sleep_for(2ms);
+        Core::CleanReport report;
+        report.Removed = static_cast<int32_t>(items.size());
+        return report;
+    };
+    auto owner = std::make_shared<Window>();
+    Window::Options options;
+    options.title = L"Owner";
+    owner->Create(options);
+    owner->Show();
+    auto wizard = UninstallWizard::Open(owner->Hwnd(), {probe.Target()}, L"Vantorel Wizard Probe", true);
+    PumpFor(50ms);
+    Get<ButtonNode>(wizard, L"wizard.start").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    Get<ButtonNode>(wizard, L"wizard.delete").Click();
+    ASSERT_TRUE(PumpUntil([&] { return cleaning.load(); }));
+    owner->Destroy();  // Windows destroys the owned wizard with it
+    PumpFor(30ms);
+    EXPECT_FALSE(wizard->IsOpen());
+    release = true;
+    EXPECT_TRUE(PumpUntil([&] { return wizard.use_count() == 1; })) << "the deletion step ended";
+    EXPECT_EQ(wizard->Stage(), WizardStage::Deleting) << "no result page in a destroyed window";
     EXPECT_TRUE(UiErrors().empty());
 }
 
@@ -571,12 +602,12 @@ TEST_F(WizardWindow, DeleteWithNothingTickedClosesWithoutAskingOrSaving) {
         return 0;
     };
     auto wizard = Open({probe.Target()}, L"Vantorel Wizard Probe", true);
-    Get<ButtonNode>(wizard, L"WizardStart").Click();
+    Get<ButtonNode>(wizard, L"wizard.start").Click();
     ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
-    Get<LeftoverView>(wizard, L"WizardReview").GroupButton(LeftoverGroup::None).Click();
-    EXPECT_EQ(TextOf(wizard, L"WizardSummary"), L"2 leftovers found \u2014 0 selected");
-    Get<CheckNode>(wizard, L"WizardRecycle").Click();
-    Get<ButtonNode>(wizard, L"WizardDelete").Click();
+    Get<LeftoverView>(wizard, L"wizard.review").GroupButton(LeftoverGroup::None).Click();
+    EXPECT_EQ(TextOf(wizard, L"wizard.summary"), L"2 leftovers found \u2014 0 selected");
+    Get<CheckNode>(wizard, L"wizard.recycle").Click();
+    Get<ButtonNode>(wizard, L"wizard.delete").Click();
     EXPECT_TRUE(PumpUntil([&] { return !wizard->IsOpen(); }));
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(Core::Settings::RecycleBin);

@@ -1,4 +1,4 @@
-#include "app/shell/PageTable.h"
+#include "ui/pages/PageTable.h"
 
 #include "ui/graphics/CommonIcons.h"
 

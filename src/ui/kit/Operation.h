@@ -1,0 +1,152 @@
+#pragma once
+// One long operation of a page (a scan, a clean-up, a removal), free of windows: its state
+// for the operation bar (OperationBar.h shows it), its Stop, the busy flag and the controls
+// it disables, and the run itself as one awaited call:
+//
+//   std::vector<Item> found;
+//   const OperationEnd end = co_await operation.Run(L::T(L"Scanning..."), AttachedWatch(), StopToken(),
+//       [&](std::stop_token stop, OperationProgress& progress) { found = Scan(stop, progress); });
+//   if (end != OperationEnd::Finished) co_return;      // stopped, failed (its text shown) or detached
+//
+// The work runs on a worker; `progress.Report(text)` from there reaches the status text
+// through a latest-value slot (the newest text wins). It stops when the user presses Stop or
+// the owner's stop token stops (the page is detached); a work that throws `Cancelled` counts
+// as stopped. After the work, a detached owner (`owner` watch ended) gets `Detached` and
+// nothing of the operation is touched on its behalf again.
+//
+// The owner (a page member) must outlive the run: the page coroutine that awaits it holds
+// the page (Page.h, Hold()). UI thread only, except OperationProgress::Report.
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "core/support/Cancel.h"
+#include "core/support/ExceptionText.h"
+#include "ui/runtime/BusyGuard.h"
+#include "ui/runtime/LatestSlot.h"
+#include "ui/runtime/LifeToken.h"
+#include "ui/runtime/Task.h"
+#include "ui/runtime/Worker.h"
+
+namespace Vantorel::Ui {
+
+enum class OperationPhase : unsigned char { Idle, Running, Stopping, Finished, Stopped, Failed };
+enum class OperationEnd : unsigned char { Finished, Stopped, Failed, Detached, Refused };
+
+// What the bar shows; a pure function of the calls below (tests check it as a table).
+struct OperationState {
+    OperationPhase phase = OperationPhase::Idle;
+    std::wstring text;  // the status line
+    [[nodiscard]] bool Busy() const noexcept {
+        return phase == OperationPhase::Running || phase == OperationPhase::Stopping;
+    }
+    [[nodiscard]] bool ProgressShown() const noexcept { return Busy(); }
+    [[nodiscard]] bool StopShown() const noexcept { return Busy(); }
+    [[nodiscard]] bool StopEnabled() const noexcept { return phase == OperationPhase::Running; }
+};
+
+// The worker's side: reports the newest progress text. Any thread.
+class OperationProgress {
+public:
+    explicit OperationProgress(std::function<void(std::wstring)> report) : report_(std::move(report)) {}
+    void Report(std::wstring text) const { report_(std::move(text)); }
+
+private:
+    std::function<void(std::wstring)> report_;
+};
+
+// The texts an operation writes itself, translated by its owner.
+struct OperationTexts {
+    OperationTexts(std::wstring stopping, std::wstring stopped)
+        : stopping(std::move(stopping)), stopped(std::move(stopped)) {}
+    std::wstring stopping, stopped;
+};
+
+class Operation {
+public:
+    // changed: runs on the UI thread after every change of State().
+    Operation(std::function<void()> changed, OperationTexts texts)
+        : changed_(std::move(changed)), texts_(std::move(texts)) {}
+    Operation(const Operation&) = delete;
+    Operation& operator=(const Operation&) = delete;
+
+    [[nodiscard]] const OperationState& State() const noexcept { return state_; }
+    [[nodiscard]] bool Busy() const noexcept { return busy_; }
+    // What the last run's work threw (not Cancelled), also when it ended Detached; else null.
+    [[nodiscard]] const std::exception_ptr& Failure() const noexcept { return failure_; }
+
+    // Controls disabled while a run is busy (BusyGuard setters: the bar adds its nodes' ones).
+    void DisableWhileBusy(BusyGuard::Setter setter) { disable_.push_back(std::move(setter)); }
+
+    // The Stop button: the running work's token stops; the bar says so until the work returns.
+    void Stop() {
+        if (state_.phase != OperationPhase::Running) return;
+        stop_.request_stop();
+        Set(OperationPhase::Stopping, texts_.stopping);
+    }
+
+    // A status text outside a run (a summary after it, "Ready" before).
+    void SetText(std::wstring text) { Set(state_.Busy() ? state_.phase : OperationPhase::Idle, std::move(text)); }
+
+    // Runs work(std::stop_token, OperationProgress&) on a worker. Refused (at once, touching
+    // nothing) while another run is busy. F must capture by reference (docs/ui-runtime.md).
+    template <class F>
+    [[nodiscard]] Task<OperationEnd> Run(std::wstring text, LifeToken::Watch owner, std::stop_token ownerStop, F work) {
+        static_assert(std::is_trivially_destructible_v<F>, "Operation::Run: capture by reference ([&])");
+        if (busy_) co_return OperationEnd::Refused;
+        BusyGuard busy(busy_, disable_);
+        stop_ = std::stop_source();
+        const std::stop_token token = stop_.get_token();
+        // The owner's end stops the work too.
+        std::stop_callback ownerStopped(ownerStop, [source = stop_]() mutable { source.request_stop(); });
+        Set(OperationPhase::Running, std::move(text));
+        LatestSlot<std::wstring> slot([this, alive = owner](std::wstring progress) {
+            if (alive && state_.phase == OperationPhase::Running) Set(OperationPhase::Running, std::move(progress));
+        });
+        OperationProgress progress([&slot](std::wstring t) { slot.Publish(std::move(t)); });
+        failure_ = nullptr;
+        bool cancelled = false;
+        try {
+            co_await Worker([&] { work(token, progress); });
+        } catch (const Cancelled&) {
+            cancelled = true;
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+        if (!owner) co_return OperationEnd::Detached;
+        if (failure_) {
+            Set(OperationPhase::Failed, Core::ExceptionMessage(failure_));
+            co_return OperationEnd::Failed;
+        }
+        if (cancelled || token.stop_requested()) {
+            Set(OperationPhase::Stopped, texts_.stopped);
+            co_return OperationEnd::Stopped;
+        }
+        Set(OperationPhase::Finished, state_.text);
+        co_return OperationEnd::Finished;
+    }
+
+private:
+    void Set(OperationPhase phase, std::wstring text) {
+        state_.phase = phase;
+        state_.text = std::move(text);
+        if (changed_) changed_();
+    }
+
+    std::function<void()> changed_;
+    OperationTexts texts_;
+    OperationState state_;
+    std::stop_source stop_;
+    std::exception_ptr failure_;
+    bool busy_ = false;
+    std::vector<BusyGuard::Setter> disable_;
+};
+
+}  // namespace Vantorel::Ui

@@ -1,0 +1,2 @@
+list(APPEND PORTABLE
+  DialogText.cpp)

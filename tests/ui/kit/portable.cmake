@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  DialogTextTests.cpp
+  OperationTests.cpp)
