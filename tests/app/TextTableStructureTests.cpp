@@ -15,7 +15,7 @@ namespace {
 
 using TextTableTest::kEntries;
 
-constexpr size_t kKeyCount = 660;
+constexpr size_t kKeyCount = 664;
 
 // Every brace token ("{0}", "{GUID}", ...) of a text, sorted: a value must keep its key's tokens.
 std::vector<std::wstring> BraceTokens(std::wstring_view text) {

@@ -296,8 +296,8 @@ TEST_F(UninstallJourney, TwoProgramsUninstalledTheirLeftoversReviewedAndDeletedT
     for (const auto& line : listed)
         EXPECT_EQ(Core::Text::ToUpper(line).find(L"NEIGHBOUR"), std::wstring::npos) << shown;
     EXPECT_EQ(review->List().Count(), static_cast<int>(listed.size()));
-    EXPECT_EQ(review->TabButton(Ui::LeftoverTab::Registry).Text(), L"Registry (3)");
-    EXPECT_EQ(review->TabButton(Ui::LeftoverTab::FilesAndFolders).Text(), L"Files & folders (3)");
+    EXPECT_EQ(review->Tabs().Labels()[static_cast<size_t>(Ui::LeftoverTab::Registry)], L"Registry (3)");
+    EXPECT_EQ(review->Tabs().Labels()[static_cast<size_t>(Ui::LeftoverTab::FilesAndFolders)], L"Files & folders (3)");
     EXPECT_TRUE(HasText(Tree(wizard), std::to_wstring(listed.size()) + L" leftovers found"));
 
     Shoot(wizard, L"3-review");

@@ -99,11 +99,17 @@ public:
         return ForChild(child, [&](const AccessibleChild& c) { return Number(c.state, state); });
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-        if (IsSelf(child)) return standard_->get_accValue(child, value);
+        if (IsSelf(child)) {
+            if (auto own = Own(&AccessibleSource::Value); own && value) return Text(*own, value);
+            return standard_->get_accValue(child, value);
+        }
         if (value) *value = nullptr;
         return S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
+        if (IsSelf(child)) {
+            if (auto own = Own(&AccessibleSource::Description); own && text) return Text(*own, text);
+        }
         return SelfOnly(child, text, [&] { return standard_->get_accDescription(child, text); });
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* text) override {
@@ -114,17 +120,29 @@ public:
         return S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* text) override {
+        // The standard object takes a shortcut from an "&" in the window text: a window that
+        // names itself has none ("Backups & log" has no Alt+space).
+        if (IsSelf(child) && Own(&AccessibleSource::Name)) {
+            if (text) *text = nullptr;
+            return S_FALSE;
+        }
         return SelfOnly(child, text, [&] { return standard_->get_accKeyboardShortcut(child, text); });
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* text) override {
-        return SelfOnly(child, text, [&] { return standard_->get_accDefaultAction(child, text); });
+        if (IsSelf(child)) return standard_->get_accDefaultAction(child, text);
+        if (!text) return E_POINTER;
+        *text = nullptr;
+        return ForChild(child, [&](const AccessibleChild& c) { return c.defaultAction.empty() ? S_FALSE : Text(c.defaultAction, text); });
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override { return standard_->get_accFocus(focus); }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
         return standard_->get_accSelection(selection);
     }
     HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
-        return IsSelf(child) ? standard_->accSelect(flags, child) : S_FALSE;
+        if (IsSelf(child)) return standard_->accSelect(flags, child);
+        auto source = source_.lock();
+        if (!source || child.vt != VT_I4) return E_INVALIDARG;
+        return source->Select(child.lVal, flags) ? S_OK : S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE accLocation(long* x, long* y, long* w, long* h, VARIANT child) override {
         if (IsSelf(child)) return standard_->accLocation(x, y, w, h, child);
@@ -175,7 +193,10 @@ public:
         return standard_->accHitTest(x, y, hit);
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-        return IsSelf(child) ? standard_->accDoDefaultAction(child) : S_FALSE;
+        if (IsSelf(child)) return standard_->accDoDefaultAction(child);
+        auto source = source_.lock();
+        if (!source || child.vt != VT_I4) return E_INVALIDARG;
+        return source->DoDefaultAction(child.lVal) ? S_OK : DISP_E_MEMBERNOTFOUND;
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
@@ -200,6 +221,10 @@ private:
         return S_FALSE;
     }
 
+    [[nodiscard]] std::optional<std::wstring> Own(std::optional<std::wstring> (AccessibleSource::*part)() const) const {
+        auto source = source_.lock();
+        return source ? ((*source).*part)() : std::nullopt;
+    }
     [[nodiscard]] std::optional<std::vector<AccessibleChild>> Children() const {
         auto source = source_.lock();
         return source ? source->Children() : std::nullopt;
@@ -247,6 +272,10 @@ std::optional<LRESULT> AnswerAccessible(HWND window, WPARAM wParam, LPARAM lPara
     const LRESULT result = ::LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object));
     object->Release();  // LresultFromObject holds its own reference until the client takes it
     return result;
+}
+
+void RaiseAccessibleEvent(HWND window, DWORD event, long child) {
+    if (window) ::NotifyWinEvent(event, window, OBJID_CLIENT, child);
 }
 
 }  // namespace Vantorel::Ui

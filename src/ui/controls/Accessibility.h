@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@ struct AccessibleChild {
     long role = 0;   // ROLE_SYSTEM_*
     long state = 0;  // STATE_SYSTEM_*
     RECT rect{};     // client pixels of the parent window
+    std::wstring defaultAction;  // what accDoDefaultAction does ("Check"); empty: none
 };
 
 class AccessibleSource {
@@ -36,9 +38,44 @@ public:
     [[nodiscard]] virtual std::optional<std::wstring> Name() const { return std::nullopt; }
     [[nodiscard]] virtual std::optional<long> Role() const { return std::nullopt; }
     [[nodiscard]] virtual long AddedState() const { return 0; }
+    // The window's value (a combo box's current item) and description.
+    [[nodiscard]] virtual std::optional<std::wstring> Value() const { return std::nullopt; }
+    [[nodiscard]] virtual std::optional<std::wstring> Description() const { return std::nullopt; }
     // The children in reading order; nothing: the standard object's (the child windows).
     [[nodiscard]] virtual std::optional<std::vector<AccessibleChild>> Children() const { return std::nullopt; }
+    // A screen reader acts on a simple child (numbered from 1 in reading order): its default
+    // action, or accSelect's SELFLAG_* flags. False: the child does not do that.
+    virtual bool DoDefaultAction(long child) const { return false; }
+    virtual bool Select(long child, long flags) const { return false; }
 };
+
+// A window that names itself, for controls whose window text is not what they are called
+// (a label holding "&" that the standard object would read as a mnemonic, an icon button,
+// a combo box named by the label it stands for). Each part left empty is the standard
+// object's; the functions run on the UI thread while the control lives.
+class SelfDescribed final : public AccessibleSource {
+public:
+    std::function<std::wstring()> name, value, description;
+    std::function<long()> role, addedState;
+
+    [[nodiscard]] std::optional<std::wstring> Name() const override { return Call(name); }
+    [[nodiscard]] std::optional<std::wstring> Value() const override { return Call(value); }
+    [[nodiscard]] std::optional<std::wstring> Description() const override { return Call(description); }
+    [[nodiscard]] std::optional<long> Role() const override { return role ? std::optional<long>(role()) : std::nullopt; }
+    [[nodiscard]] long AddedState() const override { return addedState ? addedState() : 0; }
+
+private:
+    // An empty answer is no answer: the standard object's stands.
+    static std::optional<std::wstring> Call(const std::function<std::wstring()>& part) {
+        if (!part) return std::nullopt;
+        std::wstring text = part();
+        return text.empty() ? std::nullopt : std::optional<std::wstring>(std::move(text));
+    }
+};
+
+// Tells screen readers that something painted changed (EVENT_OBJECT_*): of the window
+// itself (CHILDID_SELF) or of a simple child numbered from 1.
+void RaiseAccessibleEvent(HWND window, DWORD event, long child = 0);
 
 // The answer to WM_GETOBJECT(wParam, lParam) of `window` when it asks for the client area:
 // the standard object with the source's additions. Nothing for other requests, or without

@@ -1,5 +1,7 @@
 #include "ui/controls/ButtonNode.h"
 
+#include <oleacc.h>
+
 #include <commctrl.h>
 
 #include "ui/graphics/GdiPainter.h"
@@ -19,7 +21,7 @@ ButtonNode::ButtonNode(const wchar_t* textOrNull, std::wstring icon, BtnClass cl
 void ButtonNode::SetText(std::wstring text) {
     if (text == text_) return;
     text_ = std::move(text);
-    if (Hwnd()) ::SetWindowTextW(Hwnd(), AccessibleName().c_str());
+    if (Hwnd()) ::SetWindowTextW(Hwnd(), SpokenName().c_str());
     InvalidateLayout();
     if (Hwnd()) ::InvalidateRect(Hwnd(), nullptr, FALSE);
 }
@@ -36,10 +38,12 @@ void ButtonNode::SetClass(BtnClass cls) {
     if (Hwnd()) ::InvalidateRect(Hwnd(), nullptr, FALSE);
 }
 
-std::wstring ButtonNode::AccessibleName() const {
+std::wstring ButtonNode::SpokenName() const {
     // An icon-only button has no drawn text; the screen reader reads its tooltip instead.
     return text_.empty() ? tooltip : text_;
 }
+
+long ButtonNode::SpokenRole() const { return ROLE_SYSTEM_PUSHBUTTON; }
 
 SizeF ButtonNode::MeasureCore(SizeF avail, LayoutCtx& ctx) {
     textWidth_ = text_.empty() ? 0 : ctx.measurer.Measure(text_, Font, Infinity, false).w;
@@ -49,7 +53,7 @@ SizeF ButtonNode::MeasureCore(SizeF avail, LayoutCtx& ctx) {
 }
 
 HWND ButtonNode::CreateHwnd(HWND parent, UINT id) {
-    return MakeWindow(WC_BUTTONW, AccessibleName().c_str(), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, parent, id);
+    return MakeWindow(WC_BUTTONW, SpokenName().c_str(), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, parent, id);
 }
 
 void ButtonNode::Run() {

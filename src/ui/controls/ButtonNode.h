@@ -45,7 +45,8 @@ protected:
 
 private:
     void Draw(HDC dc, UINT itemState) override;
-    [[nodiscard]] std::wstring AccessibleName() const;
+    [[nodiscard]] std::wstring SpokenName() const override;
+    [[nodiscard]] long SpokenRole() const override;
     void Run();
 
     std::wstring text_;

@@ -1,5 +1,7 @@
 #include "ui/controls/CheckNode.h"
 
+#include <oleacc.h>
+
 #include <commctrl.h>
 
 #include "ui/graphics/GdiPainter.h"
@@ -34,6 +36,7 @@ void CheckNode::SetState(CheckState state) {
     if (Hwnd()) {
         ::SendMessageW(Hwnd(), BM_SETCHECK, ToButtonState(state_), 0);
         ::InvalidateRect(Hwnd(), nullptr, FALSE);
+        RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_STATECHANGE);
     }
 }
 
@@ -53,6 +56,17 @@ void CheckNode::Click() {
         state_ = Next();
         if (auto changed = onChanged) changed(state_);
     }
+}
+
+long CheckNode::SpokenRole() const { return ROLE_SYSTEM_CHECKBUTTON; }
+
+long CheckNode::SpokenState() const {
+    switch (state_) {
+        case CheckState::Checked: return STATE_SYSTEM_CHECKED;
+        case CheckState::Indeterminate: return STATE_SYSTEM_MIXED;
+        case CheckState::Unchecked: break;
+    }
+    return 0;
 }
 
 SizeF CheckNode::MeasureCore(SizeF avail, LayoutCtx& ctx) {
@@ -76,6 +90,7 @@ bool CheckNode::OnCommand(UINT code) {
     state_ = FromButtonState(::SendMessageW(Hwnd(), BM_GETCHECK, 0, 0));
     if (!threeState_ && state_ == CheckState::Indeterminate) state_ = CheckState::Unchecked;
     ::InvalidateRect(Hwnd(), nullptr, FALSE);
+    RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_STATECHANGE);
     if (auto changed = onChanged) changed(state_);
     return true;
 }

@@ -40,6 +40,10 @@ protected:
 
 private:
     void Draw(HDC dc, UINT itemState) override;
+    // A box without a label (a list's select-all box) is named by its tooltip.
+    [[nodiscard]] std::wstring SpokenName() const override { return text_.empty() ? tooltip : text_; }
+    [[nodiscard]] long SpokenRole() const override;
+    [[nodiscard]] long SpokenState() const override;
     [[nodiscard]] CheckState Next() const;
 
     std::wstring text_;

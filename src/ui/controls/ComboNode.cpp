@@ -1,5 +1,7 @@
 #include "ui/controls/ComboNode.h"
 
+#include <oleacc.h>
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -176,6 +178,20 @@ LRESULT ComboNode::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         default: break;
     }
     return DefProc(message, wParam, lParam);
+}
+
+std::weak_ptr<const AccessibleSource> ComboNode::Accessible() const {
+    if (!accessible_) {
+        auto described = std::make_shared<SelfDescribed>();
+        described->name = [this] { return accessibleName; };
+        described->role = [] { return static_cast<long>(ROLE_SYSTEM_COMBOBOX); };
+        described->value = [this] {
+            return selected_ >= 0 && static_cast<size_t>(selected_) < items_.size() ? items_[static_cast<size_t>(selected_)]
+                                                                                  : std::wstring();
+        };
+        accessible_ = std::move(described);
+    }
+    return accessible_;
 }
 
 }  // namespace Vantorel::Ui

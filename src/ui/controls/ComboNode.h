@@ -2,9 +2,11 @@
 // A drop-down list: a native COMBOBOX (CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED) for the
 // keyboard (Alt+Down, type-ahead) and the drop-down; its closed state is painted by a
 // WM_PAINT subclass (the classic one stays white under Wine), its items are owner-drawn and
-// the list is coloured through WM_CTLCOLORLISTBOX.
+// the list is coloured through WM_CTLCOLORLISTBOX. Screen readers hear it by the label it
+// stands for (accessibleName: "Filter", "Sort") with its current item as value.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,7 @@ protected:
     bool OnMeasureItem(MEASUREITEMSTRUCT& item) override;
     HBRUSH OnCtlColor(HDC dc, UINT message) override;
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    [[nodiscard]] std::weak_ptr<const AccessibleSource> Accessible() const override;
 
 private:
     void PaintClosed(HDC dc);
@@ -52,6 +55,7 @@ private:
     std::vector<std::wstring> items_;
     int selected_;
     HWND list_ = nullptr;
+    mutable std::shared_ptr<const AccessibleSource> accessible_;
 };
 
 }  // namespace Vantorel::Ui

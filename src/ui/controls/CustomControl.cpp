@@ -28,32 +28,21 @@ void RegisterClassOnce() {
     (void)registered;
 }
 
-class RoleAndState final : public AccessibleSource {
-public:
-    explicit RoleAndState(const CustomControl& control, long (*role)(const CustomControl&),
-                          long (*state)(const CustomControl&))
-        : control_(control), role_(role), state_(state) {}
-    [[nodiscard]] std::optional<long> Role() const override { return role_(control_); }
-    [[nodiscard]] long AddedState() const override { return state_(control_); }
-
-private:
-    const CustomControl& control_;
-    long (*role_)(const CustomControl&);
-    long (*state_)(const CustomControl&);
-};
-
 }  // namespace
 
 CustomControl::~CustomControl() = default;
 
 HWND CustomControl::CreateHwnd(HWND parent, UINT id) {
     RegisterClassOnce();
-    return MakeWindow(ClassName, name_.c_str(), WS_CHILD | WS_TABSTOP, parent, id);
+    return MakeWindow(ClassName, name_.c_str(), WS_CHILD | WS_TABSTOP | ExtraStyle(), parent, id);
 }
 
 void CustomControl::SetAccessibleName(std::wstring name) {
+    if (name == name_) return;
     name_ = std::move(name);
-    if (Hwnd()) ::SetWindowTextW(Hwnd(), name_.c_str());
+    if (!Hwnd()) return;
+    ::SetWindowTextW(Hwnd(), name_.c_str());
+    RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_NAMECHANGE);
 }
 
 void CustomControl::MarkDirty() {
@@ -74,13 +63,21 @@ void CustomControl::Repaint(const RectF& area) {
     ::InvalidateRect(Hwnd(), &px, FALSE);
 }
 
+void CustomControl::PaintFocusCue(Painter& painter, const RectF& area) {
+    painter.Round(area, 6, {}, painter.Colors().Resolve(Ink::K(Key::Text)), 1.5f);
+}
+
 long CustomControl::AccessibleRole() const { return ROLE_SYSTEM_CLIENT; }
 
 std::weak_ptr<const AccessibleSource> CustomControl::Accessible() const {
-    if (!accessible_)
-        accessible_ = std::make_shared<RoleAndState>(
-            *this, [](const CustomControl& c) { return c.AccessibleRole(); },
-            [](const CustomControl& c) { return c.AccessibleState(); });
+    if (!accessible_) {
+        // Its own name, never the window text: the standard object reads "&" as a mnemonic.
+        auto described = std::make_shared<SelfDescribed>();
+        described->name = [this] { return name_; };
+        described->role = [this] { return AccessibleRole(); };
+        described->addedState = [this] { return AccessibleState(); };
+        accessible_ = std::move(described);
+    }
     return accessible_;
 }
 
@@ -121,7 +118,7 @@ void CustomControl::Paint() {
     {
         GdiPainter painter(frame.Dc(), palette, Scale());
         PaintOverlay(painter, box);
-        if (ShowFocusCue()) painter.Round(box, 6, {}, palette.Resolve(Ink::K(Key::Text)), 1.5f);
+        if (ShowFocusCue()) PaintFocusCue(painter, box);
     }
     frame.CopyTo(paint.Dc(), {paint.Area().left, paint.Area().top}, paint.Area());
 }
@@ -161,7 +158,9 @@ LRESULT CustomControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_RBUTTONDOWN:
         case WM_RBUTTONDBLCLK:
         case WM_MBUTTONDOWN: {
+            pressFocus_ = true;
             ::SetFocus(Hwnd());
+            pressFocus_ = false;
             const PointerButton button = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK   ? PointerButton::Left
                                          : message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK ? PointerButton::Right
                                                                                                     : PointerButton::Middle;

@@ -53,6 +53,9 @@ protected:
     virtual void PaintCached(Painter& painter, const RectF& box) = 0;
     // Drawn over the cached picture at every paint: cheap things only.
     virtual void PaintOverlay(Painter& painter, const RectF& box) {}
+    // The ring that shows where the keyboard is, once it is used: round `area` (the whole
+    // control by default; a control of several parts rings the focused part).
+    virtual void PaintFocusCue(Painter& painter, const RectF& area);
 
     // Pointer and keys, in the control's own DIPs. A press takes the keyboard focus first.
     virtual void OnPointerMove(PointF at) {}
@@ -63,11 +66,16 @@ protected:
     // True when handled. Arrows, Enter and Space reach the control (not the dialog manager).
     virtual bool OnKey(UINT vk, bool ctrl, bool shift) { return false; }
     virtual void OnFocusChanged(bool focused) {}
+    // True while a press gives the control the focus (in OnFocusChanged): the press that
+    // follows says where, so a control of several parts need not pick one itself.
+    [[nodiscard]] bool FocusedByPress() const { return pressFocus_; }
 
     // ROLE_SYSTEM_* and the STATE_SYSTEM_* bits beyond focus and availability.
     [[nodiscard]] virtual long AccessibleRole() const;
     [[nodiscard]] virtual long AccessibleState() const { return 0; }
 
+    // Window styles beyond a focusable child's (WS_VSCROLL for a control that scrolls).
+    [[nodiscard]] virtual DWORD ExtraStyle() const { return 0; }
     [[nodiscard]] RectF Box() const;
     [[nodiscard]] bool IsFocused() const { return HasFocus(); }
     HWND CreateHwnd(HWND parent, UINT id) override;
@@ -82,6 +90,7 @@ private:
     SIZE cacheSize_{0, 0};
     bool dirty_ = true;
     bool tracking_ = false;
+    bool pressFocus_ = false;
     int cachedPaints_ = 0;
     std::wstring name_;
     mutable std::shared_ptr<const AccessibleSource> accessible_;

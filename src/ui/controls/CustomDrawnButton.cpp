@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-
 namespace Vantorel::Ui {
 
 bool CustomDrawnButton::OnNotify(NMHDR& header, LRESULT& result) {
@@ -22,6 +21,22 @@ bool CustomDrawnButton::OnNotify(NMHDR& header, LRESULT& result) {
         default: result = CDRF_DODEFAULT; break;
     }
     return true;
+}
+
+std::wstring CustomDrawnButton::SpokenDescription() const {
+    return tooltip == SpokenName() ? std::wstring() : tooltip;
+}
+
+std::weak_ptr<const AccessibleSource> CustomDrawnButton::Accessible() const {
+    if (!accessible_) {
+        auto described = std::make_shared<SelfDescribed>();
+        described->name = [this] { return SpokenName(); };
+        described->description = [this] { return SpokenDescription(); };
+        described->role = [this] { return SpokenRole(); };
+        described->addedState = [this] { return SpokenState(); };
+        accessible_ = std::move(described);
+    }
+    return accessible_;
 }
 
 LRESULT CustomDrawnButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {

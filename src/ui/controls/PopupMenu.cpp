@@ -1,5 +1,7 @@
 #include "ui/controls/PopupMenu.h"
 
+#include <oleacc.h>
+
 #include <cmath>
 
 #include "core/base/Handles.h"
@@ -12,8 +14,10 @@ namespace {
 
 constexpr ULONG_PTR Signature = 0x564D454E;  // marks our item data
 
-// What an owner-drawn item carries while the menu is open.
+// What an owner-drawn item carries while the menu is open. It starts with the text screen
+// readers read for the item: the system's menu object knows no other for owner-drawn items.
 struct DrawData {
+    MSAAMENUINFO spoken{MSAA_MENU_SIG, 0, nullptr};
     ULONG_PTR signature = Signature;
     const PopupMenu::Item* item = nullptr;
     float scale = 1;
@@ -56,6 +60,10 @@ int PopupMenu::Show(HWND owner, POINT screen) const {
         for (size_t i = 0; i < items.size(); ++i) {
             data[i].item = &items[i];
             data[i].scale = scale;
+            if (!items[i].separator) {
+                data[i].spoken.cchWText = static_cast<DWORD>(items[i].text.size());
+                data[i].spoken.pszWText = const_cast<LPWSTR>(items[i].text.c_str());  // read only
+            }
             UINT flags = MF_OWNERDRAW | (items[i].separator ? MF_SEPARATOR : 0u);
             if (!items[i].enabled) flags |= MF_GRAYED;
             ::AppendMenuW(menu, flags, i + 1, reinterpret_cast<LPCWSTR>(&data[i]));
@@ -78,7 +86,7 @@ int PopupMenu::Show(HWND owner, POINT screen) const {
 
 bool PopupMenu::Measure(MEASUREITEMSTRUCT& mi) {
     const auto* data = reinterpret_cast<const DrawData*>(mi.itemData);
-    if (!data || data->signature != Signature) return false;
+    if (!data || data->spoken.dwMSAASignature != MSAA_MENU_SIG || data->signature != Signature) return false;
     const float s = data->scale;
     if (data->item->separator) {
         mi.itemWidth = 1;
@@ -100,7 +108,7 @@ bool PopupMenu::Measure(MEASUREITEMSTRUCT& mi) {
 
 bool PopupMenu::Draw(const DRAWITEMSTRUCT& di) {
     const auto* data = reinterpret_cast<const DrawData*>(di.itemData);
-    if (!data || data->signature != Signature) return false;
+    if (!data || data->spoken.dwMSAASignature != MSAA_MENU_SIG || data->signature != Signature) return false;
     const Palette& pal = AppTheme::Current();
     const float s = data->scale;
     const float w = static_cast<float>(di.rcItem.right - di.rcItem.left) / s;

@@ -38,6 +38,9 @@ void SidebarEntryNode::SetSelected(bool selected) {
     if (selected == selected_) return;
     selected_ = selected;
     MarkDirty();
+    // As a tab control announces its current tab: the new one is selected, both changed state.
+    if (selected) RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_SELECTION);
+    RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_STATECHANGE);
 }
 
 void SidebarEntryNode::Activate() {

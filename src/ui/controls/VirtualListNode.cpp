@@ -22,29 +22,74 @@ Rgba VirtualListNode::RowBackground(const Palette& palette, Key background, RowS
 
 namespace {
 
+// The rows as list items: what each shows, its selection, focus and tick; a row of a tick
+// list ticks as its default action, other rows open (the list's Enter).
 class ListRows final : public AccessibleSource {
 public:
-    explicit ListRows(const VirtualListNode& list) : list_(list) {}
+    explicit ListRows(VirtualListNode& list) : list_(list) {}
+    [[nodiscard]] std::optional<std::wstring> Name() const override {
+        return list_.accessibleName.empty() ? std::nullopt : std::optional<std::wstring>(list_.accessibleName);
+    }
     [[nodiscard]] std::optional<std::vector<AccessibleChild>> Children() const override {
         std::vector<AccessibleChild> rows;
         HWND w = list_.Hwnd();
         if (!w) return rows;
         rows.reserve(static_cast<size_t>(list_.Count()));
         const int focused = list_.Focused();
+        const bool tickable = list_.Tickable();
         for (int row = 0; row < list_.Count(); ++row) {
             AccessibleChild child;
-            child.name = list_.rowText ? list_.rowText(row) : std::wstring();
+            const auto& spoken = list_.rowSpokenText ? list_.rowSpokenText : list_.rowText;
+            child.name = spoken ? spoken(row) : std::wstring();
             child.role = ROLE_SYSTEM_LISTITEM;
             child.state = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_FOCUSABLE;
             const UINT item = ListView_GetItemState(w, row, LVIS_SELECTED);
             if (item & LVIS_SELECTED) child.state |= STATE_SYSTEM_SELECTED;
             if (row == focused && ::GetFocus() == w) child.state |= STATE_SYSTEM_FOCUSED;
-            if (list_.rowChecked && list_.rowChecked(row)) child.state |= STATE_SYSTEM_CHECKED;
+            const bool ticked = list_.rowChecked && list_.rowChecked(row);
+            if (ticked) child.state |= STATE_SYSTEM_CHECKED;
+            // MSAA has no "checkable" bit: a tick list's rows say so by their action, as a
+            // check box does.
+            if (tickable) child.defaultAction = ticked ? L"Uncheck" : L"Check";
+            else if (list_.onActivate) child.defaultAction = L"Open";
             ListView_GetItemRect(w, row, &child.rect, LVIR_BOUNDS);
             if (child.rect.bottom <= 0 || child.rect.top >= ClientHeight(w)) child.state |= STATE_SYSTEM_INVISIBLE;
             rows.push_back(std::move(child));
         }
         return rows;
+    }
+    bool DoDefaultAction(long child) const override {
+        const int row = static_cast<int>(child) - 1;
+        if (row < 0 || row >= list_.Count()) return false;
+        if (list_.Tickable()) {
+            auto toggle = list_.onToggleCheck;
+            toggle(row);
+            list_.TicksChanged(row, row);
+            return true;
+        }
+        if (!list_.onActivate) return false;
+        auto activate = list_.onActivate;
+        activate(row);
+        return true;
+    }
+    bool Select(long child, long flags) const override {
+        const int row = static_cast<int>(child) - 1;
+        HWND w = list_.Hwnd();
+        if (!w || row < 0 || row >= list_.Count()) return false;
+        if (flags & SELFLAG_TAKEFOCUS) {
+            ::SetFocus(w);
+            ListView_SetItemState(w, row, LVIS_FOCUSED, LVIS_FOCUSED);
+        }
+        if (flags & SELFLAG_TAKESELECTION) {
+            ListView_SetItemState(w, -1, 0, LVIS_SELECTED);
+            ListView_SetItemState(w, row, LVIS_SELECTED, LVIS_SELECTED);
+        } else if (flags & (SELFLAG_ADDSELECTION | SELFLAG_EXTENDSELECTION)) {
+            ListView_SetItemState(w, row, LVIS_SELECTED, LVIS_SELECTED);
+        } else if (flags & SELFLAG_REMOVESELECTION) {
+            ListView_SetItemState(w, row, 0, LVIS_SELECTED);
+        }
+        ListView_EnsureVisible(w, row, FALSE);
+        return true;
     }
 
 private:
@@ -53,13 +98,13 @@ private:
         ::GetClientRect(w, &rc);
         return rc.bottom;
     }
-    const VirtualListNode& list_;
+    VirtualListNode& list_;
 };
 
 }  // namespace
 
 std::weak_ptr<const AccessibleSource> VirtualListNode::Accessible() const {
-    if (!accessible_) accessible_ = std::make_shared<ListRows>(*this);
+    if (!accessible_) accessible_ = std::make_shared<ListRows>(const_cast<VirtualListNode&>(*this));
     return accessible_;
 }
 
@@ -138,6 +183,18 @@ void VirtualListNode::RedrawRows(int first, int last) {
     if (Hwnd() && count_ > 0) ListView_RedrawItems(Hwnd(), std::max(0, first), std::min(last, count_ - 1));
 }
 
+void VirtualListNode::TicksChanged(int first, int last) {
+    RedrawRows(first, last);
+    for (int row = std::max(0, first); row <= std::min(last, count_ - 1); ++row)
+        RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_STATECHANGE, row + 1);
+}
+
+void VirtualListNode::AllTicksChanged() {
+    if (!Hwnd()) return;
+    ::InvalidateRect(Hwnd(), nullptr, FALSE);
+    if (const int focused = Focused(); focused >= 0) RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_STATECHANGE, focused + 1);
+}
+
 void VirtualListNode::EnsureVisible(int row) {
     if (Hwnd() && row >= 0 && row < count_) ListView_EnsureVisible(Hwnd(), row, FALSE);
 }
@@ -162,7 +219,7 @@ void VirtualListNode::ToggleSelected() {
     auto toggle = onToggleCheck;
     const std::vector<int> rows = Selected();
     for (int row : rows) toggle(row);
-    for (int row : rows) RedrawRows(row, row);
+    for (int row : rows) TicksChanged(row, row);
 }
 
 bool VirtualListNode::OnDrawItem(DRAWITEMSTRUCT& item) {
@@ -285,7 +342,7 @@ LRESULT VirtualListNode::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 if (row >= 0) {
                     ::SetFocus(Hwnd());
                     if (auto toggle = onToggleCheck) toggle(row);
-                    RedrawRows(row, row);
+                    TicksChanged(row, row);
                     return 0;  // ticks without selecting
                 }
             }

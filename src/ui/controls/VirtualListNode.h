@@ -33,8 +33,10 @@ public:
     // Paints row `row` into `rect` (DIPs, the row's own coordinates) over the row's
     // background (RowBackground), already filled.
     std::function<void(Painter&, int row, RowState, const RectF& rect)> paintRow;
-    // The row's text for screen readers and type-ahead.
+    // The row's name: type-ahead, and screen readers when rowSpokenText is not set.
     std::function<std::wstring(int row)> rowText;
+    // What screen readers read for a row: all that it shows (name, badges, columns).
+    std::function<std::wstring(int row)> rowSpokenText;
     // The tool tip of a row under the pointer; none when empty or not set.
     std::function<std::wstring(int row)> rowTip;
     // Whether the row is ticked, for screen readers (the painter draws it from the model).
@@ -56,6 +58,12 @@ public:
     [[nodiscard]] int Focused() const;
     void SetSelection(const std::vector<int>& rows, int focused = -1);
     void RedrawRows(int first, int last);
+    // Rows whose ticks changed: repainted, and screen readers told of the new state (the
+    // focused row's when many changed at once).
+    void TicksChanged(int first, int last);
+    void AllTicksChanged();
+    // Whether rows can be ticked: a check column and someone to tick.
+    [[nodiscard]] bool Tickable() const { return checkColumn > 0 && onToggleCheck != nullptr; }
     void EnsureVisible(int row);
     // The background of a row in a state (the default painter and custom ones share it).
     [[nodiscard]] static Rgba RowBackground(const Palette& palette, Key background, RowState state);
@@ -76,6 +84,7 @@ private:
     [[nodiscard]] int RowAt(POINT client) const;
     void SetHot(int row);
     void ToggleSelected();
+    friend class ListRows;
     void FitColumn();
 
     int count_ = 0;

@@ -78,6 +78,7 @@ public:
     void Adopt(Node& subtree) override;
     void StartAnimation(Node& node) override;
     void Forget(const Node& node) noexcept override;
+    void TextChanged(const Node& node) override;
 
     // ControlHost
     UINT Register(ControlNode& control) override;

@@ -61,6 +61,8 @@ void Surface::Adopt(Node& subtree) {
         ::SetWindowPos(c->Hwnd(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     RequestLayout();
+    // New content (a details panel filled anew): screen readers read the children again.
+    RaiseAccessibleEvent(hwnd_, EVENT_OBJECT_REORDER);
 }
 
 void Surface::PlaceWindows() {

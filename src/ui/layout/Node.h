@@ -46,6 +46,8 @@ public:
     virtual void StartAnimation(Node& node) = 0;
     // The node is being destroyed: drop every pointer to it.
     virtual void Forget(const Node& node) noexcept = 0;
+    // A painted text changed (a count, a status line): screen readers are told.
+    virtual void TextChanged(const Node& node) {}
 };
 
 class Node {
@@ -64,6 +66,9 @@ public:
     float opacity = 1;    // a group opacity for the node and everything inside it
     std::wstring id;      // for finding nodes (tests, page code)
     std::wstring tooltip;
+    // What screen readers call a node that shows no name of its own: a list, a combo box
+    // (by the label it stands for), a scroll host or a page (its title).
+    std::wstring accessibleName;
     // ---- input state, set by the surface ----
     bool hover = false, pressed = false;
 

@@ -49,6 +49,7 @@ void TextNode::SetText(std::wstring text) {
     text_ = std::move(text);
     InvalidateLayout();
     Invalidate();
+    if (NodeHost* host = Host()) host->TextChanged(*this);
 }
 
 void TextNode::SetInk(Ink ink) {

@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "core/base/Handles.h"
+#include "ui/controls/AccessibleProbe.h"
+#include "ui/controls/CheckNode.h"
+#include "ui/controls/ComboNode.h"
 #include "ui/controls/EditNode.h"
+#include "ui/controls/SidebarEntryNode.h"
 #include "ui/controls/VirtualListNode.h"
 #include "ui/hosts/Surface.h"
 #include "ui/kit/KitFixture.h"
@@ -21,29 +25,14 @@ namespace {
 class ControlAccessibility : public Fixture::KitWindowFixture {
 protected:
     static Core::ComPtr<IAccessible> ClientOf(HWND window) {
-        Core::ComPtr<IAccessible> object;
-        EXPECT_EQ(::AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                               object.put_void()),
-                  S_OK);
+        auto object = Fixture::ClientObjectOf(window);
+        EXPECT_TRUE(object);
         return object;
     }
-    static VARIANT Child(long id) {
-        VARIANT v{};
-        v.vt = VT_I4;
-        v.lVal = id;
-        return v;
-    }
-    static std::wstring Name(IAccessible& object, long id) {
-        BSTR name = nullptr;
-        if (object.get_accName(Child(id), &name) != S_OK || !name) return L"(none)";
-        std::wstring text(name);
-        ::SysFreeString(name);
-        return text;
-    }
+    static VARIANT Child(long id) { return Fixture::ChildVariant(id); }
+    static std::wstring Name(IAccessible& object, long id) { return Fixture::AccessibleText(object, id); }
     static long Number(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, VARIANT*), IAccessible& object, long id) {
-        VARIANT value{};
-        EXPECT_EQ((object.*get)(Child(id), &value), S_OK);
-        return value.lVal;
+        return Fixture::AccessibleNumber(object, id, get);
     }
 };
 
@@ -112,6 +101,109 @@ TEST_F(ControlAccessibility, ListRowsAreItemsWithTheirTicksAndSelection) {
     EXPECT_NE(third & STATE_SYSTEM_SELECTED, 0);
     ticked[2] = true;  // read from the model at the time of asking
     EXPECT_NE(Number(&IAccessible::get_accState, *rows.get(), 3) & STATE_SYSTEM_CHECKED, 0);
+}
+
+TEST_F(ControlAccessibility, ControlsNameThemselvesAndAnAmpersandIsNoMnemonic) {
+    auto entry = std::make_unique<SidebarEntryNode>(Fixture::AppsIcon, L"Backups & log");
+    SidebarEntryNode* e = entry.get();
+    auto tab = Kit::Btn(L"Files & folders", L"", BtnClass::Default, [] {}, 30);
+    ButtonNode* b = tab.get();
+    auto theme = Kit::Btn(L"Light", L"", BtnClass::Ghost, [] {}, 30);
+    theme->tooltip = L"Switch to the light theme";
+    ButtonNode* t = theme.get();
+    auto all = std::make_unique<CheckNode>(L"", true);
+    all->tooltip = L"Select or clear all visible programs";
+    CheckNode* a = all.get();
+    auto combo = std::make_unique<ComboNode>(std::vector<std::wstring>{L"Sort: name", L"Sort: size"}, 1);
+    combo->accessibleName = L"Sort";
+    ComboNode* c = combo.get();
+    auto root = Kit::V(4, std::move(entry), std::move(tab), std::move(theme), std::move(all), std::move(combo));
+    root->width = 300;
+    root->ha = Align::Start;
+    Open(std::move(root), 400, 360);
+
+    struct Case {
+        HWND window;
+        std::wstring name, description;
+        long role;
+    };
+    const Case cases[] = {
+        {e->Hwnd(), L"Backups & log", L"(none)", ROLE_SYSTEM_PAGETAB},
+        {b->Hwnd(), L"Files & folders", L"(none)", ROLE_SYSTEM_PUSHBUTTON},
+        {t->Hwnd(), L"Light", L"Switch to the light theme", ROLE_SYSTEM_PUSHBUTTON},
+        {a->Hwnd(), L"Select or clear all visible programs", L"(none)", ROLE_SYSTEM_CHECKBUTTON},
+        {c->Hwnd(), L"Sort", L"(none)", ROLE_SYSTEM_COMBOBOX},
+    };
+    for (const Case& k : cases) {
+        auto object = ClientOf(k.window);
+        ASSERT_TRUE(object);
+        EXPECT_EQ(Name(*object.get(), CHILDID_SELF), k.name);
+        EXPECT_EQ(Fixture::AccessibleText(*object.get(), CHILDID_SELF, &IAccessible::get_accDescription), k.description)
+            << k.name;
+        EXPECT_EQ(Number(&IAccessible::get_accRole, *object.get(), CHILDID_SELF), k.role) << k.name;
+        // No "Alt+ " from an "&" in the label: a control that names itself has no mnemonic.
+        EXPECT_EQ(Fixture::AccessibleText(*object.get(), CHILDID_SELF, &IAccessible::get_accKeyboardShortcut), L"(none)")
+            << k.name;
+    }
+    auto sort = ClientOf(c->Hwnd());
+    EXPECT_EQ(Fixture::AccessibleText(*sort.get(), CHILDID_SELF, &IAccessible::get_accValue), L"Sort: size");
+
+    // A renamed entry tells screen readers.
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    e->SetAccessibleName(L"Backups & history");
+    e->SetSelected(true);
+    Fixture::PumpFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(events.Saw(EVENT_OBJECT_NAMECHANGE, e->Hwnd()));
+    EXPECT_TRUE(events.Saw(EVENT_OBJECT_SELECTION, e->Hwnd()));
+    EXPECT_NE(Number(&IAccessible::get_accState, *ClientOf(e->Hwnd()).get(), CHILDID_SELF) & STATE_SYSTEM_SELECTED, 0);
+}
+
+TEST_F(ControlAccessibility, TickListRowsTickAsTheirDefaultActionAndAnnounceIt) {
+    std::vector<bool> ticked{false, true, false};
+    int opened = -1;
+    auto list = std::make_unique<VirtualListNode>();
+    VirtualListNode* l = list.get();
+    l->height = 200;
+    l->checkColumn = 30;
+    l->accessibleName = L"Installed programs";
+    l->rowText = [](int row) { return L"Program " + std::to_wstring(row); };
+    l->rowSpokenText = [](int row) { return L"Program " + std::to_wstring(row) + L", Acme, 1.0, x64"; };
+    l->rowChecked = [&](int row) { return ticked[static_cast<size_t>(row)]; };
+    l->onToggleCheck = [&](int row) { ticked[static_cast<size_t>(row)] = !ticked[static_cast<size_t>(row)]; };
+    l->onActivate = [&](int row) { opened = row; };
+    l->SetCount(3);
+    Open(Kit::V(0, std::move(list)), 400, 300);
+    auto rows = ClientOf(l->Hwnd());
+    EXPECT_EQ(Name(*rows.get(), CHILDID_SELF), L"Installed programs");
+    EXPECT_EQ(Name(*rows.get(), 1), L"Program 0, Acme, 1.0, x64") << "the row's full text";
+    EXPECT_EQ(Fixture::AccessibleText(*rows.get(), 1, &IAccessible::get_accDefaultAction), L"Check");
+    EXPECT_EQ(Fixture::AccessibleText(*rows.get(), 2, &IAccessible::get_accDefaultAction), L"Uncheck");
+
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    ASSERT_EQ(rows->accDoDefaultAction(Child(1)), S_OK);
+    Fixture::PumpFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(ticked[0]);
+    EXPECT_EQ(opened, -1) << "a tick list's rows tick, they do not open";
+    EXPECT_NE(Number(&IAccessible::get_accState, *rows.get(), 1) & STATE_SYSTEM_CHECKED, 0);
+    EXPECT_TRUE(events.Saw(EVENT_OBJECT_STATECHANGE, l->Hwnd(), 1));
+
+    // accSelect: focus and selection move as the user's click would move them.
+    ASSERT_EQ(rows->accSelect(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION, Child(3)), S_OK);
+    EXPECT_EQ(l->Selected(), std::vector<int>{2});
+    EXPECT_EQ(l->Focused(), 2);
+    ASSERT_EQ(rows->accSelect(SELFLAG_ADDSELECTION, Child(1)), S_OK);
+    EXPECT_EQ(l->Selected(), (std::vector<int>{0, 2}));
+    ASSERT_EQ(rows->accSelect(SELFLAG_REMOVESELECTION, Child(3)), S_OK);
+    EXPECT_EQ(l->Selected(), std::vector<int>{0});
+    EXPECT_EQ(rows->accSelect(SELFLAG_TAKESELECTION, Child(9)), S_FALSE) << "no such row";
+
+    // A list without ticks opens its rows.
+    l->checkColumn = 0;
+    EXPECT_EQ(Fixture::AccessibleText(*rows.get(), 2, &IAccessible::get_accDefaultAction), L"Open");
+    ASSERT_EQ(rows->accDoDefaultAction(Child(2)), S_OK);
+    EXPECT_EQ(opened, 1);
 }
 
 }  // namespace

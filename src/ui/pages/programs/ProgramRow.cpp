@@ -37,6 +37,23 @@ std::vector<RowBadge> ProgramRow::TypeBadges(const ProgramFacts& p) {
     return badges;
 }
 
+std::wstring ProgramRow::SpokenText(const ProgramFacts& p, bool uninstallerMissing) {
+    std::wstring text;
+    const auto add = [&text](const std::wstring& part) {
+        if (Core::Text::IsBlank(part)) return;
+        if (!text.empty()) text += L", ";
+        text += Core::Text::Shown(part);
+    };
+    add(p.displayName);
+    for (const RowBadge& badge : NameBadges(p, uninstallerMissing)) add(badge.text);
+    add(p.publisher);
+    add(p.version);
+    add(Core::PathUtil::FormatSize(p.sizeBytes));
+    add(p.DateText());
+    for (const RowBadge& badge : TypeBadges(p)) add(badge.text);
+    return text;
+}
+
 float ProgramRow::PaintBadges(Painter& p, ITextMeasurer& measurer, const std::vector<RowBadge>& badges, float x,
                               float y, float right, Rgba background) const {
     for (const RowBadge& badge : badges) {

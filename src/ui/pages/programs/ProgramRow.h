@@ -46,6 +46,10 @@ public:
     // The type cell: the architecture, then "USER" for a per-user registration.
     [[nodiscard]] static std::vector<RowBadge> TypeBadges(const ProgramFacts& program);
 
+    // What a screen reader reads for the row: every text the row paints, in painted order
+    // (name, badges, publisher, version, size, date, type), apart by ", ".
+    [[nodiscard]] static std::wstring SpokenText(const ProgramFacts& program, bool uninstallerMissing);
+
     // `background` is the row's opaque colour, already filled.
     void Paint(Painter& painter, ITextMeasurer& measurer, const ProgramFacts& program, const State& state,
                const RectF& rect, Rgba background) const;

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <stdexcept>
 #include <tuple>
-#include <unordered_set>
 #include <utility>
 
 #include "app/Format.h"
@@ -54,25 +53,16 @@ bool ProgramsModel::Contains(std::wstring_view text, std::wstring_view query) no
 }
 
 void ProgramsModel::SetPrograms(std::vector<ProgramFacts> programs) {
-    std::unordered_set<std::wstring, Core::Text::IHasher, Core::Text::IEqual> tickedIds;
-    for (size_t i = 0; i < programs_.size(); ++i) {
-        if (ticked_[i]) tickedIds.insert(EntryId(programs_[i]));
-    }
     programs_ = std::move(programs);
     ++generation_;
     const size_t n = programs_.size();
-    ticked_.assign(n, 0);
+    std::vector<std::wstring> ids;
+    ids.reserve(n);
+    for (const ProgramFacts& program : programs_) ids.push_back(EntryId(program));
+    ticks_.Load(std::move(ids));
     missing_.assign(n, -1);
     icons_.assign(n, nullptr);
     visible_.clear();
-    tickCount_ = 0;
-    if (tickedIds.empty()) return;
-    for (size_t i = 0; i < n; ++i) {
-        if (tickedIds.contains(EntryId(programs_[i]))) {
-            ticked_[i] = 1;
-            ++tickCount_;
-        }
-    }
 }
 
 bool ProgramsModel::UninstallerMissing(size_t index) {
@@ -157,64 +147,15 @@ void ProgramsModel::Apply() {
     }
 }
 
-void ProgramsModel::SetTicked(size_t index, bool ticked) {
-    unsigned char& slot = ticked_.at(index);
-    if ((slot != 0) == ticked) return;
-    slot = ticked ? 1 : 0;
-    if (ticked)
-        ++tickCount_;
-    else
-        --tickCount_;
-}
-
-void ProgramsModel::ClearTicks() {
-    std::fill(ticked_.begin(), ticked_.end(), 0);
-    tickCount_ = 0;
-}
-
-TickState ProgramsModel::Header() const {
-    if (visible_.empty()) return TickState::Off;
-    const size_t ticked =
-        static_cast<size_t>(std::count_if(visible_.begin(), visible_.end(), [&](size_t i) { return ticked_[i] != 0; }));
-    if (ticked == visible_.size()) return TickState::On;
-    return ticked == 0 ? TickState::Off : TickState::Mixed;
-}
-
-bool ProgramsModel::ToggleAllVisible() {
-    if (visible_.empty()) return false;
-    const bool untick = Header() == TickState::On;
-    for (size_t i : visible_) SetTicked(i, !untick);
-    return true;
-}
-
-void ProgramsModel::TickAllVisible() {
-    for (size_t i : visible_) SetTicked(i, true);
-}
-
-void ProgramsModel::ToggleTicks(const std::vector<size_t>& indexes) {
-    const bool anyUnticked = std::any_of(indexes.begin(), indexes.end(), [&](size_t i) { return !IsTicked(i); });
-    for (size_t i : indexes) SetTicked(i, anyUnticked);
-}
-
 KeyAction ProgramsModel::ActionFor(ListKey key, bool anySelected) const {
     switch (key) {
         case ListKey::Delete: return KeyAction::Uninstall;
         case ListKey::Space: return anySelected ? KeyAction::ToggleSelectedTicks : KeyAction::None;
         case ListKey::CtrlA: return KeyAction::TickAllVisible;
-        case ListKey::Escape: return tickCount_ > 0 ? KeyAction::ClearTicks : KeyAction::None;
+        case ListKey::Escape: return ticks_.Count() > 0 ? KeyAction::ClearTicks : KeyAction::None;
         case ListKey::Other: return KeyAction::None;
     }
     return KeyAction::None;
-}
-
-std::vector<size_t> ProgramsModel::Targets(const std::vector<size_t>& selected) const {
-    if (tickCount_ == 0) return selected;
-    std::vector<size_t> targets;
-    targets.reserve(tickCount_);
-    for (size_t i = 0; i < programs_.size(); ++i) {
-        if (ticked_[i]) targets.push_back(i);
-    }
-    return targets;
 }
 
 std::wstring ProgramsModel::Summary() const {
@@ -232,7 +173,7 @@ std::wstring ProgramsModel::Summary() const {
 }
 
 std::wstring ProgramsModel::UninstallLabel() const {
-    return tickCount_ == 0 ? L::T(L"Uninstall") : Format(L::T(L"Uninstall ({0})"), tickCount_);
+    return ticks_.Count() == 0 ? L::T(L"Uninstall") : Format(L::T(L"Uninstall ({0})"), ticks_.Count());
 }
 
 bool ProgramsModel::SetIcon(uint64_t generation, size_t index, std::shared_ptr<const ImagePixels> icon) {

@@ -16,6 +16,7 @@
 #include "core/support/Invariant.h"
 #include "core/uninstall/ProgramScope.h"
 #include "ui/graphics/ImagePixels.h"
+#include "ui/lists/TickSet.h"
 
 namespace Vantorel::Ui {
 
@@ -42,7 +43,6 @@ struct ProgramFacts {
 enum class ProgramFilter : int { All, X64, X86, CurrentUser, Bundled, RecentlyInstalled, Broken, Msi, OrphanMsi };
 // The sort combo's items, in their order.
 enum class ProgramSort : int { Name, Size, InstallDate, Publisher };
-enum class TickState : unsigned char { Off, On, Mixed };
 // The keys the list hands its page first.
 enum class ListKey : unsigned char { Delete, Space, CtrlA, Escape, Other };
 // What a key does; None leaves the key to the list.
@@ -89,24 +89,29 @@ public:
     [[nodiscard]] bool PassesFilter(size_t index);
 
     // ---- ticks ----
-    [[nodiscard]] bool IsTicked(size_t index) const { return ticked_.at(index) != 0; }
-    void SetTicked(size_t index, bool ticked);
-    [[nodiscard]] size_t TickCount() const noexcept { return tickCount_; }
-    void ClearTicks();
-    [[nodiscard]] TickState Header() const;
+    // By EntryId: SetPrograms keeps them, and the page finds its selection again through it.
+    [[nodiscard]] const TickSet& Ticks() const noexcept { return ticks_; }
+    [[nodiscard]] TickSet& Ticks() noexcept { return ticks_; }
+    [[nodiscard]] bool IsTicked(size_t index) const { return ticks_.IsTicked(index); }
+    void SetTicked(size_t index, bool ticked) { ticks_.Set(index, ticked); }
+    [[nodiscard]] size_t TickCount() const noexcept { return ticks_.Count(); }
+    void ClearTicks() { ticks_.Clear(); }
+    [[nodiscard]] TickState Header() const { return ticks_.Header(visible_); }
     // The header box was clicked: when every visible program is ticked, unticks them all,
     // else ticks them all. False (nothing changed) for an empty view.
-    bool ToggleAllVisible();
-    void TickAllVisible();
+    bool ToggleAllVisible() { return ticks_.ToggleAll(visible_); }
+    void TickAllVisible() { ticks_.SetAll(visible_, true); }
     // Space on a selection: ticks all of it when any is unticked, else unticks all of it.
-    void ToggleTicks(const std::vector<size_t>& indexes);
+    void ToggleTicks(const std::vector<size_t>& indexes) { ticks_.ToggleEach(indexes); }
 
     // What `key` does with this selection (indexes) and these ticks.
     [[nodiscard]] KeyAction ActionFor(ListKey key, bool anySelected) const;
 
     // The programs an action works on: the ticked ones in list order (also those the search
     // or filter hides) when there are any, else the selected ones.
-    [[nodiscard]] std::vector<size_t> Targets(const std::vector<size_t>& selected) const;
+    [[nodiscard]] std::vector<size_t> Targets(const std::vector<size_t>& selected) const {
+        return ticks_.Targets(selected);
+    }
 
     // The counts line under the list.
     [[nodiscard]] std::wstring Summary() const;
@@ -123,10 +128,9 @@ private:
     MissingProbe missingProbe_;
     std::vector<ProgramFacts> programs_;
     std::vector<size_t> visible_;
-    std::vector<unsigned char> ticked_;
+    TickSet ticks_;
     std::vector<signed char> missing_;  // -1 unknown, 0 present, 1 missing
     std::vector<std::shared_ptr<const ImagePixels>> icons_;
-    size_t tickCount_ = 0;
     uint64_t generation_ = 0;
 };
 

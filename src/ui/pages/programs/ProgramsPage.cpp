@@ -1,7 +1,6 @@
 #include "ui/pages/programs/ProgramsPage.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 
 #include "app/Format.h"
@@ -23,6 +22,8 @@
 #include "ui/graphics/Images.h"
 #include "ui/hosts/ScrollNode.h"
 #include "ui/kit/Kit.h"
+#include "ui/lists/ListBinding.h"
+#include "ui/lists/ListPage.h"
 #include "ui/pages/PageTable.h"
 #include "ui/pages/programs/ProgramDetails.h"
 #include "ui/runtime/BusyGuard.h"
@@ -121,6 +122,7 @@ void ProgramsPage::Build() {
     filter->height = 34;
     filter->minW = 190;
     filter->margin = {8, 0, 0, 0};
+    filter->accessibleName = L::T(L"Filter");
     filter->onChanged = [this](int) { Apply(); };
     filter_ = filter.get();
     std::vector<std::wstring> sorts{L::T(L"Sort: name"), L::T(L"Sort: size"), L::T(L"Sort: install date"),
@@ -129,19 +131,25 @@ void ProgramsPage::Build() {
     sort->height = 34;
     sort->minW = 150;
     sort->margin = {8, 0, 0, 0};
+    sort->accessibleName = L::T(L"Sort");
     sort->onChanged = [this](int) { Apply(); };
     sort_ = sort.get();
     auto searchRow = Kit::Cols(L"*,Auto,Auto", std::move(search), std::move(filter), std::move(sort));
-    searchRow->margin = {0, 0, 0, 12};
 
     auto details = Kit::V(10);
+    details->accessibleName = L::T(L"Program details");
     details_ = details.get();
     auto detailsCard = Kit::Card(std::make_unique<ScrollNode>(std::move(details)), 14);
     detailsCard->width = 320;
-    detailsCard->margin = {12, 0, 0, 0};
-    auto body = Kit::Cols(L"*,Auto", BuildListCard(), std::move(detailsCard));
 
-    SetView(Kit::Rows(L"Auto,Auto,*,Auto", std::move(header), std::move(searchRow), std::move(body), BuildActionRow()));
+    auto root = ListPage::Build({.header = std::move(header),
+                                 .filters = std::move(searchRow),
+                                 .columns = nullptr,
+                                 .list = BuildListCard(),
+                                 .side = std::move(detailsCard),
+                                 .actions = BuildActionRow()});
+    root->accessibleName = L::T(L"Installed programs");
+    SetView(std::move(root));
 }
 
 NodePtr ProgramsPage::BuildListCard() {
@@ -160,29 +168,25 @@ NodePtr ProgramsPage::BuildListCard() {
     list->rowHeight = ProgramRow::Height;
     list->checkColumn = ProgramRow::TickColumnEnd;
     list->id = L"programs.list";
-    list->paintRow = [this](Painter& p, int row, RowState state, const RectF& rect) { PaintRow(p, row, state, rect); };
-    list->rowText = [this](int row) {
-        const auto index = VisibleIndex(row);
-        return index ? Core::Text::Shown(model_.Program(*index).displayName) : std::wstring();
-    };
-    list->rowChecked = [this](int row) {
-        const auto index = VisibleIndex(row);
-        return index && model_.IsTicked(*index);
-    };
-    list->onToggleCheck = [this](int row) {
-        if (const auto index = VisibleIndex(row)) {
-            model_.SetTicked(*index, !model_.IsTicked(*index));
-            UpdateBatchUi();
-        }
-    };
+    list->accessibleName = L::T(L"Installed programs");
+    ListBinding::Bind(*list, {
+        .shown = [this]() -> const std::vector<size_t>& { return model_.Visible(); },
+        .paint = [this](Painter& p, size_t index, RowState state, const RectF& rect) { PaintRow(p, index, state, rect); },
+        .name = [this](size_t index) { return Core::Text::Shown(model_.Program(index).displayName); },
+        .spoken = [this](size_t index) {
+            return ProgramRow::SpokenText(model_.Program(index), model_.UninstallerMissing(index));
+        },
+        .ticks = &model_.Ticks(),
+        .onTicksChanged = [this] { UpdateBatchUi(); },
+        .onActivate = [this](size_t) {
+            if (!TargetEntries().empty()) Fire(UninstallSelected(false));
+        },
+    });
     list->onSelectionChanged = [this] { ScheduleDetails(); };
-    list->onActivate = [this](int) {
-        if (!TargetEntries().empty()) Fire(UninstallSelected(false));
-    };
     list->onKey = [this](UINT vk, bool ctrl) { return OnListKey(vk, ctrl); };
     list->onContextMenu = [this](int, POINT screen) { OpenMenu(screen); };
     list_ = list.get();
-    return Kit::Card(Kit::Rows(L"Auto,*", std::move(listHeader), std::move(list)), 4);
+    return Kit::Rows(L"Auto,*", std::move(listHeader), std::move(list));  // the scaffold puts it on a card
 }
 
 NodePtr ProgramsPage::BuildActionRow() {
@@ -255,11 +259,7 @@ const ProgramsPage::EntryPtr& ProgramsPage::EntryAt(int row) const {
 }
 
 std::vector<size_t> ProgramsPage::SelectedIndexes() const {
-    std::vector<size_t> indexes;
-    for (int row : list_->Selected()) {
-        if (const auto index = VisibleIndex(row)) indexes.push_back(*index);
-    }
-    return indexes;
+    return ListBinding::ItemsAt(model_.Visible(), list_->Selected());
 }
 
 ProgramsPage::Entries ProgramsPage::EntriesOf(const std::vector<size_t>& indexes) const {
@@ -276,9 +276,10 @@ void ProgramsPage::OnProgramsChanged() {
     std::vector<std::wstring> selectedIds;
     std::wstring focusedId;
     if (programs_) {
-        for (size_t i : SelectedIndexes()) selectedIds.push_back(ProgramsModel::EntryId(model_.Program(i)));
-        if (const auto focused = VisibleIndex(list_->Focused()))
-            focusedId = ProgramsModel::EntryId(model_.Program(*focused));
+        selectedIds = model_.Ticks().IdsOf(SelectedIndexes());
+        if (const auto focused = VisibleIndex(list_->Focused())) {
+            if (auto ids = model_.Ticks().IdsOf({*focused}); !ids.empty()) focusedId = std::move(ids.front());
+        }
     }
     programs_ = AppState::Programs();
     std::vector<ProgramFacts> facts;
@@ -286,19 +287,11 @@ void ProgramsPage::OnProgramsChanged() {
     for (const auto& entry : *programs_) facts.push_back(FactsOf(*entry));
     model_.SetPrograms(std::move(facts));
 
-    std::vector<size_t> reselect;
-    std::ptrdiff_t focusedIndex = -1;
-    if (!selectedIds.empty() || !focusedId.empty()) {
-        std::unordered_map<std::wstring, size_t, Core::Text::IHasher, Core::Text::IEqual> byId;
-        for (size_t i = 0; i < model_.Count(); ++i) byId.emplace(ProgramsModel::EntryId(model_.Program(i)), i);
-        for (const auto& id : selectedIds) {
-            if (auto it = byId.find(id); it != byId.end()) reselect.push_back(it->second);
-        }
-        if (auto it = byId.find(focusedId); it != byId.end()) focusedIndex = static_cast<std::ptrdiff_t>(it->second);
-    }
+    const std::vector<size_t> reselect = model_.Ticks().Find(selectedIds);
+    const auto focusedIndex = model_.Ticks().Find(focusedId);
     list_->SetSelection({});
     Apply();
-    Reselect(reselect, focusedIndex);
+    Reselect(reselect, focusedIndex ? static_cast<std::ptrdiff_t>(*focusedIndex) : -1);
     if (Attached()) LoadRowFacts();
 }
 
@@ -319,28 +312,15 @@ void ProgramsPage::Apply() {
 
 void ProgramsPage::Reselect(const std::vector<size_t>& indexes, std::ptrdiff_t focused) {
     if (indexes.empty() && focused < 0) return;
-    std::vector<int> rowOf(model_.Count(), -1);
-    const auto& visible = model_.Visible();
-    for (size_t row = 0; row < visible.size(); ++row) rowOf[visible[row]] = static_cast<int>(row);
-    std::vector<int> rows;
-    for (size_t i : indexes) {
-        if (i < rowOf.size() && rowOf[i] >= 0) rows.push_back(rowOf[i]);
-    }
-    const int focusedRow =
-        focused >= 0 && static_cast<size_t>(focused) < rowOf.size() ? rowOf[static_cast<size_t>(focused)] : -1;
-    list_->SetSelection(rows, focusedRow);
+    const std::vector<int> rows = ListBinding::RowsOf(model_.Visible(), indexes);
+    const std::vector<int> focusedRow =
+        focused >= 0 ? ListBinding::RowsOf(model_.Visible(), {static_cast<size_t>(focused)}) : std::vector<int>{};
+    list_->SetSelection(rows, focusedRow.empty() ? -1 : focusedRow.front());
 }
 
-std::optional<size_t> ProgramsPage::VisibleIndex(int row) const {
-    const auto& visible = model_.Visible();
-    if (row < 0 || static_cast<size_t>(row) >= visible.size()) return std::nullopt;
-    return visible[static_cast<size_t>(row)];
-}
+std::optional<size_t> ProgramsPage::VisibleIndex(int row) const { return ListBinding::ItemAt(model_.Visible(), row); }
 
-void ProgramsPage::PaintRow(Painter& p, int row, RowState state, const RectF& rect) {
-    const auto found = VisibleIndex(row);
-    if (!found) return;
-    const size_t index = *found;
+void ProgramsPage::PaintRow(Painter& p, size_t index, RowState state, const RectF& rect) {
     ProgramRow::State rowState;
     rowState.ticked = model_.IsTicked(index);
     rowState.uninstallerMissing = model_.KnownUninstallerMissing(index).value_or(false);
@@ -372,7 +352,7 @@ bool ProgramsPage::OnListKey(UINT vk, bool ctrl) {
         case KeyAction::TickAllVisible: model_.TickAllVisible(); break;
         case KeyAction::ClearTicks: model_.ClearTicks(); break;
     }
-    RedrawVisibleRows();
+    list_->AllTicksChanged();
     UpdateBatchUi();
     return true;
 }
@@ -400,13 +380,13 @@ void ProgramsPage::ToggleSelectAllVisible() {
         SyncSelectAllHeader();  // the click cycled the box: show the true state again
         return;
     }
-    RedrawVisibleRows();
+    list_->AllTicksChanged();
     UpdateBatchUi();
 }
 
 void ProgramsPage::ClearChecked() {
     model_.ClearTicks();
-    RedrawVisibleRows();
+    list_->AllTicksChanged();
     UpdateBatchUi();
 }
 
@@ -550,7 +530,7 @@ Task<> ProgramsPage::UninstallAsync(Entries targets, bool scanOnly) {
     co_await wizard_(owner, std::move(targets), scanOnly);
     if (!attached) co_return;
     model_.ClearTicks();
-    RedrawVisibleRows();
+    list_->AllTicksChanged();
     UpdateBatchUi();
     co_await AppState::ReloadAsync();
 }

@@ -95,7 +95,7 @@ private:
     void ClearChecked();
     void RedrawVisibleRows();
     bool OnListKey(UINT vk, bool ctrl);
-    void PaintRow(Painter& painter, int row, RowState state, const RectF& rect);
+    void PaintRow(Painter& painter, size_t index, RowState state, const RectF& rect);
 
     // The program in list row `row`, when there is one.
     [[nodiscard]] std::optional<size_t> VisibleIndex(int row) const;

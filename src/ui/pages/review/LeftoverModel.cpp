@@ -13,6 +13,8 @@ namespace Vantorel::Ui {
 using Core::LeftoverKind;
 
 LeftoverModel::LeftoverModel(std::vector<LeftoverFacts> items) : items_(std::move(items)) {
+    ticks_.Reset(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) ticks_.Set(i, items_[i].selected);
     for (int tab = 0; tab < LeftoverTabCount; ++tab) {
         const auto t = static_cast<LeftoverTab>(tab);
         counts_[static_cast<size_t>(tab)] = static_cast<size_t>(std::count_if(
@@ -47,23 +49,16 @@ std::wstring LeftoverModel::TabLabel(LeftoverTab tab) const {
     return L::T(TabName(tab)) + L" (" + Core::Invariant::Integer(static_cast<int64_t>(Count(tab))) + L")";
 }
 
-size_t LeftoverModel::SelectedCount() const noexcept {
-    return static_cast<size_t>(
-        std::count_if(items_.begin(), items_.end(), [](const LeftoverFacts& item) { return item.selected; }));
-}
-
 bool LeftoverModel::ToggleRow(int row) {
     const size_t item = ItemAt(row);
     if (item >= items_.size()) return false;
-    items_[item].selected = !items_[item].selected;
+    ticks_.Toggle(item);
     return true;
 }
 
 void LeftoverModel::SelectGroup(LeftoverGroup group) {
-    for (size_t item : visible_) {
-        LeftoverFacts& facts = items_[item];
-        facts.selected = group == LeftoverGroup::All || (group == LeftoverGroup::OnlyCertain && facts.certain);
-    }
+    for (size_t item : visible_)
+        ticks_.Set(item, group == LeftoverGroup::All || (group == LeftoverGroup::OnlyCertain && items_[item].certain));
 }
 
 const wchar_t* LeftoverModel::TabName(LeftoverTab tab) noexcept {

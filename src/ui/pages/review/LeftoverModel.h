@@ -13,6 +13,7 @@
 #include "core/uninstall/LeftoverKind.h"
 #include "ui/graphics/Color.h"
 #include "ui/graphics/CommonIcons.h"
+#include "ui/lists/TickSet.h"
 
 namespace Vantorel::Ui {
 
@@ -20,7 +21,7 @@ namespace Vantorel::Ui {
 struct LeftoverFacts {
     Core::LeftoverKind kind = Core::LeftoverKind::RegistryKey;
     bool certain = false;
-    bool selected = false;
+    bool selected = false;  // preselected by the scanner: the model's first ticks
     bool hasPath = false;
     std::wstring display;  // the record's one-line text, as it came from the registry or disk
     std::wstring reason;   // untranslated, one of LeftoverReason (may be empty)
@@ -65,7 +66,10 @@ public:
     [[nodiscard]] size_t Count(LeftoverTab tab) const noexcept { return counts_[static_cast<size_t>(tab)]; }
     // "Registry (12)", translated.
     [[nodiscard]] std::wstring TabLabel(LeftoverTab tab) const;
-    [[nodiscard]] size_t SelectedCount() const noexcept;
+    [[nodiscard]] size_t SelectedCount() const noexcept { return ticks_.Count(); }
+    // The ticks by item (all tabs); the list ticks rows of the current tab through them.
+    [[nodiscard]] TickSet& Ticks() noexcept { return ticks_; }
+    [[nodiscard]] bool IsTicked(size_t item) const { return ticks_.IsTicked(item); }
 
     // Ticks or unticks the item of a row; false for a row outside the current tab.
     bool ToggleRow(int row);
@@ -84,6 +88,7 @@ private:
     void Refill();
 
     std::vector<LeftoverFacts> items_;
+    TickSet ticks_;  // the items never change: by position
     LeftoverTab tab_ = LeftoverTab::All;
     std::vector<size_t> visible_;
     std::array<size_t, LeftoverTabCount> counts_{};

@@ -8,14 +8,21 @@
 
 namespace Vantorel::Ui {
 
-void LeftoverRowPainter::Paint(Painter& p, const LeftoverFacts& item, const RectF& rect, Rgba background) {
+std::wstring LeftoverRowPainter::SpokenText(const LeftoverFacts& item) {
+    std::wstring text = Core::Text::Shown(item.display);
+    const std::wstring reason = LeftoverModel::ReasonLine(item.reason, item.program);
+    if (!reason.empty()) text += L", " + reason;
+    return text;
+}
+
+void LeftoverRowPainter::Paint(Painter& p, const LeftoverFacts& item, bool ticked, const RectF& rect, Rgba background) {
     static const Columns columns(ColumnDefs);
     const auto cells = columns.Cells(rect);
     const float middle = rect.y + rect.h / 2;
 
     CheckBoxLook::Paint(p, {cells[0].x + (cells[0].w - CheckBoxLook::Size) / 2, middle - CheckBoxLook::Size / 2,
                             CheckBoxLook::Size, CheckBoxLook::Size},
-                        item.selected ? CheckMark::Tick : CheckMark::None);
+                        ticked ? CheckMark::Tick : CheckMark::None);
 
     const KindLook look = LeftoverModel::LookOf(item.kind, item.reason);
     p.Icon(look.icon, {cells[1].x + (cells[1].w - 16) / 2, middle - 8, 16, 16}, look.colour);

@@ -3,6 +3,8 @@
 // (bold when the item surely belongs to the program, faded when it only has a similar name)
 // over its reason line. Painted by the list; needs no window.
 
+#include <string>
+
 #include "ui/graphics/Painter.h"
 #include "ui/pages/review/LeftoverModel.h"
 
@@ -16,8 +18,11 @@ struct LeftoverRowPainter {
     static constexpr TextStyle MainFont{12.5f, 400, false};
     static constexpr TextStyle ReasonFont{11, 400, false};
 
+    // What a screen reader reads for the row: the item's text, then its reason line.
+    [[nodiscard]] static std::wstring SpokenText(const LeftoverFacts& item);
+
     // `rect` is the row in its own DIPs, already filled with `background`.
-    static void Paint(Painter& p, const LeftoverFacts& item, const RectF& rect, Rgba background);
+    static void Paint(Painter& p, const LeftoverFacts& item, bool ticked, const RectF& rect, Rgba background);
 };
 
 }  // namespace Vantorel::Ui

@@ -8,6 +8,7 @@
 #include "core/support/Text.h"
 #include "ui/kit/Kit.h"
 #include "ui/layout/GridDefs.h"
+#include "ui/lists/ListBinding.h"
 #include "ui/pages/review/LeftoverRowPainter.h"
 #include "ui/runtime/Task.h"
 
@@ -55,16 +56,15 @@ std::vector<LeftoverFacts> LeftoverView::FactsOf(const std::vector<Core::Leftove
 }
 
 std::unique_ptr<Node> LeftoverView::BuildHeader() {
-    auto tabs = Kit::H(6);
-    for (int i = 0; i < LeftoverTabCount; ++i) {
-        const auto tab = static_cast<LeftoverTab>(i);
-        const std::wstring label = model_.TabLabel(tab);
-        auto button = Kit::Btn(label.c_str(), L"", tab == model_.Tab() ? BtnClass::Accent : BtnClass::Default,
-                               [this, tab] { SelectTab(tab); }, 30);
-        button->id = L"leftovers.tab" + std::to_wstring(i);
-        tabs_[static_cast<size_t>(i)] = button.get();
-        tabs->Add(std::move(button));
-    }
+    std::vector<std::wstring> labels;
+    for (int i = 0; i < LeftoverTabCount; ++i) labels.push_back(model_.TabLabel(static_cast<LeftoverTab>(i)));
+    auto tabs = std::make_unique<TabStripNode>(std::move(labels));
+    tabs->id = L"leftovers.tabs";
+    tabs->SetAccessibleName(L::T(L"Leftover kinds"));
+    tabs->ha = Align::Start;
+    tabs->Select(static_cast<int>(model_.Tab()));
+    tabs->onChanged = [this](int tab) { SelectTab(static_cast<LeftoverTab>(tab)); };
+    tabs_ = tabs.get();
     const std::pair<const wchar_t*, LeftoverGroup> groupButtons[] = {{L"Select all", LeftoverGroup::All},
                                                                      {L"Select none", LeftoverGroup::None},
                                                                      {L"Only certain", LeftoverGroup::OnlyCertain}};
@@ -88,21 +88,19 @@ std::unique_ptr<Node> LeftoverView::BuildList() {
     list->checkColumn = LeftoverRowPainter::CheckColumn;
     list->singleSelection = true;
     list->background = Key::Surface;  // the card's own colour: the list shows as part of it
-    list->paintRow = [this](Painter& p, int row, RowState state, const RectF& rect) {
-        if (const LeftoverFacts* facts = model_.FactsAt(row))
-            LeftoverRowPainter::Paint(p, *facts, rect, VirtualListNode::RowBackground(p.Colors(), Key::Surface, state));
-    };
-    list->rowText = [this](int row) {
-        const LeftoverFacts* facts = model_.FactsAt(row);
-        return facts ? Core::Text::Shown(facts->display) : std::wstring();
-    };
-    list->rowTip = list->rowText;
-    list->rowChecked = [this](int row) {
-        const LeftoverFacts* facts = model_.FactsAt(row);
-        return facts && facts->selected;
-    };
-    list->onToggleCheck = [this](int row) { ToggleRow(row); };
-    list->onActivate = [this](int) { OpenSelected(); };
+    ListBinding::Bind(*list, {
+        .shown = [this]() -> const std::vector<size_t>& { return model_.Visible(); },
+        .paint = [this](Painter& p, size_t item, RowState state, const RectF& rect) {
+            LeftoverRowPainter::Paint(p, model_.Items()[item], model_.IsTicked(item), rect,
+                                      VirtualListNode::RowBackground(p.Colors(), Key::Surface, state));
+        },
+        .name = [this](size_t item) { return Core::Text::Shown(model_.Items()[item].display); },
+        .spoken = [this](size_t item) { return LeftoverRowPainter::SpokenText(model_.Items()[item]); },
+        .tip = [this](size_t item) { return Core::Text::Shown(model_.Items()[item].display); },
+        .ticks = &model_.Ticks(),
+        .onTicksChanged = [this] { Changed(); },
+        .onActivate = [this](size_t item) { OpenItem(item); },
+    });
     list->onContextMenu = [this](int row, POINT screen) { ShowMenu(row, screen); };
     list->SetCount(static_cast<int>(model_.Visible().size()));
     list_ = list.get();
@@ -119,10 +117,7 @@ std::vector<const Core::Leftover*> LeftoverView::Visible() const {
 
 void LeftoverView::SelectTab(LeftoverTab tab) {
     model_.SetTab(tab);
-    for (int i = 0; i < LeftoverTabCount; ++i) {
-        const bool current = static_cast<LeftoverTab>(i) == model_.Tab();
-        tabs_[static_cast<size_t>(i)]->SetClass(current ? BtnClass::Accent : BtnClass::Default);
-    }
+    tabs_->Select(static_cast<int>(model_.Tab()));
     // The rows now show other items: a selection would point at one the user never chose.
     list_->SetSelection({});
     Fill();
@@ -131,6 +126,7 @@ void LeftoverView::SelectTab(LeftoverTab tab) {
 void LeftoverView::SetAll(LeftoverGroup group) {
     model_.SelectGroup(group);
     Fill();
+    list_->AllTicksChanged();
     Changed();
 }
 
@@ -139,16 +135,9 @@ void LeftoverView::Fill() {
     list_->SetCount(static_cast<int>(model_.Visible().size()));
 }
 
-void LeftoverView::ToggleRow(int row) {
-    if (!model_.ToggleRow(row)) return;
-    list_->RedrawRows(row, row);
-    Changed();
-}
-
 void LeftoverView::Changed() {
-    const auto& facts = model_.Items();
-    const size_t n = std::min(facts.size(), items_->size());
-    for (size_t i = 0; i < n; ++i) (*items_)[i].Selected = facts[i].selected;
+    const size_t n = std::min(model_.Items().size(), items_->size());
+    for (size_t i = 0; i < n; ++i) (*items_)[i].Selected = model_.IsTicked(i);
     SelectionChanged.Raise();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The review list of the uninstall wizard: tabs that filter the leftovers by kind (with
+// The review list of the uninstall wizard: a tab strip that filters the leftovers by kind (with
 // their counts), group buttons that tick all, none or only the certain items of the current
 // tab, and the list itself with a tick, the kind's icon and the reason on every row; a
 // context menu and a double click open an item's location. The view changes nothing but the
@@ -15,6 +15,7 @@
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/PopupMenu.h"
 #include "ui/controls/VirtualListNode.h"
+#include "ui/hosts/TabStripNode.h"
 #include "ui/layout/Panels.h"
 #include "ui/pages/review/LeftoverModel.h"
 
@@ -33,7 +34,7 @@ public:
     // The items of the current tab, in list order.
     [[nodiscard]] std::vector<const Core::Leftover*> Visible() const;
 
-    // Shows a tab: the accent moves to its button and the list is rebuilt from the items.
+    // Shows a tab: the strip marks it and the list is rebuilt from the items.
     void SelectTab(LeftoverTab tab);
     // Ticks the current tab's items by the group rule; the other tabs keep theirs.
     void SetAll(LeftoverGroup group);
@@ -43,7 +44,7 @@ public:
     void OpenSelected();
 
     // The controls, for the wizard's keyboard order and for tests.
-    [[nodiscard]] ButtonNode& TabButton(LeftoverTab tab) const { return *tabs_[static_cast<size_t>(tab)]; }
+    [[nodiscard]] TabStripNode& Tabs() const { return *tabs_; }
     [[nodiscard]] ButtonNode& GroupButton(LeftoverGroup group) const { return *groups_[static_cast<size_t>(group)]; }
     [[nodiscard]] VirtualListNode& List() const { return *list_; }
 
@@ -51,7 +52,6 @@ private:
     [[nodiscard]] static std::vector<LeftoverFacts> FactsOf(const std::vector<Core::Leftover>& items);
     std::unique_ptr<Node> BuildHeader();
     std::unique_ptr<Node> BuildList();
-    void ToggleRow(int row);
     // Copies the model's ticks to the wizard's items, then tells the listeners.
     void Changed();
     void OpenItem(size_t item) const;
@@ -59,7 +59,7 @@ private:
 
     std::shared_ptr<std::vector<Core::Leftover>> items_;
     LeftoverModel model_;
-    std::array<ButtonNode*, LeftoverTabCount> tabs_{};
+    TabStripNode* tabs_ = nullptr;
     std::array<ButtonNode*, 3> groups_{};
     VirtualListNode* list_ = nullptr;
     ContextMenu<size_t> menu_;  // acts on an index into the items

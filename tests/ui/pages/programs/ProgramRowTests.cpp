@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "app/L.h"
+#include "core/base/PathUtil.h"
+#include "core/support/Text.h"
 #include "ui/graphics/CommonIcons.h"
 #include "ui/layout/FakeTextMeasurer.h"
 #include "ui/layout/RecordingPainter.h"
@@ -39,6 +41,26 @@ TEST(ProgramRowTest, BadgesFollowTheRegistrationInTheirOrderAndColours) {
     EXPECT_EQ(ProgramRow::TypeBadges(p), (std::vector<RowBadge>{{L"x64", Colors::Accent}, {L"USER", Colors::Muted}}));
     p.scope = Core::ProgramScope::Machine32;
     EXPECT_EQ(ProgramRow::TypeBadges(p), (std::vector<RowBadge>{{L"x86", Colors::Violet}}));
+}
+
+TEST(ProgramRowTest, SpokenTextHasEverythingTheRowPaintsInOrder) {
+    L::Vi = false;
+    ProgramFacts p;
+    p.displayName = L"Tom & Jerry\r\n";
+    p.publisher = L"Acme";
+    p.version = L"2.1";
+    p.sizeBytes = 3 * 1024 * 1024;
+    p.installDate = Core::Invariant::DateTime{2026, 1, 5};
+    p.bundled = true;
+    p.scope = Core::ProgramScope::User;
+    EXPECT_EQ(ProgramRow::SpokenText(p, true),
+              Core::Text::Shown(p.displayName) + L", BUNDLED, BROKEN, Acme, 2.1, " +
+                  Core::PathUtil::FormatSize(p.sizeBytes) + L", " + p.DateText() + L", x64, USER");
+    // Blank facts leave no empty parts behind.
+    ProgramFacts bare;
+    bare.displayName = L"Bare";
+    bare.publisher = L"  ";
+    EXPECT_EQ(ProgramRow::SpokenText(bare, false), L"Bare, x64") << "no size, no date";
 }
 
 TEST(ProgramRowTest, PaintsTheTileUntilAnIconArrivesAndNamesAsEscapedCutText) {

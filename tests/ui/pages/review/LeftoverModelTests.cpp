@@ -56,7 +56,7 @@ std::vector<LeftoverFacts> Sample() {
 std::vector<size_t> SelectedItems(const LeftoverModel& model) {
     std::vector<size_t> selected;
     for (size_t i = 0; i < model.Items().size(); ++i)
-        if (model.Items()[i].selected) selected.push_back(i);
+        if (model.IsTicked(i)) selected.push_back(i);
     return selected;
 }
 
@@ -140,9 +140,9 @@ TEST(LeftoverModel, ToggleRowTicksTheItemShownInThatRow) {
     LeftoverModel model(Sample());
     model.SetTab(LeftoverTab::ServicesAndTasks);
     EXPECT_TRUE(model.ToggleRow(1));  // the task, a similar-name match
-    EXPECT_TRUE(model.Items()[7].selected);
+    EXPECT_TRUE(model.IsTicked(7));
     EXPECT_TRUE(model.ToggleRow(0));  // the service
-    EXPECT_FALSE(model.Items()[6].selected);
+    EXPECT_FALSE(model.IsTicked(6));
     EXPECT_FALSE(model.ToggleRow(2));
     EXPECT_FALSE(model.ToggleRow(-1));
     EXPECT_EQ(SelectedItems(model), (std::vector<size_t>{0, 1, 3, 5, 7}));
@@ -227,11 +227,19 @@ TEST(LeftoverRowPainter, InVietnameseTheReasonIsTranslatedAndTheItemStaysAsItIs)
     const LeftoverFacts item =
         Item(LeftoverKind::File, true, L"C:\\Users\\Public\\Desktop\\Acme.lnk", Reason::Shortcut, L"Acme");
     Ui::Test::RecordingPainter p(DarkPalette);
-    LeftoverRowPainter::Paint(p, item, {0, 0, 500, LeftoverRowPainter::RowHeight}, DarkPalette.Surface);
+    LeftoverRowPainter::Paint(p, item, item.selected, {0, 0, 500, LeftoverRowPainter::RowHeight}, DarkPalette.Surface);
     std::vector<std::wstring> texts;
     for (const auto& call : p.calls)
         if (call.what == "text") texts.push_back(call.text);
     EXPECT_EQ(texts, (std::vector<std::wstring>{item.display, L::T(Reason::Shortcut) + L"  \u2022  Acme"}));
+}
+
+TEST(LeftoverRowPainter, SpokenTextIsTheItemThenItsReasonLine) {
+    L::Vi = false;
+    EXPECT_EQ(LeftoverRowPainter::SpokenText(Item(LeftoverKind::Folder, true, L"C:\\Acme\r\n", Reason::InstallFolder, L"Acme")),
+              Core::Text::Shown(L"C:\\Acme\r\n") + L", " + LeftoverModel::ReasonLine(Reason::InstallFolder, L"Acme"));
+    EXPECT_EQ(LeftoverRowPainter::SpokenText(Item(LeftoverKind::File, false, L"C:\\a.txt")), L"C:\\a.txt")
+        << "no reason, no program: the text alone";
 }
 
 TEST(LeftoverRowPainter, PaintsTickIconAndTextsByCertainty) {
@@ -250,7 +258,7 @@ TEST(LeftoverRowPainter, PaintsTickIconAndTextsByCertainty) {
     };
     for (const Case& c : cases) {
         Ui::Test::RecordingPainter p(pal);
-        LeftoverRowPainter::Paint(p, c.item, row, pal.Surface);
+        LeftoverRowPainter::Paint(p, c.item, c.ticked, row, pal.Surface);
         std::vector<Ui::Test::PaintCall> icons, texts;
         for (const auto& call : p.calls) {
             if (call.what == "icon") icons.push_back(call);

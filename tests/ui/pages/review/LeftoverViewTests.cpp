@@ -99,6 +99,14 @@ protected:
         }
         PumpFor(10ms);
     }
+    // A click on a tab of the strip, where it is painted.
+    void ClickTab(LeftoverTab tab) {
+        const RectF r = view_->Tabs().TabRect(static_cast<int>(tab));
+        const float scale = static_cast<float>(::GetDpiForWindow(view_->Tabs().Hwnd())) / 96.0f;
+        const LPARAM at = MAKELPARAM(static_cast<int>((r.x + r.w / 2) * scale), static_cast<int>((r.y + r.h / 2) * scale));
+        ::SendMessageW(view_->Tabs().Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::SendMessageW(view_->Tabs().Hwnd(), WM_LBUTTONUP, 0, at);
+    }
     POINT RowOnScreen(int row) {
         RECT r{};
         ListView_GetItemRect(view_->List().Hwnd(), row, &r, LVIR_BOUNDS);
@@ -119,19 +127,16 @@ TEST_F(LeftoverViewWindow, TabsFilterAndGroupButtonsTickOnlyTheCurrentTab) {
                                                              {LeftoverTab::Registry, L"Registry (3)"},
                                                              {LeftoverTab::FilesAndFolders, L"Files & folders (3)"},
                                                              {LeftoverTab::ServicesAndTasks, L"Services & tasks (2)"}};
-    for (const auto& [tab, label] : labels) {
-        EXPECT_EQ(view_->TabButton(tab).Text(), label);
-        EXPECT_EQ(view_->TabButton(tab).Class(), tab == LeftoverTab::All ? BtnClass::Accent : BtnClass::Default);
-    }
+    for (const auto& [tab, label] : labels) EXPECT_EQ(view_->Tabs().Labels()[static_cast<size_t>(tab)], label);
+    EXPECT_EQ(view_->Tabs().Current(), static_cast<int>(LeftoverTab::All));
     EXPECT_EQ(view_->List().Count(), 8);
     const std::vector<bool> preselected{true, true, false, true, false, true, true, false};
     EXPECT_EQ(Ticks(*items_), preselected);
 
-    ::SendMessageW(view_->TabButton(LeftoverTab::Registry).Hwnd(), BM_CLICK, 0, 0);
+    ClickTab(LeftoverTab::Registry);
     PumpFor(10ms);
     EXPECT_EQ(view_->Tab(), LeftoverTab::Registry);
-    EXPECT_EQ(view_->TabButton(LeftoverTab::Registry).Class(), BtnClass::Accent);
-    EXPECT_EQ(view_->TabButton(LeftoverTab::All).Class(), BtnClass::Default);
+    EXPECT_EQ(view_->Tabs().Current(), static_cast<int>(LeftoverTab::Registry));
     EXPECT_EQ(ListView_GetItemCount(view_->List().Hwnd()), 3);
     ASSERT_EQ(view_->Visible().size(), 3u);
     EXPECT_EQ(view_->Visible()[2], &(*items_)[2]);
@@ -140,7 +145,7 @@ TEST_F(LeftoverViewWindow, TabsFilterAndGroupButtonsTickOnlyTheCurrentTab) {
     EXPECT_EQ(changed_, 1);
     EXPECT_EQ(Ticks(*items_), (std::vector<bool>{false, false, false, true, false, true, true, false}));
 
-    ::SendMessageW(view_->TabButton(LeftoverTab::All).Hwnd(), BM_CLICK, 0, 0);
+    ClickTab(LeftoverTab::All);
     EXPECT_EQ(ListView_GetItemCount(view_->List().Hwnd()), 8);
     // The folders are still ticked where the list reads them.
     EXPECT_TRUE(view_->List().rowChecked(3));
@@ -197,7 +202,7 @@ TEST_F(LeftoverViewWindow, CopyPathCopiesTheWholeDisplayLine) {
 }
 
 TEST_F(LeftoverViewWindow, DoubleClickOnAServiceOpensTheRegistryEditorAtItsKey) {
-    ::SendMessageW(view_->TabButton(LeftoverTab::ServicesAndTasks).Hwnd(), BM_CLICK, 0, 0);
+    ClickTab(LeftoverTab::ServicesAndTasks);
     ClickRow(0, 300, true);
     std::wstring lastKey(512, L'\0');
     DWORD bytes = static_cast<DWORD>(lastKey.size() * sizeof(wchar_t));

@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  CardFocus.cpp
+  TickSet.cpp)

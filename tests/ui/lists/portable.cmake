@@ -1,0 +1,3 @@
+list(APPEND PORTABLE
+  CardFocusTests.cpp
+  TickSetTests.cpp)
