@@ -65,4 +65,17 @@ inline constexpr const wchar_t* Restart =
 // The cross: stop a running operation.
 inline constexpr const wchar_t* Stop = Cross;
 
+// An arrow pointing up: one level up.
+inline constexpr const wchar_t* Up = L"M13,20H11V8L5.5,13.5L4.08,12.08L12,4.16L19.92,12.08L18.5,13.5L13,8V20Z";
+// A house: back to the start.
+inline constexpr const wchar_t* Home = L"M10,20V14H14V20H19V12H22L12,3L2,12H5V20H10Z";
+// A pie with a slice out: a sunburst.
+inline constexpr const wchar_t* Pie = L"M11,2V22C5.9,21.5 2,17.2 2,12C2,6.8 5.9,2.5 11,2M13,2V11H22C21.5,6.2 17.8,2.5 13,2M13,13V22C17.7,21.5 21.5,17.8 22,13H13Z";
+// Four corners pointing out: full screen.
+inline constexpr const wchar_t* Expand = L"M5,5H10V7H7V10H5V5M14,5H19V10H17V7H14V5M17,14H19V19H14V17H17V14M10,17V19H5V14H7V17H10Z";
+// Four corners pointing in: leave full screen.
+inline constexpr const wchar_t* Collapse = L"M14,14H19V16H16V19H14V14M5,14H10V19H8V16H5V14M8,5H10V10H5V8H8V5M19,8V10H14V5H16V8H19Z";
+// A box with an arrow leaving it: open elsewhere.
+inline constexpr const wchar_t* OpenExternal = L"M14,3V5H17.59L7.76,14.83L9.17,16.24L19,6.41V10H21V3M19,19H5V5H12V3H5C3.89,3 3,3.9 3,5V19A2,2 0 0,0 5,21H19A2,2 0 0,0 21,19V12H19V19Z";
+
 }  // namespace Vantorel::Ui::CommonIcons

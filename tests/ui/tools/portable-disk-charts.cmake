@@ -1,5 +1,6 @@
 list(APPEND PORTABLE
   ChartInputTests.cpp
   DiskColorsTests.cpp
+  DiskUsageModelTests.cpp
   SunburstLayoutTests.cpp
   TreemapLayoutTests.cpp)

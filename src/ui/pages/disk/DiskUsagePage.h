@@ -1,0 +1,120 @@
+#pragma once
+// Page 7 of the main window, "Disk usage": scans a drive or folder on a worker while the
+// status line counts, then shows the tree in a treemap or a sunburst beside the largest items
+// of the folder on screen and a detail pane for the selected item. Navigation by the charts,
+// the list and the keys stays in sync; full screen hides everything but the chart. The rules
+// live in DiskUsageModel; this view wires them. UI thread only.
+//
+// The page owns the tree. Rescans change it in place, so the page keeps no node across a
+// change: the folder on screen and the selection are found again by path afterwards.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/disk/DiskScanner.h"
+#include "tools/disk/DiskTree.h"
+#include "ui/controls/VirtualListNode.h"
+#include "ui/kit/OperationBar.h"
+#include "ui/pages/Page.h"
+#include "ui/runtime/Task.h"
+
+namespace Vantorel::Ui {
+
+class BoxNode;
+class ButtonNode;
+class ComboNode;
+class DiskChartView;
+class EditNode;
+class GridNode;
+class StackNode;
+class SunburstView;
+class TextNode;
+class TreemapView;
+
+class DiskUsagePage final : public PageOf<DiskUsagePage> {
+public:
+    [[nodiscard]] static std::shared_ptr<DiskUsagePage> Make(PageHost& host);
+    ~DiskUsagePage() override;
+
+    // ---- what the page shows (tests read it) ----
+    [[nodiscard]] const Core::DiskNode* Root() const noexcept { return tree_.Root(); }
+    [[nodiscard]] const Core::DiskNode* Current() const noexcept { return current_; }
+    [[nodiscard]] const Core::DiskNode* Selected() const noexcept { return selected_; }
+    [[nodiscard]] const std::vector<const Core::DiskNode*>& Items() const noexcept { return items_; }
+    [[nodiscard]] bool Expanded() const noexcept { return expanded_; }
+    [[nodiscard]] bool Busy() const noexcept { return bar_.Busy(); }
+    [[nodiscard]] TreemapView& Treemap() const { return *treemap_; }
+    [[nodiscard]] SunburstView& Sunburst() const { return *sunburst_; }
+    [[nodiscard]] VirtualListNode& List() const { return *list_; }
+
+    // ---- actions (buttons, keys, list and charts) ----
+    [[nodiscard]] Task<> ScanAsync();
+    [[nodiscard]] Task<> RescanAsync(const Core::DiskNode* node);
+    void Show(const Core::DiskNode* folder, const Core::DiskNode* toSelect);
+    void Select(const Core::DiskNode* node, bool syncList);
+    void Activate(const Core::DiskNode* node);
+    void GoUp();
+    void SetMode(bool sunburst);
+    void SetDetailLevel(int level);
+    void SetExpanded(bool on);
+
+private:
+    explicit DiskUsagePage(PageHost& host);
+    void Build();
+    [[nodiscard]] NodePtr BuildPathRow();
+    [[nodiscard]] NodePtr BuildChartCard();
+    [[nodiscard]] NodePtr BuildSideColumn();
+    void Wire(DiskChartView& chart);
+    void OnShown() override;
+    bool OnKey(const KeyPress& key) override;
+
+    [[nodiscard]] Task<> BrowseAsync();
+    // The finished tree, or nothing when the scan stopped, failed or the page went away.
+    [[nodiscard]] Task<std::optional<Core::DiskTree>> RunScan(std::wstring path);
+    [[nodiscard]] Task<> ShowProgressWhileBusy(std::shared_ptr<Core::DiskScanner> scanner);
+    void Summarize(const std::wstring& prefix);
+    void UpdateButtons();
+    void PaintRow(Painter& painter, size_t item, RowState state, const RectF& rect) const;
+
+    OperationBar bar_;
+    std::shared_ptr<Core::DiskScanner> scanner_;  // of the running scan, for the progress line
+    Core::DiskTree tree_;
+    const Core::DiskNode* current_ = nullptr;
+    const Core::DiskNode* selected_ = nullptr;
+    std::vector<const Core::DiskNode*> items_;  // the list's rows: children of current_
+    std::vector<size_t> shown_;                 // 0..items_.size()-1, the list binding's view
+    bool expanded_ = false;
+    bool syncing_ = false;
+    int detailLevel_ = 1;
+
+    EditNode* pathBox_ = nullptr;
+    ButtonNode* browse_ = nullptr;
+    ButtonNode* scan_ = nullptr;
+    ButtonNode* up_ = nullptr;
+    ButtonNode* home_ = nullptr;
+    ButtonNode* treemapButton_ = nullptr;
+    ButtonNode* sunburstButton_ = nullptr;
+    ButtonNode* rescan_ = nullptr;
+    ButtonNode* fullScreen_ = nullptr;
+    ButtonNode* explorer_ = nullptr;
+    ButtonNode* copyPath_ = nullptr;
+    ComboNode* detail_ = nullptr;
+    TreemapView* treemap_ = nullptr;
+    SunburstView* sunburst_ = nullptr;
+    VirtualListNode* list_ = nullptr;
+    TextNode* folderTitle_ = nullptr;
+    TextNode* hoverText_ = nullptr;
+    TextNode* selectionText_ = nullptr;
+    TextNode* detailTitle_ = nullptr;
+    TextNode* detailText_ = nullptr;
+    TextNode* status_ = nullptr;
+    Node* header_ = nullptr;
+    Node* pathRow_ = nullptr;
+    Node* sideColumn_ = nullptr;
+    Node* quickGroup_ = nullptr;
+    GridNode* mainGrid_ = nullptr;
+};
+
+}  // namespace Vantorel::Ui
