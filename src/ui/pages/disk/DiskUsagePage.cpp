@@ -8,8 +8,11 @@
 #include "app/L.h"
 #include "core/base/AppLog.h"
 #include "core/base/PathUtil.h"
+#include "core/files/Unlocker.h"
 #include "core/processes/Processes.h"
+#include "core/safety/Safety.h"
 #include "core/support/Cancel.h"
+#include "core/support/ExceptionText.h"
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
 #include "tools/disk/DiskScanner.h"
@@ -25,6 +28,7 @@
 #include "ui/lists/ListBinding.h"
 #include "ui/pages/PageTable.h"
 #include "ui/runtime/Delay.h"
+#include "ui/tools/DiskDeletion.h"
 #include "ui/tools/DiskNames.h"
 #include "ui/tools/DiskUsageModel.h"
 #include "ui/tools/SunburstView.h"
@@ -82,7 +86,8 @@ void DiskUsagePage::Build() {
     root->accessibleName = L::T(slot.label);
     SetView(std::move(root));
 
-    bar_.DisableWhileBusy(pathBox_, browse_, scan_, up_, home_, rescan_, list_, treemap_, sunburst_);
+    bar_.DisableWhileBusy(pathBox_, browse_, scan_, up_, home_, rescan_, recycle_, delete_, quickRecycle_, quickDelete_,
+                          list_, treemap_, sunburst_);
     SetMode(false);
     Show(nullptr, nullptr);
     bar_.SetText(L::T(L"Choose a drive or folder and press Scan. Scanning only reads; nothing is changed until you delete."));
@@ -140,12 +145,16 @@ NodePtr DiskUsagePage::BuildChartCard() {
     selection->maxW = 320;
     selection->id = L"disk.selectionText";
     selectionText_ = selection.get();
-    auto quickRecycle = Kit::Btn(nullptr, CommonIcons::Trash, BtnClass::Warn, {}, 28);
+    auto quickRecycle = Kit::Btn(nullptr, CommonIcons::Trash, BtnClass::Warn,
+                                 Bound([](DiskUsagePage& page) { Fire(page.DeleteAsync(true)); }), 28);
     quickRecycle->tooltip = L::T(L"Move to Recycle Bin");
-    quickRecycle->SetEnabled(false);
-    auto quickDelete = Kit::Btn(nullptr, CommonIcons::DeleteItems, BtnClass::Danger, {}, 28);
+    quickRecycle->id = L"disk.quickRecycle";
+    quickRecycle_ = quickRecycle.get();
+    auto quickDelete = Kit::Btn(nullptr, CommonIcons::DeleteItems, BtnClass::Danger,
+                                Bound([](DiskUsagePage& page) { Fire(page.DeleteAsync(false)); }), 28);
     quickDelete->tooltip = L::T(L"Delete permanently");
-    quickDelete->SetEnabled(false);
+    quickDelete->id = L"disk.quickDelete";
+    quickDelete_ = quickDelete.get();
     auto quick = Kit::H(6, std::move(selection), std::move(quickRecycle), std::move(quickDelete));
     quick->margin = {8, 0, 8, 0};
     quick->SetVisible(false);
@@ -264,8 +273,22 @@ NodePtr DiskUsagePage::BuildSideColumn() {
     copy->margin = {0, 6, 6, 0};
     copy->id = L"disk.copyPath";
     copyPath_ = copy.get();
-    auto detailCard =
-        Kit::Card(Kit::V(3, std::move(title), std::move(text), Kit::H(0, std::move(explorer), std::move(copy))), 12);
+    auto recycle = Kit::Btn(L::T(L"Recycle Bin").c_str(), CommonIcons::Trash, BtnClass::Warn,
+                            Bound([](DiskUsagePage& page) { Fire(page.DeleteAsync(true)); }), 34);
+    recycle->margin = {0, 6, 6, 0};
+    recycle->id = L"disk.recycle";
+    recycle_ = recycle.get();
+    auto remove = Kit::Btn(L::T(L"Delete permanently").c_str(), CommonIcons::DeleteItems, BtnClass::Danger,
+                           Bound([](DiskUsagePage& page) { Fire(page.DeleteAsync(false)); }), 34);
+    remove->margin = {0, 6, 6, 0};
+    remove->id = L"disk.delete";
+    delete_ = remove.get();
+    auto buttons = std::make_unique<WrapNode>();
+    buttons->Add(std::move(recycle));
+    buttons->Add(std::move(remove));
+    buttons->Add(std::move(explorer));
+    buttons->Add(std::move(copy));
+    auto detailCard = Kit::Card(Kit::V(3, std::move(title), std::move(text), std::move(buttons)), 12);
     detailCard->margin = {0, 10, 0, 0};
 
     auto side = Kit::Rows(L"*,Auto", std::move(listCard), std::move(detailCard));
@@ -303,6 +326,10 @@ bool DiskUsagePage::OnKey(const KeyPress& key) {
     }
     if (key.vk == VK_RETURN) {
         Activate(selected_);
+        return true;
+    }
+    if (key.vk == VK_DELETE) {
+        Fire(DeleteAsync(!key.shift));
         return true;
     }
     return false;
@@ -381,22 +408,135 @@ Task<> DiskUsagePage::ShowProgressWhileBusy(std::shared_ptr<Core::DiskScanner> s
 Task<> DiskUsagePage::RescanAsync(const DiskNode* node) {
     const auto page = Hold();
     if (bar_.Busy() || !node || !node->IsDirectory() || node->IsLink()) co_return;
-    // The rescan replaces everything below the node: what the page shows is found again by path.
-    const std::wstring path = node->FullPath();
+    const bool replaced = co_await RescanInPlace(node->FullPath());
+    if (!page || !replaced) co_return;
+    Summarize(L::T(L"Folder rescanned."));
+}
+
+Task<bool> DiskUsagePage::RescanInPlace(std::wstring path) {
+    const auto page = Hold();
+    // The rescan replaces everything below the folder: what the page shows is found again by path.
     const auto currentPath = PathOf(current_), selectedPath = PathOf(selected_);
     auto fresh = co_await RunScan(path);
-    if (!page || !fresh) co_return;
-    DiskNode* target = const_cast<DiskNode*>(Model::Find(tree_.Root(), path));
+    if (!page || !fresh) co_return false;
+    auto* target = const_cast<DiskNode*>(Model::Find(tree_.Root(), path));  // the page owns the tree
     if (!target) {
         Core::DiskTree::DiscardInBackground(std::move(*fresh));
-        co_return;
+        co_return false;
     }
     tree_.ReplaceWith(*target, std::move(*fresh));
     const DiskNode* current = currentPath ? Model::Find(tree_.Root(), *currentPath) : nullptr;
     const DiskNode* selected = selectedPath ? Model::Find(tree_.Root(), *selectedPath) : nullptr;
     current_ = selected_ = nullptr;
     Show(current ? current : target, selected);
-    Summarize(L::T(L"Folder rescanned."));
+    co_return true;
+}
+
+std::vector<const DiskNode*> DiskUsagePage::ListSelection() const {
+    std::vector<const DiskNode*> nodes;
+    for (const size_t item : ListBinding::ItemsAt(shown_, list_->Selected())) nodes.push_back(items_[item]);
+    return nodes;
+}
+
+std::optional<std::wstring> DiskUsagePage::DeleteOne(const std::wstring& path, bool recycle, bool isLink,
+                                                     const Core::Native::ShellDelete& shell) {
+    try {
+        // A link goes as a link, never its target: the shell is not asked to move one.
+        if (recycle && !isLink) {
+            if (Core::Native::RecycleSilently(path, shell)) return std::nullopt;
+            return L::T(L"the Recycle Bin refused it (in use or access denied)");
+        }
+        const Core::DeleteResult result = Core::Unlocker::Delete(
+            path, {.TakeOwnership = true, .CloseLockers = false, .ScheduleAtReboot = false, .AllowDrivers = false,
+                   .AllowTempAndOld = true});
+        if (result.Status == Core::DeleteStatus::Deleted || result.Status == Core::DeleteStatus::NotFound)
+            return std::nullopt;
+        return result.Message.value_or(Core::ToString(result.Status));
+    } catch (...) {
+        return Core::ExceptionMessage(std::current_exception());
+    }
+}
+
+Task<> DiskUsagePage::DeleteAsync(bool recycle) {
+    const auto page = Hold();
+    if (bar_.Busy() || !tree_.Root()) co_return;
+    const auto items = DiskDeletion::WithoutNested(DiskDeletion::Targets(ListSelection(), selected_));
+    if (items.empty()) co_return;
+
+    struct Item {
+        std::wstring path;
+        int64_t size;
+        bool folder, link;
+        std::optional<std::wstring> error;
+        bool gone = false;
+    };
+    std::vector<Item> allowed;
+    std::vector<const DiskNode*> allowedNodes;
+    std::vector<std::wstring> protectedLines;
+    for (const DiskNode* item : items) {
+        const std::wstring path = item->FullPath();
+        auto reason = Core::Safety::CheckPath(path, false, true);
+        if (!reason && item != tree_.Root() && !item->IsUnder(*tree_.Root())) reason = L"outside the scan";
+        if (reason) {
+            protectedLines.push_back(DiskDeletion::ProtectedLine(path, *reason));
+            continue;
+        }
+        allowed.push_back({path, item->Size(), item->IsDirectory(), item->IsLink(), std::nullopt});
+        allowedNodes.push_back(item);
+    }
+    if (allowed.empty()) {
+        co_await Kit::Error(Owner(), L::T(L"Protected"), DiskDeletion::ProtectedMessage(protectedLines));
+        co_return;
+    }
+    const auto confirmation = DiskDeletion::Confirm(recycle, allowedNodes, protectedLines.size());
+    allowedNodes.clear();  // nodes are not kept across an await
+    const bool confirmed = co_await Kit::Confirm(Owner(), confirmation.title, confirmation.message, confirmation.ok, true);
+    if (!page || !confirmed || bar_.Busy()) co_return;
+
+    // One item after the other on the worker; the tree is patched afterwards, on this thread,
+    // by path.
+    const Core::Native::ShellDelete shell = shell_;
+    const OperationEnd end = co_await bar_.Run(
+        L::T(L"Working..."), AttachedWatch(), StopToken(), [&](std::stop_token stop, OperationProgress& progress) {
+            for (Item& item : allowed) {
+                if (stop.stop_requested()) break;
+                progress.Report(L::T(L"Working...") + L" " + Core::Text::Shown(item.path));
+                item.error = DeleteOne(item.path, recycle, item.link, shell);
+                item.gone = !Core::Unlocker::Exists(item.path);
+                Core::AppLog::Write(L"Disk usage " + std::wstring(recycle ? L"recycle " : L"delete ") +
+                                    Core::Text::OneLine(item.path) + L": " +
+                                    (item.gone ? std::wstring(L"removed")
+                                               : L"failed " + Core::Text::OneLine(item.error.value_or(L""))));
+            }
+        });
+    if (!page || end == OperationEnd::Detached || end == OperationEnd::Refused) co_return;
+
+    int64_t removed = 0, freed = 0;
+    std::vector<std::wstring> failures, rescans;
+    for (const Item& item : allowed) {
+        auto* node = const_cast<DiskNode*>(Model::Find(tree_.Root(), item.path));  // the page owns the tree
+        if (item.gone) {
+            ++removed;
+            freed += item.size;
+            if (!node || node == tree_.Root()) continue;
+            if (selected_ && (selected_ == node || selected_->IsUnder(*node))) selected_ = nullptr;
+            if (current_ && (current_ == node || current_->IsUnder(*node))) current_ = node->Parent();
+            node->Detach();
+        } else if (item.error || end == OperationEnd::Finished) {
+            failures.push_back(DiskDeletion::FailureLine(item.path, item.error.value_or(L"")));
+            if (item.folder && !item.link) rescans.push_back(item.path);
+        }
+    }
+    // The charts and the list drop every pointer into the detached branches now.
+    Show(current_, nullptr);
+    for (const std::wstring& path : rescans) {
+        if (bar_.Busy()) break;
+        (void)co_await RescanInPlace(path);
+        if (!page) co_return;
+    }
+    Summarize(DiskDeletion::Done(recycle, removed, freed));
+    if (!failures.empty())
+        co_await Kit::Error(Owner(), L::T(L"Some items were not removed"), DiskDeletion::FailureMessage(recycle, failures));
 }
 
 void DiskUsagePage::Summarize(const std::wstring& prefix) {
@@ -460,6 +600,8 @@ void DiskUsagePage::UpdateButtons() {
     explorer_->SetEnabled(plain);
     copyPath_->SetEnabled(plain);
     if (busy) return;  // the operation enables the rest again when it ends
+    const bool deletable = !DiskDeletion::Targets(ListSelection(), selected_).empty();
+    for (ButtonNode* button : {recycle_, delete_, quickRecycle_, quickDelete_}) button->SetEnabled(deletable);
     up_->SetEnabled(current_ && current_->Parent());
     rescan_->SetEnabled(current_ != nullptr);
     home_->SetEnabled(tree_.Root() != nullptr);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/Native.h"
 #include "tools/disk/DiskScanner.h"
 #include "tools/disk/DiskTree.h"
 #include "ui/controls/VirtualListNode.h"
@@ -59,6 +60,11 @@ public:
     void SetMode(bool sunburst);
     void SetDetailLevel(int level);
     void SetExpanded(bool on);
+    // Sends the targets (the list's selection or the selected block) to the Recycle Bin or
+    // deletes them permanently, after the guard and a confirmation; patches the tree.
+    [[nodiscard]] Task<> DeleteAsync(bool recycle);
+    // Tests give the shell's Recycle Bin operation (Wine's shell has none).
+    void SetShellDelete(Core::Native::ShellDelete shell) { shell_ = std::move(shell); }
 
 private:
     explicit DiskUsagePage(PageHost& host);
@@ -74,6 +80,13 @@ private:
     // The finished tree, or nothing when the scan stopped, failed or the page went away.
     [[nodiscard]] Task<std::optional<Core::DiskTree>> RunScan(std::wstring path);
     [[nodiscard]] Task<> ShowProgressWhileBusy(std::shared_ptr<Core::DiskScanner> scanner);
+    // Scans `path` again into the tree in place; the folder on screen and the selection are
+    // found again by path. False when the scan did not finish or the folder left the tree.
+    [[nodiscard]] Task<bool> RescanInPlace(std::wstring path);
+    // One item's deletion on a worker: nothing when it is gone, else the reason.
+    [[nodiscard]] static std::optional<std::wstring> DeleteOne(const std::wstring& path, bool recycle, bool isLink,
+                                                               const Core::Native::ShellDelete& shell);
+    [[nodiscard]] std::vector<const Core::DiskNode*> ListSelection() const;
     void Summarize(const std::wstring& prefix);
     void UpdateButtons();
     void PaintRow(Painter& painter, size_t item, RowState state, const RectF& rect) const;
@@ -81,6 +94,7 @@ private:
     OperationBar bar_;
     std::shared_ptr<Core::DiskScanner> scanner_;  // of the running scan, for the progress line
     Core::DiskTree tree_;
+    Core::Native::ShellDelete shell_ = Core::Native::ShellDelete::Real();
     const Core::DiskNode* current_ = nullptr;
     const Core::DiskNode* selected_ = nullptr;
     std::vector<const Core::DiskNode*> items_;  // the list's rows: children of current_
@@ -98,6 +112,10 @@ private:
     ButtonNode* sunburstButton_ = nullptr;
     ButtonNode* rescan_ = nullptr;
     ButtonNode* fullScreen_ = nullptr;
+    ButtonNode* recycle_ = nullptr;
+    ButtonNode* delete_ = nullptr;
+    ButtonNode* quickRecycle_ = nullptr;
+    ButtonNode* quickDelete_ = nullptr;
     ButtonNode* explorer_ = nullptr;
     ButtonNode* copyPath_ = nullptr;
     ComboNode* detail_ = nullptr;
