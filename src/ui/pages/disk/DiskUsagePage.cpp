@@ -578,11 +578,14 @@ void DiskUsagePage::Select(const DiskNode* node, bool syncList) {
         syncing_ = true;
         const DiskNode* item = Model::ListItemFor(node, current_);
         const auto at = std::find(items_.begin(), items_.end(), item);
-        if (at != items_.end()) {
-            const int row = static_cast<int>(at - items_.begin());
+        const int row = at != items_.end() ? static_cast<int>(at - items_.begin()) : -1;
+        const auto selectedRows = list_->Selected();
+        const bool alreadySelected = std::find(selectedRows.begin(), selectedRows.end(), row) != selectedRows.end();
+        if (row >= 0 && (syncList || !alreadySelected)) {
+            // A choice made in the list keeps the list's other selected rows.
             list_->SetSelection({row}, row);
             list_->EnsureVisible(row);
-        } else if (syncList || !node) {
+        } else if (row < 0 && (syncList || !node)) {
             list_->SetSelection({});
         }
         syncing_ = false;

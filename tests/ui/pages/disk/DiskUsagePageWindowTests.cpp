@@ -81,6 +81,7 @@ protected:
         WriteTree(folder_);
         Kit::AnswerHook = [this](const Kit::AskSpec& spec) -> std::optional<int> {
             asked_.push_back(spec.title);
+            messages_.push_back(spec.message);
             return 0;
         };
     }
@@ -137,8 +138,23 @@ protected:
     Fixture::TempFolder folder_;
     std::shared_ptr<Fixture::PageHostWindow> host_;
     std::shared_ptr<DiskUsagePage> page_;
-    std::vector<std::wstring> asked_;
+    std::vector<std::wstring> asked_, messages_;
 };
+
+int64_t SizeOnDisk(const DiskNode& node) { return node.Size(); }
+
+// A Recycle Bin for the test: the shell's operation moves the item into `bin`, or refuses.
+Core::Native::ShellDelete TestBin(const std::wstring& bin, bool refuse, std::vector<std::wstring>& asked) {
+    Core::Native::ShellDelete shell;
+    shell.Run = [bin, refuse, &asked](const std::wstring& path, const Core::Native::ShellDelete::Proceed& proceed) {
+        asked.push_back(path);
+        if (refuse || !proceed(true)) return false;
+        ::CreateDirectoryW(bin.c_str(), nullptr);
+        const std::wstring target = bin + L"\\" + std::to_wstring(asked.size());
+        return ::MoveFileExW(path.c_str(), target.c_str(), 0) != 0;
+    };
+    return shell;
+}
 
 TEST_F(DiskUsagePageWindow, AScanFromThePathBoxShowsTheTreeTheLargestItemsAndTheSummary) {
     DiskUsagePage& page = Open();
@@ -322,6 +338,112 @@ TEST_F(DiskUsagePageWindow, APageDetachedWhileItScansStopsAndIsNotTouchedAfterwa
     EXPECT_EQ(page.Root(), nullptr);
     EXPECT_EQ(ById<TextNode>(Root(), L"operation.status").Text().substr(0, 11), statusWhileScanning.substr(0, 11));
     EXPECT_TRUE(asked_.empty());
+}
+
+TEST_F(DiskUsagePageWindow, ShiftDeleteRemovesTheListsRowsPermanentlyAndPatchesTheTreeUnderAHoveredNode) {
+    DiskUsagePage& page = Open();
+    Scan(folder_.Path());
+    const DiskNode* root = page.Root();
+    const DiskNode* videos = Child(*root, L"Videos");
+    page.Show(videos, nullptr);
+    PumpFor(40ms);
+    const int64_t rootBefore = root->Size(), videosBefore = videos->Size();
+    const DiskNode* part0 = Child(*videos, L"part 0");
+    const DiskNode* part1 = Child(*videos, L"part 1");
+    const int64_t gone = part0->Size() + part1->Size();
+    const DiskNode* deep = Child(*part0, L"file 0.bin");
+    // A block below a deleted row is hovered and then selected; both rows end up selected.
+    ::SendMessageW(page.Treemap().Hwnd(), WM_MOUSEMOVE, 0, At(TileOf(deep)));
+    PumpFor(20ms);
+    ASSERT_EQ(page.Treemap().Hovered(), deep);
+    HWND list = page.List().Hwnd();
+    ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
+    ListView_SetItemState(list, 0, LVIS_SELECTED, LVIS_SELECTED);
+    ListView_SetItemState(list, 1, LVIS_SELECTED, LVIS_SELECTED);
+    PumpFor(20ms);
+    ASSERT_EQ(page.List().Selected(), (std::vector<int>{0, 1}));
+
+    EXPECT_TRUE(Key(VK_DELETE, true));
+    ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy(); }));
+    PumpFor(100ms);
+    ASSERT_EQ(asked_.front(), L"Delete permanently");
+    EXPECT_TRUE(messages_.front().starts_with(L"Delete 2 items (")) << Core::Text::ToUtf8(messages_.front());
+    EXPECT_NE(messages_.front().find(folder_.Path() + L"\\Videos\\part 0   "), std::wstring::npos);
+    EXPECT_EQ(asked_.size(), 1u);  // no failure dialog
+    EXPECT_FALSE(Fixture::Exists(folder_.Path() + L"\\Videos\\part 0"));
+    EXPECT_FALSE(Fixture::Exists(folder_.Path() + L"\\Videos\\part 1"));
+    EXPECT_TRUE(Fixture::Exists(folder_.Path() + L"\\Videos\\part 2"));
+
+    EXPECT_EQ(page.Root(), root);
+    EXPECT_EQ(page.Current(), videos);
+    EXPECT_EQ(SizeOnDisk(*videos), videosBefore - gone);
+    EXPECT_EQ(SizeOnDisk(*root), rootBefore - gone);
+    ASSERT_EQ(page.Items().size(), 1u);
+    EXPECT_EQ(page.Items()[0]->Name(), L"part 2");
+    EXPECT_EQ(page.Selected(), nullptr);
+    EXPECT_EQ(page.Treemap().Hovered(), nullptr);
+    EXPECT_EQ(page.Treemap().Selected(), nullptr);
+    for (const auto& item : page.Treemap().Geometry().Items) EXPECT_TRUE(InTree(root, item.Node));
+    EXPECT_TRUE(ById<TextNode>(Root(), L"operation.status").Text().starts_with(L"2 items deleted, "));
+
+    // Deleting the folder on screen moves the view to its parent.
+    page.Select(videos, true);
+    asked_.clear();
+    EXPECT_TRUE(Key(VK_DELETE, true));
+    ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy(); }));
+    PumpFor(100ms);
+    EXPECT_EQ(page.Current(), root);
+    EXPECT_EQ(Child(*root, L"Videos"), nullptr);
+    EXPECT_EQ(SizeOnDisk(*root), rootBefore - videosBefore);
+}
+
+TEST_F(DiskUsagePageWindow, TheRecycleBinTakesAnItemOrItsRefusalIsReportedAndTheItemStays) {
+    DiskUsagePage& page = Open();
+    Scan(folder_.Path());
+    const DiskNode* root = page.Root();
+    std::vector<std::wstring> shellAsked;
+    const std::wstring bin = folder_.Path() + L"-bin";
+    page.SetShellDelete(TestBin(bin, false, shellAsked));
+    page.Select(Child(*root, L"small.txt"), true);
+    EXPECT_TRUE(Key(VK_DELETE));
+    ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy(); }));
+    PumpFor(60ms);
+    EXPECT_EQ(asked_.front(), L"Move to Recycle Bin");
+    EXPECT_EQ(shellAsked, std::vector<std::wstring>{folder_.Path() + L"\\small.txt"});
+    EXPECT_EQ(Child(*root, L"small.txt"), nullptr);
+    EXPECT_TRUE(ById<TextNode>(Root(), L"operation.status").Text().starts_with(L"1 items moved to the Recycle Bin (4 B)."));
+
+    // A refusal: the folder stays in the tree (rescanned) and the dialog says why.
+    page.SetShellDelete(TestBin(bin, true, shellAsked));
+    const DiskNode* music = Child(*root, L"Music");
+    const int64_t musicSize = music->Size();
+    page.Select(music, true);
+    asked_.clear();
+    messages_.clear();
+    EXPECT_TRUE(Key(VK_DELETE));
+    ASSERT_TRUE(PumpUntil([&] { return asked_.size() == 2 && !page.Busy(); }));
+    EXPECT_EQ(asked_[1], L"Some items were not removed");
+    EXPECT_EQ(messages_[1], folder_.Path() + L"\\Music  \u2014  the Recycle Bin refused it (in use or access denied)\n\n"
+                            L"Try \"Delete permanently\", or use Stubborn files for locked items.");
+    ASSERT_NE(Child(*page.Root(), L"Music"), nullptr);
+    EXPECT_EQ(Child(*page.Root(), L"Music")->Size(), musicSize);
+    EXPECT_TRUE(Fixture::Exists(folder_.Path() + L"\\Music\\part 0\\file 0.bin"));
+    Fixture::RemoveTree(bin);
+}
+
+TEST_F(DiskUsagePageWindow, AProtectedItemIsRefusedAndNothingIsTouched) {
+    DiskUsagePage& page = Open();
+    Scan(L"C:\\Program Files");
+    const DiskNode* root = page.Root();
+    const DiskNode* protectedFolder = Child(*root, L"Internet Explorer");
+    ASSERT_NE(protectedFolder, nullptr);
+    page.Select(protectedFolder, true);
+    EXPECT_TRUE(Key(VK_DELETE, true));
+    ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy(); }));
+    EXPECT_EQ(asked_, std::vector<std::wstring>{L"Protected"});
+    EXPECT_TRUE(messages_.front().starts_with(L"These items are protected and cannot be deleted here:\n\nC:\\Program Files\\Internet Explorer  \u2014  "));
+    EXPECT_TRUE(Fixture::Exists(L"C:\\Program Files\\Internet Explorer"));
+    EXPECT_EQ(Child(*page.Root(), L"Internet Explorer"), protectedFolder);
 }
 
 TEST_F(DiskUsagePageWindow, Screenshots) {
