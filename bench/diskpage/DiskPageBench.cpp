@@ -47,7 +47,7 @@ int wmain() {
         for (int f = 0; f < 1000; ++f) Bench::MakeFile(kThousand + L"\\file " + Bench::Number(f) + L".bin", 1000 + f);
 
         auto host = Fixture::PageHostWindow::Make(1240, 800);
-        auto page = Ui::DiskUsagePage::Make(*host);
+        auto page = Ui::DiskUsagePage::Make(*host, {});
         host->Host(page);
         host->Show();
         Fixture::PumpPending();

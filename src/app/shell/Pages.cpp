@@ -15,7 +15,7 @@ namespace Vantorel {
 std::shared_ptr<Ui::Page> MakePage(int index, MainWindow& owner) {
     if (index < 0 || index >= PageCount) throw std::out_of_range("No page at this index.");
     if (index == PageIndex::Programs) return Ui::ProgramsPage::Make(owner, &Ui::UninstallWizard::Run);
-    if (index == PageIndex::DiskUsage) return Ui::DiskUsagePage::Make(owner);
+    if (index == PageIndex::DiskUsage) return Ui::DiskUsagePage::Make(owner, &Ui::UninstallWizard::Run);
     const PageSlot& slot = PageSlots()[static_cast<size_t>(index)];
     return std::make_shared<PageHeaderSlot>(owner, slot.icon, L::T(slot.label));
 }

@@ -41,6 +41,23 @@ std::vector<const DiskNode*> WithoutNested(const std::vector<const DiskNode*>& i
     return kept;
 }
 
+std::optional<size_t> OwningProgram(std::wstring_view folder, const std::vector<ProgramFolder>& programs,
+                                    const std::function<std::optional<std::wstring>(std::wstring_view)>& guarded) {
+    const auto n = Core::PathUtil::Normalize(folder);
+    if (!n) return std::nullopt;
+    for (size_t i = 0; i < programs.size(); ++i) {
+        if (programs[i].systemComponentOrUpdate) continue;
+        const auto location = Core::PathUtil::Normalize(programs[i].installLocation);
+        if (!location || location->size() <= 3) continue;
+        const bool same = Core::Text::IEquals(*n, *location);
+        const bool holdsProgram = Core::PathUtil::IsUnder(*location, *n);
+        if (!same && !holdsProgram && !Core::PathUtil::IsUnder(*n, *location)) continue;
+        if (holdsProgram && guarded(*n)) continue;
+        return i;
+    }
+    return std::nullopt;
+}
+
 std::wstring ProtectedLine(const std::wstring& path, const std::wstring& reason) {
     return Core::Text::Shown(path) + L"  \u2014  " + Core::Text::OneLine(reason);
 }

@@ -6,7 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/disk/DiskNode.h"
@@ -25,6 +28,19 @@ inline constexpr size_t ListedLines = 10;
 // The items without those below another item of the list (deleting the outer one takes them),
 // order kept.
 [[nodiscard]] std::vector<const Core::DiskNode*> WithoutNested(const std::vector<const Core::DiskNode*>& items);
+
+// An installed program as the folder rule sees it: its install location as stored, and
+// whether it is a system component or an update (never offered for uninstalling).
+struct ProgramFolder {
+    std::wstring installLocation;
+    bool systemComponentOrUpdate = false;
+};
+// The first program whose install folder is the folder, lies inside it or holds it; a folder
+// that holds a program's folder but that the guard (`guarded`: a reason or nothing) refuses
+// passes that program over. Locations of three characters or fewer (a drive root) never
+// apply. Nothing when no program applies.
+[[nodiscard]] std::optional<size_t> OwningProgram(std::wstring_view folder, const std::vector<ProgramFolder>& programs,
+                                                  const std::function<std::optional<std::wstring>(std::wstring_view)>& guarded);
 
 // An item the guard refused, or one outside the scanned tree.
 [[nodiscard]] std::wstring ProtectedLine(const std::wstring& path, const std::wstring& reason);

@@ -3,6 +3,8 @@
 #include "ui/tools/ChartTrees.h"
 #include "ui/tools/DiskDeletion.h"
 
+#include "core/support/Text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,6 +73,39 @@ TEST(DiskDeletion, NestedItemsGoWithTheItemThatHoldsThem) {
     EXPECT_EQ(Deletion::WithoutNested({sub, deep}), (List{sub}));
     EXPECT_EQ(Deletion::WithoutNested({b, b}), (List{b}));
     EXPECT_EQ(Deletion::WithoutNested({deep, b}), (List{deep, b}));
+}
+
+TEST(DiskDeletion, TheInstalledProgramRuleFindsTheProgramThatOwnsAFolder) {
+    const std::vector<Deletion::ProgramFolder> programs = {
+        {L"C:\\", false},                                      // a drive root never applies
+        {L"", false},                                          // no location
+        {L"C:\\Program Files\\Vendor\\Update", true},          // an update is never offered
+        {L"c:\\program files\\vendor\\app\\", false},          // 3
+        {L"C:\\Program Files\\Vendor\\App Helper", false},      // 4: a neighbour sharing the name's start
+        {L"C:\\Games\\Big", false},                            // 5
+    };
+    std::vector<std::wstring> guardedAsked;
+    const auto guard = [&](std::wstring_view path) -> std::optional<std::wstring> {
+        guardedAsked.emplace_back(path);
+        if (path == L"C:\\Program Files") return L"protected";
+        return std::nullopt;
+    };
+    struct Case {
+        const wchar_t* folder;
+        std::optional<size_t> program;
+    };
+    const Case cases[] = {
+        {L"C:\\Program Files\\Vendor\\App", 3},            // the install folder itself, case ignored
+        {L"C:\\Program Files\\Vendor\\App\\bin", 3},       // inside it
+        {L"C:\\Program Files\\Vendor", 3},                 // holds it (the first that applies)
+        {L"C:\\Program Files\\Vendor\\App Helper\\x", 4},
+        {L"C:\\Program Files", std::nullopt},                // holds programs but the guard refuses it
+        {L"C:\\Games\\Bigger", std::nullopt},               // a name that only starts alike
+        {L"C:\\Other", std::nullopt},
+        {L"relative", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Deletion::OwningProgram(c.folder, programs, guard), c.program) << Core::Text::ToUtf8(c.folder);
 }
 
 TEST(DiskDeletion, ConfirmationListsTwelveItemsWithSizesAndCountsTheProtected) {

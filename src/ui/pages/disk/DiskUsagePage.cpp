@@ -3,14 +3,17 @@
 #include <windows.h>
 
 #include <chrono>
+#include <thread>
 
 #include "app/Format.h"
+#include "app/AppState.h"
 #include "app/L.h"
 #include "core/base/AppLog.h"
 #include "core/base/PathUtil.h"
 #include "core/files/Unlocker.h"
 #include "core/processes/Processes.h"
 #include "core/safety/Safety.h"
+#include "tools/spaces/SystemSpaces.h"
 #include "core/support/Cancel.h"
 #include "core/support/ExceptionText.h"
 #include "core/support/Invariant.h"
@@ -57,14 +60,14 @@ std::optional<std::wstring> PathOf(const DiskNode* node) {
 
 }  // namespace
 
-std::shared_ptr<DiskUsagePage> DiskUsagePage::Make(PageHost& host) {
+std::shared_ptr<DiskUsagePage> DiskUsagePage::Make(PageHost& host, WizardRun wizard) {
     // The controls' actions reach the page through its weak self, which exists only now.
-    auto page = std::shared_ptr<DiskUsagePage>(new DiskUsagePage(host));
+    auto page = std::shared_ptr<DiskUsagePage>(new DiskUsagePage(host, std::move(wizard)));
     page->Build();
     return page;
 }
 
-DiskUsagePage::DiskUsagePage(PageHost& host) : PageOf(host) {}
+DiskUsagePage::DiskUsagePage(PageHost& host, WizardRun wizard) : PageOf(host), wizard_(std::move(wizard)) {}
 
 // A big tree takes a while to free; the window never waits for it.
 DiskUsagePage::~DiskUsagePage() { Core::DiskTree::DiscardInBackground(std::move(tree_)); }
@@ -86,7 +89,7 @@ void DiskUsagePage::Build() {
     root->accessibleName = L::T(slot.label);
     SetView(std::move(root));
 
-    bar_.DisableWhileBusy(pathBox_, browse_, scan_, up_, home_, rescan_, recycle_, delete_, quickRecycle_, quickDelete_,
+    bar_.DisableWhileBusy(pathBox_, browse_, scan_, up_, home_, rescan_, safe_, recycle_, delete_, quickRecycle_, quickDelete_,
                           list_, treemap_, sunburst_);
     SetMode(false);
     Show(nullptr, nullptr);
@@ -283,7 +286,14 @@ NodePtr DiskUsagePage::BuildSideColumn() {
     remove->margin = {0, 6, 6, 0};
     remove->id = L"disk.delete";
     delete_ = remove.get();
+    auto safe = Kit::Btn(L::T(L"Remove safely...").c_str(), CommonIcons::ShieldAlert, BtnClass::Accent,
+                         Bound([](DiskUsagePage& page) { Fire(page.SafeOrDeleteAsync()); }), 34);
+    safe->margin = {0, 6, 6, 0};
+    safe->id = L"disk.safe";
+    safe->SetVisible(false);
+    safe_ = safe.get();
     auto buttons = std::make_unique<WrapNode>();
+    buttons->Add(std::move(safe));
     buttons->Add(std::move(recycle));
     buttons->Add(std::move(remove));
     buttons->Add(std::move(explorer));
@@ -460,7 +470,35 @@ std::optional<std::wstring> DiskUsagePage::DeleteOne(const std::wstring& path, b
 Task<> DiskUsagePage::DeleteAsync(bool recycle) {
     const auto page = Hold();
     if (bar_.Busy() || !tree_.Root()) co_return;
-    const auto items = DiskDeletion::WithoutNested(DiskDeletion::Targets(ListSelection(), selected_));
+    // Paths, not nodes: an awaited action may change the tree, so the rest are found again by path.
+    std::vector<std::wstring> paths, anyway;
+    for (const DiskNode* item : DiskDeletion::WithoutNested(DiskDeletion::Targets(ListSelection(), selected_)))
+        paths.push_back(item->FullPath());
+    std::vector<std::wstring> normal;
+    for (const std::wstring& path : paths) {
+        const DiskNode* item = Model::Find(tree_.Root(), path);
+        if (!item) continue;
+        // A storage area is offered its supported ways first; one handled there leaves the list,
+        // and "Delete anyway" deletes for good, never through the Recycle Bin.
+        if (auto rule = RuleFor(item)) {
+            const bool handled = co_await SafeRemoveAsync(path, item->Size(), std::move(*rule));
+            if (!page || !tree_.Root()) co_return;
+            if (!handled) anyway.push_back(path);
+            continue;
+        }
+        normal.push_back(path);
+    }
+    if (!anyway.empty()) co_await DeletePathsAsync(false, std::move(anyway));
+    if (!page) co_return;
+    co_await DeletePathsAsync(recycle, std::move(normal));
+}
+
+Task<> DiskUsagePage::DeletePathsAsync(bool recycle, std::vector<std::wstring> paths) {
+    const auto page = Hold();
+    if (bar_.Busy() || !tree_.Root()) co_return;
+    std::vector<const DiskNode*> items;
+    for (const std::wstring& path : paths)
+        if (const DiskNode* node = Model::Find(tree_.Root(), path); node && node->Parent()) items.push_back(node);
     if (items.empty()) co_return;
 
     struct Item {
@@ -514,14 +552,10 @@ Task<> DiskUsagePage::DeleteAsync(bool recycle) {
     int64_t removed = 0, freed = 0;
     std::vector<std::wstring> failures, rescans;
     for (const Item& item : allowed) {
-        auto* node = const_cast<DiskNode*>(Model::Find(tree_.Root(), item.path));  // the page owns the tree
         if (item.gone) {
             ++removed;
             freed += item.size;
-            if (!node || node == tree_.Root()) continue;
-            if (selected_ && (selected_ == node || selected_->IsUnder(*node))) selected_ = nullptr;
-            if (current_ && (current_ == node || current_->IsUnder(*node))) current_ = node->Parent();
-            node->Detach();
+            DetachGone(item.path);
         } else if (item.error || end == OperationEnd::Finished) {
             failures.push_back(DiskDeletion::FailureLine(item.path, item.error.value_or(L"")));
             if (item.folder && !item.link) rescans.push_back(item.path);
@@ -537,6 +571,157 @@ Task<> DiskUsagePage::DeleteAsync(bool recycle) {
     Summarize(DiskDeletion::Done(recycle, removed, freed));
     if (!failures.empty())
         co_await Kit::Error(Owner(), L::T(L"Some items were not removed"), DiskDeletion::FailureMessage(recycle, failures));
+}
+
+void DiskUsagePage::DetachGone(const std::wstring& path) {
+    auto* node = const_cast<DiskNode*>(Model::Find(tree_.Root(), path));  // the page owns the tree
+    if (!node || node == tree_.Root()) return;
+    if (selected_ && (selected_ == node || selected_->IsUnder(*node))) selected_ = nullptr;
+    if (current_ && (current_ == node || current_->IsUnder(*node))) current_ = node->Parent();
+    node->Detach();
+}
+
+std::optional<Core::SpaceRule> DiskUsagePage::RuleFor(const DiskNode* node) const {
+    if (!node || node->IsAggregate() || !node->Parent()) return std::nullopt;
+    const std::wstring path = node->FullPath();
+    auto rule = Core::SystemSpaces::Match(path, node->IsDirectory());
+    if (rule || !node->IsDirectory()) return rule;
+    const AppState::Snapshot programs = AppState::Programs();
+    if (!programs) return std::nullopt;
+    std::vector<DiskDeletion::ProgramFolder> folders;
+    folders.reserve(programs->size());
+    for (const auto& entry : *programs)
+        folders.push_back({entry->InstallLocation, entry->SystemComponent || entry->IsUpdate});
+    const auto owner = DiskDeletion::OwningProgram(path, folders, [](std::wstring_view p) {
+        return Core::Safety::CheckPath(p, false, false);
+    });
+    if (!owner) return std::nullopt;
+    const auto& entry = (*programs)[*owner];
+    return Core::SpaceRule{
+        .Title = L"Installed program",
+        .Description = Format(L::T(L"This folder belongs to \"{0}\". Deleting it leaves the program registered, with broken "
+                                   L"shortcuts, services and registry entries. Uninstall it instead: its uninstaller runs, "
+                                   L"then leftovers are cleaned."),
+                              Core::Text::Shown(entry->DisplayName)),
+        .Path = path,
+        .Actions = {{L"Uninstall program", Core::SpaceAction::Uninstall, {}},
+                    {L"Delete anyway", Core::SpaceAction::NormalDelete, {}}},
+        .Program = entry,
+    };
+}
+
+Task<> DiskUsagePage::SafeOrDeleteAsync() {
+    const auto page = Hold();
+    auto rule = RuleFor(selected_);
+    if (!rule || bar_.Busy()) co_return;
+    const std::wstring path = selected_->FullPath();
+    const bool handled = co_await SafeRemoveAsync(path, selected_->Size(), std::move(*rule));
+    if (!page || handled) co_return;
+    // "Delete anyway" deletes permanently, past the rules but never past the guard.
+    std::vector<std::wstring> paths(1, path);
+    co_await DeletePathsAsync(false, std::move(paths));
+}
+
+Task<bool> DiskUsagePage::SafeRemoveAsync(std::wstring path, int64_t size, Core::SpaceRule rule) {
+    const auto page = Hold();
+    if (bar_.Busy()) co_return true;
+    std::vector<std::wstring> buttons;
+    for (const auto& choice : rule.Actions) buttons.push_back(L::T(choice.Label));
+    buttons.push_back(L::T(L"Cancel"));
+    const std::wstring title = L::T(rule.Title);
+    const std::wstring message = Format(L::T(L"{0}  \u2022  {1}"), Core::Text::Shown(path), Core::PathUtil::FormatSize(size)) +
+                                 L"\n\n" + L::T(rule.Description);
+    const int chosen = co_await Kit::Ask(Owner(), title, message, std::move(buttons), CommonIcons::ShieldAlert, Colors::Warn,
+                                         0, -1);
+    if (!page || chosen < 0 || static_cast<size_t>(chosen) >= rule.Actions.size()) co_return true;
+    const Core::SpaceChoice choice = rule.Actions[static_cast<size_t>(chosen)];
+    const std::wstring drive = Core::SystemSpaces::DriveOf(rule.Path).value_or(L"C:");
+    const auto system32 = [](const wchar_t* exe) { return Core::PathUtil::System32() + L"\\" + exe; };
+    switch (choice.Action) {
+        case Core::SpaceAction::OpenVirtualMemory:
+            (void)Core::Processes::OpenShell(system32(L"SystemPropertiesPerformance.exe"));
+            co_return true;
+        case Core::SpaceAction::OpenSystemProtection:
+            (void)Core::Processes::OpenShell(system32(L"SystemPropertiesProtection.exe"));
+            co_return true;
+        case Core::SpaceAction::DiskCleanup:
+            (void)Core::Processes::OpenShell(system32(L"cleanmgr.exe"), L"/d " + drive.substr(0, 1));
+            co_return true;
+        case Core::SpaceAction::OpenWindowsApps:
+            Navigate(PageIndex::WindowsApps);
+            co_return true;
+        case Core::SpaceAction::Uninstall:
+            if (rule.Program && wizard_) {
+                std::vector<std::shared_ptr<Core::ProgramEntry>> entries{
+                    std::const_pointer_cast<Core::ProgramEntry>(rule.Program)};
+                co_await wizard_(Owner(), std::move(entries), false);
+                if (!page) co_return true;
+                co_await RefreshPath(rule.Path);
+            }
+            co_return true;
+        case Core::SpaceAction::NormalDelete:
+            co_return false;
+        default:
+            break;
+    }
+    if (!choice.Consequence.empty()) {
+        const bool confirmed = co_await Kit::Confirm(Owner(), title, L::T(choice.Consequence), L::T(choice.Label), true);
+        if (!page || !confirmed) co_return true;
+    }
+    const int64_t before = SizeOf(rule.Path, size);
+    std::optional<std::wstring> error;
+    const OperationEnd end = co_await bar_.Run(
+        L::T(L"Working...") + L" " + L::T(choice.Label), AttachedWatch(), StopToken(),
+        [&](std::stop_token, OperationProgress&) {
+            error = Core::SystemSpaces::Run(choice.Action, rule.Path);
+            // Windows removes the hibernation file shortly after the command.
+            for (int i = 0; choice.Action == Core::SpaceAction::HibernateOff && i < 10 && Core::Unlocker::Exists(rule.Path); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        });
+    if (!page || end == OperationEnd::Detached || end == OperationEnd::Refused) co_return true;
+    co_await RefreshPath(rule.Path);
+    if (!page) co_return true;
+    const int64_t after = Core::Unlocker::Exists(rule.Path) ? SizeOf(rule.Path, 0) : 0;
+    const int64_t freed = std::max<int64_t>(0, before - after);
+    Summarize(Format(L::T(L"{0}: {1} freed."), L::T(choice.Label), Core::PathUtil::FormatSize(freed)));
+    if (error) {
+        co_await Kit::Error(Owner(), title, L::T(L"Windows reported a problem:") + L"\n\n" +
+                                                Core::Text::Shown(DiskNames::ActionOutcome(*error)));
+    } else if (freed == 0 && choice.Action != Core::SpaceAction::EmptyRecycleBin) {
+        co_await Kit::Info(Owner(), title,
+                           L::T(L"The command finished but no space was freed yet. Some changes take effect after a restart."));
+    }
+    co_return true;
+}
+
+Task<> DiskUsagePage::RefreshPath(std::wstring path) {
+    const auto page = Hold();
+    const DiskNode* node = Model::Find(tree_.Root(), path);
+    if (!node) co_return;
+    if (!Core::Unlocker::Exists(path)) {
+        if (node == tree_.Root()) {
+            Core::DiskTree::DiscardInBackground(std::move(tree_));
+            current_ = selected_ = nullptr;
+            Show(nullptr, nullptr);
+            co_return;
+        }
+        DetachGone(path);
+    } else if (node->IsDirectory()) {
+        (void)co_await RescanInPlace(path);
+        if (!page) co_return;
+    } else if (WIN32_FILE_ATTRIBUTE_DATA data{}; ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+        const int64_t length = static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+        tree_.ReplaceWith(*const_cast<DiskNode*>(node), Core::DiskTree::OfFile(node->Name(), length, node->Modified()));
+    }
+    Show(current_, selected_);
+}
+
+int64_t DiskUsagePage::SizeOf(const std::wstring& path, int64_t fallback) const {
+    if (const DiskNode* node = Model::Find(tree_.Root(), path)) return node->Size();
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+    return fallback;
 }
 
 void DiskUsagePage::Summarize(const std::wstring& prefix) {
@@ -590,8 +775,12 @@ void DiskUsagePage::Select(const DiskNode* node, bool syncList) {
         }
         syncing_ = false;
     }
-    const auto [title, text] = Model::Detail(node, current_ ? current_ : tree_.Root(),
-                                                 node ? node->ModifiedLocal() : std::nullopt);
+    auto [title, text] = Model::Detail(node, current_ ? current_ : tree_.Root(),
+                                       node ? node->ModifiedLocal() : std::nullopt);
+    rule_ = RuleFor(node);
+    if (rule_)
+        text += L"\r\n" + L::T(rule_->Title) + L": " +
+                L::T(L"use \"Remove safely\" to free this space the supported way.");
     detailTitle_->SetText(title);
     detailText_->SetText(text);
     UpdateButtons();
@@ -603,6 +792,8 @@ void DiskUsagePage::UpdateButtons() {
     explorer_->SetEnabled(plain);
     copyPath_->SetEnabled(plain);
     if (busy) return;  // the operation enables the rest again when it ends
+    safe_->SetVisible(rule_.has_value());
+    safe_->tooltip = rule_ ? L::T(rule_->Title) : std::wstring();
     const bool deletable = !DiskDeletion::Targets(ListSelection(), selected_).empty();
     for (ButtonNode* button : {recycle_, delete_, quickRecycle_, quickDelete_}) button->SetEnabled(deletable);
     up_->SetEnabled(current_ && current_->Parent());

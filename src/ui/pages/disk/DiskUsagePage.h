@@ -8,17 +8,20 @@
 // The page owns the tree. Rescans change it in place, so the page keeps no node across a
 // change: the folder on screen and the selection are found again by path afterwards.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/base/Native.h"
+#include "core/uninstall/ProgramEntry.h"
 #include "tools/disk/DiskScanner.h"
 #include "tools/disk/DiskTree.h"
 #include "ui/controls/VirtualListNode.h"
 #include "ui/kit/OperationBar.h"
 #include "ui/pages/Page.h"
+#include "tools/spaces/SpaceRule.h"
 #include "ui/runtime/Task.h"
 
 namespace Vantorel::Ui {
@@ -36,7 +39,11 @@ class TreemapView;
 
 class DiskUsagePage final : public PageOf<DiskUsagePage> {
 public:
-    [[nodiscard]] static std::shared_ptr<DiskUsagePage> Make(PageHost& host);
+    // Runs the uninstall wizard for an installed program's folder (UninstallWizard::Run; tests
+    // give their own).
+    using WizardRun = std::function<Task<>(HWND owner, std::vector<std::shared_ptr<Core::ProgramEntry>> entries,
+                                           bool scanOnly)>;
+    [[nodiscard]] static std::shared_ptr<DiskUsagePage> Make(PageHost& host, WizardRun wizard);
     ~DiskUsagePage() override;
 
     // ---- what the page shows (tests read it) ----
@@ -67,7 +74,7 @@ public:
     void SetShellDelete(Core::Native::ShellDelete shell) { shell_ = std::move(shell); }
 
 private:
-    explicit DiskUsagePage(PageHost& host);
+    DiskUsagePage(PageHost& host, WizardRun wizard);
     void Build();
     [[nodiscard]] NodePtr BuildPathRow();
     [[nodiscard]] NodePtr BuildChartCard();
@@ -87,11 +94,25 @@ private:
     [[nodiscard]] static std::optional<std::wstring> DeleteOne(const std::wstring& path, bool recycle, bool isLink,
                                                                const Core::Native::ShellDelete& shell);
     [[nodiscard]] std::vector<const Core::DiskNode*> ListSelection() const;
+    // The paths' items, after the guard and a confirmation; no storage-area rule is asked.
+    [[nodiscard]] Task<> DeletePathsAsync(bool recycle, std::vector<std::wstring> paths);
+    // Takes a path that is gone out of the tree; the view and the selection leave it.
+    void DetachGone(const std::wstring& path);
+    // The storage-area rule or the installed-program rule of a node, or nothing.
+    [[nodiscard]] std::optional<Core::SpaceRule> RuleFor(const Core::DiskNode* node) const;
+    [[nodiscard]] Task<> SafeOrDeleteAsync();
+    // Offers the rule's actions; false when the caller is to delete the item normally.
+    [[nodiscard]] Task<bool> SafeRemoveAsync(std::wstring path, int64_t size, Core::SpaceRule rule);
+    // Brings the tree up to date with the disk at `path` after an outside change.
+    [[nodiscard]] Task<> RefreshPath(std::wstring path);
+    [[nodiscard]] int64_t SizeOf(const std::wstring& path, int64_t fallback) const;
     void Summarize(const std::wstring& prefix);
     void UpdateButtons();
     void PaintRow(Painter& painter, size_t item, RowState state, const RectF& rect) const;
 
+    WizardRun wizard_;
     OperationBar bar_;
+    std::optional<Core::SpaceRule> rule_;  // of the selected item
     std::shared_ptr<Core::DiskScanner> scanner_;  // of the running scan, for the progress line
     Core::DiskTree tree_;
     Core::Native::ShellDelete shell_ = Core::Native::ShellDelete::Real();
@@ -112,6 +133,7 @@ private:
     ButtonNode* sunburstButton_ = nullptr;
     ButtonNode* rescan_ = nullptr;
     ButtonNode* fullScreen_ = nullptr;
+    ButtonNode* safe_ = nullptr;
     ButtonNode* recycle_ = nullptr;
     ButtonNode* delete_ = nullptr;
     ButtonNode* quickRecycle_ = nullptr;

@@ -12,8 +12,10 @@
 #include <functional>
 #include <string>
 
+#include "app/AppState.h"
 #include "app/L.h"
 #include "core/support/Text.h"
+#include "core/uninstall/ProgramEntry.h"
 #include "support/Fixtures.h"
 #include "ui/NodeSearch.h"
 #include "ui/Screenshot.h"
@@ -97,7 +99,7 @@ protected:
 
     DiskUsagePage& Open(float width = 1100, float height = 720) {
         host_ = Fixture::PageHostWindow::Make(width, height);
-        page_ = DiskUsagePage::Make(*host_);
+        page_ = DiskUsagePage::Make(*host_, {});
         host_->Host(page_);
         host_->Show();
         ::SetWindowPos(host_->Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
@@ -444,6 +446,68 @@ TEST_F(DiskUsagePageWindow, AProtectedItemIsRefusedAndNothingIsTouched) {
     EXPECT_TRUE(messages_.front().starts_with(L"These items are protected and cannot be deleted here:\n\nC:\\Program Files\\Internet Explorer  \u2014  "));
     EXPECT_TRUE(Fixture::Exists(L"C:\\Program Files\\Internet Explorer"));
     EXPECT_EQ(Child(*page.Root(), L"Internet Explorer"), protectedFolder);
+}
+
+// An uninstaller as the wizard would run it: the program's folder goes.
+std::vector<std::wstring> wizardRan;
+Task<> RecordingWizard(HWND, std::vector<std::shared_ptr<Core::ProgramEntry>> entries, bool scanOnly) {
+    for (const auto& entry : entries) {
+        wizardRan.push_back(entry->DisplayName + (scanOnly ? L" (scan only)" : L""));
+        Fixture::RemoveTree(entry->InstallLocation);
+    }
+    co_return;
+}
+
+TEST_F(DiskUsagePageWindow, AnInstalledProgramsFolderOffersItsUninstallOrADeletionAnyway) {
+    const std::wstring games = folder_.Path() + L"\\Games", photos = folder_.Path() + L"\\Photos";
+    AppState::Inventory = [&](bool, bool) {
+        Core::ProgramList list;
+        for (const auto& [name, location] : {std::pair{L"Game Suite", games}, std::pair{L"Photo Tool", photos}}) {
+            auto entry = std::make_shared<Core::ProgramEntry>();
+            entry->DisplayName = name;
+            entry->InstallLocation = location;
+            list.push_back(entry);
+        }
+        return list;
+    };
+    PumpUntil(AppState::ReloadAsync());
+    wizardRan.clear();
+    host_ = Fixture::PageHostWindow::Make(1100, 720);
+    page_ = DiskUsagePage::Make(*host_, &RecordingWizard);
+    host_->Host(page_);
+    host_->Show();
+    PumpFor(60ms);
+    DiskUsagePage& page = *page_;
+    Scan(folder_.Path());
+    const DiskNode* root = page.Root();
+
+    page.Select(Child(*root, L"Games"), true);
+    EXPECT_TRUE(ById<ButtonNode>(Root(), L"disk.safe").IsVisible());
+    EXPECT_TRUE(TextOf(L"disk.detailText").ends_with(L"Installed program: use \"Remove safely\" to free this space the supported way."));
+    // Delete asks the rule first; "Uninstall program" runs the wizard and the gone folder leaves the tree.
+    EXPECT_TRUE(Key(VK_DELETE));
+    ASSERT_TRUE(PumpUntil([&] { return !wizardRan.empty() && !page.Busy() && !Child(*root, L"Games"); }));
+    EXPECT_EQ(asked_, std::vector<std::wstring>{L"Installed program"});
+    EXPECT_TRUE(messages_[0].ends_with(L"This folder belongs to \"Game Suite\". Deleting it leaves the program registered, with "
+                                       L"broken shortcuts, services and registry entries. Uninstall it instead: its uninstaller "
+                                       L"runs, then leftovers are cleaned."));
+    EXPECT_EQ(wizardRan, std::vector<std::wstring>{L"Game Suite"});
+
+    // "Delete anyway" deletes permanently, even from the Recycle Bin's key, after the confirmation.
+    Kit::AnswerHook = [this](const Kit::AskSpec& spec) -> std::optional<int> {
+        asked_.push_back(spec.title);
+        return spec.title == L"Installed program" ? 1 : 0;
+    };
+    asked_.clear();
+    page.Select(Child(*root, L"Photos"), true);
+    EXPECT_TRUE(Key(VK_DELETE));
+    ASSERT_TRUE(PumpUntil([&] { return asked_.size() == 2 && !page.Busy(); }));
+    EXPECT_EQ(asked_, (std::vector<std::wstring>{L"Installed program", L"Delete permanently"}));
+    EXPECT_FALSE(Fixture::Exists(photos));
+    EXPECT_EQ(Child(*root, L"Photos"), nullptr);
+    EXPECT_EQ(wizardRan.size(), 1u);
+    AppState::Inventory = nullptr;
+    PumpUntil(AppState::ReloadAsync());
 }
 
 TEST_F(DiskUsagePageWindow, Screenshots) {
