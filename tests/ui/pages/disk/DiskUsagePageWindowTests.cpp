@@ -117,6 +117,15 @@ protected:
         PumpFor(60ms);
     }
     bool Key(UINT vk, bool shift = false) { return page_->Key(KeyPress{.vk = vk, .shift = shift}); }
+    // Opens the page on the scanned test tree with its Videos folder on screen.
+    const DiskNode* OpenOnVideos() {
+        Open();
+        Scan(folder_.Path());
+        const DiskNode* videos = Child(*page_->Root(), L"Videos");
+        page_->Show(videos, nullptr);
+        PumpFor(40ms);
+        return videos;
+    }
 
     [[nodiscard]] float Scale() const { return static_cast<float>(::GetDpiForSystem()) / 96.0f; }
     [[nodiscard]] LPARAM At(PointF p) const {
@@ -284,12 +293,9 @@ TEST_F(DiskUsagePageWindow, ChartModesDetailLevelsAndFullScreen) {
 }
 
 TEST_F(DiskUsagePageWindow, ARescanUnderAHoveredAndSelectedNodeLeavesNoPointerToARemovedNode) {
-    DiskUsagePage& page = Open();
-    Scan(folder_.Path());
+    const DiskNode* videos = OpenOnVideos();
+    DiskUsagePage& page = *page_;
     const DiskNode* root = page.Root();
-    const DiskNode* videos = Child(*root, L"Videos");
-    page.Show(videos, nullptr);
-    PumpFor(40ms);
     const DiskNode* part0 = Child(*videos, L"part 0");
     const DiskNode* part2 = Child(*videos, L"part 2");
     const DiskNode* doomed = Child(*part2, L"file 0.bin");
@@ -343,12 +349,9 @@ TEST_F(DiskUsagePageWindow, APageDetachedWhileItScansStopsAndIsNotTouchedAfterwa
 }
 
 TEST_F(DiskUsagePageWindow, ShiftDeleteRemovesTheListsRowsPermanentlyAndPatchesTheTreeUnderAHoveredNode) {
-    DiskUsagePage& page = Open();
-    Scan(folder_.Path());
+    const DiskNode* videos = OpenOnVideos();
+    DiskUsagePage& page = *page_;
     const DiskNode* root = page.Root();
-    const DiskNode* videos = Child(*root, L"Videos");
-    page.Show(videos, nullptr);
-    PumpFor(40ms);
     const int64_t rootBefore = root->Size(), videosBefore = videos->Size();
     const DiskNode* part0 = Child(*videos, L"part 0");
     const DiskNode* part1 = Child(*videos, L"part 1");
