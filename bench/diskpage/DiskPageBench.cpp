@@ -1,6 +1,7 @@
 // The Disk usage page on the disk benchmark's tree (plus one folder of 1,000 files):
-// - the scan started from the page, with its progress line and its list, against
-//   DiskScanner::Scan alone with the same parallelism, in alternating rounds;
+// - the scan started from the page, with its progress line and its list, until the page holds
+//   the new tree, against DiskScanner::Scan alone with the same parallelism, in alternating
+//   rounds (the charts' first paint of the root is in the "back up" figure);
 // - navigation into the folder of 1,000 children and back: from the call to the painted
 //   charts and list, median and maximum.
 // Needs a display (VANTOREL_TEST_DISPLAY=1). Last line: ratio=<page scan / scanner alone>.
@@ -61,7 +62,6 @@ int wmain() {
             fromPage.push_back(Bench::Seconds([&] {
                 scan->Click();
                 (void)Fixture::PumpUntil([&] { return !page->Busy() && page->Root() != before; }, std::chrono::minutes(5));
-                Paint(*page);
             }));
             alone.push_back(Bench::Seconds([] {
                 Core::DiskScanner scanner;
@@ -96,7 +96,7 @@ int wmain() {
                 static_cast<long long>(root->FolderCount()), kScanRounds);
         wprintf(L"scan from the page median=%ls min=%ls\n", Ms(Bench::Median(fromPage)).c_str(), Ms(Bench::Min(fromPage)).c_str());
         wprintf(L"DiskScanner::Scan alone median=%ls min=%ls\n", Ms(Bench::Median(alone)).c_str(), Ms(Bench::Min(alone)).c_str());
-        wprintf(L"into the folder of %zu children: median=%ls max=%ls\n", page->Items().size(),
+        wprintf(L"into the folder of %zu children: median=%ls max=%ls\n", thousand->Children().size(),
                 Ms(Bench::Median(down)).c_str(), Ms(*std::max_element(down.begin(), down.end())).c_str());
         wprintf(L"back up: median=%ls max=%ls\n", Ms(Bench::Median(up)).c_str(),
                 Ms(*std::max_element(up.begin(), up.end())).c_str());
