@@ -11,6 +11,7 @@
 #include "ui/pages/settings/SettingsPage.h"
 #include "ui/pages/bundleware/BundlewarePage.h"
 #include "ui/pages/forced/ForcedPage.h"
+#include "ui/pages/disk/DiskUsagePage.h"
 #include "ui/pages/programs/ProgramsPage.h"
 #include "ui/pages/storeapps/StoreAppsPage.h"
 #include "ui/pages/wizard/UninstallWizard.h"
@@ -30,6 +31,7 @@ std::shared_ptr<Ui::Page> MakePage(int index, MainWindow& owner) {
     if (index == PageIndex::WindowsApps) return Ui::StoreAppsPage::Make(owner);
     if (index == PageIndex::BundledApps) return Ui::BundlewarePage::Make(owner);
     if (index == PageIndex::ForcedUninstall) return Ui::ForcedPage::Make(owner);
+    if (index == PageIndex::DiskUsage) return Ui::DiskUsagePage::Make(owner, &Ui::UninstallWizard::Run);
     const PageSlot& slot = PageSlots()[static_cast<size_t>(index)];
     return std::make_shared<PageHeaderSlot>(owner, slot.icon, L::T(slot.label));
 }

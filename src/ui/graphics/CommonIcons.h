@@ -44,10 +44,6 @@ inline constexpr const wchar_t* ShieldAlert =
 inline constexpr const wchar_t* ShieldCheck =
     L"M10,17L6,13L7.41,11.59L10,14.17L16.59,7.58L18,9M12,1L3,5V11C3,16.55 6.84,21.74 12,23C17.16,21.74 21,16.55 21,"
     L"11V5L12,1Z";
-// A power symbol: restart the machine.
-inline constexpr const wchar_t* Power =
-    L"M16.56,5.44L15.11,6.89C16.84,7.94 18,9.83 18,12A6,6 0 0,1 12,18A6,6 0 0,1 6,12C6,9.83 7.16,7.94 8.88,6.88L7.44,"
-    L"5.44C5.36,6.88 4,9.28 4,12A8,8 0 0,0 12,20A8,8 0 0,0 20,12C20,9.28 18.64,6.88 16.56,5.44M13,3H11V13H13";
 // A box with an arrow out of it: opens in the browser.
 inline constexpr const wchar_t* ExternalLink =
     L"M14,3V5H17.59L7.76,14.83L9.17,16.24L19,6.41V10H21V3M19,19H5V5H12V3H5C3.89,3 3,3.9 3,5V19A2,2 0 0,0 5,21H19A2,"
@@ -104,5 +100,16 @@ inline constexpr const wchar_t* ScheduledTask =
     L"0,1 12,22C6.47,22 2,17.5 2,12A10,10 0 0,1 12,2M12.5,7V12.25L17,14.92L16.25,16.15L11,13V7H12.5Z";
 inline constexpr const wchar_t* File =
     L"M14,2H6A2,2 0 0,0 4,4V20A2,2 0 0,0 6,22H18A2,2 0 0,0 20,20V8L14,2M18,20H6V4H13V9H18V20Z";
+
+// An arrow pointing up: one level up.
+inline constexpr const wchar_t* Up = L"M13,20H11V8L5.5,13.5L4.08,12.08L12,4.16L19.92,12.08L18.5,13.5L13,8V20Z";
+// A house: back to the start.
+inline constexpr const wchar_t* Home = L"M10,20V14H14V20H19V12H22L12,3L2,12H5V20H10Z";
+// A pie with a slice out: a sunburst.
+inline constexpr const wchar_t* Pie = L"M11,2V22C5.9,21.5 2,17.2 2,12C2,6.8 5.9,2.5 11,2M13,2V11H22C21.5,6.2 17.8,2.5 13,2M13,13V22C17.7,21.5 21.5,17.8 22,13H13Z";
+// Four corners pointing out: full screen.
+inline constexpr const wchar_t* Expand = L"M5,5H10V7H7V10H5V5M14,5H19V10H17V7H14V5M17,14H19V19H14V17H17V14M10,17V19H5V14H7V17H10Z";
+// Four corners pointing in: leave full screen.
+inline constexpr const wchar_t* Collapse = L"M14,14H19V16H16V19H14V14M5,14H10V19H8V16H5V14M8,5H10V10H5V8H8V5M19,8V10H14V5H16V8H19Z";
 
 }  // namespace Vantorel::Ui::CommonIcons

@@ -1,6 +1,8 @@
 list(APPEND PORTABLE
   ChartInput.cpp
   DiskColors.cpp
+  DiskDeletion.cpp
   DiskNames.cpp
+  DiskUsageModel.cpp
   SunburstLayout.cpp
   TreemapLayout.cpp)

@@ -1,5 +1,7 @@
 list(APPEND PORTABLE
   ChartInputTests.cpp
   DiskColorsTests.cpp
+  DiskDeletionTests.cpp
+  DiskUsageModelTests.cpp
   SunburstLayoutTests.cpp
   TreemapLayoutTests.cpp)

@@ -145,7 +145,7 @@ NodePtr BundlewarePage::BuildBottomBar() {
     summary_ = summary.get();
     const bool safeBoot = Core::SafeMode::IsSafeModeBoot();
     auto safeMode = Kit::Btn(L::T(safeBoot ? L"Running in Safe Mode" : L"Restart in Safe Mode").c_str(),
-                             CommonIcons::Power, BtnClass::Warn, nullptr, 38);
+                             CommonIcons::Restart, BtnClass::Warn, nullptr, 38);
     safeMode->margin = {8, 0, 8, 0};
     safeMode->tooltip = L::T(L"Security software protects its own files while it runs. In Safe Mode it does not load, "
                              L"so its leftovers can be deleted. Normal boot is restored automatically.");

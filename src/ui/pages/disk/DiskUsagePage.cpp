@@ -1,0 +1,880 @@
+#include "ui/pages/disk/DiskUsagePage.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/Format.h"
+#include "app/AppState.h"
+#include "app/L.h"
+#include "core/base/AppLog.h"
+#include "core/base/PathUtil.h"
+#include "core/files/Unlocker.h"
+#include "core/processes/Processes.h"
+#include "core/safety/Safety.h"
+#include "tools/spaces/SystemSpaces.h"
+#include "core/support/Cancel.h"
+#include "core/support/ExceptionText.h"
+#include "core/support/Invariant.h"
+#include "core/support/Text.h"
+#include "tools/disk/DiskScanner.h"
+#include "ui/controls/ButtonNode.h"
+#include "ui/controls/ComboNode.h"
+#include "ui/controls/EditNode.h"
+#include "ui/graphics/CommonIcons.h"
+#include "ui/graphics/TextMeasure.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/Pickers.h"
+#include "ui/layout/Panels.h"
+#include "ui/layout/Visuals.h"
+#include "ui/lists/ListBinding.h"
+#include "ui/pages/PageTable.h"
+#include "ui/runtime/Delay.h"
+#include "ui/tools/DiskDeletion.h"
+#include "ui/tools/DiskNames.h"
+#include "ui/tools/DiskUsageModel.h"
+#include "ui/tools/SunburstView.h"
+#include "ui/tools/TreemapView.h"
+
+namespace Vantorel::Ui {
+namespace {
+
+using Core::DiskNode;
+namespace Model = DiskUsageModel;
+
+// How often the status line follows a running scan.
+constexpr unsigned ProgressIntervalMs = 250;
+
+std::optional<Model::DriveSpace> DriveSpaceOf(const std::wstring& root) {
+    ULARGE_INTEGER available{}, total{}, free{};
+    if (!::GetDiskFreeSpaceExW(root.c_str(), &available, &total, &free)) return std::nullopt;
+    return Model::DriveSpace{static_cast<int64_t>(total.QuadPart - free.QuadPart),
+                             static_cast<int64_t>(available.QuadPart)};
+}
+
+std::optional<std::wstring> PathOf(const DiskNode* node) {
+    if (!node) return std::nullopt;
+    return node->FullPath();
+}
+
+}  // namespace
+
+std::shared_ptr<DiskUsagePage> DiskUsagePage::Make(PageHost& host, WizardRun wizard) {
+    // The controls' actions reach the page through its weak self, which exists only now.
+    auto page = std::shared_ptr<DiskUsagePage>(new DiskUsagePage(host, std::move(wizard)));
+    page->Build();
+    return page;
+}
+
+DiskUsagePage::DiskUsagePage(PageHost& host, WizardRun wizard) : PageOf(host), wizard_(std::move(wizard)) {}
+
+// A big tree takes a while to free; the window never waits for it.
+DiskUsagePage::~DiskUsagePage() { Core::DiskTree::DiscardInBackground(std::move(tree_)); }
+
+void DiskUsagePage::Build() {
+    const PageSlot& slot = PageSlots()[PageIndex::DiskUsage];
+    auto header = Kit::PageHeader(
+        slot.icon, L::T(slot.label),
+        L::T(L"See which folders and files take up the space on a drive, then remove what you do not need."), nullptr);
+    header_ = header.get();
+    auto status = bar_.Status();
+    status->margin = {0, 10, 0, 0};
+    status_ = status.get();
+    auto root = Kit::Rows(L"Auto,Auto,*,Auto", std::move(header), BuildPathRow(), nullptr, std::move(status));
+    auto grid = Kit::Cols(L"1.6*,*", BuildChartCard(), BuildSideColumn());
+    grid->row = 2;
+    mainGrid_ = grid.get();
+    root->Add(std::move(grid));
+    root->accessibleName = L::T(slot.label);
+    SetView(std::move(root));
+
+    bar_.DisableWhileBusy(pathBox_, browse_, scan_, up_, home_, rescan_, safe_, recycle_, delete_, quickRecycle_, quickDelete_,
+                          list_, treemap_, sunburst_);
+    SetMode(false);
+    Show(nullptr, nullptr);
+    bar_.SetText(L::T(L"Choose a drive or folder and press Scan. Scanning only reads; nothing is changed until you delete."));
+}
+
+NodePtr DiskUsagePage::BuildPathRow() {
+    auto box = std::make_unique<EditNode>(L::T(L"Drive or folder path (e.g. C:\\ or D:\\Data)..."));
+    box->height = 34;
+    box->minW = 200;
+    box->id = L"disk.path";
+    box->onKey = [weak = WeakSelf()](UINT vk) {
+        if (vk != VK_RETURN) return false;
+        if (auto page = weak.lock(); page && page->Attached()) Fire(page->ScanAsync());
+        return true;
+    };
+    pathBox_ = box.get();
+    auto browse = Kit::Btn(L::T(L"Browse...").c_str(), CommonIcons::Folder, BtnClass::Default,
+                           Bound([](DiskUsagePage& page) { Fire(page.BrowseAsync()); }), 34);
+    browse->margin = {8, 0, 0, 0};
+    browse->id = L"disk.browse";
+    browse_ = browse.get();
+    auto scan = Kit::Btn(L::T(L"Scan").c_str(), CommonIcons::Magnifier, BtnClass::Accent,
+                         Bound([](DiskUsagePage& page) { Fire(page.ScanAsync()); }), 34);
+    scan->margin = {8, 0, 0, 0};
+    scan->id = L"disk.scan";
+    scan_ = scan.get();
+    auto stop = bar_.StopButton();
+    stop->margin = {4, 0, 0, 0};
+    stop->id = L"disk.stop";
+    auto row = Kit::Cols(L"*,Auto,Auto,Auto", std::move(box), std::move(browse), std::move(scan), std::move(stop));
+    row->margin = {0, 0, 0, 8};
+    row->row = 1;
+    pathRow_ = row.get();
+    return row;
+}
+
+NodePtr DiskUsagePage::BuildChartCard() {
+    auto up = Kit::Btn(L::T(L"Up").c_str(), CommonIcons::Up, BtnClass::Default,
+                       Bound([](DiskUsagePage& page) { page.GoUp(); }), 30);
+    up->id = L"disk.up";
+    up_ = up.get();
+    auto home = Kit::Btn(nullptr, CommonIcons::Home, BtnClass::Ghost, Bound([](DiskUsagePage& page) {
+                             if (page.Root()) page.Show(page.Root(), nullptr);
+                         }),
+                         30);
+    home->tooltip = L::T(L"Back to the scanned folder");
+    home->margin = {4, 0, 8, 0};
+    home->id = L"disk.home";
+    home_ = home.get();
+    auto title = Kit::Text(L"", 13, 600, Key::Text, false);
+    title->id = L"disk.folderTitle";
+    folderTitle_ = title.get();
+
+    auto selection = Kit::Text(L"", 12, 400, Key::Text, false);
+    selection->maxW = 320;
+    selection->id = L"disk.selectionText";
+    selectionText_ = selection.get();
+    auto quickRecycle = Kit::Btn(nullptr, CommonIcons::Trash, BtnClass::Warn,
+                                 Bound([](DiskUsagePage& page) { Fire(page.DeleteAsync(true)); }), 28);
+    quickRecycle->tooltip = L::T(L"Move to Recycle Bin");
+    quickRecycle->id = L"disk.quickRecycle";
+    quickRecycle_ = quickRecycle.get();
+    auto quickDelete = Kit::Btn(nullptr, CommonIcons::DeleteItems, BtnClass::Danger,
+                                Bound([](DiskUsagePage& page) { Fire(page.DeleteAsync(false)); }), 28);
+    quickDelete->tooltip = L::T(L"Delete permanently");
+    quickDelete->id = L"disk.quickDelete";
+    quickDelete_ = quickDelete.get();
+    auto quick = Kit::H(6, std::move(selection), std::move(quickRecycle), std::move(quickDelete));
+    quick->margin = {8, 0, 8, 0};
+    quick->SetVisible(false);
+    quickGroup_ = quick.get();
+
+    auto treemapButton = Kit::Btn(nullptr, PageSlots()[PageIndex::DiskUsage].icon, BtnClass::Ghost,
+                                  Bound([](DiskUsagePage& page) { page.SetMode(false); }), 30);
+    treemapButton->tooltip = L::T(L"Treemap view");
+    treemapButton->id = L"disk.treemapMode";
+    treemapButton_ = treemapButton.get();
+    auto sunburstButton = Kit::Btn(nullptr, CommonIcons::Pie, BtnClass::Ghost,
+                                   Bound([](DiskUsagePage& page) { page.SetMode(true); }), 30);
+    sunburstButton->tooltip = L::T(L"Sunburst view");
+    sunburstButton->id = L"disk.sunburstMode";
+    sunburstButton_ = sunburstButton.get();
+    auto detail = std::make_unique<ComboNode>(
+        std::vector<std::wstring>{L::T(L"Detail: low"), L::T(L"Detail: medium"), L::T(L"Detail: high")}, 1);
+    detail->height = 30;
+    detail->margin = {6, 0, 4, 0};
+    detail->id = L"disk.detail";
+    detail->onChanged = [weak = WeakSelf()](int index) {
+        if (auto page = weak.lock(); page && page->Attached()) page->SetDetailLevel(index);
+    };
+    detail_ = detail.get();
+    auto rescan = Kit::Btn(L::T(L"Rescan").c_str(), CommonIcons::Refresh, BtnClass::Ghost,
+                           Bound([](DiskUsagePage& page) { Fire(page.RescanAsync(page.current_)); }), 30);
+    rescan->tooltip = L::T(L"Scan this folder again");
+    rescan->id = L"disk.rescan";
+    rescan_ = rescan.get();
+    auto fullScreen = Kit::Btn(nullptr, CommonIcons::Expand, BtnClass::Ghost,
+                               Bound([](DiskUsagePage& page) { page.SetExpanded(!page.expanded_); }), 30);
+    fullScreen->tooltip = L::T(L"Full screen (F11)");
+    fullScreen->id = L"disk.fullScreen";
+    fullScreen_ = fullScreen.get();
+    auto right = Kit::H(2, std::move(quick), std::move(treemapButton), std::move(sunburstButton), std::move(detail),
+                        std::move(rescan), std::move(fullScreen));
+    auto toolbar = Kit::Cols(L"Auto,Auto,*,Auto", std::move(up), std::move(home), std::move(title), std::move(right));
+    toolbar->margin = {2, 0, 2, 6};
+
+    auto treemap = std::make_unique<TreemapView>();
+    treemap->minH = 200;
+    treemap->id = L"disk.treemap";
+    treemap_ = treemap.get();
+    auto sunburst = std::make_unique<SunburstView>();
+    sunburst->minH = 200;
+    sunburst->id = L"disk.sunburst";
+    sunburst_ = sunburst.get();
+    Wire(*treemap_);
+    Wire(*sunburst_);
+    SetDetailLevel(detailLevel_);
+    auto charts = std::make_unique<GridNode>();
+    charts->Add(std::move(treemap));
+    charts->Add(std::move(sunburst));
+
+    auto hover = Kit::Text(L"", 12, 400, Key::SubText, false);
+    hover->id = L"disk.hover";
+    hoverText_ = hover.get();
+    auto hint = Kit::Text(L::T(L"Double-click: open  \u2022  Backspace: up  \u2022  Del: Recycle Bin  \u2022  F11: full screen"),
+                          11, 400, Key::SubText, false);
+    hint->margin = {12, 0, 0, 0};
+    auto footer = Kit::Cols(L"*,Auto", std::move(hover), std::move(hint));
+    footer->margin = {2, 6, 2, 0};
+
+    return Kit::Card(Kit::Rows(L"Auto,Auto,*,Auto", std::move(toolbar), bar_.Progress(), std::move(charts),
+                               std::move(footer)),
+                     8);
+}
+
+NodePtr DiskUsagePage::BuildSideColumn() {
+    auto list = std::make_unique<VirtualListNode>();
+    list->rowHeight = 40;
+    list->id = L"disk.list";
+    list->accessibleName = L::T(L"Largest items");
+    list_ = list.get();
+    ListBinding::Bind(*list_, {
+        .shown = [this]() -> const std::vector<size_t>& { return shown_; },
+        .paint = [this](Painter& p, size_t item, RowState state, const RectF& rect) { PaintRow(p, item, state, rect); },
+        .name = [this](size_t item) { return Core::Text::Shown(DiskNames::DisplayName(items_[item])); },
+        .tip = [this](size_t item) {
+            return items_[item]->IsAggregate() ? std::wstring() : Core::Text::Shown(items_[item]->FullPath());
+        },
+        .onActivate = [this](size_t item) { Activate(items_[item]); },
+    });
+    list_->onSelectionChanged = [this] {
+        if (syncing_) return;
+        const auto rows = list_->Selected();
+        if (rows.empty()) return;
+        if (const auto item = ListBinding::ItemAt(shown_, rows.front())) Select(items_[*item], false);
+    };
+
+    auto caption = Kit::Cols(L"*,Auto", Kit::Text(L::T(L"Largest items"), 13, 600, Key::Text, false),
+                             Kit::Text(L::T(L"Ctrl/Shift = multi-select"), 11, 400, Key::SubText, false));
+    caption->margin = {8, 6, 8, 4};
+    auto listCard = Kit::Card(Kit::Rows(L"Auto,*", std::move(caption), std::move(list)), 4);
+
+    auto title = Kit::Text(L"", 13.5, 600, Key::Text, false);
+    title->id = L"disk.detailTitle";
+    detailTitle_ = title.get();
+    auto text = Kit::Text(L"", 12, 400, Key::SubText, true);
+    text->id = L"disk.detailText";
+    detailText_ = text.get();
+    auto explorer = Kit::Btn(nullptr, CommonIcons::ExternalLink, BtnClass::Ghost, Bound([](DiskUsagePage& page) {
+                                 if (page.selected_ && !page.selected_->IsAggregate())
+                                     Core::Processes::ShowInExplorer(page.selected_->FullPath());
+                             }),
+                             30);
+    explorer->tooltip = L::T(L"Show in Explorer");
+    explorer->margin = {0, 6, 6, 0};
+    explorer->id = L"disk.explorer";
+    explorer_ = explorer.get();
+    auto copy = Kit::Btn(nullptr, CommonIcons::Copy, BtnClass::Ghost, Bound([](DiskUsagePage& page) {
+                             if (page.selected_) Fire(Kit::CopyText(*page.View(), page.selected_->FullPath()));
+                         }),
+                         30);
+    copy->tooltip = L::T(L"Copy path");
+    copy->margin = {0, 6, 6, 0};
+    copy->id = L"disk.copyPath";
+    copyPath_ = copy.get();
+    auto recycle = Kit::Btn(L::T(L"Recycle Bin").c_str(), CommonIcons::Trash, BtnClass::Warn,
+                            Bound([](DiskUsagePage& page) { Fire(page.DeleteAsync(true)); }), 34);
+    recycle->margin = {0, 6, 6, 0};
+    recycle->id = L"disk.recycle";
+    recycle_ = recycle.get();
+    auto remove = Kit::Btn(L::T(L"Delete permanently").c_str(), CommonIcons::DeleteItems, BtnClass::Danger,
+                           Bound([](DiskUsagePage& page) { Fire(page.DeleteAsync(false)); }), 34);
+    remove->margin = {0, 6, 6, 0};
+    remove->id = L"disk.delete";
+    delete_ = remove.get();
+    auto safe = Kit::Btn(L::T(L"Remove safely...").c_str(), CommonIcons::ShieldAlert, BtnClass::Accent,
+                         Bound([](DiskUsagePage& page) { Fire(page.SafeOrDeleteAsync()); }), 34);
+    safe->margin = {0, 6, 6, 0};
+    safe->id = L"disk.safe";
+    safe->SetVisible(false);
+    safe_ = safe.get();
+    auto buttons = std::make_unique<WrapNode>();
+    buttons->Add(std::move(safe));
+    buttons->Add(std::move(recycle));
+    buttons->Add(std::move(remove));
+    buttons->Add(std::move(explorer));
+    buttons->Add(std::move(copy));
+    auto detailCard = Kit::Card(Kit::V(3, std::move(title), std::move(text), std::move(buttons)), 12);
+    detailCard->margin = {0, 10, 0, 0};
+
+    auto side = Kit::Rows(L"*,Auto", std::move(listCard), std::move(detailCard));
+    side->margin = {12, 0, 0, 0};
+    side->col = 1;
+    sideColumn_ = side.get();
+    return side;
+}
+
+void DiskUsagePage::Wire(DiskChartView& chart) {
+    KeepUntilDetached(chart.SelectionChanged.Subscribe([this](const DiskNode* node) { Select(node, true); }));
+    KeepUntilDetached(chart.Activated.Subscribe([this](const DiskNode* node) { Activate(node); }));
+    KeepUntilDetached(chart.HoverChanged.Subscribe([this](const DiskNode* node) {
+        hoverText_->SetText(Model::HoverLine(node, current_ ? current_ : tree_.Root()));
+    }));
+}
+
+void DiskUsagePage::OnShown() {
+    if (expanded_) SetExpanded(false);
+}
+
+bool DiskUsagePage::OnKey(const KeyPress& key) {
+    if (key.vk == VK_F11) {
+        SetExpanded(!expanded_);
+        return true;
+    }
+    if (key.vk == VK_ESCAPE && expanded_) {
+        SetExpanded(false);
+        return true;
+    }
+    if (bar_.Busy()) return false;
+    if (key.vk == VK_BACK) {
+        GoUp();
+        return true;
+    }
+    if (key.vk == VK_RETURN) {
+        Activate(selected_);
+        return true;
+    }
+    if (key.vk == VK_DELETE) {
+        Fire(DeleteAsync(!key.shift));
+        return true;
+    }
+    return false;
+}
+
+Task<> DiskUsagePage::ScanAsync() {
+    const auto page = Hold();
+    if (bar_.Busy()) co_return;
+    if (Core::Text::Trim(pathBox_->Text()).empty()) {
+        co_await BrowseAsync();
+        co_return;
+    }
+    const auto target = Model::Target(pathBox_->Text(), &Core::PathUtil::FolderExists);
+    if (!target || !Core::PathUtil::FolderExists(*target)) {
+        co_await Kit::Error(Owner(), L::T(L"Invalid path"), L::T(L"Enter an absolute local path, for example C:\\Data\\Folder."));
+        co_return;
+    }
+    auto tree = co_await RunScan(*target);
+    if (!page || !tree) co_return;
+    Core::DiskTree::DiscardInBackground(std::exchange(tree_, std::move(*tree)));
+    current_ = selected_ = nullptr;
+    Show(tree_.Root(), nullptr);
+    Summarize(L::T(L"Scan finished."));
+}
+
+Task<> DiskUsagePage::BrowseAsync() {
+    const auto page = Hold();
+    if (bar_.Busy()) co_return;
+    const auto folder = co_await Kit::PickFolder(Owner(), L::T(L"Choose a drive or folder to analyze"), {});
+    if (!page || !folder || !Core::PathUtil::Normalize(*folder)) co_return;
+    pathBox_->SetText(*folder);
+    co_await ScanAsync();
+}
+
+Task<std::optional<Core::DiskTree>> DiskUsagePage::RunScan(std::wstring path) {
+    const auto page = Hold();
+    auto scanner = std::make_shared<Core::DiskScanner>();
+    scanner_ = scanner;
+    const auto started = std::chrono::steady_clock::now();
+    Fire(ShowProgressWhileBusy(scanner));
+    std::optional<Core::DiskTree> tree;
+    const OperationEnd end = co_await bar_.Run(
+        Model::Progress(0, 0, 0, path), AttachedWatch(), StopToken(),
+        [&](std::stop_token stop, OperationProgress&) { tree = scanner->Scan(path, stop); });
+    if (page) scanner_ = nullptr;
+    if (end != OperationEnd::Finished || !page) {
+        // A tree finished after the page went away is freed where it cannot hold the UI thread.
+        if (tree) Core::DiskTree::DiscardInBackground(std::move(*tree));
+        if (!page) co_return std::nullopt;
+        if (end == OperationEnd::Stopped) bar_.SetText(L::T(L"Scan stopped."));
+        if (end == OperationEnd::Failed) {
+            const std::wstring message = bar_.Op().State().text;
+            co_await Kit::Error(Owner(), L::T(L"Scan failed"), Core::Text::Shown(message));
+        }
+        co_return std::nullopt;
+    }
+    const DiskNode& root = *tree->Root();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+    Core::AppLog::Write(L"Disk usage scan " + Core::Text::OneLine(path) + L": " + Core::PathUtil::FormatSize(root.Size()) +
+                        L", " + std::to_wstring(root.FileCount()) + L" files, " + std::to_wstring(root.FolderCount()) +
+                        L" folders, " + std::to_wstring(seconds.count()) + L" s");
+    co_return tree;
+}
+
+Task<> DiskUsagePage::ShowProgressWhileBusy(std::shared_ptr<Core::DiskScanner> scanner) {
+    const auto page = Hold();
+    const std::stop_token stop = StopToken();
+    for (;;) {
+        const bool elapsed = co_await Delay(ProgressIntervalMs, stop);
+        if (!elapsed || !page || scanner_ != scanner) co_return;
+        bar_.SetText(Model::Progress(scanner->FilesScanned(), scanner->FoldersScanned(), scanner->BytesScanned(),
+                                     scanner->CurrentPath()));
+    }
+}
+
+Task<> DiskUsagePage::RescanAsync(const DiskNode* node) {
+    const auto page = Hold();
+    if (bar_.Busy() || !node || !node->IsDirectory() || node->IsLink()) co_return;
+    const bool replaced = co_await RescanInPlace(node->FullPath());
+    if (!page || !replaced) co_return;
+    Summarize(L::T(L"Folder rescanned."));
+}
+
+Task<bool> DiskUsagePage::RescanInPlace(std::wstring path) {
+    const auto page = Hold();
+    // The rescan replaces everything below the folder: what the page shows is found again by path.
+    const auto currentPath = PathOf(current_), selectedPath = PathOf(selected_);
+    auto fresh = co_await RunScan(path);
+    if (!page || !fresh) co_return false;
+    auto* target = const_cast<DiskNode*>(Model::Find(tree_.Root(), path));  // the page owns the tree
+    if (!target) {
+        Core::DiskTree::DiscardInBackground(std::move(*fresh));
+        co_return false;
+    }
+    tree_.ReplaceWith(*target, std::move(*fresh));
+    const DiskNode* current = currentPath ? Model::Find(tree_.Root(), *currentPath) : nullptr;
+    const DiskNode* selected = selectedPath ? Model::Find(tree_.Root(), *selectedPath) : nullptr;
+    current_ = selected_ = nullptr;
+    Show(current ? current : target, selected);
+    co_return true;
+}
+
+std::vector<const DiskNode*> DiskUsagePage::ListSelection() const {
+    std::vector<const DiskNode*> nodes;
+    for (const size_t item : ListBinding::ItemsAt(shown_, list_->Selected())) nodes.push_back(items_[item]);
+    return nodes;
+}
+
+std::optional<std::wstring> DiskUsagePage::DeleteOne(const std::wstring& path, bool recycle, bool isLink,
+                                                     const Core::Native::ShellDelete& shell) {
+    try {
+        // A link goes as a link, never its target: the shell is not asked to move one.
+        if (recycle && !isLink) {
+            if (Core::Native::RecycleSilently(path, shell)) return std::nullopt;
+            return L::T(L"the Recycle Bin refused it (in use or access denied)");
+        }
+        const Core::DeleteResult result = Core::Unlocker::Delete(
+            path, {.TakeOwnership = true, .CloseLockers = false, .ScheduleAtReboot = false, .AllowDrivers = false,
+                   .AllowTempAndOld = true});
+        if (result.Status == Core::DeleteStatus::Deleted || result.Status == Core::DeleteStatus::NotFound)
+            return std::nullopt;
+        return result.Message.value_or(Core::ToString(result.Status));
+    } catch (...) {
+        return Core::ExceptionMessage(std::current_exception());
+    }
+}
+
+Task<> DiskUsagePage::DeleteAsync(bool recycle) {
+    const auto page = Hold();
+    if (bar_.Busy() || !tree_.Root()) co_return;
+    // Paths, not nodes: an awaited action may change the tree, so the rest are found again by path.
+    std::vector<std::wstring> paths, anyway;
+    for (const DiskNode* item : DiskDeletion::WithoutNested(DiskDeletion::Targets(ListSelection(), selected_)))
+        paths.push_back(item->FullPath());
+    std::vector<std::wstring> normal;
+    for (const std::wstring& path : paths) {
+        const DiskNode* item = Model::Find(tree_.Root(), path);
+        if (!item) continue;
+        // A storage area is offered its supported ways first; one handled there leaves the list,
+        // and "Delete anyway" deletes for good, never through the Recycle Bin.
+        if (auto rule = RuleFor(item)) {
+            const bool handled = co_await SafeRemoveAsync(path, item->Size(), std::move(*rule));
+            if (!page || !tree_.Root()) co_return;
+            if (!handled) anyway.push_back(path);
+            continue;
+        }
+        normal.push_back(path);
+    }
+    if (!anyway.empty()) co_await DeletePathsAsync(false, std::move(anyway));
+    if (!page) co_return;
+    co_await DeletePathsAsync(recycle, std::move(normal));
+}
+
+Task<> DiskUsagePage::DeletePathsAsync(bool recycle, std::vector<std::wstring> paths) {
+    const auto page = Hold();
+    if (bar_.Busy() || !tree_.Root()) co_return;
+    std::vector<const DiskNode*> items;
+    for (const std::wstring& path : paths)
+        if (const DiskNode* node = Model::Find(tree_.Root(), path); node && node->Parent()) items.push_back(node);
+    if (items.empty()) co_return;
+
+    struct Item {
+        std::wstring path;
+        int64_t size;
+        bool folder, link;
+        std::optional<std::wstring> error;
+        bool gone = false;
+    };
+    std::vector<Item> allowed;
+    std::vector<const DiskNode*> allowedNodes;
+    std::vector<std::wstring> protectedLines;
+    for (const DiskNode* item : items) {
+        const std::wstring path = item->FullPath();
+        auto reason = Core::Safety::CheckPath(path, false, true);
+        if (!reason && item != tree_.Root() && !item->IsUnder(*tree_.Root())) reason = L"outside the scan";
+        if (reason) {
+            protectedLines.push_back(DiskDeletion::ProtectedLine(path, *reason));
+            continue;
+        }
+        allowed.push_back({path, item->Size(), item->IsDirectory(), item->IsLink(), std::nullopt});
+        allowedNodes.push_back(item);
+    }
+    if (allowed.empty()) {
+        co_await Kit::Error(Owner(), L::T(L"Protected"), DiskDeletion::ProtectedMessage(protectedLines));
+        co_return;
+    }
+    const auto confirmation = DiskDeletion::Confirm(recycle, allowedNodes, protectedLines.size());
+    allowedNodes.clear();  // nodes are not kept across an await
+    const bool confirmed = co_await Kit::Confirm(Owner(), confirmation.title, confirmation.message, confirmation.ok, true);
+    if (!page || !confirmed || bar_.Busy()) co_return;
+
+    // One item after the other on the worker; the tree is patched afterwards, on this thread,
+    // by path.
+    const Core::Native::ShellDelete shell = shell_;
+    const OperationEnd end = co_await bar_.Run(
+        L::T(L"Working..."), AttachedWatch(), StopToken(), [&](std::stop_token stop, OperationProgress& progress) {
+            for (Item& item : allowed) {
+                if (stop.stop_requested()) break;
+                progress.Report(L::T(L"Working...") + L" " + Core::Text::Shown(item.path));
+                item.error = DeleteOne(item.path, recycle, item.link, shell);
+                item.gone = !Core::Unlocker::Exists(item.path);
+                Core::AppLog::Write(L"Disk usage " + std::wstring(recycle ? L"recycle " : L"delete ") +
+                                    Core::Text::OneLine(item.path) + L": " +
+                                    (item.gone ? std::wstring(L"removed")
+                                               : L"failed " + Core::Text::OneLine(item.error.value_or(L""))));
+            }
+        });
+    if (!page || end == OperationEnd::Detached || end == OperationEnd::Refused) co_return;
+
+    int64_t removed = 0, freed = 0;
+    std::vector<std::wstring> failures, rescans;
+    for (const Item& item : allowed) {
+        if (item.gone) {
+            ++removed;
+            freed += item.size;
+            DetachGone(item.path);
+        } else if (item.error || end == OperationEnd::Finished) {
+            failures.push_back(DiskDeletion::FailureLine(item.path, item.error.value_or(L"")));
+            if (item.folder && !item.link) rescans.push_back(item.path);
+        }
+    }
+    // The charts and the list drop every pointer into the detached branches now.
+    Show(current_, nullptr);
+    for (const std::wstring& path : rescans) {
+        if (bar_.Busy()) break;
+        (void)co_await RescanInPlace(path);
+        if (!page) co_return;
+    }
+    Summarize(DiskDeletion::Done(recycle, removed, freed));
+    if (!failures.empty())
+        co_await Kit::Error(Owner(), L::T(L"Some items were not removed"), DiskDeletion::FailureMessage(recycle, failures));
+}
+
+void DiskUsagePage::DetachGone(const std::wstring& path) {
+    auto* node = const_cast<DiskNode*>(Model::Find(tree_.Root(), path));  // the page owns the tree
+    if (!node || node == tree_.Root()) return;
+    if (selected_ && (selected_ == node || selected_->IsUnder(*node))) selected_ = nullptr;
+    if (current_ && (current_ == node || current_->IsUnder(*node))) current_ = node->Parent();
+    node->Detach();
+}
+
+std::optional<Core::SpaceRule> DiskUsagePage::RuleFor(const DiskNode* node) const {
+    if (!node || node->IsAggregate() || !node->Parent()) return std::nullopt;
+    const std::wstring path = node->FullPath();
+    auto rule = Core::SystemSpaces::Match(path, node->IsDirectory());
+    if (rule || !node->IsDirectory()) return rule;
+    const AppState::Snapshot programs = AppState::Programs();
+    if (!programs) return std::nullopt;
+    std::vector<DiskDeletion::ProgramFolder> folders;
+    folders.reserve(programs->size());
+    for (const auto& entry : *programs)
+        folders.push_back({entry->InstallLocation, entry->SystemComponent || entry->IsUpdate});
+    const auto owner = DiskDeletion::OwningProgram(path, folders, [](std::wstring_view p) {
+        return Core::Safety::CheckPath(p, false, false);
+    });
+    if (!owner) return std::nullopt;
+    const auto& entry = (*programs)[*owner];
+    return Core::SpaceRule{
+        .Title = L"Installed program",
+        .Description = Format(L::T(L"This folder belongs to \"{0}\". Deleting it leaves the program registered, with broken "
+                                   L"shortcuts, services and registry entries. Uninstall it instead: its uninstaller runs, "
+                                   L"then leftovers are cleaned."),
+                              Core::Text::Shown(entry->DisplayName)),
+        .Path = path,
+        .Actions = {{L"Uninstall program", Core::SpaceAction::Uninstall, {}},
+                    {L"Delete anyway", Core::SpaceAction::NormalDelete, {}}},
+        .Program = entry,
+    };
+}
+
+Task<> DiskUsagePage::SafeOrDeleteAsync() {
+    const auto page = Hold();
+    auto rule = RuleFor(selected_);
+    if (!rule || bar_.Busy()) co_return;
+    const std::wstring path = selected_->FullPath();
+    const bool handled = co_await SafeRemoveAsync(path, selected_->Size(), std::move(*rule));
+    if (!page || handled) co_return;
+    // "Delete anyway" deletes permanently, past the rules but never past the guard.
+    std::vector<std::wstring> paths(1, path);
+    co_await DeletePathsAsync(false, std::move(paths));
+}
+
+Task<bool> DiskUsagePage::SafeRemoveAsync(std::wstring path, int64_t size, Core::SpaceRule rule) {
+    const auto page = Hold();
+    if (bar_.Busy()) co_return true;
+    std::vector<std::wstring> buttons;
+    for (const auto& choice : rule.Actions) buttons.push_back(L::T(choice.Label));
+    buttons.push_back(L::T(L"Cancel"));
+    const std::wstring title = L::T(rule.Title);
+    const std::wstring message = Format(L::T(L"{0}  \u2022  {1}"), Core::Text::Shown(path), Core::PathUtil::FormatSize(size)) +
+                                 L"\n\n" + L::T(rule.Description);
+    const int chosen = co_await Kit::Ask(Owner(), title, message, std::move(buttons), CommonIcons::ShieldAlert, Colors::Warn,
+                                         0, -1);
+    if (!page || chosen < 0 || static_cast<size_t>(chosen) >= rule.Actions.size()) co_return true;
+    const Core::SpaceChoice choice = rule.Actions[static_cast<size_t>(chosen)];
+    const std::wstring drive = Core::SystemSpaces::DriveOf(rule.Path).value_or(L"C:");
+    const auto system32 = [](const wchar_t* exe) { return Core::PathUtil::System32() + L"\\" + exe; };
+    switch (choice.Action) {
+        case Core::SpaceAction::OpenVirtualMemory:
+            (void)Core::Processes::OpenShell(system32(L"SystemPropertiesPerformance.exe"));
+            co_return true;
+        case Core::SpaceAction::OpenSystemProtection:
+            (void)Core::Processes::OpenShell(system32(L"SystemPropertiesProtection.exe"));
+            co_return true;
+        case Core::SpaceAction::DiskCleanup:
+            (void)Core::Processes::OpenShell(system32(L"cleanmgr.exe"), L"/d " + drive.substr(0, 1));
+            co_return true;
+        case Core::SpaceAction::OpenWindowsApps:
+            Navigate(PageIndex::WindowsApps);
+            co_return true;
+        case Core::SpaceAction::Uninstall:
+            if (rule.Program && wizard_) {
+                std::vector<std::shared_ptr<Core::ProgramEntry>> entries{
+                    std::const_pointer_cast<Core::ProgramEntry>(rule.Program)};
+                co_await wizard_(Owner(), std::move(entries), false);
+                if (!page) co_return true;
+                co_await RefreshPath(rule.Path);
+            }
+            co_return true;
+        case Core::SpaceAction::NormalDelete:
+            co_return false;
+        default:
+            break;
+    }
+    if (!choice.Consequence.empty()) {
+        const bool confirmed = co_await Kit::Confirm(Owner(), title, L::T(choice.Consequence), L::T(choice.Label), true);
+        if (!page || !confirmed) co_return true;
+    }
+    const int64_t before = SizeOf(rule.Path, size);
+    std::optional<std::wstring> error;
+    const OperationEnd end = co_await bar_.Run(
+        L::T(L"Working...") + L" " + L::T(choice.Label), AttachedWatch(), StopToken(),
+        [&](std::stop_token, OperationProgress&) {
+            error = Core::SystemSpaces::Run(choice.Action, rule.Path);
+            // Windows removes the hibernation file shortly after the command.
+            for (int i = 0; choice.Action == Core::SpaceAction::HibernateOff && i < 10 && Core::Unlocker::Exists(rule.Path); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        });
+    if (!page || end == OperationEnd::Detached || end == OperationEnd::Refused) co_return true;
+    co_await RefreshPath(rule.Path);
+    if (!page) co_return true;
+    const int64_t after = Core::Unlocker::Exists(rule.Path) ? SizeOf(rule.Path, 0) : 0;
+    const int64_t freed = std::max<int64_t>(0, before - after);
+    Summarize(Format(L::T(L"{0}: {1} freed."), L::T(choice.Label), Core::PathUtil::FormatSize(freed)));
+    if (error) {
+        co_await Kit::Error(Owner(), title, L::T(L"Windows reported a problem:") + L"\n\n" +
+                                                Core::Text::Shown(DiskNames::ActionOutcome(*error)));
+    } else if (freed == 0 && choice.Action != Core::SpaceAction::EmptyRecycleBin) {
+        co_await Kit::Info(Owner(), title,
+                           L::T(L"The command finished but no space was freed yet. Some changes take effect after a restart."));
+    }
+    co_return true;
+}
+
+Task<> DiskUsagePage::RefreshPath(std::wstring path) {
+    const auto page = Hold();
+    const DiskNode* node = Model::Find(tree_.Root(), path);
+    if (!node) co_return;
+    if (!Core::Unlocker::Exists(path)) {
+        if (node == tree_.Root()) {
+            Core::DiskTree::DiscardInBackground(std::move(tree_));
+            current_ = selected_ = nullptr;
+            Show(nullptr, nullptr);
+            co_return;
+        }
+        DetachGone(path);
+    } else if (node->IsDirectory()) {
+        (void)co_await RescanInPlace(path);
+        if (!page) co_return;
+    } else if (WIN32_FILE_ATTRIBUTE_DATA data{}; ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+        const int64_t length = static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+        tree_.ReplaceWith(*const_cast<DiskNode*>(node), Core::DiskTree::OfFile(node->Name(), length, node->Modified()));
+    }
+    Show(current_, selected_);
+}
+
+int64_t DiskUsagePage::SizeOf(const std::wstring& path, int64_t fallback) const {
+    if (const DiskNode* node = Model::Find(tree_.Root(), path)) return node->Size();
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+    return fallback;
+}
+
+void DiskUsagePage::Summarize(const std::wstring& prefix) {
+    const DiskNode* root = tree_.Root();
+    std::optional<Model::DriveSpace> drive;
+    if (root && Model::IsDriveRoot(*root)) drive = DriveSpaceOf(std::wstring(root->Name()));
+    bar_.SetText(Model::Summary(prefix, root, drive));
+}
+
+void DiskUsagePage::Show(const DiskNode* folder, const DiskNode* toSelect) {
+    current_ = folder;
+    for (DiskChartView* chart : {static_cast<DiskChartView*>(treemap_), static_cast<DiskChartView*>(sunburst_)}) {
+        chart->SetRoot(folder);
+        chart->MarkLayoutDirty();
+    }
+    hoverText_->SetText({});
+    folderTitle_->SetText(Model::FolderTitle(folder));
+    folderTitle_->tooltip = folder ? Core::Text::Shown(folder->FullPath()) : std::wstring();
+    syncing_ = true;
+    items_ = Model::ListItems(folder);
+    shown_.resize(items_.size());
+    for (size_t i = 0; i < shown_.size(); ++i) shown_[i] = i;
+    list_->SetSelection({});
+    list_->SetCount(static_cast<int>(items_.size()));
+    syncing_ = false;
+    selected_ = nullptr;
+    Select(toSelect, true);
+}
+
+void DiskUsagePage::Select(const DiskNode* node, bool syncList) {
+    selected_ = node;
+    for (DiskChartView* chart : {static_cast<DiskChartView*>(treemap_), static_cast<DiskChartView*>(sunburst_)}) {
+        if (chart->Selected() != node) chart->SetSelected(node);
+    }
+    selectionText_->SetText(node ? Core::Text::Shown(DiskNames::DisplayName(node)) + L"  " +
+                                       Core::PathUtil::FormatSize(node->Size())
+                                 : std::wstring());
+    if (!syncing_) {
+        syncing_ = true;
+        const DiskNode* item = Model::ListItemFor(node, current_);
+        const auto at = std::find(items_.begin(), items_.end(), item);
+        const int row = at != items_.end() ? static_cast<int>(at - items_.begin()) : -1;
+        const auto selectedRows = list_->Selected();
+        const bool alreadySelected = std::find(selectedRows.begin(), selectedRows.end(), row) != selectedRows.end();
+        if (row >= 0 && (syncList || !alreadySelected)) {
+            // A choice made in the list keeps the list's other selected rows.
+            list_->SetSelection({row}, row);
+            list_->EnsureVisible(row);
+        } else if (row < 0 && (syncList || !node)) {
+            list_->SetSelection({});
+        }
+        syncing_ = false;
+    }
+    auto [title, text] = Model::Detail(node, current_ ? current_ : tree_.Root(),
+                                       node ? node->ModifiedLocal() : std::nullopt);
+    rule_ = RuleFor(node);
+    if (rule_)
+        text += L"\r\n" + L::T(rule_->Title) + L": " +
+                L::T(L"use \"Remove safely\" to free this space the supported way.");
+    detailTitle_->SetText(title);
+    detailText_->SetText(text);
+    UpdateButtons();
+}
+
+void DiskUsagePage::UpdateButtons() {
+    const bool busy = bar_.Busy();
+    const bool plain = selected_ && !selected_->IsAggregate();
+    explorer_->SetEnabled(plain);
+    copyPath_->SetEnabled(plain);
+    if (busy) return;  // the operation enables the rest again when it ends
+    safe_->SetVisible(rule_.has_value());
+    safe_->tooltip = rule_ ? L::T(rule_->Title) : std::wstring();
+    const bool deletable = !DiskDeletion::Targets(ListSelection(), selected_).empty();
+    for (ButtonNode* button : {recycle_, delete_, quickRecycle_, quickDelete_}) button->SetEnabled(deletable);
+    up_->SetEnabled(current_ && current_->Parent());
+    rescan_->SetEnabled(current_ != nullptr);
+    home_->SetEnabled(tree_.Root() != nullptr);
+}
+
+void DiskUsagePage::Activate(const DiskNode* node) {
+    if (!node || bar_.Busy()) return;
+    if (node == current_) {
+        GoUp();
+    } else if (node->IsDirectory() && !node->IsLink() && !node->Children().empty()) {
+        Show(node, nullptr);
+    } else if (node->Parent() && node->Parent() != current_) {
+        Show(node->Parent(), node);
+    }
+}
+
+void DiskUsagePage::GoUp() {
+    if (current_ && current_->Parent() && !bar_.Busy()) Show(current_->Parent(), current_);
+}
+
+void DiskUsagePage::SetMode(bool sunburst) {
+    sunburst_->SetVisible(sunburst);
+    treemap_->SetVisible(!sunburst);
+    sunburstButton_->SetClass(sunburst ? BtnClass::Accent : BtnClass::Ghost);
+    treemapButton_->SetClass(sunburst ? BtnClass::Ghost : BtnClass::Accent);
+}
+
+void DiskUsagePage::SetDetailLevel(int level) {
+    detailLevel_ = level;
+    const auto [treemapDepth, sunburstDepth] = Model::DepthLimits(level);
+    treemap_->SetDepthLimit(treemapDepth);
+    sunburst_->SetDepthLimit(sunburstDepth);
+}
+
+void DiskUsagePage::SetExpanded(bool on) {
+    expanded_ = on;
+    status_->SetVisible(!on);
+    sideColumn_->SetVisible(!on);
+    pathRow_->SetVisible(!on);
+    header_->SetVisible(!on);
+    quickGroup_->SetVisible(on);
+    mainGrid_->columns[1] = on ? TrackDef{TrackKind::Fixed, 0} : TrackDef{TrackKind::Star, 1};
+    mainGrid_->InvalidateLayout();
+    fullScreen_->SetIcon(on ? CommonIcons::Collapse : CommonIcons::Expand);
+    fullScreen_->tooltip = on ? L::T(L"Exit full screen (Esc)") : L::T(L"Full screen (F11)");
+    SetFocusMode(on);
+    DiskChartView& chart = sunburst_->IsVisible() ? static_cast<DiskChartView&>(*sunburst_) : *treemap_;
+    if (chart.Hwnd()) chart.Focus();
+}
+
+void DiskUsagePage::PaintRow(Painter& p, size_t item, RowState state, const RectF& rect) const {
+    const DiskNode& node = *items_[item];
+    const Rgba backdrop = VirtualListNode::RowBackground(p.Colors(), list_->background, state);
+    const Rgba colour = node.IsAggregate() ? Colors::Muted
+                        : node.IsLink()     ? Colors::Violet
+                        : node.IsDirectory() ? Colors::Warn
+                                             : Colors::Accent;
+    const std::wstring_view icon =
+        node.IsAggregate() ? CommonIcons::DeleteItems : node.IsDirectory() ? CommonIcons::Folder : CommonIcons::Program;
+    p.Icon(icon, {rect.x + 6, rect.y + (rect.h - 16) / 2, 16, 16}, colour);
+    const float right = 110;
+    const RectF name{rect.x + 30, rect.y + 3, rect.w - 30 - right, 18};
+    p.Text(Core::Text::Shown(DiskNames::DisplayName(&node)), name, {12.5f, 400}, p.Colors().Text, backdrop);
+    std::wstring second;
+    if (node.IsDirectory()) {
+        second = Format(L::T(L"{0} files"), Core::Invariant::Grouped(node.FileCount()));
+    } else if (const auto modified = node.ModifiedLocal()) {
+        second = Core::Invariant::Format(*modified, L"yyyy-MM-dd");
+    }
+    p.Text(second, {name.x, name.y + 18, name.w, 16}, {11, 400}, p.Colors().SubText, backdrop);
+    const RectF size{rect.x + rect.w - right, rect.y + 3, right - 8, 18};
+    p.Text(Core::PathUtil::FormatSize(node.Size()), size, {12.5f, 600}, p.Colors().Text, backdrop,
+           {.align = TextAlign::Right});
+    const double share = Model::ShareOfParent(node);
+    const RectF track{size.x, rect.y + 26, 70, 5};
+    p.Round(track, 2.5f, p.Colors().Border);
+    p.Round({track.x, track.y, static_cast<float>(70 * share / 100), 5}, 2.5f, colour);
+    p.Text(Core::Invariant::Fixed(share, 0) + L"%", {track.x + 74, rect.y + 20, 34, 16}, {11, 400}, p.Colors().SubText,
+           backdrop);
+}
+
+}  // namespace Vantorel::Ui

@@ -1,0 +1,160 @@
+#pragma once
+// Page 7 of the main window, "Disk usage": scans a drive or folder on a worker while the
+// status line counts, then shows the tree in a treemap or a sunburst beside the largest items
+// of the folder on screen and a detail pane for the selected item. Navigation by the charts,
+// the list and the keys stays in sync; full screen hides everything but the chart. The rules
+// live in DiskUsageModel; this view wires them. UI thread only.
+//
+// The page owns the tree. Rescans change it in place, so the page keeps no node across a
+// change: the folder on screen and the selection are found again by path afterwards.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/base/Native.h"
+#include "core/uninstall/ProgramEntry.h"
+#include "tools/disk/DiskScanner.h"
+#include "tools/disk/DiskTree.h"
+#include "ui/controls/VirtualListNode.h"
+#include "ui/kit/OperationBar.h"
+#include "ui/pages/Page.h"
+#include "tools/spaces/SpaceRule.h"
+#include "ui/runtime/Task.h"
+
+namespace Vantorel::Ui {
+
+class BoxNode;
+class ButtonNode;
+class ComboNode;
+class DiskChartView;
+class EditNode;
+class GridNode;
+class StackNode;
+class SunburstView;
+class TextNode;
+class TreemapView;
+
+class DiskUsagePage final : public PageOf<DiskUsagePage> {
+public:
+    // Runs the uninstall wizard for an installed program's folder (UninstallWizard::Run; tests
+    // give their own).
+    using WizardRun = std::function<Task<>(HWND owner, std::vector<std::shared_ptr<Core::ProgramEntry>> entries,
+                                           bool scanOnly)>;
+    [[nodiscard]] static std::shared_ptr<DiskUsagePage> Make(PageHost& host, WizardRun wizard);
+    ~DiskUsagePage() override;
+
+    // ---- what the page shows (tests read it) ----
+    [[nodiscard]] const Core::DiskNode* Root() const noexcept { return tree_.Root(); }
+    [[nodiscard]] const Core::DiskNode* Current() const noexcept { return current_; }
+    [[nodiscard]] const Core::DiskNode* Selected() const noexcept { return selected_; }
+    [[nodiscard]] const std::vector<const Core::DiskNode*>& Items() const noexcept { return items_; }
+    [[nodiscard]] bool Expanded() const noexcept { return expanded_; }
+    [[nodiscard]] bool Busy() const noexcept { return bar_.Busy(); }
+    [[nodiscard]] TreemapView& Treemap() const { return *treemap_; }
+    [[nodiscard]] SunburstView& Sunburst() const { return *sunburst_; }
+    [[nodiscard]] VirtualListNode& List() const { return *list_; }
+
+    // ---- actions (buttons, keys, list and charts) ----
+    [[nodiscard]] Task<> ScanAsync();
+    [[nodiscard]] Task<> RescanAsync(const Core::DiskNode* node);
+    void Show(const Core::DiskNode* folder, const Core::DiskNode* toSelect);
+    void Select(const Core::DiskNode* node, bool syncList);
+    void Activate(const Core::DiskNode* node);
+    void GoUp();
+    void SetMode(bool sunburst);
+    void SetDetailLevel(int level);
+    void SetExpanded(bool on);
+    // Sends the targets (the list's selection or the selected block) to the Recycle Bin or
+    // deletes them permanently, after the guard and a confirmation; patches the tree.
+    [[nodiscard]] Task<> DeleteAsync(bool recycle);
+    // Tests give the shell's Recycle Bin operation (Wine's shell has none).
+    void SetShellDelete(Core::Native::ShellDelete shell) { shell_ = std::move(shell); }
+
+private:
+    DiskUsagePage(PageHost& host, WizardRun wizard);
+    void Build();
+    [[nodiscard]] NodePtr BuildPathRow();
+    [[nodiscard]] NodePtr BuildChartCard();
+    [[nodiscard]] NodePtr BuildSideColumn();
+    void Wire(DiskChartView& chart);
+    void OnShown() override;
+    bool OnKey(const KeyPress& key) override;
+
+    [[nodiscard]] Task<> BrowseAsync();
+    // The finished tree, or nothing when the scan stopped, failed or the page went away.
+    [[nodiscard]] Task<std::optional<Core::DiskTree>> RunScan(std::wstring path);
+    [[nodiscard]] Task<> ShowProgressWhileBusy(std::shared_ptr<Core::DiskScanner> scanner);
+    // Scans `path` again into the tree in place; the folder on screen and the selection are
+    // found again by path. False when the scan did not finish or the folder left the tree.
+    [[nodiscard]] Task<bool> RescanInPlace(std::wstring path);
+    // One item's deletion on a worker: nothing when it is gone, else the reason.
+    [[nodiscard]] static std::optional<std::wstring> DeleteOne(const std::wstring& path, bool recycle, bool isLink,
+                                                               const Core::Native::ShellDelete& shell);
+    [[nodiscard]] std::vector<const Core::DiskNode*> ListSelection() const;
+    // The paths' items, after the guard and a confirmation; no storage-area rule is asked.
+    [[nodiscard]] Task<> DeletePathsAsync(bool recycle, std::vector<std::wstring> paths);
+    // Takes a path that is gone out of the tree; the view and the selection leave it.
+    void DetachGone(const std::wstring& path);
+    // The storage-area rule or the installed-program rule of a node, or nothing.
+    [[nodiscard]] std::optional<Core::SpaceRule> RuleFor(const Core::DiskNode* node) const;
+    [[nodiscard]] Task<> SafeOrDeleteAsync();
+    // Offers the rule's actions; false when the caller is to delete the item normally.
+    [[nodiscard]] Task<bool> SafeRemoveAsync(std::wstring path, int64_t size, Core::SpaceRule rule);
+    // Brings the tree up to date with the disk at `path` after an outside change.
+    [[nodiscard]] Task<> RefreshPath(std::wstring path);
+    [[nodiscard]] int64_t SizeOf(const std::wstring& path, int64_t fallback) const;
+    void Summarize(const std::wstring& prefix);
+    void UpdateButtons();
+    void PaintRow(Painter& painter, size_t item, RowState state, const RectF& rect) const;
+
+    WizardRun wizard_;
+    OperationBar bar_;
+    std::optional<Core::SpaceRule> rule_;  // of the selected item
+    std::shared_ptr<Core::DiskScanner> scanner_;  // of the running scan, for the progress line
+    Core::DiskTree tree_;
+    Core::Native::ShellDelete shell_ = Core::Native::ShellDelete::Real();
+    const Core::DiskNode* current_ = nullptr;
+    const Core::DiskNode* selected_ = nullptr;
+    std::vector<const Core::DiskNode*> items_;  // the list's rows: children of current_
+    std::vector<size_t> shown_;                 // 0..items_.size()-1, the list binding's view
+    bool expanded_ = false;
+    bool syncing_ = false;
+    int detailLevel_ = 1;
+
+    EditNode* pathBox_ = nullptr;
+    ButtonNode* browse_ = nullptr;
+    ButtonNode* scan_ = nullptr;
+    ButtonNode* up_ = nullptr;
+    ButtonNode* home_ = nullptr;
+    ButtonNode* treemapButton_ = nullptr;
+    ButtonNode* sunburstButton_ = nullptr;
+    ButtonNode* rescan_ = nullptr;
+    ButtonNode* fullScreen_ = nullptr;
+    ButtonNode* safe_ = nullptr;
+    ButtonNode* recycle_ = nullptr;
+    ButtonNode* delete_ = nullptr;
+    ButtonNode* quickRecycle_ = nullptr;
+    ButtonNode* quickDelete_ = nullptr;
+    ButtonNode* explorer_ = nullptr;
+    ButtonNode* copyPath_ = nullptr;
+    ComboNode* detail_ = nullptr;
+    TreemapView* treemap_ = nullptr;
+    SunburstView* sunburst_ = nullptr;
+    VirtualListNode* list_ = nullptr;
+    TextNode* folderTitle_ = nullptr;
+    TextNode* hoverText_ = nullptr;
+    TextNode* selectionText_ = nullptr;
+    TextNode* detailTitle_ = nullptr;
+    TextNode* detailText_ = nullptr;
+    TextNode* status_ = nullptr;
+    Node* header_ = nullptr;
+    Node* pathRow_ = nullptr;
+    Node* sideColumn_ = nullptr;
+    Node* quickGroup_ = nullptr;
+    GridNode* mainGrid_ = nullptr;
+};
+
+}  // namespace Vantorel::Ui

@@ -1,0 +1,548 @@
+// The Disk usage page in a window of its own, on a tree generated in the test prefix: a scan
+// from the path box, navigation by keys, clicks and the list in sync, both chart modes and
+// the detail levels, full screen, a rescan under a hovered and selected node, a page that
+// goes away while it scans, and screenshots.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "app/AppState.h"
+#include "app/L.h"
+#include "core/support/Text.h"
+#include "core/uninstall/ProgramEntry.h"
+#include "support/Fixtures.h"
+#include "ui/NodeSearch.h"
+#include "ui/Screenshot.h"
+#include "ui/controls/ButtonNode.h"
+#include "ui/controls/ComboNode.h"
+#include "ui/controls/EditNode.h"
+#include "ui/graphics/AppTheme.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/KitFixture.h"
+#include "ui/layout/Visuals.h"
+#include "ui/pages/PageHostWindow.h"
+#include "ui/pages/disk/DiskUsagePage.h"
+#include "ui/tools/SunburstView.h"
+#include "ui/tools/TreemapView.h"
+
+namespace Vantorel::Ui {
+namespace {
+
+using namespace std::chrono_literals;
+using Core::DiskNode;
+using Fixture::ById;
+using Fixture::PumpFor;
+using Fixture::PumpUntil;
+
+// Four top folders of falling size with sub-folders and files, a small file and an empty one.
+void WriteTree(const Fixture::TempFolder& folder) {
+    const wchar_t* tops[] = {L"Videos", L"Games", L"Photos", L"Music"};
+    for (int t = 0; t < 4; ++t) {
+        for (int s = 0; s < 3; ++s) {
+            const std::wstring sub = std::wstring(tops[t]) + L"\\part " + std::to_wstring(s);
+            for (int f = 0; f < 3; ++f)
+                folder.Write(sub + L"\\file " + std::to_wstring(f) + L".bin",
+                             std::string(static_cast<size_t>((4 - t) * (3 - s) * (3 - f)) * 4000, 'v'));
+        }
+    }
+    folder.Write(L"small.txt", "tiny");
+    folder.Write(L"empty.txt", "");
+}
+
+const DiskNode* Child(const DiskNode& folder, std::wstring_view name) {
+    for (const DiskNode* c : folder.Children())
+        if (c->Name() == name) return c;
+    return nullptr;
+}
+
+bool InTree(const DiskNode* root, const DiskNode* node) {
+    if (!node) return true;
+    for (const DiskNode* n = node; n; n = n->Parent())
+        if (n == root) {
+            // Reached from below; and the parent still lists it (it was not detached or replaced).
+            for (const DiskNode* m = node; m != root; m = m->Parent()) {
+                bool listed = false;
+                for (const DiskNode* c : m->Parent()->Children()) listed |= c == m;
+                if (!listed) return false;
+            }
+            return true;
+        }
+    return false;
+}
+
+class DiskUsagePageWindow : public Fixture::KitFixture {
+protected:
+    void SetUp() override {
+        KitFixture::SetUp();
+        WriteTree(folder_);
+        Kit::AnswerHook = [this](const Kit::AskSpec& spec) -> std::optional<int> {
+            asked_.push_back(spec.title);
+            messages_.push_back(spec.message);
+            return 0;
+        };
+    }
+    void TearDown() override {
+        Kit::AnswerHook = nullptr;
+        if (page_) page_->Detach();
+        if (host_) host_->Destroy();
+        host_.reset();
+        page_.reset();
+        L::Vi = false;
+        KitFixture::TearDown();
+    }
+
+    DiskUsagePage& Open(float width = 1100, float height = 720) {
+        host_ = Fixture::PageHostWindow::Make(width, height);
+        page_ = DiskUsagePage::Make(*host_, {});
+        host_->Host(page_);
+        host_->Show();
+        ::SetWindowPos(host_->Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
+        ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+        PumpFor(80ms);
+        return *page_;
+    }
+    Node* Root() const { return page_->View().get(); }
+    std::wstring TextOf(std::wstring_view id) const { return ById<TextNode>(Root(), id).Text(); }
+
+    void Scan(const std::wstring& text) {
+        ById<EditNode>(Root(), L"disk.path").SetText(text);
+        ById<ButtonNode>(Root(), L"disk.scan").Click();
+        ASSERT_TRUE(PumpUntil([&] { return !page_->Busy() && page_->Root(); }));
+        PumpFor(60ms);
+    }
+    bool Key(UINT vk, bool shift = false) { return page_->Key(KeyPress{.vk = vk, .shift = shift}); }
+    // Opens the page on the scanned test tree with its Videos folder on screen.
+    const DiskNode* OpenOnVideos() {
+        Open();
+        Scan(folder_.Path());
+        const DiskNode* videos = Child(*page_->Root(), L"Videos");
+        page_->Show(videos, nullptr);
+        PumpFor(40ms);
+        return videos;
+    }
+
+    [[nodiscard]] float Scale() const { return static_cast<float>(::GetDpiForSystem()) / 96.0f; }
+    [[nodiscard]] LPARAM At(PointF p) const {
+        return MAKELPARAM(static_cast<int>(std::lround(p.x * Scale())), static_cast<int>(std::lround(p.y * Scale())));
+    }
+    // A point inside the treemap's tile of `node`.
+    PointF TileOf(const DiskNode* node) {
+        for (const auto& item : page_->Treemap().Geometry().Items)
+            if (item.Node == node) return {item.Rect.x + item.Rect.w * 0.75f, item.Rect.y + item.Rect.h * 0.75f};
+        ADD_FAILURE() << "no tile";
+        return {};
+    }
+    // Selects list row `row` as a click would (the list's own notification).
+    void SelectRow(int row) {
+        HWND list = page_->List().Hwnd();
+        ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
+        ListView_SetItemState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        PumpFor(20ms);
+    }
+
+    Fixture::TempFolder folder_;
+    std::shared_ptr<Fixture::PageHostWindow> host_;
+    std::shared_ptr<DiskUsagePage> page_;
+    std::vector<std::wstring> asked_, messages_;
+};
+
+int64_t SizeOnDisk(const DiskNode& node) { return node.Size(); }
+
+// A Recycle Bin for the test: the shell's operation moves the item into `bin`, or refuses.
+Core::Native::ShellDelete TestBin(const std::wstring& bin, bool refuse, std::vector<std::wstring>& asked) {
+    Core::Native::ShellDelete shell;
+    shell.Run = [bin, refuse, &asked](const std::wstring& path, const Core::Native::ShellDelete::Proceed& proceed) {
+        asked.push_back(path);
+        if (refuse || !proceed(true)) return false;
+        ::CreateDirectoryW(bin.c_str(), nullptr);
+        const std::wstring target = bin + L"\\" + std::to_wstring(asked.size());
+        return ::MoveFileExW(path.c_str(), target.c_str(), 0) != 0;
+    };
+    return shell;
+}
+
+TEST_F(DiskUsagePageWindow, AScanFromThePathBoxShowsTheTreeTheLargestItemsAndTheSummary) {
+    DiskUsagePage& page = Open();
+    EXPECT_EQ(TextOf(L"disk.folderTitle"), L"No scan yet");
+    EXPECT_EQ(TextOf(L"disk.detailTitle"), L"Nothing selected");
+    Scan(L"  \"" + folder_.Path() + L"\\\"  ");
+    const DiskNode* root = page.Root();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(page.Current(), root);
+    EXPECT_EQ(page.Treemap().Root(), root);
+    EXPECT_EQ(page.Sunburst().Root(), root);
+    // Largest first; the empty file is left out.
+    ASSERT_EQ(page.Items().size(), 5u);
+    EXPECT_EQ(page.Items()[0]->Name(), L"Videos");
+    EXPECT_EQ(page.Items()[4]->Name(), L"small.txt");
+    EXPECT_EQ(ListView_GetItemCount(page.List().Hwnd()), 5);
+    const std::wstring status = ById<TextNode>(Root(), L"operation.status").Text();
+    EXPECT_TRUE(status.starts_with(L"Scan finished.  " + root->FullPath() + L": ")) << Core::Text::ToUtf8(status);
+    EXPECT_NE(status.find(L"38 files, 16 folders"), std::wstring::npos) << Core::Text::ToUtf8(status);
+
+    // A relative path is refused with its dialog and scans nothing.
+    ById<EditNode>(Root(), L"disk.path").SetText(L"Videos");
+    ById<ButtonNode>(Root(), L"disk.scan").Click();
+    ASSERT_TRUE(PumpUntil([&] { return !asked_.empty(); }));
+    EXPECT_EQ(asked_.back(), L"Invalid path");
+    EXPECT_EQ(page.Root(), root);
+}
+
+TEST_F(DiskUsagePageWindow, NavigationByClicksKeysAndTheListStaysInSync) {
+    DiskUsagePage& page = Open();
+    Scan(folder_.Path());
+    const DiskNode* root = page.Root();
+    const DiskNode* videos = Child(*root, L"Videos");
+    const DiskNode* games = Child(*root, L"Games");
+    HWND chart = page.Treemap().Hwnd();
+    ASSERT_NE(chart, nullptr);
+
+    // A click selects the tile's node; the list selects the row that holds it.
+    const PointF inVideos = TileOf(videos->Children()[0]);
+    ::SendMessageW(chart, WM_LBUTTONDOWN, MK_LBUTTON, At(inVideos));
+    ::SendMessageW(chart, WM_LBUTTONUP, 0, At(inVideos));
+    PumpFor(20ms);
+    ASSERT_NE(page.Selected(), nullptr);
+    EXPECT_TRUE(page.Selected() == videos || page.Selected()->IsUnder(*videos));
+    EXPECT_EQ(page.List().Selected(), std::vector<int>{0});
+    EXPECT_EQ(TextOf(L"disk.detailTitle"), Core::Text::Shown(std::wstring(page.Selected()->Name())));
+
+    // The list's selection moves the charts' and the detail pane.
+    SelectRow(1);
+    EXPECT_EQ(page.Selected(), games);
+    EXPECT_EQ(page.Treemap().Selected(), games);
+    EXPECT_EQ(page.Sunburst().Selected(), games);
+    EXPECT_NE(TextOf(L"disk.detailText").find(L"%"), std::wstring::npos);
+
+    // Enter opens the selected folder; Backspace comes back with it selected.
+    EXPECT_TRUE(Key(VK_RETURN));
+    EXPECT_EQ(page.Current(), games);
+    EXPECT_EQ(page.Treemap().Root(), games);
+    EXPECT_EQ(page.Items().size(), 3u);
+    EXPECT_EQ(TextOf(L"disk.folderTitle").substr(0, games->FullPath().size()), games->FullPath());
+    EXPECT_TRUE(Key(VK_BACK));
+    EXPECT_EQ(page.Current(), root);
+    EXPECT_EQ(page.Selected(), games);
+    EXPECT_EQ(page.List().Selected(), std::vector<int>{1});
+
+    // A double click on a folder's tile opens it; the Up button goes back.
+    PumpFor(40ms);
+    const PointF inPhotos = TileOf(Child(*root, L"Photos")->Children()[0]);
+    ::SendMessageW(chart, WM_LBUTTONDOWN, MK_LBUTTON, At(inPhotos));
+    ::SendMessageW(chart, WM_LBUTTONUP, 0, At(inPhotos));
+    ::SendMessageW(chart, WM_LBUTTONDBLCLK, MK_LBUTTON, At(inPhotos));
+    ::SendMessageW(chart, WM_LBUTTONUP, 0, At(inPhotos));
+    PumpFor(20ms);
+    ASSERT_NE(page.Current(), root);
+    EXPECT_TRUE(page.Current()->IsUnder(*root));
+    ById<ButtonNode>(Root(), L"disk.home").Click();
+    EXPECT_EQ(page.Current(), root);
+    EXPECT_FALSE(ById<ButtonNode>(Root(), L"disk.up").IsEnabled());
+
+    // A double click on a list row opens it too.
+    SelectRow(0);
+    ::SendMessageW(page.List().Hwnd(), WM_KEYDOWN, VK_RETURN, 0);
+    PumpFor(20ms);
+    EXPECT_EQ(page.Current(), videos);
+    EXPECT_TRUE(ById<ButtonNode>(Root(), L"disk.up").IsEnabled());
+}
+
+TEST_F(DiskUsagePageWindow, ChartModesDetailLevelsAndFullScreen) {
+    DiskUsagePage& page = Open();
+    Scan(folder_.Path());
+    EXPECT_TRUE(page.Treemap().IsVisible());
+    EXPECT_FALSE(page.Sunburst().IsVisible());
+    ById<ButtonNode>(Root(), L"disk.sunburstMode").Click();
+    EXPECT_TRUE(page.Sunburst().IsVisible());
+    EXPECT_FALSE(page.Treemap().IsVisible());
+    ById<ButtonNode>(Root(), L"disk.treemapMode").Click();
+    EXPECT_TRUE(page.Treemap().IsVisible());
+
+    EXPECT_EQ(page.Treemap().DepthLimit(), 3);
+    EXPECT_EQ(page.Sunburst().DepthLimit(), 4);
+    for (const auto& [level, treemap, sunburst] : {std::tuple{2, 5, 6}, std::tuple{0, 2, 3}, std::tuple{1, 3, 4}}) {
+        page.SetDetailLevel(level);
+        EXPECT_EQ(page.Treemap().DepthLimit(), treemap);
+        EXPECT_EQ(page.Sunburst().DepthLimit(), sunburst);
+    }
+
+    EXPECT_TRUE(Key(VK_F11));
+    EXPECT_TRUE(page.Expanded());
+    EXPECT_EQ(host_->focusModes, std::vector<bool>{true});
+    EXPECT_FALSE(ById<Node>(Root(), L"disk.list").IsEffectivelyVisible());
+    EXPECT_FALSE(ById<Node>(Root(), L"disk.path").IsEffectivelyVisible());
+    EXPECT_TRUE(ById<Node>(Root(), L"disk.selectionText").IsEffectivelyVisible());
+    EXPECT_EQ(ById<ButtonNode>(Root(), L"disk.fullScreen").tooltip, L"Exit full screen (Esc)");
+    PumpFor(40ms);
+    EXPECT_GT(page.Treemap().Bounds().w, 900.0f);  // the chart takes the side column's room
+    EXPECT_TRUE(Key(VK_ESCAPE));
+    EXPECT_FALSE(page.Expanded());
+    EXPECT_FALSE(Key(VK_ESCAPE));  // Esc leaves full screen only
+    EXPECT_EQ(host_->focusModes, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(ById<Node>(Root(), L"disk.list").IsEffectivelyVisible());
+    ById<ButtonNode>(Root(), L"disk.fullScreen").Click();
+    EXPECT_TRUE(page.Expanded());
+    page.Shown();  // coming back through navigation leaves it
+    EXPECT_FALSE(page.Expanded());
+}
+
+TEST_F(DiskUsagePageWindow, ARescanUnderAHoveredAndSelectedNodeLeavesNoPointerToARemovedNode) {
+    const DiskNode* videos = OpenOnVideos();
+    DiskUsagePage& page = *page_;
+    const DiskNode* root = page.Root();
+    const DiskNode* part0 = Child(*videos, L"part 0");
+    const DiskNode* part2 = Child(*videos, L"part 2");
+    const DiskNode* doomed = Child(*part2, L"file 0.bin");
+    ASSERT_NE(doomed, nullptr);
+    page.Select(doomed, true);
+    HWND chart = page.Treemap().Hwnd();
+    ::SendMessageW(chart, WM_MOUSEMOVE, 0, At(TileOf(doomed)));
+    PumpFor(20ms);
+    ASSERT_EQ(page.Treemap().Hovered(), doomed);
+    EXPECT_NE(TextOf(L"disk.hover"), L"");
+
+    // part 2 loses the selected file on disk; part 0 (still there) is selected again by path.
+    ASSERT_TRUE(::DeleteFileW((folder_.Path() + L"\\Videos\\part 2\\file 0.bin").c_str()));
+    Fixture::PumpUntil(page.RescanAsync(videos));
+    EXPECT_EQ(page.Root(), root);
+    ASSERT_NE(page.Current(), nullptr);
+    EXPECT_EQ(page.Current()->FullPath(), videos->FullPath());
+    EXPECT_TRUE(InTree(page.Root(), page.Current()));
+    EXPECT_EQ(page.Selected(), nullptr);  // the file is gone
+    EXPECT_EQ(page.Treemap().Hovered(), nullptr);
+    EXPECT_EQ(page.Treemap().Selected(), nullptr);
+    EXPECT_EQ(TextOf(L"disk.hover"), L"");
+    for (const DiskNode* item : page.Items()) EXPECT_TRUE(InTree(page.Root(), item));
+    EXPECT_EQ(Child(*Child(*page.Current(), L"part 2"), L"file 0.bin"), nullptr);
+    EXPECT_TRUE(ById<TextNode>(Root(), L"operation.status").Text().starts_with(L"Folder rescanned."));
+
+    // A selection that survives the rescan is the new tree's node of the same path.
+    const std::wstring part0Path = part0->FullPath();
+    page.Select(Child(*page.Current(), L"part 0"), true);
+    Fixture::PumpUntil(page.RescanAsync(page.Current()));
+    ASSERT_NE(page.Selected(), nullptr);
+    EXPECT_EQ(page.Selected()->FullPath(), part0Path);
+    EXPECT_TRUE(InTree(page.Root(), page.Selected()));
+    EXPECT_EQ(page.List().Selected(), std::vector<int>{0});
+}
+
+TEST_F(DiskUsagePageWindow, APageDetachedWhileItScansStopsAndIsNotTouchedAfterwards) {
+    // Enough folders that the scan is still running when the page goes.
+    for (int i = 0; i < 300; ++i) folder_.Write(L"Many\\f" + std::to_wstring(i) + L"\\a\\b.bin", "data");
+    DiskUsagePage& page = Open();
+    ById<EditNode>(Root(), L"disk.path").SetText(folder_.Path());
+    ById<ButtonNode>(Root(), L"disk.scan").Click();
+    ASSERT_TRUE(page.Busy());
+    const std::wstring statusWhileScanning = ById<TextNode>(Root(), L"operation.status").Text();
+    page.Detach();  // a language switch or the window closing
+    ASSERT_TRUE(PumpUntil([&] { return !page.Busy(); }));
+    PumpFor(300ms);
+    EXPECT_EQ(page.Root(), nullptr);
+    EXPECT_EQ(ById<TextNode>(Root(), L"operation.status").Text().substr(0, 11), statusWhileScanning.substr(0, 11));
+    EXPECT_TRUE(asked_.empty());
+}
+
+TEST_F(DiskUsagePageWindow, ShiftDeleteRemovesTheListsRowsPermanentlyAndPatchesTheTreeUnderAHoveredNode) {
+    const DiskNode* videos = OpenOnVideos();
+    DiskUsagePage& page = *page_;
+    const DiskNode* root = page.Root();
+    const int64_t rootBefore = root->Size(), videosBefore = videos->Size();
+    const DiskNode* part0 = Child(*videos, L"part 0");
+    const DiskNode* part1 = Child(*videos, L"part 1");
+    const int64_t gone = part0->Size() + part1->Size();
+    const DiskNode* deep = Child(*part0, L"file 0.bin");
+    // A block below a deleted row is hovered and then selected; both rows end up selected.
+    ::SendMessageW(page.Treemap().Hwnd(), WM_MOUSEMOVE, 0, At(TileOf(deep)));
+    PumpFor(20ms);
+    ASSERT_EQ(page.Treemap().Hovered(), deep);
+    HWND list = page.List().Hwnd();
+    ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
+    ListView_SetItemState(list, 0, LVIS_SELECTED, LVIS_SELECTED);
+    ListView_SetItemState(list, 1, LVIS_SELECTED, LVIS_SELECTED);
+    PumpFor(20ms);
+    ASSERT_EQ(page.List().Selected(), (std::vector<int>{0, 1}));
+
+    EXPECT_TRUE(Key(VK_DELETE, true));
+    ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy(); }));
+    PumpFor(100ms);
+    ASSERT_EQ(asked_.front(), L"Delete permanently");
+    EXPECT_TRUE(messages_.front().starts_with(L"Delete 2 items (")) << Core::Text::ToUtf8(messages_.front());
+    EXPECT_NE(messages_.front().find(folder_.Path() + L"\\Videos\\part 0   "), std::wstring::npos);
+    EXPECT_EQ(asked_.size(), 1u);  // no failure dialog
+    EXPECT_FALSE(Fixture::Exists(folder_.Path() + L"\\Videos\\part 0"));
+    EXPECT_FALSE(Fixture::Exists(folder_.Path() + L"\\Videos\\part 1"));
+    EXPECT_TRUE(Fixture::Exists(folder_.Path() + L"\\Videos\\part 2"));
+
+    EXPECT_EQ(page.Root(), root);
+    EXPECT_EQ(page.Current(), videos);
+    EXPECT_EQ(SizeOnDisk(*videos), videosBefore - gone);
+    EXPECT_EQ(SizeOnDisk(*root), rootBefore - gone);
+    ASSERT_EQ(page.Items().size(), 1u);
+    EXPECT_EQ(page.Items()[0]->Name(), L"part 2");
+    EXPECT_EQ(page.Selected(), nullptr);
+    EXPECT_EQ(page.Treemap().Hovered(), nullptr);
+    EXPECT_EQ(page.Treemap().Selected(), nullptr);
+    for (const auto& item : page.Treemap().Geometry().Items) EXPECT_TRUE(InTree(root, item.Node));
+    EXPECT_TRUE(ById<TextNode>(Root(), L"operation.status").Text().starts_with(L"2 items deleted, "));
+
+    // Deleting the folder on screen moves the view to its parent.
+    page.Select(videos, true);
+    asked_.clear();
+    EXPECT_TRUE(Key(VK_DELETE, true));
+    ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy(); }));
+    PumpFor(100ms);
+    EXPECT_EQ(page.Current(), root);
+    EXPECT_EQ(Child(*root, L"Videos"), nullptr);
+    EXPECT_EQ(SizeOnDisk(*root), rootBefore - videosBefore);
+}
+
+TEST_F(DiskUsagePageWindow, TheRecycleBinTakesAnItemOrItsRefusalIsReportedAndTheItemStays) {
+    DiskUsagePage& page = Open();
+    Scan(folder_.Path());
+    const DiskNode* root = page.Root();
+    std::vector<std::wstring> shellAsked;
+    const std::wstring bin = folder_.Path() + L"-bin";
+    page.SetShellDelete(TestBin(bin, false, shellAsked));
+    page.Select(Child(*root, L"small.txt"), true);
+    EXPECT_TRUE(Key(VK_DELETE));
+    ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy(); }));
+    PumpFor(60ms);
+    EXPECT_EQ(asked_.front(), L"Move to Recycle Bin");
+    EXPECT_EQ(shellAsked, std::vector<std::wstring>{folder_.Path() + L"\\small.txt"});
+    EXPECT_EQ(Child(*root, L"small.txt"), nullptr);
+    EXPECT_TRUE(ById<TextNode>(Root(), L"operation.status").Text().starts_with(L"1 items moved to the Recycle Bin (4 B)."));
+
+    // A refusal: the folder stays in the tree (rescanned) and the dialog says why.
+    page.SetShellDelete(TestBin(bin, true, shellAsked));
+    const DiskNode* music = Child(*root, L"Music");
+    const int64_t musicSize = music->Size();
+    page.Select(music, true);
+    asked_.clear();
+    messages_.clear();
+    EXPECT_TRUE(Key(VK_DELETE));
+    ASSERT_TRUE(PumpUntil([&] { return asked_.size() == 2 && !page.Busy(); }));
+    EXPECT_EQ(asked_[1], L"Some items were not removed");
+    EXPECT_EQ(messages_[1], folder_.Path() + L"\\Music  \u2014  the Recycle Bin refused it (in use or access denied)\n\n"
+                            L"Try \"Delete permanently\", or use Stubborn files for locked items.");
+    ASSERT_NE(Child(*page.Root(), L"Music"), nullptr);
+    EXPECT_EQ(Child(*page.Root(), L"Music")->Size(), musicSize);
+    EXPECT_TRUE(Fixture::Exists(folder_.Path() + L"\\Music\\part 0\\file 0.bin"));
+    Fixture::RemoveTree(bin);
+}
+
+TEST_F(DiskUsagePageWindow, AProtectedItemIsRefusedAndNothingIsTouched) {
+    DiskUsagePage& page = Open();
+    Scan(L"C:\\Program Files");
+    const DiskNode* root = page.Root();
+    const DiskNode* protectedFolder = Child(*root, L"Internet Explorer");
+    ASSERT_NE(protectedFolder, nullptr);
+    page.Select(protectedFolder, true);
+    EXPECT_TRUE(Key(VK_DELETE, true));
+    ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy(); }));
+    EXPECT_EQ(asked_, std::vector<std::wstring>{L"Protected"});
+    EXPECT_TRUE(messages_.front().starts_with(L"These items are protected and cannot be deleted here:\n\nC:\\Program Files\\Internet Explorer  \u2014  "));
+    EXPECT_TRUE(Fixture::Exists(L"C:\\Program Files\\Internet Explorer"));
+    EXPECT_EQ(Child(*page.Root(), L"Internet Explorer"), protectedFolder);
+}
+
+// An uninstaller as the wizard would run it: the program's folder goes.
+std::vector<std::wstring> wizardRan;
+Task<> RecordingWizard(HWND, std::vector<std::shared_ptr<Core::ProgramEntry>> entries, bool scanOnly) {
+    for (const auto& entry : entries) {
+        wizardRan.push_back(entry->DisplayName + (scanOnly ? L" (scan only)" : L""));
+        Fixture::RemoveTree(entry->InstallLocation);
+    }
+    co_return;
+}
+
+TEST_F(DiskUsagePageWindow, AnInstalledProgramsFolderOffersItsUninstallOrADeletionAnyway) {
+    const std::wstring games = folder_.Path() + L"\\Games", photos = folder_.Path() + L"\\Photos";
+    AppState::Inventory = [&](bool, bool) {
+        Core::ProgramList list;
+        for (const auto& [name, location] : {std::pair{L"Game Suite", games}, std::pair{L"Photo Tool", photos}}) {
+            auto entry = std::make_shared<Core::ProgramEntry>();
+            entry->DisplayName = name;
+            entry->InstallLocation = location;
+            list.push_back(entry);
+        }
+        return list;
+    };
+    PumpUntil(AppState::ReloadAsync());
+    wizardRan.clear();
+    host_ = Fixture::PageHostWindow::Make(1100, 720);
+    page_ = DiskUsagePage::Make(*host_, &RecordingWizard);
+    host_->Host(page_);
+    host_->Show();
+    PumpFor(60ms);
+    DiskUsagePage& page = *page_;
+    Scan(folder_.Path());
+    const DiskNode* root = page.Root();
+
+    page.Select(Child(*root, L"Games"), true);
+    EXPECT_TRUE(ById<ButtonNode>(Root(), L"disk.safe").IsVisible());
+    EXPECT_TRUE(TextOf(L"disk.detailText").ends_with(L"Installed program: use \"Remove safely\" to free this space the supported way."));
+    // Delete asks the rule first; "Uninstall program" runs the wizard and the gone folder leaves the tree.
+    EXPECT_TRUE(Key(VK_DELETE));
+    ASSERT_TRUE(PumpUntil([&] { return !wizardRan.empty() && !page.Busy() && !Child(*root, L"Games"); }));
+    EXPECT_EQ(asked_, std::vector<std::wstring>{L"Installed program"});
+    EXPECT_TRUE(messages_[0].ends_with(L"This folder belongs to \"Game Suite\". Deleting it leaves the program registered, with "
+                                       L"broken shortcuts, services and registry entries. Uninstall it instead: its uninstaller "
+                                       L"runs, then leftovers are cleaned."));
+    EXPECT_EQ(wizardRan, std::vector<std::wstring>{L"Game Suite"});
+
+    // "Delete anyway" deletes permanently, even from the Recycle Bin's key, after the confirmation.
+    Kit::AnswerHook = [this](const Kit::AskSpec& spec) -> std::optional<int> {
+        asked_.push_back(spec.title);
+        return spec.title == L"Installed program" ? 1 : 0;
+    };
+    asked_.clear();
+    page.Select(Child(*root, L"Photos"), true);
+    EXPECT_TRUE(Key(VK_DELETE));
+    ASSERT_TRUE(PumpUntil([&] { return asked_.size() == 2 && !page.Busy(); }));
+    EXPECT_EQ(asked_, (std::vector<std::wstring>{L"Installed program", L"Delete permanently"}));
+    EXPECT_FALSE(Fixture::Exists(photos));
+    EXPECT_EQ(Child(*root, L"Photos"), nullptr);
+    EXPECT_EQ(wizardRan.size(), 1u);
+    AppState::Inventory = nullptr;
+    PumpUntil(AppState::ReloadAsync());
+}
+
+TEST_F(DiskUsagePageWindow, Screenshots) {
+    const std::wstring artifacts = Fixture::ArtifactsFolder() + L"\\disk";
+    for (int vi = 0; vi <= 1; ++vi) {
+        L::Vi = vi == 1;
+        if (page_) {
+            page_->Detach();
+            host_->Destroy();
+        }
+        DiskUsagePage& page = Open();
+        Scan(folder_.Path());
+        page.Select(page.Items()[1], true);
+        for (int dark = 1; dark >= 0; --dark) {
+            AppTheme::SetDark(dark == 1);
+            for (int sunburst = 0; sunburst <= 1; ++sunburst) {
+                page.SetMode(sunburst == 1);
+                PumpFor(80ms);
+                const std::wstring name = std::wstring(vi ? L"vi" : L"en") + (dark ? L"-dark" : L"-light") +
+                                          (sunburst ? L"-sunburst" : L"-treemap") + L".png";
+                EXPECT_TRUE(Fixture::ScreenPixels(host_->Hwnd()).SavePng(artifacts + L"\\" + name));
+            }
+            page.SetExpanded(true);
+            PumpFor(80ms);
+            EXPECT_TRUE(Fixture::ScreenPixels(host_->Hwnd())
+                            .SavePng(artifacts + L"\\" + (vi ? L"vi" : L"en") + (dark ? L"-dark" : L"-light") +
+                                     L"-fullscreen.png"));
+            page.SetExpanded(false);
+        }
+    }
+    AppTheme::SetDark(false);
+}
+
+}  // namespace
+}  // namespace Vantorel::Ui
