@@ -7,6 +7,7 @@
 #include "core/support/Text.h"
 #include "core/uninstall/StoreApps.h"
 #include "support/Fixtures.h"
+#include "support/StoreListing.h"
 #include "support/ScriptData.h"
 
 #include <gtest/gtest.h>
@@ -15,20 +16,8 @@ namespace Vantorel::Core {
 namespace {
 
 using Fixture::ToolRecorder;
-
-const std::wstring& PowerShellFolder() {
-    static const std::wstring folder = PathUtil::Combine(PathUtil::System32(), L"WindowsPowerShell\\v1.0");
-    return folder;
-}
-
-std::string Line(std::initializer_list<std::wstring_view> fields) {
-    std::wstring line;
-    for (const auto field : fields) {
-        if (!line.empty()) line += L'\t';
-        line += field;
-    }
-    return Text::ToUtf8(line) + "\r\n";
-}
+using Fixture::PowerShellFolder;
+using Fixture::StoreListingLine;
 
 class StoreAppsTest : public testing::Test {
 protected:
@@ -49,17 +38,17 @@ protected:
     }
 
     [[nodiscard]] std::string Listing() const {
-        return Line({L"Contoso.Calculator", L"Contoso.Calculator_1.2.0.0_x64__abc", L"Contoso.Calculator_abc",
+        return StoreListingLine({L"Contoso.Calculator", L"Contoso.Calculator_1.2.0.0_x64__abc", L"Contoso.Calculator_abc",
                      L"CN=\"Contoso, Ltd.\", O=Contoso", L"1.2.0.0", L"X64", packages_ / L"Calc", L"Store", L"False"}) +
-               Line({L"Microsoft.ZuneMusic", L"Microsoft.ZuneMusic_11.0_x64__8wekyb3d8bbwe",
+               StoreListingLine({L"Microsoft.ZuneMusic", L"Microsoft.ZuneMusic_11.0_x64__8wekyb3d8bbwe",
                      L"Microsoft.ZuneMusic_8wekyb3d8bbwe", L"CN=Microsoft Corporation, O=Microsoft Corporation",
                      L"11.0", L"X64", packages_ / L"Zune", L"Store", L"False"}) +
-               Line({L"Viet.Notes", L"Viet.Notes_2.0_neutral__v1", L"Viet.Notes_v1", L"CN=Vi\u1EC7t", L"2.0",
+               StoreListingLine({L"Viet.Notes", L"Viet.Notes_2.0_neutral__v1", L"Viet.Notes_v1", L"CN=Vi\u1EC7t", L"2.0",
                      L"Neutral", packages_ / L"Viet", L"Developer", L"False"}) +
-               Line({L"Microsoft.Windows.ShellExperienceHost", L"Microsoft.Windows.ShellExperienceHost_10.0_neutral_"
+               StoreListingLine({L"Microsoft.Windows.ShellExperienceHost", L"Microsoft.Windows.ShellExperienceHost_10.0_neutral_"
                      L"neutral_cw5n1h2txyewy", L"Microsoft.Windows.ShellExperienceHost_cw5n1h2txyewy",
                      L"CN=Microsoft Windows", L"10.0", L"Neutral", packages_ / L"Missing", L"System", L"True"}) +
-               Line({L"Broken", L"", L"Broken_x", L"CN=x", L"1", L"X64", packages_ / L"Calc", L"Store", L"False"});
+               StoreListingLine({L"Broken", L"", L"Broken_x", L"CN=x", L"1", L"X64", packages_ / L"Calc", L"Store", L"False"});
     }
 
     ToolRecorder powershell_{L"powershell", PowerShellFolder()};

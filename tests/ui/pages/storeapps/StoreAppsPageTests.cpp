@@ -25,6 +25,7 @@
 #include "ui/NodeSearch.h"
 #include "ui/pages/WizardPageFixture.h"
 #include "ui/pages/storeapps/StoreAppsPage.h"
+#include "support/StoreListing.h"
 
 namespace Vantorel::Ui {
 namespace {
@@ -34,6 +35,8 @@ using Fixture::ById;
 using Fixture::PumpFor;
 using Fixture::PumpUntil;
 using Fixture::ToolRecorder;
+using Fixture::PowerShellFolder;
+using Fixture::StoreListingLine;
 using Core::StoreApp;
 
 // A 16 x 16 PNG, as a package's logo file holds one.
@@ -41,21 +44,6 @@ constexpr char kLogoPng[] =
     "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x10\x00\x00\x00\x10\x08\x06\x00\x00"
     "\x00\x1f\xf3\xff\x61\x00\x00\x00\x19\x49\x44\x41\x54\x78\x9c\x63\x38\x61\xa3\xf1\x9f\x12\xcc\x30\x6a\xc0\xa8\x01"
     "\xa3\x06\x0c\x17\x03\x00\x55\x99\x2b\x1f\xbc\x13\x99\x55\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
-
-const std::wstring& PowerShellFolder() {
-    static const std::wstring folder =
-        Core::PathUtil::Combine(Core::PathUtil::System32(), L"WindowsPowerShell\\v1.0");
-    return folder;
-}
-
-std::string Line(std::initializer_list<std::wstring_view> fields) {
-    std::wstring line;
-    for (const auto field : fields) {
-        if (!line.empty()) line += L'\t';
-        line += field;
-    }
-    return Core::Text::ToUtf8(line) + "\r\n";
-}
 
 class StoreAppsPageWindow : public Fixture::WizardPageFixture {
 protected:
@@ -74,18 +62,18 @@ protected:
     // removable ones.
     [[nodiscard]] std::string Listing(int extra = 0) const {
         std::string listing =
-            Line({L"Contoso.Calculator", L"Contoso.Calculator_1.2_x64__abc", L"Contoso.Calculator_abc",
+            StoreListingLine({L"Contoso.Calculator", L"Contoso.Calculator_1.2_x64__abc", L"Contoso.Calculator_abc",
                   L"CN=Contoso", L"1.2", L"X64", packages_ / L"Calc", L"Store", L"False"}) +
-            Line({L"Microsoft.ZuneMusic", L"Microsoft.ZuneMusic_11.0_x64__8we", L"Microsoft.ZuneMusic_8we",
+            StoreListingLine({L"Microsoft.ZuneMusic", L"Microsoft.ZuneMusic_11.0_x64__8we", L"Microsoft.ZuneMusic_8we",
                   L"CN=Microsoft Corporation", L"11.0", L"X64", packages_ / L"Zune", L"Store", L"False"}) +
-            Line({L"Microsoft.Windows.ShellExperienceHost", L"Microsoft.Windows.ShellExperienceHost_10.0_neutral__cw5",
+            StoreListingLine({L"Microsoft.Windows.ShellExperienceHost", L"Microsoft.Windows.ShellExperienceHost_10.0_neutral__cw5",
                   L"Microsoft.Windows.ShellExperienceHost_cw5", L"CN=Microsoft Windows", L"10.0", L"Neutral",
                   packages_ / L"Missing", L"System", L"True"}) +
-            Line({L"Contoso.Locked", L"Contoso.Locked_1.0_x64__abc", L"Contoso.Locked_abc", L"CN=Contoso", L"1.0",
+            StoreListingLine({L"Contoso.Locked", L"Contoso.Locked_1.0_x64__abc", L"Contoso.Locked_abc", L"CN=Contoso", L"1.0",
                   L"X64", packages_ / L"Missing", L"Store", L"True"});
         for (int i = 1; i <= extra; ++i) {
             const std::wstring name = L"Contoso.Extra" + std::to_wstring(i);
-            listing += Line({name, name + L"_1.0_x64__abc", name + L"_abc", L"CN=Contoso", L"1.0", L"X64",
+            listing += StoreListingLine({name, name + L"_1.0_x64__abc", name + L"_abc", L"CN=Contoso", L"1.0", L"X64",
                              packages_ / L"Missing", L"Store", L"False"});
         }
         return listing;
