@@ -1,3 +1,3 @@
 list(APPEND PORTABLE
   FolderEmptier.cpp
-  SystemSpacesRules.cpp)
+  SystemSpaces.cpp)

@@ -1,152 +1,91 @@
-#include "core/uninstall/UninstallRunner.h"
-
-#include "core/base/PathUtil.h"
-#include "support/Fixtures.h"
+// The command builder's rules over a machine made of a file list, as the fuzzer drives them.
+#include "core/support/Text.h"
+#include "core/uninstall/UninstallCommand.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace Vantorel::Core {
 namespace {
 
-using Fixture::TempFolder;
-
-constexpr const wchar_t* kInno = L"/VERYSILENT /SUPPRESSMSGBOXES /NORESTART";
-constexpr const wchar_t* kCode = L"{6A1D2C3B-4E5F-4A7B-8C9D-0E1F2A3B4C5D}";
-
-std::wstring System32(std::wstring_view name) { return PathUtil::Combine(PathUtil::System32(), name); }
-
-// Uninstallers whose contents name their maker, in a folder whose name holds a blank.
-class UninstallCommandTest : public testing::Test {
-protected:
-    UninstallCommandTest() {
-        dir_ = folder_.MakeFolder(L"App Folder");
-        nsis_ = folder_.Write(L"App Folder\\uninst.exe", "MZ...Nullsoft Install System v3.08...");
-        inno_ = folder_.Write(L"App Folder\\remove.exe", "MZ...Inno Setup Setup Data (6.2.0)...");
-        unins_ = folder_.Write(L"App Folder\\unins000.exe", "MZ nothing to see");
-        plain_ = folder_.Write(L"App Folder\\plain.exe", "MZ nothing to see");
+// Files exist by exact name; like Windows, a lookup reads a name only up to its first NUL.
+class ListHost final : public CommandHost {
+public:
+    std::wstring Expand(std::wstring_view text, bool) const override {
+        return Text::ReplaceAll(text, L"%APP%", L"C:\\Program Files\\App");
+    }
+    bool FileExists(std::wstring_view path) const override {
+        return files_.count(Text::ToLower(path.substr(0, path.find(L'\0')))) != 0;
+    }
+    std::wstring System32() const override { return L"C:\\Windows\\System32"; }
+    std::wstring GuessSilentSwitch(const std::wstring& executable) const override {
+        return Text::IEndsWith(executable, L"uninst.exe") ? L"/S" : L"";
     }
 
-    static ProgramEntry Entry(std::wstring uninstall, std::wstring quiet = {}) {
-        ProgramEntry entry;
-        entry.DisplayName = L"App";
-        entry.UninstallString = std::move(uninstall);
-        entry.QuietUninstallString = std::move(quiet);
-        return entry;
-    }
-    static std::pair<std::wstring, std::wstring> Built(const ProgramEntry& entry, bool quiet) {
-        const auto command = UninstallRunner::BuildCommand(entry, quiet);
-        if (!command) return {L"<none>", L""};
-        return {command->Executable, command->Arguments};
-    }
-
-    TempFolder folder_;
-    std::wstring dir_, nsis_, inno_, unins_, plain_;
+private:
+    std::set<std::wstring> files_{L"c:\\windows\\system32\\msiexec.exe", L"c:\\windows\\system32\\cmd.exe",
+                                  L"c:\\program files\\app\\uninst.exe"};
 };
 
-TEST_F(UninstallCommandTest, EachKindOfRegistrationSilentAndNormal) {
-    ::SetEnvironmentVariableW(L"VANTOREL_APP_DIR", dir_.c_str());
+std::wstring Built(const UninstallSource& source, bool quiet) {
+    const auto command = UninstallCommands::Build(source, quiet, ListHost());
+    return command ? command->Executable + L" | " + command->Arguments : L"<none>";
+}
+
+UninstallSource Command(std::wstring text) {
+    UninstallSource source;
+    source.UninstallString = std::move(text);
+    return source;
+}
+
+TEST(UninstallCommandRules, NulsNeverReachTheCommand) {
+    const std::wstring nul(1, L'\0');
     struct Case {
-        const char* what;
-        ProgramEntry entry;
-        std::pair<std::wstring, std::wstring> silent, normal;
+        std::wstring Text, Expected;
     };
-    ProgramEntry msi = Entry(L"\"" + plain_ + L"\" /whatever");
-    msi.IsMsi = true;
-    msi.ProductCode = kCode;
     const Case cases[] = {
-        {"Windows Installer product, whatever its UninstallString says", msi,
-         {System32(L"msiexec.exe"), L"/X" + std::wstring(kCode) + L" /qn /norestart"},
-         {System32(L"msiexec.exe"), L"/X" + std::wstring(kCode) + L" /norestart"}},
-        {"quiet command used unchanged in silent mode", Entry(L"\"" + nsis_ + L"\"", L"\"" + inno_ + L"\" /SILENT /LOG"),
-         {inno_, L"/SILENT /LOG"},
-         {nsis_, L""}},
-        {"NSIS uninstaller gets /S", Entry(L"\"" + nsis_ + L"\""), {nsis_, L"/S"}, {nsis_, L""}},
-        {"Inno Setup text gets the Inno switch", Entry(L"\"" + inno_ + L"\" /LOG"), {inno_, L"/LOG " + std::wstring(kInno)},
-         {inno_, L"/LOG"}},
-        {"unins000.exe by its name alone", Entry(unins_), {unins_, kInno}, {unins_, L""}},
-        {"unknown maker gets nothing", Entry(L"\"" + plain_ + L"\" /x"), {plain_, L"/x"}, {plain_, L"/x"}},
-        {"MsiExec on a non-Installer row resolves to the system folder", Entry(L"MsiExec.exe /X" + std::wstring(kCode)),
-         {System32(L"MsiExec.exe"), L"/X" + std::wstring(kCode)},
-         {System32(L"MsiExec.exe"), L"/X" + std::wstring(kCode)}},
-        {"bare name without .exe", Entry(L"rundll32 shell32.dll,Control_RunDLL"),
-         {System32(L"rundll32.exe"), L"shell32.dll,Control_RunDLL"},
-         {System32(L"rundll32.exe"), L"shell32.dll,Control_RunDLL"}},
-        {"found only by adding .exe keeps its arguments", Entry(dir_ + L"\\plain /remove /all"),
-         {plain_, L"/remove /all"},
-         {plain_, L"/remove /all"}},
-        {"found only by adding .exe, no arguments", Entry(dir_ + L"\\uninst"), {nsis_, L"/S"}, {nsis_, L""}},
-        {"environment variables expanded", Entry(L"\"%VANTOREL_APP_DIR%\\uninst.exe\" /x"), {nsis_, L"/x /S"},
-         {nsis_, L"/x"}},
-        {"missing file", Entry(L"\"" + dir_ + L"\\gone.exe\" /S"), {L"<none>", L""}, {L"<none>", L""}},
-        {"blank command", Entry(L"   "), {L"<none>", L""}, {L"<none>", L""}},
-        {"bare name that is not a system tool", Entry(L"uninst.exe /S"), {L"<none>", L""}, {L"<none>", L""}},
-        {"relative path", Entry(L"App Folder\\uninst.exe"), {L"<none>", L""}, {L"<none>", L""}},
-        {"network path", Entry(L"\"\\\\server\\share\\uninst.exe\""), {L"<none>", L""}, {L"<none>", L""}},
+        // Tested as "cmd.exe", it would have been started with the NUL and the rest in its path.
+        {L"cmd.exe" + nul + L"junk /c", L"C:\\Windows\\System32\\cmd.exe | "},
+        {L"cmd" + nul + L".exe", L"C:\\Windows\\System32\\cmd.exe | "},
+        {L"\"C:\\Program Files\\App\\uninst.exe" + nul + L"x\" /x", L"C:\\Program Files\\App\\uninst.exe | "},
+        {L"C:\\Program Files\\App\\uninst.exe /x" + nul + L"/evil", L"C:\\Program Files\\App\\uninst.exe | /x"},
+        {nul + L"cmd.exe", L"<none>"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Built(c.entry, true), c.silent) << c.what;
-        EXPECT_EQ(Built(c.entry, false), c.normal) << c.what;
+        EXPECT_EQ(Built(Command(c.Text), false), c.Expected) << Text::ToUtf8(Text::OneLine(c.Text));
     }
 }
 
-TEST_F(UninstallCommandTest, BareNameIsNeverLeftToTheSearch) {
-    // Copies planted in the current folder and in the program's folder must never run.
-    const std::wstring planted = L"vantorel-planted-uninstaller.exe";
-    folder_.Write(L"App Folder\\" + planted, "MZ");
-    wchar_t previous[MAX_PATH];
-    ::GetCurrentDirectoryW(MAX_PATH, previous);
-    ::SetCurrentDirectoryW(dir_.c_str());
-    ProgramEntry entry = Entry(planted + L" /S");
-    entry.InstallLocation = dir_;
-    const auto command = UninstallRunner::BuildCommand(entry, true);
-    ::SetCurrentDirectoryW(previous);
-    EXPECT_FALSE(command);
-}
-
-TEST(UninstallArgsAfter, WhereTheArgumentsBegin) {
+TEST(UninstallCommandRules, BareNamesOnlyFromTheSystemFolder) {
     struct Case {
-        const wchar_t* command;
-        const wchar_t* executable;
-        const wchar_t* args;
+        std::wstring Text, Expected;
     };
     const Case cases[] = {
-        {L"\"C:\\App\\u.exe\" /LOG", L"C:\\App\\u.exe", L"/LOG"},
-        {L"  \"C:\\App\\u.exe\"", L"C:\\App\\u.exe", L""},
-        {L"\"C:\\App\\u.exe /x", L"C:\\App\\u.exe /x", L""},  // no closing quote
-        {L"C:\\App\\u.exe /x /y ", L"C:\\App\\u.exe", L"/x /y"},
-        {L"c:\\app\\U.EXE /x", L"C:\\App\\u.exe", L"/x"},
-        {L"C:\\My App\\u /x", L"C:\\My App\\u.exe", L"/x"},
-        {L"C:\\My App\\u", L"C:\\My App\\u.exe", L""},
-        {L"C:\\My App\\uninstaller /x", L"C:\\My App\\u.exe", L""},  // another name: no .exe to cut at
-        {L"C:\\Other\\run.exe --remove", L"C:\\App\\u.exe", L"--remove"},
-        {L".exe /x", L"C:\\App\\u.exe", L""},
-        {L"", L"", L""},
+        {L"cmd /c exit", L"C:\\Windows\\System32\\cmd.exe | /c exit"},
+        {L"CMD.EXE", L"C:\\Windows\\System32\\CMD.EXE | "},
+        {L"uninst.exe /S", L"<none>"},
+        {L"..\\cmd.exe", L"<none>"},
+        {L"cmd?.exe", L"<none>"},
+        {L"cmd*", L"<none>"},
+        {L"\"%APP%\\uninst.exe\" /x", L"C:\\Program Files\\App\\uninst.exe | /x"},
+        {L"%APP%\\uninst.exe", L"C:\\Program Files\\App\\uninst.exe | "},
+        {L"\\\\server\\share\\uninst.exe", L"<none>"},
     };
-    for (const auto& c : cases) EXPECT_EQ(UninstallRunner::ArgsAfter(c.command, c.executable), c.args) << c.command;
+    for (const auto& c : cases) EXPECT_EQ(Built(Command(c.Text), false), c.Expected) << Text::ToUtf8(c.Text);
+    EXPECT_EQ(Built(Command(L"%APP%\\uninst.exe /x"), true), L"C:\\Program Files\\App\\uninst.exe | /x /S");
 }
 
-TEST(UninstallSilentSwitch, MakerMarkersAndLimits) {
-    TempFolder folder;
-    EXPECT_EQ(UninstallRunner::GuessSilentSwitch(folder.Write(L"both.exe", "Inno Setup ... NSIS")), L"/S");
-    EXPECT_EQ(UninstallRunner::GuessSilentSwitch(folder.Write(L"nsis.exe", "xxNSISxx")), L"/S");
-    EXPECT_EQ(UninstallRunner::GuessSilentSwitch(folder.Write(L"lower.exe", "nullsoft inno setup")), L"");
-    EXPECT_EQ(UninstallRunner::GuessSilentSwitch(folder.Write(L"UNINS001.EXE", "")), kInno);
-    EXPECT_EQ(UninstallRunner::GuessSilentSwitch(folder.Write(L"unins.exe", "")), L"");
-    EXPECT_EQ(UninstallRunner::GuessSilentSwitch(folder / L"missing.exe"), L"");
-    // Only the first 4 MiB are searched.
-    std::string big(UninstallRunner::MaxProbeBytes, 'x');
-    EXPECT_EQ(UninstallRunner::GuessSilentSwitch(folder.Write(L"late.exe", big + "Nullsoft")), L"");
-    big.replace(big.size() - 8, 8, "Nullsoft");
-    EXPECT_EQ(UninstallRunner::GuessSilentSwitch(folder.Write(L"edge.exe", big + "tail")), L"/S");
-}
-
-TEST(UninstallSafeDir, OwnFolderOrSystemFolder) {
-    TempFolder folder;
-    const std::wstring exe = folder.Write(L"Sub\\u.exe");
-    EXPECT_EQ(UninstallRunner::SafeDir(exe), folder / L"Sub");
-    EXPECT_EQ(UninstallRunner::SafeDir(folder / L"Gone\\u.exe"), PathUtil::System32());
-    EXPECT_EQ(UninstallRunner::SafeDir(L"u.exe"), PathUtil::System32());
-    EXPECT_EQ(UninstallRunner::SafeDir(L""), PathUtil::System32());
+TEST(UninstallCommandRules, OnlyAWellFormedProductCodeReachesMsiexec) {
+    UninstallSource msi = Command(L"cmd.exe /c fallback");
+    msi.IsMsi = true;
+    msi.ProductCode = L"{6a1d2c3b-4e5f-4a7b-8c9d-0e1f2a3b4c5d}";
+    EXPECT_EQ(Built(msi, true), L"C:\\Windows\\System32\\msiexec.exe | /X{6A1D2C3B-4E5F-4A7B-8C9D-0E1F2A3B4C5D} /qn /norestart");
+    for (const wchar_t* code : {L"{6A1D2C3B-4E5F-4A7B-8C9D-0E1F2A3B4C5D} /i C:\\evil.msi", L"{{6A1D2C3B-4E5F-4A7B-8C9D-0E1F2A3B4C5D}}",
+                                L"", L"not a code"}) {
+        msi.ProductCode = code;
+        EXPECT_EQ(Built(msi, false), L"C:\\Windows\\System32\\cmd.exe | /c fallback") << Text::ToUtf8(code);
+    }
 }
 
 }  // namespace

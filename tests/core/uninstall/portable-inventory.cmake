@@ -1,4 +1,4 @@
 list(APPEND PORTABLE
   InstallDateTests.cpp
   ProductCodeTests.cpp
-  UninstallCommandRulesTests.cpp)
+  UninstallCommandTests.cpp)
