@@ -40,20 +40,20 @@ RegLoc Location(std::wstring_view text) {
     throw std::runtime_error("unknown hive");
 }
 
-Leftover Item(std::wstring_view spec) {
+Leftover Item(std::wstring_view argument) {
     Leftover item;
     item.Certain = item.Selected = true;
-    if (spec.starts_with(L"key:")) {
+    if (argument.starts_with(L"key:")) {
         item.Kind = LeftoverKind::RegistryKey;
-        item.Key = Location(spec.substr(4));
-    } else if (spec.starts_with(L"value:")) {
-        const size_t bar = spec.find(L'|');
+        item.Key = Location(argument.substr(4));
+    } else if (argument.starts_with(L"value:")) {
+        const size_t bar = argument.find(L'|');
         item.Kind = LeftoverKind::RegistryValue;
-        item.Key = Location(spec.substr(6, bar - 6));
-        item.ValueName = std::wstring(spec.substr(bar + 1));
-    } else if (spec.starts_with(L"file:")) {
+        item.Key = Location(argument.substr(6, bar - 6));
+        item.ValueName = std::wstring(argument.substr(bar + 1));
+    } else if (argument.starts_with(L"file:")) {
         item.Kind = LeftoverKind::File;
-        item.Path = std::wstring(spec.substr(5));
+        item.Path = std::wstring(argument.substr(5));
     } else {
         throw std::runtime_error("unknown item");
     }
