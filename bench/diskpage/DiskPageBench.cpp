@@ -18,7 +18,7 @@
 #include "ui/controls/EditNode.h"
 #include "ui/kit/BenchPage.h"
 #include "ui/pages/PageHostWindow.h"
-#include "ui/pages/disk/DiskUsagePage.h"
+#include "ui/tools/DiskUsagePage.h"
 #include "ui/tools/SunburstView.h"
 #include "ui/tools/TreemapView.h"
 

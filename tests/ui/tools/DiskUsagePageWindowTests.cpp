@@ -27,7 +27,7 @@
 #include "ui/kit/KitFixture.h"
 #include "ui/layout/Visuals.h"
 #include "ui/pages/PageHostWindow.h"
-#include "ui/pages/disk/DiskUsagePage.h"
+#include "ui/tools/DiskUsagePage.h"
 #include "ui/tools/SunburstView.h"
 #include "ui/tools/TreemapView.h"
 

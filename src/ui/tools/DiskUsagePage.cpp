@@ -1,4 +1,4 @@
-#include "ui/pages/disk/DiskUsagePage.h"
+#include "ui/tools/DiskUsagePage.h"
 
 #include <windows.h>
 
