@@ -93,7 +93,7 @@ private:
     // What the queue says about the programs whose uninstaller did not run as asked.
     [[nodiscard]] std::vector<std::wstring> QueueNotes() const;
     static void AddQueueNotes(StackNode& lines, const std::vector<std::wstring>& notes);
-    static void RestartNow();
+    [[nodiscard]] Task<> RestartNow();
 
     // The buttons of a step: right-aligned, 8 apart; null entries skipped.
     template <class... B>

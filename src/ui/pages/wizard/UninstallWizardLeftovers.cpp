@@ -250,7 +250,8 @@ void UninstallWizard::ShowResult(const Core::CleanReport& report) {
     std::unique_ptr<ButtonNode> restart;
     if (result.scheduled) {
         restart = Kit::Btn(
-            L::T(L"Restart now").c_str(), CommonIcons::Restart, BtnClass::Warn, [] { RestartNow(); }, 38);
+            L::T(L"Restart now").c_str(), CommonIcons::Restart, BtnClass::Warn,
+            Action([](UninstallWizard& wizard) { Fire(wizard.RestartNow()); }), 38);
         restart->id = L"wizard.restart";
     }
     auto close = Kit::Btn(L::T(L"Close").c_str(), {}, BtnClass::Accent, Action(&UninstallWizard::Close), 38);
@@ -273,10 +274,14 @@ void UninstallWizard::AddQueueNotes(StackNode& lines, const std::vector<std::wst
     }
 }
 
-void UninstallWizard::RestartNow() {
-    // The tool is started off the UI thread: the window stays responsive while Windows takes
-    // its five seconds. The user asked for it with the button; its outcome is not shown.
-    RunBackground([] { (void)Core::Processes::Run(Core::SafeMode::ShutdownPath(), L"/r /t 5", 10000, false); });
+Task<> UninstallWizard::RestartNow() {
+    auto self = shared_from_this();
+    // The tool runs off the UI thread: the window stays responsive while Windows takes its
+    // five seconds. A refusal (no shutdown right, a restart already pending) must be said:
+    // the queued deletions wait for a restart the user now believes is under way.
+    const std::optional<std::wstring> failed = co_await Worker([] { return Core::SafeMode::Restart(); });
+    if (!failed || !IsOpen()) co_return;
+    co_await Kit::Error(Hwnd(), L::T(L"Windows did not restart"), *failed);
 }
 
 }  // namespace Vantorel::Ui

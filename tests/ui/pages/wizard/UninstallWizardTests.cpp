@@ -556,9 +556,23 @@ TEST_F(WizardWindow, ResultPageListsFortyErrorsAndOffersTheRestartWhenSomethingW
     EXPECT_NE(wizard->Content().Find(L"wizard.restartBadge"), nullptr);
     EXPECT_EQ(TextOf(wizard, L"wizard.backup"), L"Backup: C:\\ProgramData\\Vantorel\\Backups\\probe");
 
+    // Windows refusing the restart is said, not swallowed: the queued items still wait for one.
+    shutdown.AnswerCall(1, 1190, "A system shutdown has already been scheduled.(1190)");
+    std::vector<Kit::AskSpec> asked;
+    Kit::AnswerHook = [&](const Kit::AskSpec& request) -> std::optional<int> {
+        asked.push_back(request);
+        return 0;
+    };
     Get<ButtonNode>(wizard, L"wizard.restart").Click();
-    ASSERT_TRUE(PumpUntil([&] { return shutdown.Calls().size() == 1; }));
-    EXPECT_EQ(shutdown.Calls()[0], L"/r /t 5");
+    ASSERT_TRUE(PumpUntil([&] { return asked.size() == 1; }));
+    EXPECT_EQ(asked[0].title, L"Windows did not restart");
+    EXPECT_NE(asked[0].message.find(L"already been scheduled"), std::wstring::npos) << asked[0].message;
+
+    Get<ButtonNode>(wizard, L"wizard.restart").Click();
+    ASSERT_TRUE(PumpUntil([&] { return shutdown.Calls().size() == 2; }));
+    EXPECT_EQ(shutdown.Calls(), (std::vector<std::wstring>{L"/r /t 5", L"/r /t 5"}));
+    PumpFor(200ms);
+    EXPECT_EQ(asked.size(), 1u) << "a restart under way asks nothing";
     EXPECT_TRUE(wizard->IsOpen());
     EXPECT_TRUE(UiErrors().empty());
 }

@@ -1,2 +1,0 @@
-list(APPEND PORTABLE
-  ExplorerRestartPlanTests.cpp)
