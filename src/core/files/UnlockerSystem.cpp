@@ -1,7 +1,9 @@
 // The real Windows calls behind the force-delete engine.
 #include "core/files/UnlockerSystem.h"
 
+#include "core/base/AppLog.h"
 #include "core/base/PathUtil.h"
+#include "core/processes/ExplorerRestart.h"
 #include "core/processes/Processes.h"
 #include "core/processes/ServiceTools.h"
 
@@ -244,7 +246,12 @@ std::vector<std::wstring> RealUnlockerSystem::EndProcessesUnder(const std::wstri
     return Processes::KillUnder({folder}, {});
 }
 
-void RealUnlockerSystem::RestartShell() { (void)Processes::OpenShell(PathUtil::Combine(PathUtil::Windows(), L"explorer.exe")); }
+void RealUnlockerSystem::RestartShell() {
+    // Started as the signed-in user: an Explorer started the ordinary way from here would run
+    // as administrator and hand those rights to everything the user opens from the desktop.
+    if (auto refused = ExplorerRestart::StartNew())
+        AppLog::Write(L"Windows Explorer was closed to free a file and could not be started again: " + *refused);
+}
 
 void RealUnlockerSystem::Pause(DWORD milliseconds) { ::Sleep(milliseconds); }
 

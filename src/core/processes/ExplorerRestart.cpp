@@ -1,4 +1,4 @@
-#include "tools/maintenance/ExplorerRestart.h"
+#include "core/processes/ExplorerRestart.h"
 
 #include "core/support/Text.h"
 

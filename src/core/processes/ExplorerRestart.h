@@ -1,5 +1,6 @@
 #pragma once
-// Which Explorer processes a restart of the shell ends, and whose rights the new one gets.
+// Restarting Windows Explorer: which Explorer processes a restart of the shell ends, and
+// whose rights the new one gets.
 // Only the shells of this program's own session are ended (other signed-in users keep
 // theirs), and the new shell must run with the signed-in user's normal rights: an elevated
 // Explorer would hand administrator rights to everything the user opens from it.
@@ -38,6 +39,14 @@ struct ExplorerRestartPlan {
 
 class ExplorerRestart {
 public:
+    // Ends the Explorer shells of this session and starts a new one with the signed-in user's
+    // normal rights, never with this program's administrator token. Logs what it did.
+    static void Run();
+    // Starts a new shell, after one was ended elsewhere (a process closed because it locked a
+    // file), in the same way: with the signed-in user's normal rights, or not at all. Nothing,
+    // or why it did not start.
+    [[nodiscard]] static std::optional<std::wstring> StartNew();
+
     [[nodiscard]] static ExplorerRestartPlan Plan(const std::vector<SessionProcess>& processes, uint32_t ownSession,
                                                   TokenRights ownRights);
     [[nodiscard]] static bool IsExplorer(const std::wstring& name);

@@ -1,13 +1,13 @@
 // Restarting Windows Explorer: the shells of this session are ended and a new one is started
 // with the token one of them had, which carries the signed-in user's normal rights.
-#include "tools/maintenance/SystemMaintenance.h"
+#include "core/processes/ExplorerRestart.h"
 
 #include "core/base/AppLog.h"
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
 #include "core/base/WinError.h"
+#include "core/processes/Processes.h"
 #include "core/support/Text.h"
-#include "tools/maintenance/ExplorerRestart.h"
 
 #include <userenv.h>
 
@@ -151,7 +151,7 @@ ShellStart PlanShellStart() {
 
 }  // namespace
 
-void SystemMaintenance::RestartExplorer() {
+void ExplorerRestart::Run() {
     try {
         const ShellStart start = PlanShellStart();
         // The shells are ended only when a new one can be started in their place.
@@ -171,7 +171,7 @@ void SystemMaintenance::RestartExplorer() {
     }
 }
 
-std::optional<std::wstring> SystemMaintenance::StartExplorer() {
+std::optional<std::wstring> ExplorerRestart::StartNew() {
     try {
         const ShellStart start = PlanShellStart();
         if (start.Refusal) return start.Refusal;

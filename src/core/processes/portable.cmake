@@ -1,4 +1,5 @@
 list(APPEND PORTABLE
+  ExplorerRestart.cpp
   OutputLines.cpp
   OutputTail.cpp
   ProcessTree.cpp

@@ -33,14 +33,6 @@ public:
     static int32_t RunStreaming(const std::wstring& file, std::wstring_view arguments, const LineHandler& onLine,
                                 std::stop_token token, Processes::OutputEncoding encoding);
 
-    // Ends the Explorer shells of this session and starts a new one with the signed-in user's
-    // normal rights, never with this program's administrator token. Logs what it did.
-    static void RestartExplorer();
-    // Starts a new shell, after one was ended elsewhere (a process closed because it locked a
-    // file), in the same way: with the signed-in user's normal rights, or not at all. Nothing,
-    // or why it did not start.
-    [[nodiscard]] static std::optional<std::wstring> StartExplorer();
-
     // Finds the SSDs, their lettered volumes, and re-trims each verbosely (after the prefix that
     // every PowerShell script of the program gets).
     static constexpr std::wstring_view TrimScript =

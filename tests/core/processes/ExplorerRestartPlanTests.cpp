@@ -1,6 +1,6 @@
 // Which shells a restart ends and whose rights the new one gets, including the cases Wine
 // cannot produce: other sessions, split tokens, unreadable shells.
-#include "tools/maintenance/ExplorerRestart.h"
+#include "core/processes/ExplorerRestart.h"
 
 #include <gtest/gtest.h>
 

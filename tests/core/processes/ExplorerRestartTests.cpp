@@ -1,7 +1,7 @@
 // Restarting Explorer in the test prefix: the shells of this session (stand-ins named
 // explorer.exe, and Wine's own) are ended, and the Windows folder's explorer.exe (a recorder
 // here) is started again. Its own suite: it ends the prefix's Explorer.
-#include "tools/maintenance/SystemMaintenance.h"
+#include "core/processes/ExplorerRestart.h"
 
 #include "core/base/AppLog.h"
 #include "core/base/Handles.h"
@@ -39,13 +39,29 @@ TEST(ExplorerRestart, EndsTheShellsAndStartsOneAgain) {
     const auto first = Fixture::StartProgram(standIn, L"--sleep 120000");
     const auto second = Fixture::StartProgram(standIn, L"--sleep 120000");
 
-    SystemMaintenance::RestartExplorer();
+    ExplorerRestart::Run();
 
     EXPECT_EQ(::WaitForSingleObject(first.get(), 30000), WAIT_OBJECT_0);
     EXPECT_EQ(::WaitForSingleObject(second.get(), 30000), WAIT_OBJECT_0);
     EXPECT_EQ(PlainStarts(explorer), 1u);
     const std::wstring log = Text::FromUtf8(Fixture::ReadBytes(AppLog::CurrentFile()));
     EXPECT_NE(log.find(L"Optimizer: restarted Windows Explorer"), std::wstring::npos);
+}
+
+// After a locker was closed: a new shell is started, and the shells that still run are left.
+TEST(ExplorerRestart, StartNewStartsTheWindowsFoldersExplorerAndEndsNothing) {
+    TempFolder temp;
+    const std::wstring standIn = temp / L"explorer.exe";
+    ASSERT_TRUE(::CopyFileW(Fixture::ProgramPath(L"proctree").c_str(), standIn.c_str(), FALSE));
+    ToolRecorder explorer(L"explorer", PathUtil::Windows());
+    explorer.Answer(0);
+    const auto running = Fixture::StartProgram(standIn, L"--sleep 120000");
+
+    EXPECT_EQ(ExplorerRestart::StartNew(), std::nullopt);
+
+    EXPECT_EQ(PlainStarts(explorer), 1u);
+    EXPECT_EQ(::WaitForSingleObject(running.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    ::TerminateProcess(running.get(), 0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 list(APPEND PORTABLE
+  ExplorerRestartPlanTests.cpp
   OutputLinesTests.cpp
   OutputTailTests.cpp
   ProcessTreeTests.cpp

@@ -9,6 +9,7 @@
 #include "core/base/Settings.h"
 #include "core/base/LocalTime.h"
 #include "core/base/PathUtil.h"
+#include "core/processes/ExplorerRestart.h"
 #include "core/processes/Processes.h"
 #include "core/shell/RestorePoint.h"
 #include "core/support/Text.h"
@@ -650,7 +651,7 @@ Task<> OptimizerPage::ShowTweakResult(std::wstring message, bool explorer) {
         false);
     if (!page) co_return;
     if (restart)
-        co_await Worker([] { Core::SystemMaintenance::RestartExplorer(); });
+        co_await Worker([] { Core::ExplorerRestart::Run(); });
     else
         (void)co_await Kit::Info(Owner(), L::T(L"Windows optimizer"), std::move(message));
 }
@@ -774,7 +775,7 @@ Task<> OptimizerPage::RunMaintAsync(MaintCommand command) {
 
 Task<> OptimizerPage::RestartExplorerAsync() {
     const auto page = Hold();
-    co_await Worker([] { Core::SystemMaintenance::RestartExplorer(); });
+    co_await Worker([] { Core::ExplorerRestart::Run(); });
     if (page) maintLog_->AppendLine(MaintenanceModel::ExplorerRestarted(TimeNow()));
 }
 

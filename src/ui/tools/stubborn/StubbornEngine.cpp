@@ -7,8 +7,7 @@
 #include "core/safety/Safety.h"
 #include "core/shell/SafeMode.h"
 #include "core/support/Text.h"
-#include "tools/maintenance/ExplorerRestart.h"
-#include "tools/maintenance/SystemMaintenance.h"
+#include "core/processes/ExplorerRestart.h"
 
 namespace Vantorel::Ui {
 
@@ -25,7 +24,7 @@ StubbornEngine StubbornEngine::Real() {
         return Core::RealUnlockerSystem::Instance().EndProcess(locker);
     };
     engine.StopService = [](const std::wstring& service) { (void)Core::ServiceTools::Stop(service); };
-    engine.StartShell = [] { return Core::SystemMaintenance::StartExplorer(); };
+    engine.StartShell = [] { return Core::ExplorerRestart::StartNew(); };
     engine.RestartWindows = [] { return Core::SafeMode::Restart(); };
     return engine;
 }
