@@ -30,36 +30,41 @@ size_t PlainStarts(const ToolRecorder& recorder) {
     return 0;
 }
 
-TEST(ExplorerRestart, EndsTheShellsAndStartsOneAgain) {
+// Shells that run: stand-ins named explorer.exe, and the Windows folder's Explorer a recorder.
+struct RunningShells {
     TempFolder temp;
-    const std::wstring standIn = temp / L"explorer.exe";
-    ASSERT_TRUE(::CopyFileW(Fixture::ProgramPath(L"proctree").c_str(), standIn.c_str(), FALSE));
-    ToolRecorder explorer(L"explorer", PathUtil::Windows());
-    explorer.Answer(0);
-    const auto first = Fixture::StartProgram(standIn, L"--sleep 120000");
-    const auto second = Fixture::StartProgram(standIn, L"--sleep 120000");
+    std::wstring standIn = temp / L"explorer.exe";
+    ToolRecorder explorer{L"explorer", PathUtil::Windows()};
+
+    RunningShells() {
+        EXPECT_TRUE(::CopyFileW(Fixture::ProgramPath(L"proctree").c_str(), standIn.c_str(), FALSE));
+        explorer.Answer(0);
+    }
+    [[nodiscard]] UniqueHandle Start() const { return Fixture::StartProgram(standIn, L"--sleep 120000"); }
+};
+
+TEST(ExplorerRestart, EndsTheShellsAndStartsOneAgain) {
+    RunningShells shells;
+    const auto first = shells.Start();
+    const auto second = shells.Start();
 
     ExplorerRestart::Run();
 
     EXPECT_EQ(::WaitForSingleObject(first.get(), 30000), WAIT_OBJECT_0);
     EXPECT_EQ(::WaitForSingleObject(second.get(), 30000), WAIT_OBJECT_0);
-    EXPECT_EQ(PlainStarts(explorer), 1u);
+    EXPECT_EQ(PlainStarts(shells.explorer), 1u);
     const std::wstring log = Text::FromUtf8(Fixture::ReadBytes(AppLog::CurrentFile()));
     EXPECT_NE(log.find(L"Optimizer: restarted Windows Explorer"), std::wstring::npos);
 }
 
 // After a locker was closed: a new shell is started, and the shells that still run are left.
 TEST(ExplorerRestart, StartNewStartsTheWindowsFoldersExplorerAndEndsNothing) {
-    TempFolder temp;
-    const std::wstring standIn = temp / L"explorer.exe";
-    ASSERT_TRUE(::CopyFileW(Fixture::ProgramPath(L"proctree").c_str(), standIn.c_str(), FALSE));
-    ToolRecorder explorer(L"explorer", PathUtil::Windows());
-    explorer.Answer(0);
-    const auto running = Fixture::StartProgram(standIn, L"--sleep 120000");
+    RunningShells shells;
+    const auto running = shells.Start();
 
     EXPECT_EQ(ExplorerRestart::StartNew(), std::nullopt);
 
-    EXPECT_EQ(PlainStarts(explorer), 1u);
+    EXPECT_EQ(PlainStarts(shells.explorer), 1u);
     EXPECT_EQ(::WaitForSingleObject(running.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
     ::TerminateProcess(running.get(), 0);
 }
