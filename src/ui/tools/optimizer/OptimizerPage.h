@@ -1,14 +1,14 @@
 #pragma once
-// Page 8 of the main window, "Windows optimizer": tabs over the system tools. Quick cleanup
+// The main window's "Windows optimizer" page: tabs over the system tools. Quick cleanup
 // measures and cleans the nine junk targets of QuickCleaner; Startup apps lists what Windows
 // starts at sign-in and switches, opens and removes entries through StartupManager; System
 // tweaks detects, applies (after an optional restore point) and reverts SystemTweaks' items;
 // Maintenance runs Windows' repair tools one at a time with their output live in a log. Every
 // engine call runs on a worker under its tab's operation bar, which also runs one at a time.
 // The rules live in the tab models (CleanupModel, StartupModel, TweaksModel,
-// MaintenanceModel); this view wires them to
-// the controls. The first showing starts each tab's first load; later showings start
-// nothing; Refresh reloads the tab on screen. UI thread only.
+// MaintenanceModel); this view wires them to the controls, one file per tab
+// (OptimizerCleanupTab.cpp and its siblings). The first showing starts each tab's first
+// load; later showings start nothing; Refresh reloads the tab on screen. UI thread only.
 
 #include <memory>
 #include <string>
