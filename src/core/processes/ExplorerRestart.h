@@ -40,8 +40,9 @@ struct ExplorerRestartPlan {
 class ExplorerRestart {
 public:
     // Ends the Explorer shells of this session and starts a new one with the signed-in user's
-    // normal rights, never with this program's administrator token. Logs what it did.
-    static void Run();
+    // normal rights, never with this program's administrator token. Nothing when it did, else
+    // what went wrong (the shells stay when no new one could be started in their place).
+    [[nodiscard]] static std::optional<std::wstring> Run();
     // Starts a new shell, after one was ended elsewhere (a process closed because it locked a
     // file), in the same way: with the signed-in user's normal rights, or not at all. Nothing,
     // or why it did not start.

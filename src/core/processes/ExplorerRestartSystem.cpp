@@ -2,7 +2,6 @@
 // with the token one of them had, which carries the signed-in user's normal rights.
 #include "core/processes/ExplorerRestart.h"
 
-#include "core/base/AppLog.h"
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
 #include "core/base/WinError.h"
@@ -151,23 +150,18 @@ ShellStart PlanShellStart() {
 
 }  // namespace
 
-void ExplorerRestart::Run() {
+std::optional<std::wstring> ExplorerRestart::Run() {
     try {
         const ShellStart start = PlanShellStart();
         // The shells are ended only when a new one can be started in their place.
-        if (start.Refusal) {
-            AppLog::Write(L"Optimizer: Windows Explorer was not restarted: " + *start.Refusal);
-            return;
-        }
+        if (start.Refusal) return L"Windows Explorer was not restarted: " + *start.Refusal;
         EndShells(start.Plan.End);
         ::Sleep(kSettleMs);
-        if (auto error = StartShell(start.Token.get())) {
-            AppLog::Write(L"Optimizer: Windows Explorer was ended but could not be started again: " + *error);
-            return;
-        }
-        AppLog::Write(L"Optimizer: restarted Windows Explorer");
-    } catch (...) {
-        // Nothing more can be done; the activity log names what was.
+        if (auto error = StartShell(start.Token.get()))
+            return L"Windows Explorer was ended but could not be started again: " + *error;
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        return L"Windows Explorer was not restarted: " + Text::FromUtf8(e.what());
     }
 }
 

@@ -1,6 +1,8 @@
 #include "tools/maintenance/SystemMaintenance.h"
 
+#include "core/base/AppLog.h"
 #include "core/base/PathUtil.h"
+#include "core/processes/ExplorerRestart.h"
 #include "core/support/Cancel.h"
 #include "core/support/Text.h"
 
@@ -55,6 +57,11 @@ int32_t SystemMaintenance::ResetWinsock(const LineHandler& onLine, std::stop_tok
 int32_t SystemMaintenance::RunSsdTrim(const LineHandler& onLine, std::stop_token token) {
     return RunStreaming(Processes::PowerShellExe(), Processes::PowerShellArguments(TrimScript), onLine, std::move(token),
                         Processes::OutputEncoding::Utf8);
+}
+
+void SystemMaintenance::RestartExplorer() {
+    const std::optional<std::wstring> failed = ExplorerRestart::Run();
+    AppLog::Write(L"Optimizer: " + failed.value_or(L"restarted Windows Explorer"));
 }
 
 }  // namespace Vantorel::Core

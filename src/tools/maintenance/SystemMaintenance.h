@@ -33,6 +33,9 @@ public:
     static int32_t RunStreaming(const std::wstring& file, std::wstring_view arguments, const LineHandler& onLine,
                                 std::stop_token token, Processes::OutputEncoding encoding);
 
+    // Restarts Windows Explorer as the signed-in user (ExplorerRestart::Run) and logs the outcome.
+    static void RestartExplorer();
+
     // Finds the SSDs, their lettered volumes, and re-trims each verbosely (after the prefix that
     // every PowerShell script of the program gets).
     static constexpr std::wstring_view TrimScript =

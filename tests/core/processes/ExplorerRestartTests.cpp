@@ -3,10 +3,8 @@
 // here) is started again. Its own suite: it ends the prefix's Explorer.
 #include "core/processes/ExplorerRestart.h"
 
-#include "core/base/AppLog.h"
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
-#include "core/support/Text.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -48,13 +46,11 @@ TEST(ExplorerRestart, EndsTheShellsAndStartsOneAgain) {
     const auto first = shells.Start();
     const auto second = shells.Start();
 
-    ExplorerRestart::Run();
+    EXPECT_EQ(ExplorerRestart::Run(), std::nullopt);
 
     EXPECT_EQ(::WaitForSingleObject(first.get(), 30000), WAIT_OBJECT_0);
     EXPECT_EQ(::WaitForSingleObject(second.get(), 30000), WAIT_OBJECT_0);
     EXPECT_EQ(PlainStarts(shells.explorer), 1u);
-    const std::wstring log = Text::FromUtf8(Fixture::ReadBytes(AppLog::CurrentFile()));
-    EXPECT_NE(log.find(L"Optimizer: restarted Windows Explorer"), std::wstring::npos);
 }
 
 // After a locker was closed: a new shell is started, and the shells that still run are left.

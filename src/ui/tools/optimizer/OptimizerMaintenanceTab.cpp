@@ -8,7 +8,6 @@
 #include "core/base/AppLog.h"
 #include "core/base/LocalTime.h"
 #include "core/base/PathUtil.h"
-#include "core/processes/ExplorerRestart.h"
 #include "core/processes/Processes.h"
 #include "core/support/ExceptionText.h"
 #include "core/support/Invariant.h"
@@ -144,7 +143,7 @@ Task<> OptimizerPage::RunMaintAsync(MaintCommand command) {
 
 Task<> OptimizerPage::RestartExplorerAsync() {
     const auto page = Hold();
-    co_await Worker([] { Core::ExplorerRestart::Run(); });
+    co_await Worker([] { Core::SystemMaintenance::RestartExplorer(); });
     if (page) maintLog_->AppendLine(MaintenanceModel::ExplorerRestarted(TimeNow()));
 }
 

@@ -6,9 +6,9 @@
 
 #include "app/L.h"
 #include "core/base/Settings.h"
-#include "core/processes/ExplorerRestart.h"
 #include "core/shell/RestorePoint.h"
 #include "core/support/ExceptionText.h"
+#include "tools/maintenance/SystemMaintenance.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CardListNode.h"
 #include "ui/controls/CheckNode.h"
@@ -248,7 +248,7 @@ Task<> OptimizerPage::ShowTweakResult(std::wstring message, bool explorer) {
         false);
     if (!page) co_return;
     if (restart)
-        co_await Worker([] { Core::ExplorerRestart::Run(); });
+        co_await Worker([] { Core::SystemMaintenance::RestartExplorer(); });
     else
         (void)co_await Kit::Info(Owner(), L::T(L"Windows optimizer"), std::move(message));
 }
