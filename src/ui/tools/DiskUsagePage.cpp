@@ -390,6 +390,8 @@ void DiskUsagePage::OnShown() {
 }
 
 bool DiskUsagePage::OnKey(const KeyPress& key) {
+    // The page's keys act on the charts and the list; in the path box they are the box's.
+    if (pathBox_->HasFocus()) return false;
     if (key.vk == VK_F11) {
         SetExpanded(!expanded_);
         return true;

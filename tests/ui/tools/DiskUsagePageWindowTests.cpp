@@ -1,7 +1,9 @@
 // The Disk usage page in a window of its own, on a tree generated in the test prefix: a scan
-// from the path box, navigation by keys, clicks and the list in sync, both chart modes and
-// the detail levels, full screen, a rescan under a hovered and selected node, a page that
-// goes away while it scans, and screenshots.
+// from the path box and from the system's folder picker, navigation by keys, clicks and the
+// list in sync, both chart modes and the detail levels, full screen and the keys of the path
+// box, the context menus of the list and the charts, a rescan under a hovered and selected
+// node, a page that goes away while it scans, deletions, a storage area's action through the
+// recorder, a real program's folder through the real uninstall wizard, and screenshots.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -22,6 +24,7 @@
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/ComboNode.h"
 #include "ui/controls/EditNode.h"
+#include "ui/controls/PopupMenu.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/KitFixture.h"
@@ -74,6 +77,43 @@ bool InTree(const DiskNode* root, const DiskNode* node) {
             return true;
         }
     return false;
+}
+
+// What a menu offers, as "text" or "text (off)"; "-" for a separator.
+std::vector<std::wstring> MenuLines(const PopupMenu& menu) {
+    std::vector<std::wstring> lines;
+    for (const auto& item : menu.Items()) lines.push_back(item.separator ? L"-" : item.text + (item.enabled ? L"" : L" (off)"));
+    return lines;
+}
+// The index of the item whose text starts with `text`, or -1.
+int ItemIndex(const PopupMenu& menu, std::wstring_view text) {
+    for (size_t i = 0; i < menu.Items().size(); ++i)
+        if (!menu.Items()[i].separator && menu.Items()[i].text.starts_with(text)) return static_cast<int>(i);
+    return -1;
+}
+
+// Shift+F10 as the keyboard gives it to the focused window: the system turns it into
+// WM_CONTEXTMENU at no point (-1, -1).
+void ShiftF10(HWND window) {
+    BYTE keys[256]{};
+    ::GetKeyboardState(keys);
+    const BYTE shift = keys[VK_SHIFT];
+    keys[VK_SHIFT] = 0x80;
+    ::SetKeyboardState(keys);
+    ::SendMessageW(window, WM_SYSKEYDOWN, VK_F10, 1);
+    keys[VK_SHIFT] = shift;
+    ::SetKeyboardState(keys);
+}
+
+std::wstring ClipboardText(HWND owner) {
+    std::wstring text;
+    if (!::OpenClipboard(owner)) return text;
+    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) text = chars;
+        ::GlobalUnlock(data);
+    }
+    ::CloseClipboard();
+    return text;
 }
 
 class DiskUsagePageWindow : public Fixture::KitFixture {
@@ -138,6 +178,27 @@ protected:
         ADD_FAILURE() << "no tile";
         return {};
     }
+    // A point of `chart` where it draws `node`.
+    PointF PointOn(DiskChartView& chart, const DiskNode* node) {
+        const SizeF size = chart.LastSize();
+        for (float y = 2; y < size.h; y += 3)
+            for (float x = 2; x < size.w; x += 3)
+                if (chart.NodeAt({x, y}) == node) return {x, y};
+        ADD_FAILURE() << "not drawn";
+        return {};
+    }
+    // A right click as the mouse gives it: the press, then the release that asks for the menu.
+    void RightClick(DiskChartView& chart, PointF at) {
+        ::SendMessageW(chart.Hwnd(), WM_RBUTTONDOWN, MK_RBUTTON, At(at));
+        ::SendMessageW(chart.Hwnd(), WM_RBUTTONUP, 0, At(at));
+    }
+    // Menus are answered by the text of the item to pick; what each offered is kept.
+    void AnswerMenusWith(const std::wstring* pick) {
+        PopupMenu::PickHook = [this, pick](const PopupMenu& menu) {
+            offered_.push_back(MenuLines(menu));
+            return ItemIndex(menu, *pick);
+        };
+    }
     // Selects list row `row` as a click would (the list's own notification).
     void SelectRow(int row) {
         HWND list = page_->List().Hwnd();
@@ -150,9 +211,11 @@ protected:
     std::shared_ptr<Fixture::PageHostWindow> host_;
     std::shared_ptr<DiskUsagePage> page_;
     std::vector<std::wstring> asked_, messages_;
+    std::vector<std::vector<std::wstring>> offered_;
 };
 
 int64_t SizeOnDisk(const DiskNode& node) { return node.Size(); }
+
 
 // A Recycle Bin for the test: the shell's operation moves the item into `bin`, or refuses.
 Core::Native::ShellDelete TestBin(const std::wstring& bin, bool refuse, std::vector<std::wstring>& asked) {
@@ -511,6 +574,111 @@ TEST_F(DiskUsagePageWindow, AnInstalledProgramsFolderOffersItsUninstallOrADeleti
     EXPECT_EQ(wizardRan.size(), 1u);
     AppState::Inventory = nullptr;
     PumpUntil(AppState::ReloadAsync());
+}
+
+TEST_F(DiskUsagePageWindow, TheListsMenuOffersItsItemsAndActsOnTheRowsItWasOpenedFor) {
+    DiskUsagePage& page = Open();
+    Scan(folder_.Path());
+    const DiskNode* root = page.Root();
+    HWND list = page.List().Hwnd();
+    std::wstring pick;
+    AnswerMenusWith(&pick);
+
+    // Shift+F10 in the list: the menu of its selected row; "Open folder" opens it.
+    SelectRow(1);
+    pick = L"Open folder";
+    ShiftF10(list);
+    ASSERT_EQ(offered_.size(), 1u);
+    EXPECT_EQ(offered_[0], (std::vector<std::wstring>{L"Open folder", L"Show in Explorer", L"Copy path", L"Rescan", L"-",
+                                                      L"Move to Recycle Bin", L"Delete permanently"}));
+    EXPECT_EQ(page.Current(), Child(*root, L"Games"));
+
+    // A file's row has nothing to open or rescan; "Copy path" copies its path.
+    page.GoUp();
+    ASSERT_EQ(page.Items()[4]->Name(), L"small.txt");
+    SelectRow(4);
+    pick = L"Copy path";
+    ::SendMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(-1, -1));
+    ASSERT_EQ(offered_.size(), 2u);
+    EXPECT_EQ(offered_[1][0], L"Open folder (off)");
+    EXPECT_EQ(offered_[1][3], L"Rescan (off)");
+    EXPECT_TRUE(PumpUntil([&] { return ClipboardText(host_->Hwnd()) == folder_.Path() + L"\\small.txt"; }));
+
+    // Two rows selected and a right click on one of them: the menu's Recycle Bin item takes both.
+    std::vector<std::wstring> shellAsked;
+    const std::wstring bin = folder_.Path() + L"-bin";
+    page.SetShellDelete(TestBin(bin, false, shellAsked));
+    SelectRow(2);
+    ListView_SetItemState(list, 3, LVIS_SELECTED, LVIS_SELECTED);
+    PumpFor(20ms);
+    ASSERT_EQ(page.List().Selected(), (std::vector<int>{2, 3}));
+    RECT row{};
+    ListView_GetItemRect(list, 3, &row, LVIR_BOUNDS);
+    const LPARAM at = MAKELPARAM(60, (row.top + row.bottom) / 2);
+    pick = L"Move to Recycle Bin";
+    ::PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    ::PostMessageW(list, WM_RBUTTONUP, 0, at);
+    ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy(); }));
+    PumpFor(60ms);
+    EXPECT_EQ(offered_.size(), 3u);
+    EXPECT_EQ(asked_, std::vector<std::wstring>{L"Move to Recycle Bin"});
+    EXPECT_TRUE(messages_.front().starts_with(L"Move 2 items (")) << Core::Text::ToUtf8(messages_.front());
+    EXPECT_EQ(shellAsked, (std::vector<std::wstring>{folder_.Path() + L"\\Photos", folder_.Path() + L"\\Music"}));
+    EXPECT_EQ(Child(*root, L"Photos"), nullptr);
+    EXPECT_EQ(Child(*root, L"Music"), nullptr);
+    EXPECT_NE(Child(*root, L"Videos"), nullptr);
+    Fixture::RemoveTree(bin);
+}
+
+TEST_F(DiskUsagePageWindow, AChartsMenuActsOnTheBlockARightClickSelected) {
+    DiskUsagePage& page = Open();
+    Scan(folder_.Path());
+    const DiskNode* root = page.Root();
+    std::wstring pick;
+    AnswerMenusWith(&pick);
+
+    // Something else is selected; the right click selects the file's block first and the menu
+    // deletes that file, nothing else.
+    page.Select(Child(*root, L"Games"), true);
+    const DiskNode* part1 = Child(*Child(*root, L"Photos"), L"part 1");
+    const DiskNode* file = Child(*part1, L"file 0.bin");
+    const std::wstring filePath = file->FullPath();
+    pick = L"Delete permanently";
+    RightClick(page.Treemap(), TileOf(file));
+    ASSERT_EQ(offered_.size(), 1u);
+    EXPECT_EQ(offered_[0], (std::vector<std::wstring>{L"Open folder (off)", L"Show in Explorer", L"Copy path", L"Rescan (off)",
+                                                      L"-", L"Move to Recycle Bin", L"Delete permanently"}));
+    ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy(); }));
+    PumpFor(60ms);
+    EXPECT_EQ(asked_, std::vector<std::wstring>{L"Delete permanently"});
+    EXPECT_TRUE(messages_.front().starts_with(L"Delete 1 items (")) << Core::Text::ToUtf8(messages_.front());
+    EXPECT_NE(messages_.front().find(filePath + L"   "), std::wstring::npos);
+    EXPECT_FALSE(Fixture::Exists(filePath));
+    EXPECT_EQ(Child(*part1, L"file 0.bin"), nullptr);
+    EXPECT_TRUE(Fixture::Exists(folder_.Path() + L"\\Games\\part 0\\file 0.bin"));
+
+    // In the sunburst, a click selects a folder's ring and Shift+F10 opens the menu on it:
+    // "Rescan" reads that folder again.
+    page.SetMode(true);
+    PumpFor(60ms);
+    const DiskNode* music = Child(*root, L"Music");
+    folder_.Write(L"Music\\new.bin", std::string(5000, 'n'));
+    const PointF onMusic = PointOn(page.Sunburst(), music);
+    ::SendMessageW(page.Sunburst().Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, At(onMusic));
+    ::SendMessageW(page.Sunburst().Hwnd(), WM_LBUTTONUP, 0, At(onMusic));
+    ASSERT_EQ(page.Selected(), music);
+    pick = L"Rescan";
+    asked_.clear();
+    ShiftF10(page.Sunburst().Hwnd());
+    ASSERT_EQ(offered_.size(), 2u);
+    EXPECT_EQ(offered_[1][0], L"Open folder");
+    ASSERT_TRUE(PumpUntil([&] {
+        return !page.Busy() && ById<TextNode>(Root(), L"operation.status").Text().starts_with(L"Folder rescanned.");
+    }));
+    ASSERT_NE(Child(*page.Root(), L"Music"), nullptr);
+    EXPECT_NE(Child(*Child(*page.Root(), L"Music"), L"new.bin"), nullptr);
+    EXPECT_EQ(page.Current(), page.Root());
+    EXPECT_TRUE(asked_.empty());
 }
 
 TEST_F(DiskUsagePageWindow, Screenshots) {
