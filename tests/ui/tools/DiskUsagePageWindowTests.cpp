@@ -16,12 +16,18 @@
 
 #include "app/AppState.h"
 #include "app/L.h"
+#include "core/base/AppLog.h"
+#include "core/base/Handles.h"
+#include "core/base/PathUtil.h"
+#include "core/base/Settings.h"
+#include "core/processes/Processes.h"
 #include "core/support/Text.h"
 #include "core/uninstall/ProgramEntry.h"
 #include "support/Fixtures.h"
 #include "ui/NodeSearch.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/ButtonNode.h"
+#include "ui/controls/CheckNode.h"
 #include "ui/controls/ComboNode.h"
 #include "ui/controls/EditNode.h"
 #include "ui/controls/PopupMenu.h"
@@ -30,6 +36,8 @@
 #include "ui/kit/KitFixture.h"
 #include "ui/layout/Visuals.h"
 #include "ui/pages/PageHostWindow.h"
+#include "ui/pages/wizard/UninstallWizard.h"
+#include "ui/runtime/Dispatcher.h"
 #include "ui/tools/DiskUsagePage.h"
 #include "ui/tools/SunburstView.h"
 #include "ui/tools/TreemapView.h"
@@ -103,6 +111,31 @@ void ShiftF10(HWND window) {
     ::SendMessageW(window, WM_SYSKEYDOWN, VK_F10, 1);
     keys[VK_SHIFT] = shift;
     ::SetKeyboardState(keys);
+}
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// Answers the system's folder picker from inside its loop as a user would: `folder` typed
+// into its name box and Open, or Cancel for an empty `folder`. `title` gets the dialog's title.
+void AnswerPicker(std::wstring folder, HWND owner, std::wstring& title) {
+    (void)Dispatcher::StartTimer(300, [folder = std::move(folder), owner, &title] {
+        HWND dialog = ::GetActiveWindow();
+        if (!dialog || dialog == owner) {  // not open yet
+            AnswerPicker(folder, owner, title);
+            return;
+        }
+        title = WindowText(dialog);
+        if (folder.empty()) {
+            ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        ::SetDlgItemTextW(dialog, 1152, folder.c_str());  // the name box
+        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
 }
 
 std::wstring ClipboardText(HWND owner) {
@@ -679,6 +712,179 @@ TEST_F(DiskUsagePageWindow, AChartsMenuActsOnTheBlockARightClickSelected) {
     EXPECT_NE(Child(*Child(*page.Root(), L"Music"), L"new.bin"), nullptr);
     EXPECT_EQ(page.Current(), page.Root());
     EXPECT_TRUE(asked_.empty());
+}
+
+TEST_F(DiskUsagePageWindow, BrowseScansTheFolderChosenInTheSystemsPickerAndABlankPathBoxOpensIt) {
+    const Core::ComApartment com(COINIT_APARTMENTTHREADED);
+    DiskUsagePage& page = Open();
+    std::wstring title;
+    AnswerPicker(folder_.Path(), host_->Hwnd(), title);
+    ById<ButtonNode>(Root(), L"disk.browse").Click();
+    ASSERT_TRUE(PumpUntil([&] { return !page.Busy() && page.Root(); }));
+    EXPECT_EQ(title, L"Choose a drive or folder to analyze");
+    EXPECT_TRUE(Core::Text::IEquals(ById<EditNode>(Root(), L"disk.path").Text(), folder_.Path()))
+        << Core::Text::ToUtf8(ById<EditNode>(Root(), L"disk.path").Text());
+    EXPECT_TRUE(Core::Text::IEquals(page.Root()->FullPath(), folder_.Path()));
+    EXPECT_EQ(page.Items().size(), 5u);
+    EXPECT_TRUE(::IsWindowEnabled(host_->Hwnd()));
+
+    // Scan with a blank path box opens the picker; Cancel scans nothing and keeps the tree.
+    const DiskNode* root = page.Root();
+    title.clear();
+    ById<EditNode>(Root(), L"disk.path").SetText(L"  ");
+    AnswerPicker({}, host_->Hwnd(), title);
+    ById<ButtonNode>(Root(), L"disk.scan").Click();
+    ASSERT_TRUE(PumpUntil([&] { return !title.empty(); }));
+    PumpFor(300ms);
+    EXPECT_EQ(title, L"Choose a drive or folder to analyze");
+    EXPECT_EQ(page.Root(), root);
+    EXPECT_FALSE(page.Busy());
+    EXPECT_TRUE(asked_.empty());
+    EXPECT_TRUE(::IsWindowEnabled(host_->Hwnd()));
+}
+
+TEST_F(DiskUsagePageWindow, F11InThePathBoxIsLeftToTheBoxAndElsewhereTogglesFullScreen) {
+    DiskUsagePage& page = Open();
+    Scan(folder_.Path());
+    // The window's keys reach the page as the main window routes them.
+    const auto keys = KeyRouter::Register(host_->Hwnd(), [this](const KeyPress& key) { return page_->Key(key); });
+    const auto press = [](ControlNode& focus, UINT vk) {
+        focus.Focus();
+        const MSG message{focus.Hwnd(), WM_KEYDOWN, vk, 1, 0, {}};
+        return KeyRouter::PreTranslate(message);
+    };
+    auto& box = ById<EditNode>(Root(), L"disk.path");
+    EXPECT_FALSE(press(box, VK_F11));
+    EXPECT_TRUE(box.HasFocus());
+    EXPECT_FALSE(page.Expanded());
+    EXPECT_TRUE(host_->focusModes.empty());
+    EXPECT_FALSE(press(box, VK_BACK));  // an editing key
+    EXPECT_EQ(page.Current(), page.Root());
+
+    EXPECT_TRUE(press(page.Treemap(), VK_F11));
+    EXPECT_TRUE(page.Expanded());
+    EXPECT_EQ(host_->focusModes, std::vector<bool>{true});
+    EXPECT_TRUE(press(page.Treemap(), VK_F11));
+    EXPECT_FALSE(page.Expanded());
+    EXPECT_EQ(host_->focusModes, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(press(page.List(), VK_F11));
+    EXPECT_TRUE(page.Expanded());
+    EXPECT_TRUE(press(page.Treemap(), VK_ESCAPE));
+    EXPECT_FALSE(page.Expanded());
+}
+
+TEST_F(DiskUsagePageWindow, AStorageAreasActionFromTheChartsMenuRunsItsToolThroughTheRecorder) {
+    Fixture::ToolRecorder dism(L"Dism");
+    dism.Answer(0, "The operation completed successfully.\r\n");
+    std::vector<std::wstring> logged;
+    const auto log = Core::AppLog::Line().Subscribe([&](const std::wstring& line) {
+        if (line.find(L"Dism.exe") != std::wstring::npos) logged.push_back(line);
+    });
+    std::vector<std::vector<std::wstring>> buttons;
+    Kit::AnswerHook = [this, &buttons](const Kit::AskSpec& spec) -> std::optional<int> {
+        asked_.push_back(spec.title);
+        messages_.push_back(spec.message);
+        buttons.push_back(spec.buttons);
+        return 0;
+    };
+    DiskUsagePage& page = Open();
+    const std::wstring store = Core::PathUtil::Windows() + L"\\WinSxS";
+    Scan(store);
+    ASSERT_FALSE(page.Items().empty());
+    const DiskNode* component = page.Items()[0];
+    const std::wstring componentPath = component->FullPath();
+    std::wstring pick = L"Windows component store: remove safely...";
+    AnswerMenusWith(&pick);
+    RightClick(page.Treemap(), PointOn(page.Treemap(), component));
+    ASSERT_EQ(offered_.size(), 1u);
+    EXPECT_EQ(offered_[0], (std::vector<std::wstring>{L"Open folder", L"Show in Explorer", L"Copy path", L"Rescan", L"-",
+                                                      L"Windows component store: remove safely...", L"Move to Recycle Bin",
+                                                      L"Delete permanently"}));
+    // The rule's choice: "Clean up components" runs DISM on a worker; it freed nothing, so the
+    // notice about a restart follows.
+    ASSERT_TRUE(PumpUntil([&] { return asked_.size() == 2 && !page.Busy(); }));
+    EXPECT_EQ(asked_, (std::vector<std::wstring>{L"Windows component store", L"Windows component store"}));
+    EXPECT_TRUE(messages_[0].starts_with(componentPath + L"  \u2022  ")) << Core::Text::ToUtf8(messages_[0]);
+    EXPECT_EQ(buttons[0], (std::vector<std::wstring>{L"Clean up components", L"Clean up and reset", L"Cancel"}));
+    EXPECT_EQ(dism.Calls(), std::vector<std::wstring>{L"/Online /Cleanup-Image /StartComponentCleanup"});
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find(L"Disk usage: Dism.exe /Online /Cleanup-Image /StartComponentCleanup -> 0"), std::wstring::npos);
+    EXPECT_EQ(messages_[1], L"The command finished but no space was freed yet. Some changes take effect after a restart.");
+    // Nothing freed: the size text of 0 bytes is empty.
+    EXPECT_TRUE(ById<TextNode>(Root(), L"operation.status").Text().starts_with(L"Clean up components:  freed.  "))
+        << Core::Text::ToUtf8(ById<TextNode>(Root(), L"operation.status").Text());
+    // The area was read again; nothing of it was deleted.
+    ASSERT_NE(page.Root(), nullptr);
+    EXPECT_TRUE(Core::Text::IEquals(page.Root()->FullPath(), store));
+    EXPECT_TRUE(Fixture::Exists(componentPath));
+}
+
+TEST_F(DiskUsagePageWindow, AnInstalledProgramsFolderGoesThroughTheRealUninstallWizardFromTheListsMenu) {
+    // A real NSIS program, installed silently; its uninstaller removes its own folder.
+    const auto install = Core::Processes::Run(Fixture::BuiltFixture(L"tidy-nsis.exe"), L"/S", 120'000, false);
+    ASSERT_EQ(install.ExitCode, 0) << Core::Text::ToUtf8(install.Output);
+    const std::wstring programFiles = Core::PathUtil::ProgramFiles();
+    const std::wstring folder = programFiles + L"\\VantorelTidyNsis";
+    ASSERT_TRUE(Fixture::Exists(folder));
+    AppState::Inventory = nullptr;
+    PumpUntil(AppState::ReloadAsync());
+    const bool restorePoint = Core::Settings::RestorePoint;
+    const int scanMode = Core::Settings::ScanMode;
+    Core::Settings::RestorePoint = false;
+    Core::Settings::ScanMode = 0;
+    std::vector<std::weak_ptr<UninstallWizard>> opened;
+    UninstallWizard::OpenedHook = [&](const std::shared_ptr<UninstallWizard>& wizard) { opened.push_back(wizard); };
+
+    host_ = Fixture::PageHostWindow::Make(1100, 720);
+    page_ = DiskUsagePage::Make(*host_, &UninstallWizard::Run);
+    host_->Host(page_);
+    host_->Show();
+    PumpFor(60ms);
+    DiskUsagePage& page = *page_;
+    Scan(programFiles);
+    const DiskNode* root = page.Root();
+    const DiskNode* program = Child(*root, L"VantorelTidyNsis");
+    ASSERT_NE(program, nullptr);
+    const auto row = std::find(page.Items().begin(), page.Items().end(), program) - page.Items().begin();
+    SelectRow(static_cast<int>(row));
+    ASSERT_EQ(page.Selected(), program);
+
+    std::wstring pick = L"Installed program: remove safely...";
+    AnswerMenusWith(&pick);
+    HWND list = page.List().Hwnd();
+    ::SendMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(-1, -1));
+    ASSERT_TRUE(PumpUntil([&] { return !opened.empty(); }));
+    EXPECT_EQ(asked_, std::vector<std::wstring>{L"Installed program"});
+    EXPECT_NE(messages_[0].find(L"This folder belongs to \"Vantorel Tidy Nsis\"."), std::wstring::npos);
+    std::shared_ptr<UninstallWizard> wizard = opened.front().lock();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(WindowText(wizard->Hwnd()), L"Uninstall \u2014 Vantorel Tidy Nsis");
+    EXPECT_EQ(ById<TextNode>(wizard->Content().Root(), L"wizard.title").Text(), L"Vantorel Tidy Nsis");
+    EXPECT_EQ(ById<ButtonNode>(wizard->Content().Root(), L"wizard.start").Text(), L"Start uninstall");
+
+    // It runs: the program's own uninstaller, silently, then the scan and the cleaner.
+    ById<CheckNode>(wizard->Content().Root(), L"wizard.silent").Click();
+    ById<ButtonNode>(wizard->Content().Root(), L"wizard.start").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 240s));
+    EXPECT_FALSE(Fixture::Exists(folder));
+    ById<ButtonNode>(wizard->Content().Root(), L"wizard.delete").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }, 120s));
+    ById<ButtonNode>(wizard->Content().Root(), L"wizard.close").Click();
+    wizard.reset();
+
+    // When the wizard has closed, the page reads the place again: the folder left the tree.
+    ASSERT_TRUE(PumpUntil([&] { return opened.front().expired() && !Child(*page.Root(), L"VantorelTidyNsis"); }));
+    EXPECT_EQ(page.Root(), root);
+    EXPECT_EQ(page.Selected(), nullptr);
+    EXPECT_EQ(std::find_if(page.Items().begin(), page.Items().end(),
+                           [](const DiskNode* item) { return item->Name() == L"VantorelTidyNsis"; }),
+              page.Items().end());
+    EXPECT_TRUE(UiErrors().empty());
+
+    UninstallWizard::OpenedHook = nullptr;
+    Core::Settings::RestorePoint = restorePoint;
+    Core::Settings::ScanMode = scanMode;
+    PumpUntil(AppState::ReloadAsync());
 }
 
 TEST_F(DiskUsagePageWindow, Screenshots) {
