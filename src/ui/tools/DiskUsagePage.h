@@ -3,7 +3,8 @@
 // status line counts, then shows the tree in a treemap or a sunburst beside the largest items
 // of the folder on screen and a detail pane for the selected item. Navigation by the charts,
 // the list and the keys stays in sync; full screen hides everything but the chart. The rules
-// live in DiskUsageModel; this view wires them. UI thread only.
+// live in DiskUsageModel (the context menu's in DiskUsageMenu); this view wires them, and
+// DiskUsagePageMenu.cpp shows the menu and carries out its commands. UI thread only.
 //
 // The page owns the tree. Rescans change it in place, so the page keeps no node across a
 // change: the folder on screen and the selection are found again by path afterwards.
@@ -104,6 +105,7 @@ private:
         std::vector<std::wstring> targets;
     };
     [[nodiscard]] CommandTarget TargetNow() const;
+    // A command of the menu or of a detail-pane button (DiskUsagePageMenu.cpp).
     void Run(DiskUsageMenu::Command command, const CommandTarget& target);
     // Offers each item's storage-area rule first (one handled there leaves the list), then
     // deletes the rest.
