@@ -264,10 +264,8 @@ NodePtr DiskUsagePage::BuildSideColumn() {
     auto text = Kit::Text(L"", 12, 400, Key::SubText, true);
     text->id = L"disk.detailText";
     detailText_ = text.get();
-    auto explorer = Kit::Btn(nullptr, CommonIcons::ExternalLink, BtnClass::Ghost, Bound([](DiskUsagePage& page) {
-                                 page.Run(Command::ShowInExplorer, page.TargetNow());
-                             }),
-                             30);
+    auto explorer = Kit::Btn(nullptr, CommonIcons::ExternalLink, BtnClass::Ghost,
+                             Bound([](DiskUsagePage& page) { page.Run(Command::ShowInExplorer, page.TargetNow()); }), 30);
     explorer->tooltip = L::T(L"Show in Explorer");
     explorer->margin = {0, 6, 6, 0};
     explorer->id = L"disk.explorer";

@@ -162,6 +162,7 @@ protected:
     }
     void TearDown() override {
         Kit::AnswerHook = nullptr;
+        UninstallWizard::OpenedHook = nullptr;
         if (page_) page_->Detach();
         if (host_) host_->Destroy();
         host_.reset();
@@ -881,7 +882,6 @@ TEST_F(DiskUsagePageWindow, AnInstalledProgramsFolderGoesThroughTheRealUninstall
               page.Items().end());
     EXPECT_TRUE(UiErrors().empty());
 
-    UninstallWizard::OpenedHook = nullptr;
     Core::Settings::RestorePoint = restorePoint;
     Core::Settings::ScanMode = scanMode;
     PumpUntil(AppState::ReloadAsync());
