@@ -101,7 +101,8 @@ int ItemIndex(const PopupMenu& menu, std::wstring_view text) {
 }
 
 // Shift+F10 as the keyboard gives it to the focused window: the system turns it into
-// WM_CONTEXTMENU at no point (-1, -1).
+// WM_CONTEXTMENU at no point (-1, -1), as it does the menu key (which Wine's default window
+// procedure leaves alone, so the tests press Shift+F10).
 void ShiftF10(HWND window) {
     BYTE keys[256]{};
     ::GetKeyboardState(keys);
