@@ -232,6 +232,11 @@ std::wstring ProgramPath(std::wstring_view name) {
     return TestBinFolder() + L"\\programs\\" + std::wstring(name) + L".exe";
 }
 
+std::wstring BuiltFixture(std::wstring_view name) {
+    const std::wstring bin = TestBinFolder();
+    return bin.substr(0, bin.find_last_of(L'\\')) + L"\\fixtures\\" + std::wstring(name);
+}
+
 // ---- tool recorder ----
 
 // Wine runs its own built-in program for a system folder tool whatever file lies there (its

@@ -97,6 +97,8 @@ void RemoveTree(const std::wstring& path);
 // The folder of the running test executable and the helper programs built beside it.
 [[nodiscard]] std::wstring TestBinFolder();
 [[nodiscard]] std::wstring ProgramPath(std::wstring_view name);  // bin\programs\<name>.exe
+// A package or installer the build made from tests/fixtures: bin\..\fixtures\<name>.
+[[nodiscard]] std::wstring BuiltFixture(std::wstring_view name);
 
 // Puts the recorder program in place of a Windows tool inside the test prefix (by default in
 // System32, where the product looks for it). Every start of the tool appends its command line

@@ -88,6 +88,11 @@ RectF CustomControl::Box() const {
     return {0, 0, static_cast<float>(rc.right) / Scale(), static_cast<float>(rc.bottom) / Scale()};
 }
 
+PointF CustomControl::ContextMenuAnchor() const {
+    const RectF box = Box();
+    return {box.w / 2, box.h / 2};
+}
+
 PointF CustomControl::ToControl(LPARAM lParam) const {
     return {static_cast<float>(XOf(lParam)) / Scale(), static_cast<float>(YOf(lParam)) / Scale()};
 }
@@ -176,7 +181,22 @@ LRESULT CustomControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             OnPointerUp(ToControl(lParam), message == WM_LBUTTONUP   ? PointerButton::Left
                                            : message == WM_RBUTTONUP ? PointerButton::Right
                                                                      : PointerButton::Middle);
+            // The system turns a right button's release into WM_CONTEXTMENU.
+            if (message == WM_RBUTTONUP && onContextMenu) break;
             return 0;
+        case WM_CONTEXTMENU:
+            if (onContextMenu) {
+                POINT screen = PointOf(lParam);
+                if (screen.x == -1 && screen.y == -1) {  // the menu key or Shift+F10
+                    const PointF at = ContextMenuAnchor();
+                    screen = {static_cast<LONG>(std::lround(at.x * Scale())), static_cast<LONG>(std::lround(at.y * Scale()))};
+                    ::ClientToScreen(Hwnd(), &screen);
+                }
+                auto handler = onContextMenu;  // the menu's loop may replace this control
+                handler(screen);
+                return 0;
+            }
+            break;
         case WM_KEYDOWN:
             if (OnKey(static_cast<UINT>(wParam), KeyDown(VK_CONTROL), KeyDown(VK_SHIFT))) return 0;
             break;

@@ -15,6 +15,7 @@
 // Screen readers see the window text as the name, and the role and state the subclass
 // reports. UI thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,11 @@ public:
     // How many times the cached picture was painted (for tests and benchmarks).
     [[nodiscard]] int CachedPaints() const { return cachedPaints_; }
 
+    // The user asks for the control's context menu: the right button (after its press reached
+    // OnPointerDown, so a press that selects has selected), the menu key or Shift+F10. `screen`
+    // is where the menu opens, in screen pixels.
+    std::function<void(POINT screen)> onContextMenu;
+
     void OnScaleChanged() override { MarkDirty(); }
     void OnThemeChanged() override { MarkDirty(); }
 
@@ -66,6 +72,9 @@ protected:
     // True when handled. Arrows, Enter and Space reach the control (not the dialog manager).
     virtual bool OnKey(UINT vk, bool ctrl, bool shift) { return false; }
     virtual void OnFocusChanged(bool focused) {}
+    // Where a context menu asked for by the keyboard opens (DIPs of the control): the
+    // control's centre, or the part the keyboard is on.
+    [[nodiscard]] virtual PointF ContextMenuAnchor() const;
     // True while a press gives the control the focus (in OnFocusChanged): the press that
     // follows says where, so a control of several parts need not pick one itself.
     [[nodiscard]] bool FocusedByPress() const { return pressFocus_; }

@@ -96,6 +96,11 @@ void DiskChartView::OnPointerDown(PointF at, PointerButton button, int clicks) {
     Apply(input_.Press(NodeAt(at), which, clicks));
 }
 
+PointF DiskChartView::ContextMenuAnchor() const {
+    if (const auto area = AreaOf(input_.Selected())) return {area->x + area->w / 2, area->y + area->h / 2};
+    return CustomControl::ContextMenuAnchor();
+}
+
 bool DiskChartView::OnKey(UINT vk, bool ctrl, bool shift) {
     std::optional<ChartKey> key;
     switch (vk) {

@@ -72,6 +72,8 @@ protected:
     void OnPointerLeave() final;
     void OnPointerDown(PointF at, PointerButton button, int clicks) final;
     bool OnKey(UINT vk, bool ctrl, bool shift) final;
+    // A menu asked for by the keyboard opens on the selected block.
+    [[nodiscard]] PointF ContextMenuAnchor() const final;
 
 private:
     void EnsureLayout(SizeF size);

@@ -41,6 +41,7 @@ namespace Vantorel::Ui {
 namespace {
 
 using Core::DiskNode;
+using DiskUsageMenu::Command;
 namespace Model = DiskUsageModel;
 
 // How often the status line follows a running scan.
@@ -247,6 +248,10 @@ NodePtr DiskUsagePage::BuildSideColumn() {
         if (rows.empty()) return;
         if (const auto item = ListBinding::ItemAt(shown_, rows.front())) Select(items_[*item], false);
     };
+    // A right click has selected its row by now; the menu key opens at the focused row.
+    list_->onContextMenu = [weak = WeakSelf()](int, POINT screen) {
+        if (auto page = weak.lock(); page && page->Attached()) page->OpenMenu(page->list_->Hwnd(), screen);
+    };
 
     auto caption = Kit::Cols(L"*,Auto", Kit::Text(L::T(L"Largest items"), 13, 600, Key::Text, false),
                              Kit::Text(L::T(L"Ctrl/Shift = multi-select"), 11, 400, Key::SubText, false));
@@ -259,19 +264,14 @@ NodePtr DiskUsagePage::BuildSideColumn() {
     auto text = Kit::Text(L"", 12, 400, Key::SubText, true);
     text->id = L"disk.detailText";
     detailText_ = text.get();
-    auto explorer = Kit::Btn(nullptr, CommonIcons::ExternalLink, BtnClass::Ghost, Bound([](DiskUsagePage& page) {
-                                 if (page.selected_ && !page.selected_->IsAggregate())
-                                     Core::Processes::ShowInExplorer(page.selected_->FullPath());
-                             }),
-                             30);
+    auto explorer = Kit::Btn(nullptr, CommonIcons::ExternalLink, BtnClass::Ghost,
+                             Bound([](DiskUsagePage& page) { page.Run(Command::ShowInExplorer, page.TargetNow()); }), 30);
     explorer->tooltip = L::T(L"Show in Explorer");
     explorer->margin = {0, 6, 6, 0};
     explorer->id = L"disk.explorer";
     explorer_ = explorer.get();
-    auto copy = Kit::Btn(nullptr, CommonIcons::Copy, BtnClass::Ghost, Bound([](DiskUsagePage& page) {
-                             if (page.selected_) Fire(Kit::CopyText(*page.View(), page.selected_->FullPath()));
-                         }),
-                         30);
+    auto copy = Kit::Btn(nullptr, CommonIcons::Copy, BtnClass::Ghost,
+                         Bound([](DiskUsagePage& page) { page.Run(Command::CopyPath, page.TargetNow()); }), 30);
     copy->tooltip = L::T(L"Copy path");
     copy->margin = {0, 6, 6, 0};
     copy->id = L"disk.copyPath";
@@ -287,7 +287,7 @@ NodePtr DiskUsagePage::BuildSideColumn() {
     remove->id = L"disk.delete";
     delete_ = remove.get();
     auto safe = Kit::Btn(L::T(L"Remove safely...").c_str(), CommonIcons::ShieldAlert, BtnClass::Accent,
-                         Bound([](DiskUsagePage& page) { Fire(page.SafeOrDeleteAsync()); }), 34);
+                         Bound([](DiskUsagePage& page) { page.Run(Command::RemoveSafely, page.TargetNow()); }), 34);
     safe->margin = {0, 6, 6, 0};
     safe->id = L"disk.safe";
     safe->SetVisible(false);
@@ -314,6 +314,10 @@ void DiskUsagePage::Wire(DiskChartView& chart) {
     KeepUntilDetached(chart.HoverChanged.Subscribe([this](const DiskNode* node) {
         hoverText_->SetText(Model::HoverLine(node, current_ ? current_ : tree_.Root()));
     }));
+    // A right click has selected its block by now (a press selects).
+    chart.onContextMenu = [weak = WeakSelf(), &chart](POINT screen) {
+        if (auto page = weak.lock(); page && page->Attached()) page->OpenMenu(chart.Hwnd(), screen);
+    };
 }
 
 void DiskUsagePage::OnShown() {
@@ -321,6 +325,8 @@ void DiskUsagePage::OnShown() {
 }
 
 bool DiskUsagePage::OnKey(const KeyPress& key) {
+    // The page's keys act on the charts and the list; in the path box they are the box's.
+    if (pathBox_->HasFocus()) return false;
     if (key.vk == VK_F11) {
         SetExpanded(!expanded_);
         return true;
@@ -467,14 +473,13 @@ std::optional<std::wstring> DiskUsagePage::DeleteOne(const std::wstring& path, b
     }
 }
 
-Task<> DiskUsagePage::DeleteAsync(bool recycle) {
+Task<> DiskUsagePage::DeleteAsync(bool recycle) { return DeleteTargetsAsync(recycle, TargetNow().targets); }
+
+Task<> DiskUsagePage::DeleteTargetsAsync(bool recycle, std::vector<std::wstring> paths) {
     const auto page = Hold();
     if (bar_.Busy() || !tree_.Root()) co_return;
     // Paths, not nodes: an awaited action may change the tree, so the rest are found again by path.
-    std::vector<std::wstring> paths, anyway;
-    for (const DiskNode* item : DiskDeletion::WithoutNested(DiskDeletion::Targets(ListSelection(), selected_)))
-        paths.push_back(item->FullPath());
-    std::vector<std::wstring> normal;
+    std::vector<std::wstring> anyway, normal;
     for (const std::wstring& path : paths) {
         const DiskNode* item = Model::Find(tree_.Root(), path);
         if (!item) continue;
@@ -610,12 +615,12 @@ std::optional<Core::SpaceRule> DiskUsagePage::RuleFor(const DiskNode* node) cons
     };
 }
 
-Task<> DiskUsagePage::SafeOrDeleteAsync() {
+Task<> DiskUsagePage::SafeOrDeleteAsync(std::wstring path) {
     const auto page = Hold();
-    auto rule = RuleFor(selected_);
+    const DiskNode* node = Model::Find(tree_.Root(), path);
+    auto rule = RuleFor(node);
     if (!rule || bar_.Busy()) co_return;
-    const std::wstring path = selected_->FullPath();
-    const bool handled = co_await SafeRemoveAsync(path, selected_->Size(), std::move(*rule));
+    const bool handled = co_await SafeRemoveAsync(path, node->Size(), std::move(*rule));
     if (!page || handled) co_return;
     // "Delete anyway" deletes permanently, past the rules but never past the guard.
     std::vector<std::wstring> paths(1, path);

@@ -3,7 +3,8 @@
 // status line counts, then shows the tree in a treemap or a sunburst beside the largest items
 // of the folder on screen and a detail pane for the selected item. Navigation by the charts,
 // the list and the keys stays in sync; full screen hides everything but the chart. The rules
-// live in DiskUsageModel; this view wires them. UI thread only.
+// live in DiskUsageModel (the context menu's in DiskUsageMenu); this view wires them, and
+// DiskUsagePageMenu.cpp shows the menu and carries out its commands. UI thread only.
 //
 // The page owns the tree. Rescans change it in place, so the page keeps no node across a
 // change: the folder on screen and the selection are found again by path afterwards.
@@ -22,6 +23,7 @@
 #include "ui/kit/OperationBar.h"
 #include "ui/pages/Page.h"
 #include "tools/spaces/SpaceRule.h"
+#include "ui/tools/DiskUsageMenu.h"
 #include "ui/runtime/Task.h"
 
 namespace Vantorel::Ui {
@@ -70,6 +72,8 @@ public:
     // Sends the targets (the list's selection or the selected block) to the Recycle Bin or
     // deletes them permanently, after the guard and a confirmation; patches the tree.
     [[nodiscard]] Task<> DeleteAsync(bool recycle);
+    // The context menu of the charts and the list for the selection, at a point of the screen.
+    void OpenMenu(HWND owner, POINT screen);
     // Tests give the shell's Recycle Bin operation (Wine's shell has none).
     void SetShellDelete(Core::Native::ShellDelete shell) { shell_ = std::move(shell); }
 
@@ -94,13 +98,25 @@ private:
     [[nodiscard]] static std::optional<std::wstring> DeleteOne(const std::wstring& path, bool recycle, bool isLink,
                                                                const Core::Native::ShellDelete& shell);
     [[nodiscard]] std::vector<const Core::DiskNode*> ListSelection() const;
+    // What a command of the menu or the detail pane acts on, taken when it is asked for: the
+    // selected item's path (empty for none) and the paths a deletion would take.
+    struct CommandTarget {
+        std::wstring path;
+        std::vector<std::wstring> targets;
+    };
+    [[nodiscard]] CommandTarget TargetNow() const;
+    // A command of the menu or of a detail-pane button (DiskUsagePageMenu.cpp).
+    void Run(DiskUsageMenu::Command command, const CommandTarget& target);
+    // Offers each item's storage-area rule first (one handled there leaves the list), then
+    // deletes the rest.
+    [[nodiscard]] Task<> DeleteTargetsAsync(bool recycle, std::vector<std::wstring> paths);
     // The paths' items, after the guard and a confirmation; no storage-area rule is asked.
     [[nodiscard]] Task<> DeletePathsAsync(bool recycle, std::vector<std::wstring> paths);
     // Takes a path that is gone out of the tree; the view and the selection leave it.
     void DetachGone(const std::wstring& path);
     // The storage-area rule or the installed-program rule of a node, or nothing.
     [[nodiscard]] std::optional<Core::SpaceRule> RuleFor(const Core::DiskNode* node) const;
-    [[nodiscard]] Task<> SafeOrDeleteAsync();
+    [[nodiscard]] Task<> SafeOrDeleteAsync(std::wstring path);
     // Offers the rule's actions; false when the caller is to delete the item normally.
     [[nodiscard]] Task<bool> SafeRemoveAsync(std::wstring path, int64_t size, Core::SpaceRule rule);
     // Brings the tree up to date with the disk at `path` after an outside change.

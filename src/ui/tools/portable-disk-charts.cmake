@@ -3,6 +3,7 @@ list(APPEND PORTABLE
   DiskColors.cpp
   DiskDeletion.cpp
   DiskNames.cpp
+  DiskUsageMenu.cpp
   DiskUsageModel.cpp
   SunburstLayout.cpp
   TreemapLayout.cpp)

@@ -1,7 +1,9 @@
 // The Disk usage page in a window of its own, on a tree generated in the test prefix: a scan
-// from the path box, navigation by keys, clicks and the list in sync, both chart modes and
-// the detail levels, full screen, a rescan under a hovered and selected node, a page that
-// goes away while it scans, and screenshots.
+// from the path box and from the system's folder picker, navigation by keys, clicks and the
+// list in sync, both chart modes and the detail levels, full screen and the keys of the path
+// box, the context menus of the list and the charts, a rescan under a hovered and selected
+// node, a page that goes away while it scans, deletions, a storage area's action through the
+// recorder, a real program's folder through the real uninstall wizard, and screenshots.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -14,19 +16,28 @@
 
 #include "app/AppState.h"
 #include "app/L.h"
+#include "core/base/AppLog.h"
+#include "core/base/Handles.h"
+#include "core/base/PathUtil.h"
+#include "core/base/Settings.h"
+#include "core/processes/Processes.h"
 #include "core/support/Text.h"
 #include "core/uninstall/ProgramEntry.h"
 #include "support/Fixtures.h"
 #include "ui/NodeSearch.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/ButtonNode.h"
+#include "ui/controls/CheckNode.h"
 #include "ui/controls/ComboNode.h"
 #include "ui/controls/EditNode.h"
+#include "ui/controls/PopupMenu.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/KitFixture.h"
 #include "ui/layout/Visuals.h"
 #include "ui/pages/PageHostWindow.h"
+#include "ui/pages/wizard/UninstallWizard.h"
+#include "ui/runtime/Dispatcher.h"
 #include "ui/tools/DiskUsagePage.h"
 #include "ui/tools/SunburstView.h"
 #include "ui/tools/TreemapView.h"
@@ -76,6 +87,69 @@ bool InTree(const DiskNode* root, const DiskNode* node) {
     return false;
 }
 
+// What a menu offers, as "text" or "text (off)"; "-" for a separator.
+std::vector<std::wstring> MenuLines(const PopupMenu& menu) {
+    std::vector<std::wstring> lines;
+    for (const auto& item : menu.Items()) lines.push_back(item.separator ? L"-" : item.text + (item.enabled ? L"" : L" (off)"));
+    return lines;
+}
+// The index of the item whose text starts with `text`, or -1.
+int ItemIndex(const PopupMenu& menu, std::wstring_view text) {
+    for (size_t i = 0; i < menu.Items().size(); ++i)
+        if (!menu.Items()[i].separator && menu.Items()[i].text.starts_with(text)) return static_cast<int>(i);
+    return -1;
+}
+
+// Shift+F10 as the keyboard gives it to the focused window: the system turns it into
+// WM_CONTEXTMENU at no point (-1, -1), as it does the menu key (which Wine's default window
+// procedure leaves alone, so the tests press Shift+F10).
+void ShiftF10(HWND window) {
+    BYTE keys[256]{};
+    ::GetKeyboardState(keys);
+    const BYTE shift = keys[VK_SHIFT];
+    keys[VK_SHIFT] = 0x80;
+    ::SetKeyboardState(keys);
+    ::SendMessageW(window, WM_SYSKEYDOWN, VK_F10, 1);
+    keys[VK_SHIFT] = shift;
+    ::SetKeyboardState(keys);
+}
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// Answers the system's folder picker from inside its loop as a user would: `folder` typed
+// into its name box and Open, or Cancel for an empty `folder`. `title` gets the dialog's title.
+void AnswerPicker(std::wstring folder, HWND owner, std::wstring& title) {
+    (void)Dispatcher::StartTimer(300, [folder = std::move(folder), owner, &title] {
+        HWND dialog = ::GetActiveWindow();
+        if (!dialog || dialog == owner) {  // not open yet
+            AnswerPicker(folder, owner, title);
+            return;
+        }
+        title = WindowText(dialog);
+        if (folder.empty()) {
+            ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        ::SetDlgItemTextW(dialog, 1152, folder.c_str());  // the name box
+        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+}
+
+std::wstring ClipboardText(HWND owner) {
+    std::wstring text;
+    if (!::OpenClipboard(owner)) return text;
+    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) text = chars;
+        ::GlobalUnlock(data);
+    }
+    ::CloseClipboard();
+    return text;
+}
+
 class DiskUsagePageWindow : public Fixture::KitFixture {
 protected:
     void SetUp() override {
@@ -89,6 +163,7 @@ protected:
     }
     void TearDown() override {
         Kit::AnswerHook = nullptr;
+        UninstallWizard::OpenedHook = nullptr;
         if (page_) page_->Detach();
         if (host_) host_->Destroy();
         host_.reset();
@@ -138,6 +213,27 @@ protected:
         ADD_FAILURE() << "no tile";
         return {};
     }
+    // A point of `chart` where it draws `node`.
+    PointF PointOn(DiskChartView& chart, const DiskNode* node) {
+        const SizeF size = chart.LastSize();
+        for (float y = 2; y < size.h; y += 3)
+            for (float x = 2; x < size.w; x += 3)
+                if (chart.NodeAt({x, y}) == node) return {x, y};
+        ADD_FAILURE() << "not drawn";
+        return {};
+    }
+    // A right click as the mouse gives it: the press, then the release that asks for the menu.
+    void RightClick(DiskChartView& chart, PointF at) {
+        ::SendMessageW(chart.Hwnd(), WM_RBUTTONDOWN, MK_RBUTTON, At(at));
+        ::SendMessageW(chart.Hwnd(), WM_RBUTTONUP, 0, At(at));
+    }
+    // Menus are answered by the text of the item to pick; what each offered is kept.
+    void AnswerMenusWith(const std::wstring* pick) {
+        PopupMenu::PickHook = [this, pick](const PopupMenu& menu) {
+            offered_.push_back(MenuLines(menu));
+            return ItemIndex(menu, *pick);
+        };
+    }
     // Selects list row `row` as a click would (the list's own notification).
     void SelectRow(int row) {
         HWND list = page_->List().Hwnd();
@@ -150,9 +246,11 @@ protected:
     std::shared_ptr<Fixture::PageHostWindow> host_;
     std::shared_ptr<DiskUsagePage> page_;
     std::vector<std::wstring> asked_, messages_;
+    std::vector<std::vector<std::wstring>> offered_;
 };
 
 int64_t SizeOnDisk(const DiskNode& node) { return node.Size(); }
+
 
 // A Recycle Bin for the test: the shell's operation moves the item into `bin`, or refuses.
 Core::Native::ShellDelete TestBin(const std::wstring& bin, bool refuse, std::vector<std::wstring>& asked) {
@@ -510,6 +608,283 @@ TEST_F(DiskUsagePageWindow, AnInstalledProgramsFolderOffersItsUninstallOrADeleti
     EXPECT_EQ(Child(*root, L"Photos"), nullptr);
     EXPECT_EQ(wizardRan.size(), 1u);
     AppState::Inventory = nullptr;
+    PumpUntil(AppState::ReloadAsync());
+}
+
+TEST_F(DiskUsagePageWindow, TheListsMenuOffersItsItemsAndActsOnTheRowsItWasOpenedFor) {
+    DiskUsagePage& page = Open();
+    Scan(folder_.Path());
+    const DiskNode* root = page.Root();
+    HWND list = page.List().Hwnd();
+    std::wstring pick;
+    AnswerMenusWith(&pick);
+
+    // Shift+F10 in the list: the menu of its selected row; "Open folder" opens it.
+    SelectRow(1);
+    pick = L"Open folder";
+    ShiftF10(list);
+    ASSERT_EQ(offered_.size(), 1u);
+    EXPECT_EQ(offered_[0], (std::vector<std::wstring>{L"Open folder", L"Show in Explorer", L"Copy path", L"Rescan", L"-",
+                                                      L"Move to Recycle Bin", L"Delete permanently"}));
+    EXPECT_EQ(page.Current(), Child(*root, L"Games"));
+
+    // A file's row has nothing to open or rescan; "Copy path" copies its path.
+    page.GoUp();
+    ASSERT_EQ(page.Items()[4]->Name(), L"small.txt");
+    SelectRow(4);
+    pick = L"Copy path";
+    ::SendMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(-1, -1));
+    ASSERT_EQ(offered_.size(), 2u);
+    EXPECT_EQ(offered_[1][0], L"Open folder (off)");
+    EXPECT_EQ(offered_[1][3], L"Rescan (off)");
+    EXPECT_TRUE(PumpUntil([&] { return ClipboardText(host_->Hwnd()) == folder_.Path() + L"\\small.txt"; }));
+
+    // Two rows selected and a right click on one of them: the menu's Recycle Bin item takes both.
+    std::vector<std::wstring> shellAsked;
+    const std::wstring bin = folder_.Path() + L"-bin";
+    page.SetShellDelete(TestBin(bin, false, shellAsked));
+    SelectRow(2);
+    ListView_SetItemState(list, 3, LVIS_SELECTED, LVIS_SELECTED);
+    PumpFor(20ms);
+    ASSERT_EQ(page.List().Selected(), (std::vector<int>{2, 3}));
+    RECT row{};
+    ListView_GetItemRect(list, 3, &row, LVIR_BOUNDS);
+    const LPARAM at = MAKELPARAM(60, (row.top + row.bottom) / 2);
+    pick = L"Move to Recycle Bin";
+    ::PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    ::PostMessageW(list, WM_RBUTTONUP, 0, at);
+    ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy(); }));
+    PumpFor(60ms);
+    EXPECT_EQ(offered_.size(), 3u);
+    EXPECT_EQ(asked_, std::vector<std::wstring>{L"Move to Recycle Bin"});
+    EXPECT_TRUE(messages_.front().starts_with(L"Move 2 items (")) << Core::Text::ToUtf8(messages_.front());
+    EXPECT_EQ(shellAsked, (std::vector<std::wstring>{folder_.Path() + L"\\Photos", folder_.Path() + L"\\Music"}));
+    EXPECT_EQ(Child(*root, L"Photos"), nullptr);
+    EXPECT_EQ(Child(*root, L"Music"), nullptr);
+    EXPECT_NE(Child(*root, L"Videos"), nullptr);
+    Fixture::RemoveTree(bin);
+}
+
+TEST_F(DiskUsagePageWindow, AChartsMenuActsOnTheBlockARightClickSelected) {
+    DiskUsagePage& page = Open();
+    Scan(folder_.Path());
+    const DiskNode* root = page.Root();
+    std::wstring pick;
+    AnswerMenusWith(&pick);
+
+    // Something else is selected; the right click selects the file's block first and the menu
+    // deletes that file, nothing else.
+    page.Select(Child(*root, L"Games"), true);
+    const DiskNode* part1 = Child(*Child(*root, L"Photos"), L"part 1");
+    const DiskNode* file = Child(*part1, L"file 0.bin");
+    const std::wstring filePath = file->FullPath();
+    pick = L"Delete permanently";
+    RightClick(page.Treemap(), TileOf(file));
+    ASSERT_EQ(offered_.size(), 1u);
+    EXPECT_EQ(offered_[0], (std::vector<std::wstring>{L"Open folder (off)", L"Show in Explorer", L"Copy path", L"Rescan (off)",
+                                                      L"-", L"Move to Recycle Bin", L"Delete permanently"}));
+    ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy(); }));
+    PumpFor(60ms);
+    EXPECT_EQ(asked_, std::vector<std::wstring>{L"Delete permanently"});
+    EXPECT_TRUE(messages_.front().starts_with(L"Delete 1 items (")) << Core::Text::ToUtf8(messages_.front());
+    EXPECT_NE(messages_.front().find(filePath + L"   "), std::wstring::npos);
+    EXPECT_FALSE(Fixture::Exists(filePath));
+    EXPECT_EQ(Child(*part1, L"file 0.bin"), nullptr);
+    EXPECT_TRUE(Fixture::Exists(folder_.Path() + L"\\Games\\part 0\\file 0.bin"));
+
+    // In the sunburst, a click selects a folder's ring and Shift+F10 opens the menu on it:
+    // "Rescan" reads that folder again.
+    page.SetMode(true);
+    PumpFor(60ms);
+    const DiskNode* music = Child(*root, L"Music");
+    folder_.Write(L"Music\\new.bin", std::string(5000, 'n'));
+    const PointF onMusic = PointOn(page.Sunburst(), music);
+    ::SendMessageW(page.Sunburst().Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, At(onMusic));
+    ::SendMessageW(page.Sunburst().Hwnd(), WM_LBUTTONUP, 0, At(onMusic));
+    ASSERT_EQ(page.Selected(), music);
+    pick = L"Rescan";
+    asked_.clear();
+    ShiftF10(page.Sunburst().Hwnd());
+    ASSERT_EQ(offered_.size(), 2u);
+    EXPECT_EQ(offered_[1][0], L"Open folder");
+    ASSERT_TRUE(PumpUntil([&] {
+        return !page.Busy() && ById<TextNode>(Root(), L"operation.status").Text().starts_with(L"Folder rescanned.");
+    }));
+    ASSERT_NE(Child(*page.Root(), L"Music"), nullptr);
+    EXPECT_NE(Child(*Child(*page.Root(), L"Music"), L"new.bin"), nullptr);
+    EXPECT_EQ(page.Current(), page.Root());
+    EXPECT_TRUE(asked_.empty());
+}
+
+TEST_F(DiskUsagePageWindow, BrowseScansTheFolderChosenInTheSystemsPickerAndABlankPathBoxOpensIt) {
+    const Core::ComApartment com(COINIT_APARTMENTTHREADED);
+    DiskUsagePage& page = Open();
+    std::wstring title;
+    AnswerPicker(folder_.Path(), host_->Hwnd(), title);
+    ById<ButtonNode>(Root(), L"disk.browse").Click();
+    ASSERT_TRUE(PumpUntil([&] { return !page.Busy() && page.Root(); }));
+    EXPECT_EQ(title, L"Choose a drive or folder to analyze");
+    EXPECT_TRUE(Core::Text::IEquals(ById<EditNode>(Root(), L"disk.path").Text(), folder_.Path()))
+        << Core::Text::ToUtf8(ById<EditNode>(Root(), L"disk.path").Text());
+    EXPECT_TRUE(Core::Text::IEquals(page.Root()->FullPath(), folder_.Path()));
+    EXPECT_EQ(page.Items().size(), 5u);
+    EXPECT_TRUE(::IsWindowEnabled(host_->Hwnd()));
+
+    // Scan with a blank path box opens the picker; Cancel scans nothing and keeps the tree.
+    const DiskNode* root = page.Root();
+    title.clear();
+    ById<EditNode>(Root(), L"disk.path").SetText(L"  ");
+    AnswerPicker({}, host_->Hwnd(), title);
+    ById<ButtonNode>(Root(), L"disk.scan").Click();
+    ASSERT_TRUE(PumpUntil([&] { return !title.empty(); }));
+    PumpFor(300ms);
+    EXPECT_EQ(title, L"Choose a drive or folder to analyze");
+    EXPECT_EQ(page.Root(), root);
+    EXPECT_FALSE(page.Busy());
+    EXPECT_TRUE(asked_.empty());
+    EXPECT_TRUE(::IsWindowEnabled(host_->Hwnd()));
+}
+
+TEST_F(DiskUsagePageWindow, F11InThePathBoxIsLeftToTheBoxAndElsewhereTogglesFullScreen) {
+    DiskUsagePage& page = Open();
+    Scan(folder_.Path());
+    // The window's keys reach the page as the main window routes them.
+    const auto keys = KeyRouter::Register(host_->Hwnd(), [this](const KeyPress& key) { return page_->Key(key); });
+    const auto press = [](ControlNode& focus, UINT vk) {
+        focus.Focus();
+        const MSG message{focus.Hwnd(), WM_KEYDOWN, vk, 1, 0, {}};
+        return KeyRouter::PreTranslate(message);
+    };
+    auto& box = ById<EditNode>(Root(), L"disk.path");
+    EXPECT_FALSE(press(box, VK_F11));
+    EXPECT_TRUE(box.HasFocus());
+    EXPECT_FALSE(page.Expanded());
+    EXPECT_TRUE(host_->focusModes.empty());
+    EXPECT_FALSE(press(box, VK_BACK));  // an editing key
+    EXPECT_EQ(page.Current(), page.Root());
+
+    EXPECT_TRUE(press(page.Treemap(), VK_F11));
+    EXPECT_TRUE(page.Expanded());
+    EXPECT_EQ(host_->focusModes, std::vector<bool>{true});
+    EXPECT_TRUE(press(page.Treemap(), VK_F11));
+    EXPECT_FALSE(page.Expanded());
+    EXPECT_EQ(host_->focusModes, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(press(page.List(), VK_F11));
+    EXPECT_TRUE(page.Expanded());
+    EXPECT_TRUE(press(page.Treemap(), VK_ESCAPE));
+    EXPECT_FALSE(page.Expanded());
+}
+
+TEST_F(DiskUsagePageWindow, AStorageAreasActionFromTheChartsMenuRunsItsToolThroughTheRecorder) {
+    Fixture::ToolRecorder dism(L"Dism");
+    dism.Answer(0, "The operation completed successfully.\r\n");
+    std::vector<std::wstring> logged;
+    const auto log = Core::AppLog::Line().Subscribe([&](const std::wstring& line) {
+        if (line.find(L"Dism.exe") != std::wstring::npos) logged.push_back(line);
+    });
+    std::vector<std::vector<std::wstring>> buttons;
+    Kit::AnswerHook = [this, &buttons](const Kit::AskSpec& spec) -> std::optional<int> {
+        asked_.push_back(spec.title);
+        messages_.push_back(spec.message);
+        buttons.push_back(spec.buttons);
+        return 0;
+    };
+    DiskUsagePage& page = Open();
+    const std::wstring store = Core::PathUtil::Windows() + L"\\WinSxS";
+    Scan(store);
+    ASSERT_FALSE(page.Items().empty());
+    const DiskNode* component = page.Items()[0];
+    const std::wstring componentPath = component->FullPath();
+    std::wstring pick = L"Windows component store: remove safely...";
+    AnswerMenusWith(&pick);
+    RightClick(page.Treemap(), PointOn(page.Treemap(), component));
+    ASSERT_EQ(offered_.size(), 1u);
+    EXPECT_EQ(offered_[0], (std::vector<std::wstring>{L"Open folder", L"Show in Explorer", L"Copy path", L"Rescan", L"-",
+                                                      L"Windows component store: remove safely...", L"Move to Recycle Bin",
+                                                      L"Delete permanently"}));
+    // The rule's choice: "Clean up components" runs DISM on a worker; it freed nothing, so the
+    // notice about a restart follows.
+    ASSERT_TRUE(PumpUntil([&] { return asked_.size() == 2 && !page.Busy(); }));
+    EXPECT_EQ(asked_, (std::vector<std::wstring>{L"Windows component store", L"Windows component store"}));
+    EXPECT_TRUE(messages_[0].starts_with(componentPath + L"  \u2022  ")) << Core::Text::ToUtf8(messages_[0]);
+    EXPECT_EQ(buttons[0], (std::vector<std::wstring>{L"Clean up components", L"Clean up and reset", L"Cancel"}));
+    EXPECT_EQ(dism.Calls(), std::vector<std::wstring>{L"/Online /Cleanup-Image /StartComponentCleanup"});
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find(L"Disk usage: Dism.exe /Online /Cleanup-Image /StartComponentCleanup -> 0"), std::wstring::npos);
+    EXPECT_EQ(messages_[1], L"The command finished but no space was freed yet. Some changes take effect after a restart.");
+    // Nothing freed: the size text of 0 bytes is empty.
+    EXPECT_TRUE(ById<TextNode>(Root(), L"operation.status").Text().starts_with(L"Clean up components:  freed.  "))
+        << Core::Text::ToUtf8(ById<TextNode>(Root(), L"operation.status").Text());
+    // The area was read again; nothing of it was deleted.
+    ASSERT_NE(page.Root(), nullptr);
+    EXPECT_TRUE(Core::Text::IEquals(page.Root()->FullPath(), store));
+    EXPECT_TRUE(Fixture::Exists(componentPath));
+}
+
+TEST_F(DiskUsagePageWindow, AnInstalledProgramsFolderGoesThroughTheRealUninstallWizardFromTheListsMenu) {
+    // A real NSIS program, installed silently; its uninstaller removes its own folder.
+    const auto install = Core::Processes::Run(Fixture::BuiltFixture(L"tidy-nsis.exe"), L"/S", 120'000, false);
+    ASSERT_EQ(install.ExitCode, 0) << Core::Text::ToUtf8(install.Output);
+    const std::wstring programFiles = Core::PathUtil::ProgramFiles();
+    const std::wstring folder = programFiles + L"\\VantorelTidyNsis";
+    ASSERT_TRUE(Fixture::Exists(folder));
+    AppState::Inventory = nullptr;
+    PumpUntil(AppState::ReloadAsync());
+    const bool restorePoint = Core::Settings::RestorePoint;
+    const int scanMode = Core::Settings::ScanMode;
+    Core::Settings::RestorePoint = false;
+    Core::Settings::ScanMode = 0;
+    std::vector<std::weak_ptr<UninstallWizard>> opened;
+    UninstallWizard::OpenedHook = [&](const std::shared_ptr<UninstallWizard>& wizard) { opened.push_back(wizard); };
+
+    host_ = Fixture::PageHostWindow::Make(1100, 720);
+    page_ = DiskUsagePage::Make(*host_, &UninstallWizard::Run);
+    host_->Host(page_);
+    host_->Show();
+    PumpFor(60ms);
+    DiskUsagePage& page = *page_;
+    Scan(programFiles);
+    const DiskNode* root = page.Root();
+    const DiskNode* program = Child(*root, L"VantorelTidyNsis");
+    ASSERT_NE(program, nullptr);
+    const auto row = std::find(page.Items().begin(), page.Items().end(), program) - page.Items().begin();
+    SelectRow(static_cast<int>(row));
+    ASSERT_EQ(page.Selected(), program);
+
+    std::wstring pick = L"Installed program: remove safely...";
+    AnswerMenusWith(&pick);
+    HWND list = page.List().Hwnd();
+    ::SendMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(-1, -1));
+    ASSERT_TRUE(PumpUntil([&] { return !opened.empty(); }));
+    EXPECT_EQ(asked_, std::vector<std::wstring>{L"Installed program"});
+    EXPECT_NE(messages_[0].find(L"This folder belongs to \"Vantorel Tidy Nsis\"."), std::wstring::npos);
+    std::shared_ptr<UninstallWizard> wizard = opened.front().lock();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(WindowText(wizard->Hwnd()), L"Uninstall \u2014 Vantorel Tidy Nsis");
+    EXPECT_EQ(ById<TextNode>(wizard->Content().Root(), L"wizard.title").Text(), L"Vantorel Tidy Nsis");
+    EXPECT_EQ(ById<ButtonNode>(wizard->Content().Root(), L"wizard.start").Text(), L"Start uninstall");
+
+    // It runs: the program's own uninstaller, silently, then the scan and the cleaner.
+    ById<CheckNode>(wizard->Content().Root(), L"wizard.silent").Click();
+    ById<ButtonNode>(wizard->Content().Root(), L"wizard.start").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 240s));
+    EXPECT_FALSE(Fixture::Exists(folder));
+    ById<ButtonNode>(wizard->Content().Root(), L"wizard.delete").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }, 120s));
+    ById<ButtonNode>(wizard->Content().Root(), L"wizard.close").Click();
+    wizard.reset();
+
+    // When the wizard has closed, the page reads the place again: the folder left the tree.
+    ASSERT_TRUE(PumpUntil([&] { return opened.front().expired() && !Child(*page.Root(), L"VantorelTidyNsis"); }));
+    EXPECT_EQ(page.Root(), root);
+    EXPECT_EQ(page.Selected(), nullptr);
+    EXPECT_EQ(std::find_if(page.Items().begin(), page.Items().end(),
+                           [](const DiskNode* item) { return item->Name() == L"VantorelTidyNsis"; }),
+              page.Items().end());
+    EXPECT_TRUE(UiErrors().empty());
+
+    Core::Settings::RestorePoint = restorePoint;
+    Core::Settings::ScanMode = scanMode;
     PumpUntil(AppState::ReloadAsync());
 }
 

@@ -2,6 +2,7 @@ list(APPEND PORTABLE
   ChartInputTests.cpp
   DiskColorsTests.cpp
   DiskDeletionTests.cpp
+  DiskUsageMenuTests.cpp
   DiskUsageModelTests.cpp
   SunburstLayoutTests.cpp
   TreemapLayoutTests.cpp)
