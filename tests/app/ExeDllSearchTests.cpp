@@ -40,10 +40,6 @@ bool IsKnownDll(std::wstring_view name) {
 }
 
 std::wstring ProgramFile() { return Fixture::TestBinFolder() + L"\\Vantorel.exe"; }
-std::wstring FixtureFile(std::wstring_view name) {
-    return Fixture::TestBinFolder() + L"\\..\\fixtures\\" + std::wstring(name);
-}
-
 struct ProgramDlls {
     uint16_t DllCharacteristics = 0;
     std::optional<uint16_t> DependentLoadFlags;
@@ -78,7 +74,7 @@ using Names = std::set<std::wstring, Text::ILess>;
 // The names to plant: every DLL the program delay-loads or imports that is not a Known DLL.
 Names PlantedNames() {
     Names names;
-    const std::string list = Fixture::ReadBytes(FixtureFile(L"delay-loaded-dlls.txt"));
+    const std::string list = Fixture::ReadBytes(Fixture::BuiltFixture(L"delay-loaded-dlls.txt"));
     for (size_t start = 0, end; start < list.size(); start = end + 1) {
         end = std::min(list.find('\n', start), list.size());
         if (end > start) names.insert(Text::FromUtf8(list.substr(start, end - start)) + L".dll");
@@ -122,7 +118,7 @@ TEST(ExePlantedDlls, NoneRunsWhileTheProgramRuns) {
 
     // The planted DLL does tell when it is loaded.
     const std::wstring control = beside / L"control.dll";
-    ASSERT_TRUE(::CopyFileW(FixtureFile(L"planted.dll").c_str(), control.c_str(), FALSE));
+    ASSERT_TRUE(::CopyFileW(Fixture::BuiltFixture(L"planted.dll").c_str(), control.c_str(), FALSE));
     HMODULE loaded = ::LoadLibraryW(control.c_str());
     ASSERT_NE(loaded, nullptr);
     ::FreeLibrary(loaded);
@@ -131,8 +127,8 @@ TEST(ExePlantedDlls, NoneRunsWhileTheProgramRuns) {
     const std::wstring exe = beside / L"Vantorel.exe";
     ASSERT_TRUE(::CopyFileW(ProgramFile().c_str(), exe.c_str(), FALSE));
     for (const std::wstring& name : names) {
-        ASSERT_TRUE(::CopyFileW(FixtureFile(L"planted.dll").c_str(), (beside / name).c_str(), FALSE)) << name;
-        ASSERT_TRUE(::CopyFileW(FixtureFile(L"planted.dll").c_str(), (current / name).c_str(), FALSE)) << name;
+        ASSERT_TRUE(::CopyFileW(Fixture::BuiltFixture(L"planted.dll").c_str(), (beside / name).c_str(), FALSE)) << name;
+        ASSERT_TRUE(::CopyFileW(Fixture::BuiltFixture(L"planted.dll").c_str(), (current / name).c_str(), FALSE)) << name;
     }
 
     STARTUPINFOW startup{sizeof(startup)};

@@ -452,7 +452,7 @@ TEST_F(ShellMainWindow, AfterItsOwnSafeModeRestartTheWindowOpensBundledAppsWithT
 // The programs scripts/run installs (per machine and per user, Windows Installer and NSIS, each
 // with its icon and size), so that pictures of the Installed programs page show real rows.
 void InstallTryouts() {
-    const std::wstring script = Fixture::TestBinFolder() + L"\\..\\fixtures\\install-tryouts.cmd";
+    const std::wstring script = Fixture::BuiltFixture(L"install-tryouts.cmd");
     const auto run =
         Core::Processes::Run(Core::PathUtil::Combine(Core::PathUtil::System32(), L"cmd.exe"), L"/c " + script, 240'000, false);
     ASSERT_EQ(run.ExitCode, 0) << Core::Text::ToUtf8(run.Output);

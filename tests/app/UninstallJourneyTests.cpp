@@ -61,13 +61,6 @@ constexpr auto Patience = 240s;  // two real uninstallers and a scan on a busy m
 
 // ---- the machine ----
 
-std::wstring FixtureFile(std::wstring_view name) {
-    // An empty std::wstring, not L"": g++ 12 warns (-Warray-bounds) about the copy of a
-    // one-character literal that value_or inlines.
-    return PathUtil::Normalize(Fixture::TestBinFolder() + L"\\..\\fixtures\\" + std::wstring(name))
-        .value_or(std::wstring());
-}
-
 std::wstring Sid() { return Core::Reg::CurrentSid().value_or(std::wstring()); }
 RegLoc Machine(std::wstring_view path) { return RegLoc(RegHive::LocalMachine, path); }
 RegLoc User(std::wstring_view path) { return RegLoc(RegHive::Users, Sid() + L"\\" + std::wstring(path)); }
@@ -169,10 +162,10 @@ void Shoot(HWND wizard, const wchar_t* step) {
 class UninstallJourney : public Fixture::KitWindowFixture {
 protected:
     static void SetUpTestSuite() {
-        Install(FixtureFile(L"leaving-nsis.exe"), L"/S");
+        Install(Fixture::BuiltFixture(L"leaving-nsis.exe"), L"/S");
         Install(PathUtil::Combine(PathUtil::System32(), L"msiexec.exe"),
-                L"/i \"" + FixtureFile(L"leftovers-msi-machine.msi") + L"\" /qn");
-        Install(FixtureFile(L"neighbour-nsis.exe"), L"/S");
+                L"/i \"" + Fixture::BuiltFixture(L"leftovers-msi-machine.msi") + L"\" /qn");
+        Install(Fixture::BuiltFixture(L"neighbour-nsis.exe"), L"/S");
         // What the Windows Installer program wrote while it ran; its package knows nothing of it.
         Fixture::WriteBytes(ProgramFiles(L"VantorelLeftoverMsi") + L"\\settings.ini", "[ui]\r\n");
         Fixture::SetRegistryString(User(L"Software\\VantorelLeftoverMsi"), L"Window", L"0,0,800,600");

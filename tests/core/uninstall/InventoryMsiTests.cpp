@@ -12,11 +12,6 @@ using namespace InventoryTest;
 const std::wstring kMachineCode = L"{6A1B2C3D-1111-4E5F-8A9B-0C1D2E3F4A01}";
 const std::wstring kUserCode = L"{6A1B2C3D-2222-4E5F-8A9B-0C1D2E3F4A01}";
 
-std::wstring FixturePackage(const wchar_t* name) {
-    const std::wstring bin = Fixture::TestBinFolder();
-    return bin.substr(0, bin.find_last_of(L'\\')) + L"\\fixtures\\" + name;
-}
-
 DWORD RunMsiexec(const std::wstring& arguments) {
     std::wstring command = L"\"" + PathUtil::Combine(PathUtil::System32(), L"msiexec.exe") + L"\" " + arguments;
     STARTUPINFOW startup{};
@@ -33,7 +28,7 @@ DWORD RunMsiexec(const std::wstring& arguments) {
 
 void InstallFixtures() {
     for (const wchar_t* package : {L"inventory-machine.msi", L"inventory-user.msi"}) {
-        const std::wstring path = FixturePackage(package);
+        const std::wstring path = Fixture::BuiltFixture(package);
         ASSERT_TRUE(PathUtil::FileExists(path)) << path;
         ASSERT_EQ(RunMsiexec(L"/i \"" + path + L"\" /qn"), 0u) << package;
     }

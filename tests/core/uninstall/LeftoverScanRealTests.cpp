@@ -11,10 +11,6 @@ namespace {
 
 using namespace ScanTest;
 
-std::wstring FixtureFile(std::wstring_view name) {
-    return PathUtil::Normalize(Fixture::TestBinFolder() + L"\\..\\fixtures\\" + std::wstring(name)).value_or(L"");
-}
-
 std::shared_ptr<ProgramEntry> Installed(std::wstring_view keyName) {
     for (const auto& entry : ProgramInventory::Load(true, true))
         if (Text::IEquals(entry->KeyName, keyName)) return entry;
@@ -29,7 +25,7 @@ void Uninstall(const ProgramEntry& entry) {
 
 void InstallMsi(std::wstring_view package) {
     const auto result = Processes::Run(PathUtil::Combine(PathUtil::System32(), L"msiexec.exe"),
-                                       L"/i \"" + FixtureFile(package) + L"\" /qn", 120'000, false);
+                                       L"/i \"" + Fixture::BuiltFixture(package) + L"\" /qn", 120'000, false);
     ASSERT_EQ(result.ExitCode, 0) << Text::ToUtf8(result.Output);
 }
 
@@ -71,7 +67,7 @@ void ExpectInEveryMode(const ScanTarget& target, const std::vector<std::wstring>
 class LeftoverRealNsis : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const auto install = Processes::Run(FixtureFile(L"leftovers-nsis.exe"), L"/S", 120'000, false);
+        const auto install = Processes::Run(Fixture::BuiltFixture(L"leftovers-nsis.exe"), L"/S", 120'000, false);
         ASSERT_EQ(install.ExitCode, 0) << Text::ToUtf8(install.Output);
         const auto entry = Installed(L"VantorelLeftoverNsis");
         ASSERT_TRUE(entry);

@@ -16,10 +16,6 @@ using Fixture::Exists;
 
 const RegLoc kUninstall(RegHive::LocalMachine, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
 
-std::wstring FixtureFile(std::wstring_view name) {
-    return PathUtil::Normalize(Fixture::TestBinFolder() + L"\\..\\fixtures\\" + std::wstring(name)).value_or(L"");
-}
-
 // The entry as the inventory reads it from the registry.
 std::shared_ptr<ProgramEntry> ReadEntry(const std::wstring& keyName) {
     const RegLoc location = kUninstall.Child(keyName);
@@ -29,7 +25,7 @@ std::shared_ptr<ProgramEntry> ReadEntry(const std::wstring& keyName) {
 }
 
 TEST(UninstallRealNsis, SilentRunWithGuessedSwitchRemovesFilesAndEntry) {
-    const auto install = Processes::Run(FixtureFile(L"nsis-fixture.exe"), L"/S", 120'000, false);
+    const auto install = Processes::Run(Fixture::BuiltFixture(L"nsis-fixture.exe"), L"/S", 120'000, false);
     ASSERT_EQ(install.ExitCode, 0) << Text::ToUtf8(install.Output);
     const std::wstring folder = PathUtil::Combine(PathUtil::ProgramFiles(), L"VantorelNsisFixture");
     ASSERT_TRUE(Exists(folder + L"\\payload.txt"));
@@ -53,7 +49,7 @@ TEST(UninstallRealNsis, SilentRunWithGuessedSwitchRemovesFilesAndEntry) {
 TEST(UninstallRealMsi, SilentRunThroughMsiexecRemovesFilesAndEntry) {
     const std::wstring code = L"{6A1D2C3B-4E5F-4A7B-8C9D-0E1F2A3B4C5D}";
     const auto install = Processes::Run(PathUtil::Combine(PathUtil::System32(), L"msiexec.exe"),
-                                        L"/i \"" + FixtureFile(L"msi-fixture.msi") + L"\" /qn", 120'000, false);
+                                        L"/i \"" + Fixture::BuiltFixture(L"msi-fixture.msi") + L"\" /qn", 120'000, false);
     ASSERT_EQ(install.ExitCode, 0) << Text::ToUtf8(install.Output);
     const std::wstring payload = PathUtil::Combine(PathUtil::ProgramFiles(), L"VantorelMsiFixture\\payload.txt");
     ASSERT_TRUE(Exists(payload));

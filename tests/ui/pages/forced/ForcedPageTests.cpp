@@ -42,10 +42,6 @@ using Fixture::ById;
 using Fixture::PumpFor;
 using Fixture::PumpUntil;
 
-std::wstring FixtureFile(std::wstring_view name) {
-    return Core::PathUtil::Normalize(Fixture::TestBinFolder() + L"\\..\\fixtures\\" + std::wstring(name)).value_or(L"");
-}
-
 const Core::RegLoc kUninstallKeys(Core::RegHive::LocalMachine,
                                   L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
 
@@ -164,7 +160,7 @@ TEST_F(ForcedPageWindow, AShortcutChosenAsProgramFileFillsTheFormFromItsTarget) 
 }
 
 TEST_F(ForcedPageWindow, ANsisProgramWhoseRegistrationWasDeletedIsRemovedByItsDroppedFolder) {
-    const auto install = Core::Processes::Run(FixtureFile(L"leftovers-nsis.exe"), L"/S", 120'000, false);
+    const auto install = Core::Processes::Run(Fixture::BuiltFixture(L"leftovers-nsis.exe"), L"/S", 120'000, false);
     ASSERT_EQ(install.ExitCode, 0);
     const std::wstring folder = Core::PathUtil::Combine(Core::PathUtil::ProgramFiles(), L"VantorelLeftoverNsis");
     ASSERT_TRUE(Fixture::Exists(folder));
@@ -187,7 +183,7 @@ TEST_F(ForcedPageWindow, ANsisProgramWhoseRegistrationWasDeletedIsRemovedByItsDr
 
 TEST_F(ForcedPageWindow, AWixlMsiIsRemovedByItsPackedCodeWithItsUninstallerFirst) {
     const auto install = Core::Processes::Run(Core::PathUtil::Combine(Core::PathUtil::System32(), L"msiexec.exe"),
-                                              L"/i \"" + FixtureFile(L"leftovers-msi-machine.msi") + L"\" /qn",
+                                              L"/i \"" + Fixture::BuiltFixture(L"leftovers-msi-machine.msi") + L"\" /qn",
                                               120'000, false);
     ASSERT_EQ(install.ExitCode, 0) << Core::Text::ToUtf8(install.Output);
     const std::wstring folder = Core::PathUtil::Combine(Core::PathUtil::ProgramFiles(), L"VantorelLeftoverMsi");

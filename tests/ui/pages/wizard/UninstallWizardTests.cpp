@@ -79,10 +79,6 @@ struct ProbeProgram {
     std::wstring folder;
 };
 
-std::wstring FixtureFile(std::wstring_view name) {
-    return Core::PathUtil::Normalize(Fixture::TestBinFolder() + L"\\..\\fixtures\\" + std::wstring(name)).value_or(L"");
-}
-
 // A real NSIS program of the fixtures, installed silently: its fresh inventory entry, its
 // folder in Program Files and its settings key, both named as its uninstall key.
 struct NsisProgram {
@@ -91,7 +87,7 @@ struct NsisProgram {
     Core::RegLoc key;
 };
 void InstallNsis(const wchar_t* setup, const std::wstring& name, NsisProgram& program) {
-    const auto install = Core::Processes::Run(FixtureFile(setup), L"/S", 120'000, false);
+    const auto install = Core::Processes::Run(Fixture::BuiltFixture(setup), L"/S", 120'000, false);
     ASSERT_EQ(install.ExitCode, 0) << Core::Text::ToUtf8(install.Output);
     for (const auto& entry : Core::ProgramInventory::Load(true, true))
         if (entry->KeyName == name) program.entry = entry;
