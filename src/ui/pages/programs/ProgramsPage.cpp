@@ -153,7 +153,7 @@ void ProgramsPage::Build() {
                                  .actions = BuildActionRow(),
                                  .listMin = GridDefs::Wanted(GridDefs::Parse(ProgramRow::ColumnDefs)) +
                                             2 * ProgramRow::SidePadding,
-                                 .sideMin = 240});
+                                 .sideMin = 220});
     root->accessibleName = L::T(L"Installed programs");
     SetView(std::move(root));
 }
