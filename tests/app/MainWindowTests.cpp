@@ -187,7 +187,7 @@ Ui::RectF InClient(const MainWindow& w, const Ui::Node& node) {
 // bar's entries shrink instead. In both languages. The sizes: the minimum and a little
 // above it, what a 1366 x 768 screen at 125 % fits the window to (1076 x 574
 // device-independent pixels), a lower height still (a small screen's fit lowers the
-// minimum) and a full-HD one. Pictures of each land in artifacts/ui/mainwin-sizes.
+// minimum), the window's own size (where every column shows) and a full-HD one. Pictures of each land in artifacts/ui/mainwin-sizes.
 TEST_F(ShellMainWindow, TheProgramListKeepsItsNameColumnAndItsActionRowAtEverySize) {
     MainWindow& w = OpenMain();
     const float scale = w.Scale();
@@ -197,7 +197,7 @@ TEST_F(ShellMainWindow, TheProgramListKeepsItsNameColumnAndItsActionRowAtEverySi
         int width, height;
     };
     for (int language = 0; language < 2; ++language) {
-        for (const Size size : {Size{960, 600}, Size{1000, 640}, Size{1076, 574}, Size{960, 520}, Size{1920, 1080}}) {
+        for (const Size size : {Size{960, 600}, Size{1000, 640}, Size{1076, 574}, Size{960, 520}, Size{1240, 800}, Size{1920, 1080}}) {
             // As the fit to a small screen lowers it.
             w.SetMinClientSize(static_cast<float>(std::min(960, size.width)), static_cast<float>(std::min(600, size.height)));
             RECT frame{0, 0, static_cast<LONG>(std::lround(size.width * scale)), static_cast<LONG>(std::lround(size.height * scale))};
@@ -224,6 +224,10 @@ TEST_F(ShellMainWindow, TheProgramListKeepsItsNameColumnAndItsActionRowAtEverySi
             Ui::Node* footer = root->Find(L"shell.sidebarFooter");
             ASSERT_TRUE(name && uninstall && list && statusBar && navigation && footer) << at;
             EXPECT_GE(name->Bounds().w, 200) << at << ": the name column keeps its minimum";
+            Ui::Node* date = page->Find(L"programs.dateColumn");
+            ASSERT_NE(date, nullptr);
+            if (size.width >= MainWindow::Width)
+                EXPECT_GT(date->Bounds().w, 0) << at << ": at its own size the window shows every column";
 
             // The page: the list above the action row, the row above the status bar.
             const Ui::RectF listAt = InClient(w, *list), uninstallAt = InClient(w, *uninstall);
