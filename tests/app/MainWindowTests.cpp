@@ -22,6 +22,7 @@
 #include "core/support/Text.h"
 #include "support/AtDpi.h"
 #include "ui/Screenshot.h"
+#include "ui/controls/ButtonNode.h"
 #include "ui/controls/SidebarEntryNode.h"
 #include "ui/hosts/DeckNode.h"
 #include "ui/kit/KitFixture.h"
@@ -148,12 +149,12 @@ TEST_F(ShellMainWindow, OpensOnTheProgramsPageWithTheTenEntriesAndLoadsTheListOn
     EXPECT_EQ(loads_, 1);
     EXPECT_EQ(w.CurrentPage(), 0);
     EXPECT_TRUE(w.Entry(0).Selected());
-    // The display is 1600 × 1000: the width stays, the height shrinks to the work area.
+    // The test display holds the window's own size, centred.
     RECT client{}, outer{};
     ::GetClientRect(w.Hwnd(), &client);
     ::GetWindowRect(w.Hwnd(), &outer);
-    EXPECT_EQ(client.right, 1240);
-    EXPECT_LE(outer.bottom - outer.top, 1000);
+    EXPECT_EQ(client.right, std::lround(1240 * w.Scale()));
+    EXPECT_EQ(client.bottom, std::lround(800 * w.Scale()));
     EXPECT_GE(outer.left, 0);
     EXPECT_GE(outer.top, 0);
     for (int i = 0; i < PageCount; ++i) {
@@ -166,40 +167,96 @@ TEST_F(ShellMainWindow, OpensOnTheProgramsPageWithTheTenEntriesAndLoadsTheListOn
     EXPECT_TRUE(UiErrors().empty());
 }
 
+// Where a node lies in the window's client area, in device-independent pixels: a child
+// window by its window, a painted node by its place in the window's own surface.
+Ui::RectF InClient(const MainWindow& w, const Ui::Node& node) {
+    const auto* control = dynamic_cast<const Ui::ControlNode*>(&node);
+    if (!control || !control->Hwnd()) return node.Bounds();
+    RECT r{};
+    ::GetWindowRect(control->Hwnd(), &r);
+    ::MapWindowPoints(nullptr, w.Hwnd(), reinterpret_cast<POINT*>(&r), 2);
+    const float s = w.Scale();
+    return {static_cast<float>(r.left) / s, static_cast<float>(r.top) / s, static_cast<float>(r.right - r.left) / s,
+            static_cast<float>(r.bottom - r.top) / s};
+}
+
 // At every size the window allows, the program list keeps a name column users can read (the
-// date and size columns and the details card give way first) and the action row and status
-// bar stay inside the window. The sizes: the minimum, what a 1366 x 768 screen at 125 % fits
-// the window to (1076 x 574 device-independent pixels), and a full-HD screen.
+// date and size columns and the details card give way first), and the controls around it
+// keep their room: the action row, the status bar and the side bar's foot (theme and
+// language buttons, the build line) stay whole inside the window, the list and the side
+// bar's entries shrink instead. In both languages. The sizes: the minimum and a little
+// above it, what a 1366 x 768 screen at 125 % fits the window to (1076 x 574
+// device-independent pixels), a lower height still (a small screen's fit lowers the
+// minimum), the window's own size (where every column shows) and a full-HD one. Pictures of each land in artifacts/ui/mainwin-sizes.
 TEST_F(ShellMainWindow, TheProgramListKeepsItsNameColumnAndItsActionRowAtEverySize) {
     MainWindow& w = OpenMain();
     const float scale = w.Scale();
+    const float Slack = 0.5f / scale;  // windows sit on whole pixels
     if (const char* dpi = std::getenv("VANTOREL_TEST_DPI")) ASSERT_FLOAT_EQ(scale, static_cast<float>(std::atoi(dpi)) / 96);
     struct Size {
         int width, height;
     };
-    for (const Size size : {Size{960, 600}, Size{1076, 574}, Size{1904, 1040}}) {
-        // As the fit to a small screen lowers it.
-        w.SetMinClientSize(static_cast<float>(std::min(960, size.width)), static_cast<float>(std::min(600, size.height)));
-        RECT frame{0, 0, static_cast<LONG>(std::lround(size.width * scale)), static_cast<LONG>(std::lround(size.height * scale))};
-        ::AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(::GetWindowLongPtrW(w.Hwnd(), GWL_STYLE)), FALSE,
-                                   static_cast<DWORD>(::GetWindowLongPtrW(w.Hwnd(), GWL_EXSTYLE)),
-                                   static_cast<UINT>(std::lround(96 * scale)));
-        ::SetWindowPos(w.Hwnd(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                       SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
-        PumpFor(60ms);
-        const std::string at = std::to_string(size.width) + " x " + std::to_string(size.height);
-        RECT client{};
-        ::GetClientRect(w.Hwnd(), &client);
-        // The test display is 1600 x 1000: Wine keeps a larger window on it.
-        if (size.height <= 900) ASSERT_NEAR(client.bottom / scale, size.height, 1) << at;
-        const float bottom = static_cast<float>(client.bottom) / scale;
-        Ui::Node* name = w.Page(0).View()->Find(L"programs.nameColumn");
-        ASSERT_NE(name, nullptr);
-        EXPECT_GE(name->Bounds().w, 200) << at << ": the name column keeps its minimum";
-        Ui::Node* uninstall = w.Page(0).View()->Find(L"programs.uninstall");
-        ASSERT_NE(uninstall, nullptr);
-        EXPECT_GT(uninstall->Bounds().h, 30) << at;
-        EXPECT_LE(uninstall->Bounds().Bottom(), bottom) << at << ": the action row is inside the window";
+    for (int language = 0; language < 2; ++language) {
+        for (const Size size : {Size{960, 600}, Size{1000, 640}, Size{1076, 574}, Size{960, 520}, Size{1240, 800}, Size{1920, 1080}}) {
+            // As the fit to a small screen lowers it.
+            w.SetMinClientSize(static_cast<float>(std::min(960, size.width)), static_cast<float>(std::min(600, size.height)));
+            RECT frame{0, 0, static_cast<LONG>(std::lround(size.width * scale)), static_cast<LONG>(std::lround(size.height * scale))};
+            ::AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(::GetWindowLongPtrW(w.Hwnd(), GWL_STYLE)), FALSE,
+                                       static_cast<DWORD>(::GetWindowLongPtrW(w.Hwnd(), GWL_EXSTYLE)),
+                                       static_cast<UINT>(std::lround(96 * scale)));
+            ::SetWindowPos(w.Hwnd(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                           SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+            PumpFor(60ms);
+            const std::string at = std::to_string(size.width) + " x " + std::to_string(size.height) +
+                                   (language ? " (Vietnamese)" : " (English)");
+            RECT client{};
+            ::GetClientRect(w.Hwnd(), &client);
+            ASSERT_NEAR(client.right / scale, size.width, 1) << at;
+            ASSERT_NEAR(client.bottom / scale, size.height, 1) << at;
+            const float bottom = static_cast<float>(client.bottom) / scale;
+            Ui::Node* root = w.Content().Root();
+            Ui::Node* page = w.Page(0).View().get();
+            Ui::Node* name = page->Find(L"programs.nameColumn");
+            Ui::Node* uninstall = page->Find(L"programs.uninstall");
+            Ui::Node* list = page->Find(L"programs.list");
+            Ui::Node* statusBar = root->Find(L"shell.statusBar");
+            Ui::Node* navigation = root->Find(L"shell.navigation");
+            Ui::Node* footer = root->Find(L"shell.sidebarFooter");
+            ASSERT_TRUE(name && uninstall && list && statusBar && navigation && footer) << at;
+            EXPECT_GE(name->Bounds().w, 200) << at << ": the name column keeps its minimum";
+            Ui::Node* date = page->Find(L"programs.dateColumn");
+            ASSERT_NE(date, nullptr);
+            if (size.width >= MainWindow::Width)
+                EXPECT_GT(date->Bounds().w, 0) << at << ": at its own size the window shows every column";
+
+            // The page: the list above the action row, the row above the status bar.
+            const Ui::RectF listAt = InClient(w, *list), uninstallAt = InClient(w, *uninstall);
+            const Ui::RectF statusAt = InClient(w, *statusBar);
+            EXPECT_GT(uninstallAt.h, 30) << at;
+            EXPECT_LE(listAt.Bottom(), uninstallAt.y + Slack) << at << ": the list ends above the action row";
+            EXPECT_LE(uninstallAt.Bottom(), statusAt.y + Slack) << at << ": the action row is above the status bar";
+            EXPECT_NEAR(statusAt.h, 28, 0.5) << at << ": the status bar keeps its height";
+            EXPECT_NEAR(statusAt.Bottom(), bottom, 1) << at << ": the status bar sits at the window's foot";
+
+            // The side bar: the entries scroll above the two buttons, the build line under them.
+            const Ui::RectF navigationAt = InClient(w, *navigation), themeAt = InClient(w, w.ThemeButton());
+            const Ui::RectF languageAt = InClient(w, w.LanguageButton()), footerAt = InClient(w, *footer);
+            EXPECT_LE(navigationAt.Bottom(), themeAt.y + Slack) << at << ": the entries end above the theme button";
+            EXPECT_NEAR(themeAt.h, 32, 0.5) << at;
+            EXPECT_NEAR(languageAt.h, 32, 0.5) << at;
+            EXPECT_LE(themeAt.Bottom(), languageAt.y + Slack) << at;
+            EXPECT_LE(languageAt.Bottom(), footerAt.y + Slack) << at << ": the build line is under the language button";
+            EXPECT_GT(footerAt.h, 10) << at;
+            EXPECT_LE(footerAt.Bottom(), bottom + Slack) << at << ": the build line is inside the window";
+            const Fixture::ScreenPixels shot(w.Hwnd());
+            (void)shot.SavePng(Fixture::ArtifactsFolder() + L"\\mainwin-sizes\\" + (language ? L"vi-" : L"en-") +
+                               std::to_wstring(std::lround(96 * scale)) + L"-" + std::to_wstring(size.width) + L"x" +
+                               std::to_wstring(size.height) + L".png");
+        }
+        if (language == 0) {
+            w.SwitchLanguage();
+            PumpPending();
+        }
     }
     EXPECT_TRUE(UiErrors().empty());
 }

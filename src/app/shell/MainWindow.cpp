@@ -150,12 +150,14 @@ Ui::NodePtr MainWindow::BuildSidebar() {
                            L" • x64 build",
                        11, 400, Key::SubText, false);
     footer->margin = Ui::Thick(10, 6, 0, 0);
+    footer->id = L"shell.sidebarFooter";
     auto bottom = Ui::Kit::V(2, std::move(theme), std::move(language), std::move(footer));
 
     // The entries scroll on a surface of their own, which a screen reader names by its root.
     Ui::NodePtr entries = BuildNavigation();
     entries->accessibleName = L::T(L"Navigation");
     auto navigation = std::make_unique<Ui::ScrollNode>(std::move(entries));
+    navigation->id = L"shell.navigation";
     auto panel = std::make_unique<Ui::BoxNode>();
     panel->fill = Ui::Ink::K(Key::Sidebar);
     panel->padding = Ui::Thick(12, 16, 12, 12);
@@ -195,6 +197,7 @@ Ui::NodePtr MainWindow::BuildStatusBar() {
     bar->height = 27;
     bar->Add(std::move(text));
     auto statusBar = Ui::Kit::Rows(L"Auto,Auto", BorderLine(false), std::move(bar));
+    statusBar->id = L"shell.statusBar";
     statusBar_ = statusBar.get();
     return statusBar;
 }

@@ -79,9 +79,13 @@ void Surface::PlaceWindows() {
         if (show != c.shown || !::EqualRect(&px, &c.placed)) moves.push_back({&c, px, show});
     });
     if (moves.empty()) return;
+    // Moved windows paint themselves anew rather than take their old pixels along: the moves
+    // are made one after another, so a window's old place may already hold a neighbour that
+    // moved in (Wine copies that, and custom-drawn controls would carry their old backdrop).
     HDWP batch = ::BeginDeferWindowPos(static_cast<int>(moves.size()));
     for (const Move& m : moves) {
-        const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (m.show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+        const UINT flags =
+            SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | (m.show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
         const int w = m.px.right - m.px.left, h = m.px.bottom - m.px.top;
         if (batch) batch = ::DeferWindowPos(batch, m.control->Hwnd(), nullptr, m.px.left, m.px.top, w, h, flags);
         else ::SetWindowPos(m.control->Hwnd(), nullptr, m.px.left, m.px.top, w, h, flags);

@@ -14,9 +14,11 @@ NodePtr ListPage::Build(ListPage parts) {
     if (!parts.list) throw std::invalid_argument("A list page needs its list.");
     if (parts.filters) parts.filters->margin.b = std::max(parts.filters->margin.b, 12.0f);
     constexpr float cardPadding = 4;
-    NodePtr card = parts.columns
-                       ? Kit::Card(Kit::Rows(L"Auto,*", std::move(parts.columns), std::move(parts.list)), cardPadding)
-                       : Kit::Card(std::move(parts.list), cardPadding);
+    std::unique_ptr<BoxNode> card =
+        parts.columns ? Kit::Card(Kit::Rows(L"Auto,*", std::move(parts.columns), std::move(parts.list)), cardPadding)
+                      : Kit::Card(std::move(parts.list), cardPadding);
+    // The list keeps its minimum inside the card's padding and border.
+    const float cardMin = parts.listMin + card->padding.H() + 2 * card->borderWidth;
     NodePtr body = std::move(card);
     if (parts.side) {
         Node& side = *parts.side;
@@ -24,7 +26,7 @@ NodePtr ListPage::Build(ListPage parts) {
         std::wstring tracks = L"*,Auto";
         if (!std::isnan(side.width) && parts.sideMin > 0 && parts.sideMin < side.width) {
             const auto number = [](float v) { return std::to_wstring(static_cast<int>(std::lround(v))); };
-            tracks = L"*>" + number(parts.listMin + 2 * cardPadding) + L"," + number(side.width + side.margin.H()) + L"?" +
+            tracks = L"*>" + number(cardMin) + L"," + number(side.width + side.margin.H()) + L"?" +
                      number(parts.sideMin + side.margin.H());
             side.width = Unset;  // the track sizes it now
         }

@@ -22,8 +22,9 @@ class ProgramRow {
 public:
     static constexpr float Height = 46;
     static constexpr float TileSize = 28;
-    // The name keeps 200 (users read it); the date, then the size give way before it.
-    static constexpr const wchar_t* ColumnDefs = L"34,40,*>200,90?,96?,104";
+    // The name keeps 200 (users read it); the date, then the size give way before it. The
+    // type column holds the architecture and "USER" badges side by side in either language.
+    static constexpr const wchar_t* ColumnDefs = L"34,40,*>200,90?,96?,138";
     // The header's and the rows' side margins: the tick column ends this far from the left.
     static constexpr float SidePadding = 12;
     static constexpr float TickColumnEnd = SidePadding + 34;

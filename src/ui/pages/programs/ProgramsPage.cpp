@@ -153,7 +153,7 @@ void ProgramsPage::Build() {
                                  .actions = BuildActionRow(),
                                  .listMin = GridDefs::Wanted(GridDefs::Parse(ProgramRow::ColumnDefs)) +
                                             2 * ProgramRow::SidePadding,
-                                 .sideMin = 240});
+                                 .sideMin = 220});
     root->accessibleName = L::T(L"Installed programs");
     SetView(std::move(root));
 }
@@ -168,8 +168,10 @@ NodePtr ProgramsPage::BuildListCard() {
     auto caption = [](const wchar_t* text) { return Kit::Text(L::T(text), 11.5, 400, Key::SubText, false); };
     auto nameCaption = caption(L"Name");
     nameCaption->id = L"programs.nameColumn";
+    auto dateCaption = caption(L"Installed");
+    dateCaption->id = L"programs.dateColumn";
     auto listHeader = Kit::Cols(ProgramRow::ColumnDefs, std::move(selectAll), nullptr, std::move(nameCaption),
-                                caption(L"Size"), caption(L"Installed"), caption(L"Type"));
+                                caption(L"Size"), std::move(dateCaption), caption(L"Type"));
     listHeader->margin = {ProgramRow::SidePadding, 10, ProgramRow::SidePadding, 4};
 
     auto list = std::make_unique<VirtualListNode>();

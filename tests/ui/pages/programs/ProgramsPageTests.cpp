@@ -31,6 +31,8 @@
 #include "ui/controls/EditNode.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/kit/KitFixture.h"
+#include "ui/graphics/TextMeasure.h"
+#include "ui/layout/GridDefs.h"
 #include "ui/layout/Panels.h"
 #include "ui/pages/programs/ProgramsPage.h"
 #include "ui/runtime/Dispatcher.h"
@@ -615,6 +617,27 @@ TEST_F(ProgramsPageWindow, AScreenReaderWalksTheMainWindowAndHearsTicks) {
         }
     }
     EXPECT_TRUE(countAnnounced) << "the summary line's new text is announced";
+}
+
+// The type column holds every set of badges a row can show, in both languages and at the
+// usual scales: a badge that does not fit is left out, and a per-user program would lose its
+// "USER" badge.
+TEST_F(ProgramsPageWindow, TheTypeColumnHoldsEveryRowsBadgesInBothLanguages) {
+    const float typeColumn = GridDefs::Parse(ProgramRow::ColumnDefs).back().value;
+    for (const bool vietnamese : {false, true}) {
+        L::Vi = vietnamese;
+        for (const Core::ProgramScope scope :
+             {Core::ProgramScope::Machine64, Core::ProgramScope::Machine32, Core::ProgramScope::User}) {
+            ProgramFacts facts;
+            facts.scope = scope;
+            for (const float scale : {1.0f, 1.25f, 1.5f}) {
+                GdiTextMeasurer measurer(scale);
+                EXPECT_LE(RowBadges::Width(measurer, ProgramRow::TypeBadges(facts)), typeColumn)
+                    << (vietnamese ? "vi" : "en") << ", scope " << static_cast<int>(scope) << ", scale " << scale;
+            }
+        }
+    }
+    L::Vi = false;
 }
 
 TEST_F(ProgramsPageWindow, Screenshots) {

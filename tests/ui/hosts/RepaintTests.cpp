@@ -1,0 +1,124 @@
+// A re-layout that moves child windows leaves the screen as a full repaint draws it: no
+// fragment of a control at its old place, none of a neighbour inside a control that moved.
+// Each case lays a tree out, changes it so that the layout moves windows, and compares what
+// the window shows with what it shows after everything was painted anew.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "support/Pump.h"
+#include "ui/Screenshot.h"
+#include "ui/controls/ButtonNode.h"
+#include "ui/controls/CheckNode.h"
+#include "ui/controls/VirtualListNode.h"
+#include "ui/hosts/ScrollNode.h"
+#include "ui/kit/KitFixture.h"
+
+namespace Vantorel::Ui {
+namespace {
+
+using namespace std::chrono_literals;
+using Fixture::PumpFor;
+
+class HostRepaint : public Fixture::KitWindowFixture {
+protected:
+    // How many pixels of the window differ from a full repaint of it; both pictures are
+    // kept as artefacts when any does.
+    static int StalePixels(HWND window, const std::wstring& name) {
+        PumpFor(60ms);
+        const Fixture::ScreenPixels shown(window);
+        ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpFor(60ms);
+        const Fixture::ScreenPixels fresh(window);
+        if (shown.Width() != fresh.Width() || shown.Height() != fresh.Height()) return -1;
+        int stale = 0;
+        for (int y = 0; y < shown.Height(); ++y) {
+            for (int x = 0; x < shown.Width(); ++x) {
+                const Rgba a = shown.At(x, y), b = fresh.At(x, y);
+                if (a.r != b.r || a.g != b.g || a.b != b.b) ++stale;
+            }
+        }
+        if (stale > 0) {
+            const std::wstring folder = Fixture::ArtifactsFolder() + L"\\repaint\\";
+            (void)shown.SavePng(folder + name + L"-shown.png");
+            (void)fresh.SavePng(folder + name + L"-fresh.png");
+        }
+        return stale;
+    }
+};
+
+// An action bar as the pages have it: a status text, then buttons on the right, the last of
+// which comes and goes (a Stop button while work runs); a label that changes length.
+TEST_F(HostRepaint, ButtonsThatMoveAlongABarShowNoFragmentOfTheirNeighbours) {
+    auto scan = Kit::Btn(L"Scan sizes", L"", BtnClass::Default, nullptr, 36);
+    scan->margin = Thick(8, 0, 8, 0);
+    auto clean = Kit::Btn(L"Clean selected", L"", BtnClass::Accent, nullptr, 36);
+    auto stop = Kit::Btn(L"Stop", L"", BtnClass::Danger, nullptr, 36);
+    stop->margin = Thick(8, 0, 0, 0);
+    ButtonNode* cleanNode = clean.get();
+    Node* stopNode = stop.get();
+    auto bar = Kit::Cols(L"*,Auto,Auto,Auto", Kit::Text(L"3 items", 13, 400, Key::SubText, false), std::move(scan),
+                         std::move(clean), std::move(stop));
+    bar->va = Align::End;
+    bar->margin = Thick(16);
+    auto window = Open(std::move(bar), 640, 120);
+
+    const std::pair<const wchar_t*, std::function<void()>> changes[] = {
+        {L"stop-hidden", [&] { stopNode->SetVisible(false); }},
+        {L"stop-shown", [&] { stopNode->SetVisible(true); }},
+        {L"label-shorter", [&] { cleanNode->SetText(L"Clean (12)"); }},
+        {L"label-longer-stop-hidden",
+         [&] {
+             cleanNode->SetText(L"Clean selected items");
+             stopNode->SetVisible(false);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        EXPECT_EQ(StalePixels(window->Hwnd(), name), 0) << testing::PrintToString(std::wstring(name));
+    }
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// A list under a header row with a check box, and a nested surface (a scroll viewer with
+// controls of its own) below: when the window is resized or the text above grows, they move
+// over each other's old places.
+TEST_F(HostRepaint, AResizedOrReflowedPageShowsNoFragmentOfAMovedCheckBox) {
+    auto intro = Kit::Text(L"Programs", 13, 400, Key::Text, true);
+    TextNode* introNode = static_cast<TextNode*>(intro.get());
+    auto check = std::make_unique<CheckNode>(L"");
+    check->ha = Align::Start;
+    auto list = std::make_unique<VirtualListNode>();
+    list->SetCount(40);
+    auto details = std::make_unique<ScrollNode>(
+        Kit::H(8, std::make_unique<CheckNode>(L"Show updates"), Kit::Btn(L"Details", L"", BtnClass::Default, nullptr, 30)));
+    details->maxH = 40;
+    auto tail = Kit::Btn(L"Uninstall", L"", BtnClass::Accent, nullptr, 34);
+    tail->ha = Align::End;
+    auto root = Kit::Rows(L"Auto,Auto,*,Auto,Auto", std::move(intro), std::move(check), std::move(list),
+                          std::move(details), std::move(tail));
+    root->margin = Thick(12);
+    auto window = Open(std::move(root), 420, 320);
+
+    const std::pair<const wchar_t*, std::function<void()>> changes[] = {
+        {L"text-grows",
+         [&] {
+             introNode->SetText(L"Programs installed for every user and for you, with the leftovers their own "
+                                L"uninstallers leave behind, listed here");
+         }},
+        {L"text-shrinks", [&] { introNode->SetText(L"Programs"); }},
+        {L"window-shorter",
+         [&] { ::SetWindowPos(window->Hwnd(), nullptr, 0, 0, 430, 260, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); }},
+        {L"window-taller",
+         [&] { ::SetWindowPos(window->Hwnd(), nullptr, 0, 0, 500, 420, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        EXPECT_EQ(StalePixels(window->Hwnd(), name), 0) << testing::PrintToString(std::wstring(name));
+    }
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+}  // namespace
+}  // namespace Vantorel::Ui
