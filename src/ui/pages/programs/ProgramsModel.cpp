@@ -181,8 +181,10 @@ KeyAction ProgramsModel::ActionFor(ListKey key, bool anySelected) const {
 std::wstring ProgramsModel::Summary() const {
     int64_t bytes = 0;
     for (size_t i : visible_) bytes += std::max<int64_t>(0, programs_[i].sizeBytes);
-    std::wstring text = Format(L::T(L"{0} programs shown of {1} • {2}"), visible_.size(), programs_.size(),
-                               Core::PathUtil::FormatSize(bytes));
+    // No size known is said by saying none, not by a bullet before nothing.
+    std::wstring text = bytes > 0 ? Format(L::T(L"{0} programs shown of {1} • {2}"), visible_.size(), programs_.size(),
+                                           Core::PathUtil::FormatSize(bytes))
+                                  : Format(L::T(L"{0} programs shown of {1}"), visible_.size(), programs_.size());
     const auto bundled =
         std::count_if(programs_.begin(), programs_.end(), [](const ProgramFacts& p) { return p.bundled; });
     const auto orphans = std::count_if(programs_.begin(), programs_.end(),

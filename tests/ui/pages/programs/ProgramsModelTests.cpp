@@ -205,10 +205,10 @@ TEST_F(ProgramsModelTest, SummaryCountsTheViewAndFlagsTheWholeList) {
     EXPECT_EQ(model.Summary(), L"1 programs shown of 3 • 512 KB  •  1 bundled apps  •  1 orphan / broken MSI");
     model.query = L"nothing";
     model.Apply();
-    EXPECT_EQ(model.Summary(), L"0 programs shown of 3 •   •  1 bundled apps  •  1 orphan / broken MSI");
+    EXPECT_EQ(model.Summary(), L"0 programs shown of 3  •  1 bundled apps  •  1 orphan / broken MSI");
     model.query.clear();
     Load({Program(L"Plain")});
-    EXPECT_EQ(model.Summary(), L"1 programs shown of 1 • ") << "no size and no flags";
+    EXPECT_EQ(model.Summary(), L"1 programs shown of 1") << "no size and no flags";
 }
 
 TEST_F(ProgramsModelTest, TicksFollowTheSameProgramAcrossAReloadAndDropVanishedOnes) {
