@@ -197,7 +197,7 @@ TEST_F(ShellMainWindow, TheProgramListKeepsItsNameColumnAndItsActionRowAtEverySi
         int width, height;
     };
     for (int language = 0; language < 2; ++language) {
-        for (const Size size : {Size{960, 600}, Size{1000, 640}, Size{1076, 574}, Size{960, 520}, Size{1240, 800}, Size{1920, 1080}}) {
+        for (const Size size : {Size{960, 600}, Size{1000, 640}, Size{1076, 574}, Size{960, 520}, Size{880, 560}, Size{784, 520}, Size{1240, 800}, Size{1920, 1080}}) {
             // As the fit to a small screen lowers it.
             w.SetMinClientSize(static_cast<float>(std::min(960, size.width)), static_cast<float>(std::min(600, size.height)));
             RECT frame{0, 0, static_cast<LONG>(std::lround(size.width * scale)), static_cast<LONG>(std::lround(size.height * scale))};
@@ -228,6 +228,17 @@ TEST_F(ShellMainWindow, TheProgramListKeepsItsNameColumnAndItsActionRowAtEverySi
             ASSERT_NE(date, nullptr);
             if (size.width >= MainWindow::Width)
                 EXPECT_GT(date->Bounds().w, 0) << at << ": at its own size the window shows every column";
+            // Below the usual minimum (a small screen) the details fold away before the name
+            // column would shrink; from it on they stay beside the list.
+            Ui::Node* details = page->Find(L"programs.detailsCard");
+            ASSERT_NE(details, nullptr);
+            EXPECT_EQ(details->IsEffectivelyVisible(), size.width >= 960) << at;
+            if (details->IsEffectivelyVisible()) EXPECT_GE(details->Bounds().w, 220) << at;
+            Ui::Node* search = page->Find(L"programs.search");
+            Ui::Node* filter = page->Find(L"programs.filter");
+            ASSERT_TRUE(search && filter);
+            EXPECT_LE(InClient(w, *search).Right(), InClient(w, *filter).x + Slack) << at << ": the search box ends before the filter";
+            EXPECT_GT(search->Bounds().w, 60) << at;
 
             // The page: the list above the action row, the row above the status bar.
             const Ui::RectF listAt = InClient(w, *list), uninstallAt = InClient(w, *uninstall);

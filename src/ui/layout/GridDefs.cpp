@@ -133,4 +133,13 @@ float Wanted(const std::vector<TrackDef>& tracks) {
     return wanted;
 }
 
+float Least(const std::vector<TrackDef>& tracks) {
+    float least = 0;
+    for (const TrackDef& track : tracks) {
+        if (track.kind == TrackKind::Star || (track.kind == TrackKind::Fixed && track.givesWay)) least += track.keep;
+        else if (track.kind == TrackKind::Fixed) least += track.value;
+    }
+    return least;
+}
+
 }  // namespace Vantorel::Ui::GridDefs

@@ -39,6 +39,9 @@ namespace GridDefs {
 
 // The width the tracks want before any gives way: fixed sizes and the shares' minimums.
 [[nodiscard]] float Wanted(const std::vector<TrackDef>& tracks);
+// The width they keep once every track that gives way has: what never gives way, the floors
+// of the tracks that narrow, and the shares' minimums.
+[[nodiscard]] float Least(const std::vector<TrackDef>& tracks);
 
 }  // namespace GridDefs
 

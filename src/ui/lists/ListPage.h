@@ -16,7 +16,10 @@ struct ListPage {
     NodePtr header, filters, columns, list, side, actions;
     // Where the page runs short of width, the list keeps `listMin` and a side panel of a
     // set width narrows for it down to `sideMin` (the list's columns then give way in turn).
-    float listMin = 0, sideMin = 0;
+    // Where even `listFloor` (the list with those columns gone) no longer fits beside the
+    // narrowest side panel, the side panel folds away and the list takes the whole width:
+    // on a small screen the columns users read come before the details.
+    float listMin = 0, sideMin = 0, listFloor = 0;
 
     // Any part may be empty but the list.
     [[nodiscard]] static NodePtr Build(ListPage parts);

@@ -66,5 +66,14 @@ TEST(GridDefsSolve, TracksGiveWayToAShareShortOfItsMinimum) {
     }
 }
 
+TEST(GridDefsSolve, WantedCountsEveryTrackAndLeastOnlyWhatNeverGivesWay) {
+    const auto tracks = GridDefs::Parse(L"34,40,*>200,90?,96?,320?240,Auto");
+    EXPECT_EQ(GridDefs::Wanted(tracks), 34 + 40 + 200 + 90 + 96 + 320);
+    EXPECT_EQ(GridDefs::Least(tracks), 34 + 40 + 200 + 240);
+    // What Least keeps is what Solve gives once everything that can yield has.
+    const auto solved = GridDefs::Solve(tracks, GridDefs::Least(tracks));
+    EXPECT_EQ(solved, (std::vector<float>{34, 40, 200, 0, 0, 240, 0}));
+}
+
 }  // namespace
 }  // namespace Vantorel::Ui

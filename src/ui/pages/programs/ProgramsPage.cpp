@@ -109,7 +109,7 @@ void ProgramsPage::Build() {
 
     auto search = std::make_unique<EditNode>(L::T(L"Search name, publisher, folder, GUID..."));
     search->height = 34;
-    search->minW = 260;
+    search->id = L"programs.search";
     search->onChanged = [this](const std::wstring&) { Apply(); };
     search_ = search.get();
     std::vector<std::wstring> filters{L::T(L"All programs"),
@@ -123,6 +123,7 @@ void ProgramsPage::Build() {
                                       L::T(L"Orphan / broken MSI")};
     auto filter = std::make_unique<ComboNode>(std::move(filters), 0);
     filter->height = 34;
+    filter->id = L"programs.filter";
     filter->minW = 190;
     filter->margin = {8, 0, 0, 0};
     filter->accessibleName = L::T(L"Filter");
@@ -137,6 +138,7 @@ void ProgramsPage::Build() {
     sort->accessibleName = L::T(L"Sort");
     sort->onChanged = [this](int) { Apply(); };
     sort_ = sort.get();
+    // On a narrow page the search box narrows beside the two combo boxes, never under them.
     auto searchRow = Kit::Cols(L"*,Auto,Auto", std::move(search), std::move(filter), std::move(sort));
 
     auto details = Kit::V(10);
@@ -144,6 +146,7 @@ void ProgramsPage::Build() {
     details_ = details.get();
     auto detailsCard = Kit::Card(std::make_unique<ScrollNode>(std::move(details)), 14);
     detailsCard->width = 320;
+    detailsCard->id = L"programs.detailsCard";
 
     auto root = ListPage::Build({.header = std::move(header),
                                  .filters = std::move(searchRow),
@@ -153,7 +156,9 @@ void ProgramsPage::Build() {
                                  .actions = BuildActionRow(),
                                  .listMin = GridDefs::Wanted(GridDefs::Parse(ProgramRow::ColumnDefs)) +
                                             2 * ProgramRow::SidePadding,
-                                 .sideMin = 220});
+                                 .sideMin = 220,
+                                 .listFloor = GridDefs::Least(GridDefs::Parse(ProgramRow::ColumnDefs)) +
+                                              2 * ProgramRow::SidePadding});
     root->accessibleName = L::T(L"Installed programs");
     SetView(std::move(root));
 }
