@@ -5,4 +5,5 @@ list(APPEND PORTABLE
   DiskNames.cpp
   DiskUsageModel.cpp
   SunburstLayout.cpp
+  TileRaster.cpp
   TreemapLayout.cpp)

@@ -4,4 +4,5 @@ list(APPEND PORTABLE
   DiskDeletionTests.cpp
   DiskUsageModelTests.cpp
   SunburstLayoutTests.cpp
+  TileRasterTests.cpp
   TreemapLayoutTests.cpp)
