@@ -3,8 +3,9 @@
 // - the scan started from the page, with its progress line and its list, until the page holds
 //   the new tree, against DiskScanner::Scan alone with the same parallelism, in alternating
 //   rounds (the charts' first paint of the root is in the "back up" figure);
-// - navigation into the folder of 1,000 children and back: from the call to the painted
-//   charts and list, median and maximum, and where the time of a step goes.
+// - navigation into the folder of 1,000 children and back, in the treemap and in the
+//   sunburst: from the call to the painted charts and list, median and maximum, and where the
+//   time of a step goes.
 // Needs a display (VANTOREL_TEST_DISPLAY=1). Last line: ratio=<page scan / scanner alone>.
 #include <windows.h>
 
@@ -112,12 +113,16 @@ int wmain() {
         for (const Core::DiskNode* child : root->Children())
             if (child->Name() == L"thousand") thousand = child;
         if (!thousand) throw std::runtime_error("the folder of 1,000 files is missing");
-        page->Show(root, nullptr);
-        Fixture::PumpPending();
-        Step down, up;
-        for (int round = 0; round < kNavigationRounds; ++round) {
-            down.Time(*page, [&] { page->Activate(thousand); });
-            up.Time(*page, [&] { page->GoUp(); });
+        // In the treemap (the page's start), then in the sunburst.
+        Step down, up, sunburstDown, sunburstUp;
+        for (const bool sunburst : {false, true}) {
+            page->SetMode(sunburst);
+            page->Show(root, nullptr);
+            Fixture::PumpPending();
+            for (int round = 0; round < kNavigationRounds; ++round) {
+                (sunburst ? sunburstDown : down).Time(*page, [&] { page->Activate(thousand); });
+                (sunburst ? sunburstUp : up).Time(*page, [&] { page->GoUp(); });
+            }
         }
         // The treemap's layout alone, at the size it was drawn.
         std::vector<double> layouts;
@@ -127,18 +132,22 @@ int wmain() {
                 [&] { layout.Layout(shown, page->Treemap().LastSize(), page->Treemap().DepthLimit()); }));
             layouts.push_back(static_cast<double>(layout.Items.size()));
         }
-        std::vector<double> steps = down.Total;
-        steps.insert(steps.end(), up.Total.begin(), up.Total.end());
+        std::vector<double> steps;
+        for (const Step* step : {&down, &up, &sunburstDown, &sunburstUp})
+            steps.insert(steps.end(), step->Total.begin(), step->Total.end());
 
         wprintf(L"files=%lld folders=%lld rounds=%d\n", static_cast<long long>(root->FileCount()),
                 static_cast<long long>(root->FolderCount()), kScanRounds);
         wprintf(L"scan from the page median=%ls min=%ls\n", Ms(Bench::Median(fromPage)).c_str(), Ms(Bench::Min(fromPage)).c_str());
         wprintf(L"DiskScanner::Scan alone median=%ls min=%ls\n", Ms(Bench::Median(alone)).c_str(), Ms(Bench::Min(alone)).c_str());
-        down.Print((L"into the folder of " + std::to_wstring(thousand->Children().size()) + L" children").c_str());
-        up.Print(L"back up");
+        const std::wstring into = L"into the folder of " + std::to_wstring(thousand->Children().size()) + L" children";
+        down.Print((L"treemap, " + into).c_str());
+        up.Print(L"treemap, back up");
+        sunburstDown.Print((L"sunburst, " + into).c_str());
+        sunburstUp.Print(L"sunburst, back up");
         wprintf(L"treemap layout alone: %zu tiles %ls, root %zu tiles %ls\n", static_cast<size_t>(layouts[1]),
                 Ms(layouts[0]).c_str(), static_cast<size_t>(layouts[3]), Ms(layouts[2]).c_str());
-        wprintf(L"navigation step, both ways: %ls (%d rounds)\n", Figures(steps).c_str(), kNavigationRounds);
+        wprintf(L"navigation step, both ways, both charts: %ls (%d rounds each)\n", Figures(steps).c_str(), kNavigationRounds);
         page->Detach();
         host->Destroy();
         wprintf(L"ratio=%ls\n", Core::Invariant::Fixed(Bench::Median(fromPage) / Bench::Median(alone), 2).c_str());
