@@ -2,7 +2,8 @@
 // files; made before the run by scripts/bench):
 // - the scan started from the page, with its progress line and its list, until the page holds
 //   the new tree, against DiskScanner::Scan alone with the same parallelism, in alternating
-//   rounds (the charts' first paint of the root is in the "back up" figure);
+//   rounds (the first paint of the new tree that follows is printed on its own, and is in the
+//   "back up" figures);
 // - navigation into the folder of 1,000 children and back, in the treemap and in the
 //   sunburst: from the call to the painted charts and list, median and maximum, and where the
 //   time of a step goes.
@@ -37,6 +38,16 @@ std::wstring Ms(double seconds) { return Core::Invariant::Fixed(seconds * 1000, 
 
 std::wstring Figures(const std::vector<double>& times) {
     return L"median=" + Ms(Bench::Median(times)) + L" max=" + Ms(*std::max_element(times.begin(), times.end()));
+}
+
+// Processor time of the calling thread, user and kernel, in seconds.
+double ThreadSeconds() {
+    FILETIME created, exited, kernel, user;
+    if (!::GetThreadTimes(::GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
+    const auto seconds = [](const FILETIME& t) {
+        return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
 }
 
 // Runs messages one at a time until done() holds, so that what the loop would do next (the
@@ -93,15 +104,17 @@ int wmain() {
         auto* scan = page->View()->FindAs<Ui::ButtonNode>(L"disk.scan");
         path->SetText(Bench::kRoot);
 
-        std::vector<double> fromPage, alone;
+        std::vector<double> fromPage, firstPaint, alone, uiBusy;
         for (int round = 0; round < kScanRounds; ++round) {
             const Core::DiskNode* before = page->Root();
+            const double uiBefore = ThreadSeconds();
             fromPage.push_back(Bench::Seconds([&] {
                 scan->Click();
                 if (!RunUntil([&] { return !page->Busy() && page->Root() != before; }, std::chrono::minutes(5)))
                     throw std::runtime_error("the page's scan did not finish");
             }));
-            Fixture::PumpPending();  // the new tree's first paint, before the next round
+            uiBusy.push_back(ThreadSeconds() - uiBefore);
+            firstPaint.push_back(Bench::Seconds([] { Fixture::PumpPending(); }));
             alone.push_back(Bench::Seconds([] {
                 Core::DiskScanner scanner;
                 (void)scanner.Scan(Bench::kRoot, {});
@@ -139,6 +152,8 @@ int wmain() {
         wprintf(L"files=%lld folders=%lld rounds=%d\n", static_cast<long long>(root->FileCount()),
                 static_cast<long long>(root->FolderCount()), kScanRounds);
         wprintf(L"scan from the page median=%ls min=%ls\n", Ms(Bench::Median(fromPage)).c_str(), Ms(Bench::Min(fromPage)).c_str());
+        wprintf(L"the UI thread's processor time during it median=%ls; then the new tree's first paint median=%ls\n",
+                Ms(Bench::Median(uiBusy)).c_str(), Ms(Bench::Median(firstPaint)).c_str());
         wprintf(L"DiskScanner::Scan alone median=%ls min=%ls\n", Ms(Bench::Median(alone)).c_str(), Ms(Bench::Min(alone)).c_str());
         const std::wstring into = L"into the folder of " + std::to_wstring(thousand->Children().size()) + L" children";
         down.Print((L"treemap, " + into).c_str());
