@@ -16,3 +16,6 @@ foreach(dir IN LISTS native_bench_dirs)
   target_include_directories(native_bench_${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(native_bench_${name} PRIVATE vantorel_bench_portable)
 endforeach()
+
+# The disk benchmarks' tree, made natively in the build folder before they run under Wine.
+add_executable(native_disk_bench_tree EXCLUDE_FROM_ALL "${CMAKE_SOURCE_DIR}/bench/disk/tree/MakeDiskBenchTree.cpp")

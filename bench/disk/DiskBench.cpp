@@ -19,7 +19,6 @@
 
 using namespace Vantorel;
 using Vantorel::Bench::kRoot;
-using Vantorel::Bench::MakeTree;
 
 namespace {
 
@@ -93,7 +92,7 @@ std::wstring Ms(double seconds) { return Core::Invariant::Fixed(seconds * 1000, 
 
 int wmain() {
     try {
-        const int64_t made = MakeTree();
+        const int64_t made = Bench::DescribeTree([](const std::wstring&) {}, [](const std::wstring&, int64_t) {});
 
         // Memory first, before other scans leave freed heap behind for this one to reuse.
         const size_t before = PrivateBytes();

@@ -1,6 +1,7 @@
 #include "ui/tools/ChartCanvas.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include "ui/graphics/Fonts.h"
@@ -20,7 +21,19 @@ std::vector<Gdiplus::PointF> PlusPoints(std::span<const PointF> points) {
 
 }  // namespace
 
-ChartCanvas::ChartCanvas(HDC dc, float scale) : dc_(dc), scale_(scale) {}
+ChartCanvas::ChartCanvas(HDC dc, float scale) : dc_(dc), scale_(scale) {
+    // The charts paint into BackBuffer bitmaps: 32-bit and top-down (GetObject does not say
+    // which way up a section is; its header's height comes back positive either way).
+    DIBSECTION dib{};
+    const auto bitmap = static_cast<HBITMAP>(::GetCurrentObject(dc, OBJ_BITMAP));
+    if (!bitmap || ::GetObjectW(bitmap, sizeof dib, &dib) != sizeof dib || dib.dsBm.bmBitsPixel != 32 || !dib.dsBm.bmBits)
+        throw std::logic_error("a chart draws only into a 32-bit device-independent bitmap");
+    pixels_ = {static_cast<uint32_t*>(dib.dsBm.bmBits), dib.dsBm.bmWidth, dib.dsBm.bmHeight,
+               static_cast<ptrdiff_t>(dib.dsBm.bmWidthBytes / 4)};
+    RECT box{};
+    clip_ = {0, 0, pixels_.Width, pixels_.Height};
+    if (::GetClipBox(dc, &box) != ERROR) clip_ = {box.left, box.top, box.right, box.bottom};
+}
 
 ChartCanvas::~ChartCanvas() { Flush(); }
 
@@ -45,31 +58,18 @@ RECT ChartCanvas::ToPixels(const RectF& r) const {
             static_cast<LONG>(std::lround(r.Right() * scale_)), static_cast<LONG>(std::lround(r.Bottom() * scale_))};
 }
 
-void ChartCanvas::FillRound(const RectF& r, float radius, const Gdiplus::Brush& brush) {
-    if (radius <= 0) {
-        Plus().FillRectangle(&brush, r.x, r.y, r.w, r.h);
-        return;
-    }
-    Gdiplus::GraphicsPath path;
-    Shapes::RoundPath(path, r.x, r.y, r.w, r.h, radius);
-    Plus().FillPath(&brush, &path);
+void ChartCanvas::FillRound(const RectF& r, float radius, const TileRaster::Shade& shade) {
+    // GDI+ and GDI may still hold drawing that the pixels must be under.
+    Flush();
+    ::GdiFlush();
+    const RectF px{r.x * scale_, r.y * scale_, r.w * scale_, r.h * scale_};
+    TileRaster::FillRound(pixels_, px, radius * scale_, shade, clip_, excluded_);
 }
 
-void ChartCanvas::FillRound(const RectF& r, float radius, Rgba fill) {
-    const Gdiplus::SolidBrush brush(Ui::Plus(fill));
-    FillRound(r, radius, brush);
-}
+void ChartCanvas::FillRound(const RectF& r, float radius, Rgba fill) { FillRound(r, radius, TileRaster::Shade::Solid(fill)); }
 
 void ChartCanvas::FillRoundGradient(const RectF& r, float radius, Rgba top, Rgba middle, Rgba bottom) {
-    // A degenerate brush rectangle makes GDI+ refuse the brush: a hair-thin tile is solid.
-    if (r.w < 1 || r.h < 1) return FillRound(r, radius, middle);
-    Gdiplus::LinearGradientBrush brush(Gdiplus::RectF(r.x, r.y, r.w, r.h), Ui::Plus(top), Ui::Plus(bottom),
-                                       Gdiplus::LinearGradientModeForwardDiagonal);
-    const Gdiplus::Color colours[] = {Ui::Plus(top), Ui::Plus(middle), Ui::Plus(bottom)};
-    const Gdiplus::REAL positions[] = {0.0f, 0.45f, 1.0f};
-    brush.SetInterpolationColors(colours, positions, 3);
-    brush.SetWrapMode(Gdiplus::WrapModeTileFlipXY);  // anti-aliased edges just outside r stay in colour
-    FillRound(r, radius, brush);
+    FillRound(r, radius, TileRaster::Shade{top, middle, bottom, 0.45f});
 }
 
 void ChartCanvas::OutlineRound(const RectF& r, float radius, Rgba colour, float width) {
@@ -103,10 +103,15 @@ void ChartCanvas::FillEllipse(const RectF& r, Rgba fill, Rgba outline, float out
     }
 }
 
-void ChartCanvas::ExcludeClip(const RectF& r) { Plus().ExcludeClip(Gdiplus::RectF(r.x, r.y, r.w, r.h)); }
+void ChartCanvas::ExcludeClip(const RectF& r) {
+    Plus().ExcludeClip(Gdiplus::RectF(r.x, r.y, r.w, r.h));
+    const RECT px = ToPixels(r);
+    excluded_ = TileRaster::Area{px.left, px.top, px.right, px.bottom};
+}
 
 void ChartCanvas::ResetClip() {
     if (plus_) plus_->ResetClip();
+    excluded_.reset();
 }
 
 float ChartCanvas::LineHeight(float size, bool semibold) {

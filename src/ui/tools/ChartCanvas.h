@@ -1,9 +1,10 @@
 #pragma once
 // What the disk charts draw with, in the control's DIPs, on the device context of their
-// cached picture or of the frame being painted: GDI+ for anti-aliased rounded tiles,
-// gradients and the flattened ring segments, GDI for labels (DrawTextW ends a label that
-// does not fit with an ellipsis; GDI+ trimming ignores it under Wine). Every GDI+ figure is
-// flushed before GDI text draws over it.
+// cached picture or of the frame being painted: TileRaster for the rounded tiles and their
+// gradients, straight into the bitmap's pixels (the treemap draws thousands of them), GDI+
+// for the anti-aliased outlines and the flattened ring segments, GDI for labels (DrawTextW
+// ends a label that does not fit with an ellipsis; GDI+ trimming ignores it under Wine).
+// Every GDI+ figure and GDI call is flushed before other drawing goes over it.
 
 #include <windows.h>
 // gdiplus.h needs the COM declarations that WIN32_LEAN_AND_MEAN leaves out.
@@ -11,11 +12,13 @@
 #include <gdiplus.h>
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "ui/graphics/Color.h"
 #include "ui/graphics/Geometry.h"
+#include "ui/tools/TileRaster.h"
 
 namespace Vantorel::Ui {
 
@@ -45,18 +48,21 @@ public:
     // The height of one line of a label of that size, in DIPs.
     [[nodiscard]] float LineHeight(float size, bool semibold);
 
-    // Drawing stays out of `r` until ResetClip (GDI+ figures only).
+    // Drawing stays out of `r` until ResetClip (figures only, not labels).
     void ExcludeClip(const RectF& r);
     void ResetClip();
 
 private:
-    void FillRound(const RectF& r, float radius, const Gdiplus::Brush& brush);
+    void FillRound(const RectF& r, float radius, const TileRaster::Shade& shade);
     Gdiplus::Graphics& Plus();
     void Flush();
     [[nodiscard]] RECT ToPixels(const RectF& r) const;
 
     HDC dc_;
     float scale_;
+    TileRaster::Pixels pixels_;           // of the bitmap selected into dc_
+    TileRaster::Area clip_;               // where dc_ may draw, in the bitmap's pixels
+    std::optional<TileRaster::Area> excluded_;
     std::unique_ptr<Gdiplus::Graphics> plus_;  // made on first use: text-only paints need none
     bool plusDrawn_ = false;
 };

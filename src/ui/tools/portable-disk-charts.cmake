@@ -6,4 +6,5 @@ list(APPEND PORTABLE
   DiskUsageMenu.cpp
   DiskUsageModel.cpp
   SunburstLayout.cpp
+  TileRaster.cpp
   TreemapLayout.cpp)

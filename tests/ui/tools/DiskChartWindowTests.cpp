@@ -4,6 +4,7 @@
 // repaints without a new layout, and screenshots of both charts in both themes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -217,6 +218,29 @@ TEST_F(DiskChartWindow, TreemapHoverSelectionAndKeysRepaintOnlyTheirTiles) {
     Shot(w);
     EXPECT_EQ(treemap->CachedPaints(), cached) << "hover and selection never repaint the whole chart";
     EXPECT_EQ(treemap->Layouts(), 1);
+}
+
+TEST_F(DiskChartWindow, AHoveredFolderFrameLightensAroundItsChildrenWhichStayAsTheyAre) {
+    HWND w = treemap->Hwnd();
+    const auto& items = treemap->Geometry().Items;
+    const auto frame = std::find_if(items.begin(), items.end(), [](const TreemapLayout::Item& i) { return i.Nested; });
+    ASSERT_NE(frame, items.end());
+    // A child inside it: the frame's children follow it in emission order.
+    const TreemapLayout::Item& child = *(frame + 1);
+    ASSERT_EQ(child.Node->Parent(), frame->Node);
+    // The header band's right end (past the label) and a point low in the child, below its text.
+    const PointF band{frame->Rect.Right() - 3, frame->Rect.y + 9};
+    const PointF inChild{child.Rect.x + child.Rect.w * 0.75f, child.Rect.y + child.Rect.h * 0.75f};
+    Shot(w);
+    const Rgba bandBefore = PixelAt(w, band), childBefore = PixelAt(w, inChild);
+
+    ::SendMessageW(w, WM_MOUSEMOVE, 0, At(band));
+    ASSERT_EQ(treemap->Hovered(), frame->Node);
+    EXPECT_GT(Brightness(PixelAt(w, band)), Brightness(bandBefore)) << "the frame is drawn lighter";
+    EXPECT_EQ(PixelAt(w, inChild), childBefore) << "the children inside the frame keep their colours";
+
+    ::SendMessageW(w, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(PixelAt(w, band), bandBefore);
 }
 
 TEST_F(DiskChartWindow, SunburstHitsSegmentsAndTheHoleAndShowsTheHoveredNodeInTheDisc) {

@@ -5,4 +5,5 @@ list(APPEND PORTABLE
   DiskUsageMenuTests.cpp
   DiskUsageModelTests.cpp
   SunburstLayoutTests.cpp
+  TileRasterTests.cpp
   TreemapLayoutTests.cpp)
