@@ -82,6 +82,8 @@ std::wstring PathUtil::Key(std::wstring_view name) {
     return out;
 }
 
+std::wstring PathUtil::FormatAmount(int64_t bytes) { return bytes > 0 ? FormatSize(bytes) : L"0 B"; }
+
 std::wstring PathUtil::FormatSize(int64_t bytes) {
     if (bytes <= 0) return {};
     static const wchar_t* const units[] = {L"B", L"KB", L"MB", L"GB", L"TB"};

@@ -54,8 +54,10 @@ public:
                                                                   const std::function<bool(std::wstring_view)>& fileExists);
     // Letters and digits only, lower-cased: "Foo-Bar 2.0" → "foobar20".
     [[nodiscard]] static std::wstring Key(std::wstring_view name);
-    // "1.5 MB"; empty for 0 or less.
+    // "1.5 MB"; empty for 0 or less (a list's size column leaves an unknown size blank).
     [[nodiscard]] static std::wstring FormatSize(int64_t bytes);
+    // The same, but "0 B" for 0 or less: for a sentence that states an amount.
+    [[nodiscard]] static std::wstring FormatAmount(int64_t bytes);
     // %NAME% references expanded (unknown ones stay as written).
     [[nodiscard]] static std::wstring Expand(std::wstring_view path, bool is64);
     // A service image path (\SystemRoot\..., \??\..., system32\...) in Win32 form.

@@ -72,14 +72,14 @@ std::wstring ProtectedMessage(const std::vector<std::wstring>& protectedLines) {
 Confirmation Confirm(bool recycle, const std::vector<const DiskNode*>& allowed, size_t protectedCount) {
     int64_t total = 0;
     for (const DiskNode* node : allowed) total += node->Size();
-    const std::wstring size = Core::PathUtil::FormatSize(total);
+    const std::wstring size = Core::PathUtil::FormatAmount(total);
     std::wstring message =
         recycle ? Format(L::T(L"Move {0} items ({1}) to the Recycle Bin?"), allowed.size(), size)
                 : Format(L::T(L"Delete {0} items ({1}) permanently? They will not go to the Recycle Bin."), allowed.size(),
                          size);
     message += L"\r\n\r\n";
     for (size_t i = 0; i < allowed.size() && i < ListedItems; ++i)
-        message += Core::Text::Shown(allowed[i]->FullPath()) + L"   " + Core::PathUtil::FormatSize(allowed[i]->Size()) +
+        message += Core::Text::Shown(allowed[i]->FullPath()) + L"   " + Core::PathUtil::FormatAmount(allowed[i]->Size()) +
                    L"\r\n";
     if (allowed.size() > ListedItems) message += L"\u2026\r\n";
     if (protectedCount > 0) message += L"\r\n" + Format(L::T(L"{0} protected items are skipped."), protectedCount) + L"\r\n";
@@ -92,8 +92,8 @@ Confirmation Confirm(bool recycle, const std::vector<const DiskNode*>& allowed, 
 }
 
 std::wstring Done(bool recycle, int64_t removed, int64_t freed) {
-    return recycle ? Format(L::T(L"{0} items moved to the Recycle Bin ({1})."), removed, Core::PathUtil::FormatSize(freed))
-                   : Format(L::T(L"{0} items deleted, {1} freed."), removed, Core::PathUtil::FormatSize(freed));
+    return recycle ? Format(L::T(L"{0} items moved to the Recycle Bin ({1})."), removed, Core::PathUtil::FormatAmount(freed))
+                   : Format(L::T(L"{0} items deleted, {1} freed."), removed, Core::PathUtil::FormatAmount(freed));
 }
 
 std::wstring FailureLine(const std::wstring& path, const std::wstring& reason) {

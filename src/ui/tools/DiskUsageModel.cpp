@@ -74,7 +74,7 @@ std::pair<std::wstring, std::wstring> Detail(const DiskNode* node, const DiskNod
                 L::T(L"Click a block or a row. Double-click a folder to open it, Backspace to go up.")};
     std::vector<std::wstring> lines;
     if (!node->IsAggregate()) lines.push_back(Core::Text::Shown(node->FullPath()));
-    lines.push_back(Core::PathUtil::FormatSize(node->Size()) + L" (" + Core::Invariant::Grouped(node->Size()) + L" bytes)" +
+    lines.push_back(Core::PathUtil::FormatAmount(node->Size()) + L" (" + Core::Invariant::Grouped(node->Size()) + L" bytes)" +
                     Percent(*node, base));
     if (node->IsDirectory())
         lines.push_back(Format(L::T(L"{0} files, {1} folders"), Core::Invariant::Grouped(node->FileCount()),
@@ -93,12 +93,12 @@ std::pair<std::wstring, std::wstring> Detail(const DiskNode* node, const DiskNod
 
 std::wstring HoverLine(const DiskNode* node, const DiskNode* base) {
     if (!node) return {};
-    return Core::Text::Shown(node->FullPath()) + L"   " + Core::PathUtil::FormatSize(node->Size()) + Percent(*node, base);
+    return Core::Text::Shown(node->FullPath()) + L"   " + Core::PathUtil::FormatAmount(node->Size()) + Percent(*node, base);
 }
 
 std::wstring FolderTitle(const DiskNode* folder) {
     if (!folder) return L::T(L"No scan yet");
-    return Core::Text::Shown(folder->FullPath()) + L"   " + Core::PathUtil::FormatSize(folder->Size());
+    return Core::Text::Shown(folder->FullPath()) + L"   " + Core::PathUtil::FormatAmount(folder->Size());
 }
 
 std::pair<int, int> DepthLimits(int level) {
@@ -137,7 +137,7 @@ const DiskNode* Find(const DiskNode* root, std::wstring_view path) {
 
 std::wstring Progress(int64_t files, int64_t folders, int64_t bytes, std::wstring_view currentPath) {
     return Format(L::T(L"Scanning... {0} files, {1} folders, {2}"), Core::Invariant::Grouped(files),
-                  Core::Invariant::Grouped(folders), Core::PathUtil::FormatSize(bytes)) +
+                  Core::Invariant::Grouped(folders), Core::PathUtil::FormatAmount(bytes)) +
            L"   " + Core::Text::Shown(currentPath);
 }
 
@@ -146,12 +146,12 @@ bool IsDriveRoot(const DiskNode& root) { return !root.Parent() && root.Name().si
 std::wstring Summary(std::wstring_view prefix, const DiskNode* root, std::optional<DriveSpace> drive) {
     if (!root) return {};
     std::wstring text = std::wstring(prefix) + L"  " + Core::Text::Shown(root->FullPath()) + L": " +
-                        Core::PathUtil::FormatSize(root->Size()) + L" \u2014 " +
+                        Core::PathUtil::FormatAmount(root->Size()) + L" \u2014 " +
                         Format(L::T(L"{0} files, {1} folders"), Core::Invariant::Grouped(root->FileCount()),
                                Core::Invariant::Grouped(root->FolderCount()));
     if (drive && IsDriveRoot(*root))
-        text += L"  \u2022  " + Format(L::T(L"Drive: {0} used, {1} free"), Core::PathUtil::FormatSize(drive->used),
-                                       Core::PathUtil::FormatSize(drive->free));
+        text += L"  \u2022  " + Format(L::T(L"Drive: {0} used, {1} free"), Core::PathUtil::FormatAmount(drive->used),
+                                       Core::PathUtil::FormatAmount(drive->free));
     if (root->HasErrors()) text += L"  \u2022  " + L::T(L"Some folders could not be read; sizes are a lower bound.");
     return text;
 }

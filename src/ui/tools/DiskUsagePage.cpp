@@ -404,7 +404,7 @@ Task<std::optional<Core::DiskTree>> DiskUsagePage::RunScan(std::wstring path) {
     }
     const DiskNode& root = *tree->Root();
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
-    Core::AppLog::Write(L"Disk usage scan " + Core::Text::OneLine(path) + L": " + Core::PathUtil::FormatSize(root.Size()) +
+    Core::AppLog::Write(L"Disk usage scan " + Core::Text::OneLine(path) + L": " + Core::PathUtil::FormatAmount(root.Size()) +
                         L", " + std::to_wstring(root.FileCount()) + L" files, " + std::to_wstring(root.FolderCount()) +
                         L" folders, " + std::to_wstring(seconds.count()) + L" s");
     co_return tree;
@@ -634,7 +634,7 @@ Task<bool> DiskUsagePage::SafeRemoveAsync(std::wstring path, int64_t size, Core:
     for (const auto& choice : rule.Actions) buttons.push_back(L::T(choice.Label));
     buttons.push_back(L::T(L"Cancel"));
     const std::wstring title = L::T(rule.Title);
-    const std::wstring message = Format(L::T(L"{0}  \u2022  {1}"), Core::Text::Shown(path), Core::PathUtil::FormatSize(size)) +
+    const std::wstring message = Format(L::T(L"{0}  \u2022  {1}"), Core::Text::Shown(path), Core::PathUtil::FormatAmount(size)) +
                                  L"\n\n" + L::T(rule.Description);
     const int chosen = co_await Kit::Ask(Owner(), title, message, std::move(buttons), CommonIcons::ShieldAlert, Colors::Warn,
                                          0, -1);
@@ -688,7 +688,7 @@ Task<bool> DiskUsagePage::SafeRemoveAsync(std::wstring path, int64_t size, Core:
     if (!page) co_return true;
     const int64_t after = Core::Unlocker::Exists(rule.Path) ? SizeOf(rule.Path, 0) : 0;
     const int64_t freed = std::max<int64_t>(0, before - after);
-    Summarize(Format(L::T(L"{0}: {1} freed."), L::T(choice.Label), Core::PathUtil::FormatSize(freed)));
+    Summarize(Format(L::T(L"{0}: {1} freed."), L::T(choice.Label), Core::PathUtil::FormatAmount(freed)));
     if (error) {
         co_await Kit::Error(Owner(), title, L::T(L"Windows reported a problem:") + L"\n\n" +
                                                 Core::Text::Shown(DiskNames::ActionOutcome(*error)));

@@ -83,6 +83,9 @@ TEST(PathUtilFormatSize, UnitsAndRounding) {
         {1024LL * 1024 * 1024 * 1024 * 2048, L"2048 TB"},
     };
     for (const auto& c : cases) EXPECT_EQ(PathUtil::FormatSize(c.bytes), c.text) << c.bytes;
+    EXPECT_EQ(PathUtil::FormatAmount(0), L"0 B") << "a sentence never states an empty amount";
+    EXPECT_EQ(PathUtil::FormatAmount(-5), L"0 B");
+    EXPECT_EQ(PathUtil::FormatAmount(1536), L"1.5 KB");
 }
 
 TEST(PathUtilCombine, JoinsWithOneBackslash) {

@@ -113,7 +113,7 @@ TEST(DiskUsageModel, DetailLines) {
     disk.File(L"C:\\L\\bad\u202Ename\nx", 5);
     const auto links = ChartTrees::Scan(disk, L"C:\\L");
     EXPECT_EQ(Model::Detail(Child(*links.Root(), L"link"), links.Root(), std::nullopt).second,
-              L"C:\\L\\link\r\n (0 bytes)  \u2022  0.0%\r\n0 files, 0 folders\r\n"
+              L"C:\\L\\link\r\n0 B (0 bytes)  \u2022  0.0%\r\n0 files, 0 folders\r\n"
               L"Junction / symbolic link: its target is not counted.");
     EXPECT_TRUE(Model::Detail(Child(*links.Root(), L"locked"), links.Root(), std::nullopt)
                     .second.ends_with(L"Some content could not be read; the size is a lower bound."));

@@ -812,8 +812,8 @@ TEST_F(DiskUsagePageWindow, AStorageAreasActionFromTheChartsMenuRunsItsToolThrou
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find(L"Disk usage: Dism.exe /Online /Cleanup-Image /StartComponentCleanup -> 0"), std::wstring::npos);
     EXPECT_EQ(messages_[1], L"The command finished but no space was freed yet. Some changes take effect after a restart.");
-    // Nothing freed: the size text of 0 bytes is empty.
-    EXPECT_TRUE(ById<TextNode>(Root(), L"operation.status").Text().starts_with(L"Clean up components:  freed.  "))
+    // Nothing freed is said as 0 B.
+    EXPECT_TRUE(ById<TextNode>(Root(), L"operation.status").Text().starts_with(L"Clean up components: 0 B freed.  "))
         << Core::Text::ToUtf8(ById<TextNode>(Root(), L"operation.status").Text());
     // The area was read again; nothing of it was deleted.
     ASSERT_NE(page.Root(), nullptr);

@@ -11,11 +11,6 @@ namespace Vantorel::Ui {
 
 using Core::CleanupItem;
 
-namespace {
-// FormatSize leaves nothing to show for zero bytes.
-std::wstring SizeText(int64_t bytes) { return bytes > 0 ? Core::PathUtil::FormatSize(bytes) : L"0 B"; }
-}  // namespace
-
 std::vector<RowBadge> CleanupModel::Badges(const CleanupItem& item) {
     std::vector<RowBadge> badges;
     if (item.IsDefault)
@@ -25,7 +20,7 @@ std::vector<RowBadge> CleanupModel::Badges(const CleanupItem& item) {
     if (!item.SizeKnown)
         badges.push_back({L::T(L"DISM cleanup"), Colors::Muted});
     else if (item.SizeBytes.Get() <= 0)
-        badges.push_back({L"0 B", Colors::Muted});
+        badges.push_back({Core::PathUtil::FormatAmount(0), Colors::Muted});
     else
         badges.push_back({Core::PathUtil::FormatSize(item.SizeBytes) + L" \u2022 " +
                               Format(L::T(L"{0} files"), item.FileCount.Get()),
@@ -62,7 +57,7 @@ int64_t CleanupModel::Reclaimable(const Items& items) {
 
 std::wstring CleanupModel::Summary(const Items& items) {
     return Format(L::T(L"{0} of {1} cleanup tasks selected \u2022 ~{2} reclaimable"), SelectedIndexes(items).size(),
-                  items.size(), SizeText(Reclaimable(items)));
+                  items.size(), Core::PathUtil::FormatAmount(Reclaimable(items)));
 }
 
 std::wstring CleanupModel::CleanLabel(const Items& items) {
@@ -85,7 +80,7 @@ std::wstring CleanupModel::ConfirmMessage(const Items& items) {
 
 std::wstring CleanupModel::ResultMessage(const Core::CleanupRunReport& report) {
     std::wstring message = Format(L::T(L"Cleaned {0} categories \u2022 Freed ~{1}"), report.ItemsRun,
-                                  SizeText(report.FreedBytes));
+                                  Core::PathUtil::FormatAmount(report.FreedBytes));
     if (report.InUseSkipped >= 1)
         message += L"\n" + Format(L::T(L"{0} files were in use and skipped safely."), report.InUseSkipped);
     return message;
