@@ -163,6 +163,22 @@ void GdiPainter::DoRound(const RectF& r, float radius, Rgba fill, Rgba border, f
         ::FillRect(dc_, &inner, dcBrush);
         return;
     }
+    // A repaint of a strip inside a large card (a progress bar's frames, a hovered row) need
+    // not draw the card's whole rounded path, which GDI+ under Wine rasterizes in full
+    // whatever the clip: where the part to repaint lies in the card's straight interior, the
+    // card there is its plain fill.
+    const RectF part = Intersection(r, clip);
+    if (part.w > 0 && part.h > 0 && (part.w < r.w || part.h < r.h)) {
+        const float edge = ring / s, corner = std::max(radius, edge);
+        const auto within = [&](float insetX, float insetY) {
+            return part.x >= r.x + insetX && part.Right() <= r.Right() - insetX && part.y >= r.y + insetY &&
+                   part.Bottom() <= r.Bottom() - insetY;
+        };
+        if (within(edge, corner) || within(corner, edge)) {
+            if (fill.a > 0) DoFill(part, fill);
+            return;
+        }
+    }
     if (UseSprite(px)) {
         SyncGdi();
         const std::wstring key = L"round|" + std::to_wstring(std::lround(rad * 4)) + L"|" + ColourKey(fill) + L"|" +

@@ -120,5 +120,23 @@ TEST_F(HostRepaint, AResizedOrReflowedPageShowsNoFragmentOfAMovedCheckBox) {
     EXPECT_TRUE(UiErrors().empty());
 }
 
+// A strip repainted inside a large rounded card (a progress bar's frames) shows the card as a
+// full repaint does: its plain fill inside, its border and corners where the strip reaches them.
+TEST_F(HostRepaint, AStripRepaintedInsideARoundedCardMatchesAFullRepaint) {
+    auto card = Kit::Card(Kit::Text(L"Scanning C:\\Users", 13, 400, Key::Text, false), 14);
+    card->margin = Thick(16);
+    auto window = Open(std::move(card), 480, 300);
+    const std::pair<const wchar_t*, RECT> strips[] = {
+        {L"strip-inside", {60, 120, 400, 130}},   {L"strip-across-the-border", {4, 150, 476, 160}},
+        {L"strip-at-a-corner", {0, 0, 60, 40}},   {L"strip-along-the-top", {20, 14, 460, 24}},
+        {L"strip-in-the-corner-arc", {17, 17, 30, 30}},
+    };
+    for (const auto& [name, strip] : strips) {
+        ::RedrawWindow(window->Hwnd(), &strip, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        EXPECT_EQ(StalePixels(window->Hwnd(), name), 0) << testing::PrintToString(std::wstring(name));
+    }
+    EXPECT_TRUE(UiErrors().empty());
+}
+
 }  // namespace
 }  // namespace Vantorel::Ui
