@@ -39,9 +39,9 @@ std::vector<std::wstring> RunDialog(const PickRequest& request) {
     Check(dialog->SetOptions(options), "The file dialog's options could not be set");
     if (!request.title.empty()) dialog->SetTitle(request.title.c_str());
     if (!request.filters.empty()) {
-        std::vector<COMDLG_FILTERSPEC> specs;
-        for (const FileFilter& f : request.filters) specs.push_back({f.name.c_str(), f.patterns.c_str()});
-        dialog->SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
+        std::vector<COMDLG_FILTERSPEC> fileTypes;
+        for (const FileFilter& f : request.filters) fileTypes.push_back({f.name.c_str(), f.patterns.c_str()});
+        dialog->SetFileTypes(static_cast<UINT>(fileTypes.size()), fileTypes.data());
     }
     if (!request.initialFolder.empty()) {
         Core::ComPtr<IShellItem> folder;

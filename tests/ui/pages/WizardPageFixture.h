@@ -48,10 +48,10 @@ protected:
     // Answers every dialog with the button labelled `button` (the first one when none is) and
     // keeps what it asked.
     void AnswerWith(std::wstring button) {
-        Ui::Kit::AnswerHook = [this, button](const Ui::Kit::AskSpec& spec) -> std::optional<int> {
-            asked_.push_back(spec);
-            const auto it = std::find(spec.buttons.begin(), spec.buttons.end(), button);
-            return it == spec.buttons.end() ? 0 : static_cast<int>(it - spec.buttons.begin());
+        Ui::Kit::AnswerHook = [this, button](const Ui::Kit::AskSpec& request) -> std::optional<int> {
+            asked_.push_back(request);
+            const auto it = std::find(request.buttons.begin(), request.buttons.end(), button);
+            return it == request.buttons.end() ? 0 : static_cast<int>(it - request.buttons.begin());
         };
     }
     [[nodiscard]] std::shared_ptr<Ui::UninstallWizard> Wizard() const {

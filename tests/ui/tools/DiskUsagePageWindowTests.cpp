@@ -155,9 +155,9 @@ protected:
     void SetUp() override {
         KitFixture::SetUp();
         WriteTree(folder_);
-        Kit::AnswerHook = [this](const Kit::AskSpec& spec) -> std::optional<int> {
-            asked_.push_back(spec.title);
-            messages_.push_back(spec.message);
+        Kit::AnswerHook = [this](const Kit::AskSpec& request) -> std::optional<int> {
+            asked_.push_back(request.title);
+            messages_.push_back(request.message);
             return 0;
         };
     }
@@ -595,9 +595,9 @@ TEST_F(DiskUsagePageWindow, AnInstalledProgramsFolderOffersItsUninstallOrADeleti
     EXPECT_EQ(wizardRan, std::vector<std::wstring>{L"Game Suite"});
 
     // "Delete anyway" deletes permanently, even from the Recycle Bin's key, after the confirmation.
-    Kit::AnswerHook = [this](const Kit::AskSpec& spec) -> std::optional<int> {
-        asked_.push_back(spec.title);
-        return spec.title == L"Installed program" ? 1 : 0;
+    Kit::AnswerHook = [this](const Kit::AskSpec& request) -> std::optional<int> {
+        asked_.push_back(request.title);
+        return request.title == L"Installed program" ? 1 : 0;
     };
     asked_.clear();
     page.Select(Child(*root, L"Photos"), true);
@@ -783,10 +783,10 @@ TEST_F(DiskUsagePageWindow, AStorageAreasActionFromTheChartsMenuRunsItsToolThrou
         if (line.find(L"Dism.exe") != std::wstring::npos) logged.push_back(line);
     });
     std::vector<std::vector<std::wstring>> buttons;
-    Kit::AnswerHook = [this, &buttons](const Kit::AskSpec& spec) -> std::optional<int> {
-        asked_.push_back(spec.title);
-        messages_.push_back(spec.message);
-        buttons.push_back(spec.buttons);
+    Kit::AnswerHook = [this, &buttons](const Kit::AskSpec& request) -> std::optional<int> {
+        asked_.push_back(request.title);
+        messages_.push_back(request.message);
+        buttons.push_back(request.buttons);
         return 0;
     };
     DiskUsagePage& page = Open();

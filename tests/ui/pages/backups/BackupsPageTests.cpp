@@ -49,8 +49,8 @@ protected:
         KitWindowFixture::SetUp();
         L::Vi = false;
         Core::Settings::ResetToDefaults();
-        Kit::AnswerHook = [this](const Kit::AskSpec& spec) -> std::optional<int> {
-            asked_.push_back(spec.title + L" | " + spec.message);
+        Kit::AnswerHook = [this](const Kit::AskSpec& request) -> std::optional<int> {
+            asked_.push_back(request.title + L" | " + request.message);
             return 0;
         };
     }

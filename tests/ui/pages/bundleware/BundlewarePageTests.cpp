@@ -132,8 +132,8 @@ TEST_F(BundlewarePageWindow, TheSafeModeRestartAsksFirstAndACancelChangesNothing
     ButtonNode& safeMode = ById<ButtonNode>(page.View().get(), L"bundled.safeMode");
     EXPECT_EQ(safeMode.Text(), L"Restart in Safe Mode");  // Wine never boots in Safe Mode
     EXPECT_TRUE(safeMode.IsEnabled());
-    Kit::AnswerHook = [this](const Kit::AskSpec& spec) -> std::optional<int> {
-        asked_.push_back(spec);
+    Kit::AnswerHook = [this](const Kit::AskSpec& request) -> std::optional<int> {
+        asked_.push_back(request);
         return -1;  // Esc
     };
     safeMode.Click();

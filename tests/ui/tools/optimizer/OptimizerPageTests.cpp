@@ -137,8 +137,8 @@ protected:
     static void ClickTick(OptimizerPage& page, int card) { ClickPart(page.CleanupCards(), {card, 1}); }  // the check box
     // Answers every dialog with its first button and keeps what it asked.
     void AnswerFirst() {
-        Kit::AnswerHook = [this](const Kit::AskSpec& spec) -> std::optional<int> {
-            asked_.push_back(spec.title + L"|" + spec.message);
+        Kit::AnswerHook = [this](const Kit::AskSpec& request) -> std::optional<int> {
+            asked_.push_back(request.title + L"|" + request.message);
             return 0;
         };
     }
@@ -295,8 +295,8 @@ TEST_F(OptimizerPageWindow, ClosingTheWindowDuringACleanStopsItWithoutADialog) {
     ClickTick(page, kWinTemp);
     // The window closes as soon as the clean has started on its worker.
     HWND window = window_->Hwnd();
-    Kit::AnswerHook = [this, window](const Kit::AskSpec& spec) -> std::optional<int> {
-        asked_.push_back(spec.title);
+    Kit::AnswerHook = [this, window](const Kit::AskSpec& request) -> std::optional<int> {
+        asked_.push_back(request.title);
         ::PostMessageW(window, WM_CLOSE, 0, 0);
         return 0;
     };
