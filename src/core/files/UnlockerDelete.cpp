@@ -3,6 +3,7 @@
 
 #include "core/base/AppPaths.h"
 #include "core/base/PathUtil.h"
+#include "core/processes/ExplorerRestart.h"
 #include "core/safety/Safety.h"
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
@@ -278,7 +279,7 @@ DeleteResult Unlocker::Delete(std::wstring_view path, const DeleteOptions& optio
             if (!locker.ServiceName.empty()) (void)system.StopService(locker.ServiceName);
             if (!system.EndProcess(locker)) continue;
             result.Closed.push_back(locker.ToString());
-            shellEnded = shellEnded || Text::IEquals(locker.Name, L"explorer.exe");
+            shellEnded = shellEnded || ExplorerRestart::IsExplorer(locker.Name);
         }
         for (auto& text : system.EndProcessesUnder(*normal)) result.Closed.push_back(std::move(text));
         system.Pause(500);
