@@ -136,8 +136,8 @@ float Wanted(const std::vector<TrackDef>& tracks) {
 float Least(const std::vector<TrackDef>& tracks) {
     float least = 0;
     for (const TrackDef& track : tracks) {
-        if (track.kind == TrackKind::Star || (track.kind == TrackKind::Fixed && track.givesWay)) least += track.keep;
-        else if (track.kind == TrackKind::Fixed) least += track.value;
+        if (track.kind == TrackKind::Star) least += track.keep;
+        else if (track.kind == TrackKind::Fixed) least += track.givesWay ? track.keep : track.value;
     }
     return least;
 }

@@ -13,8 +13,8 @@
 namespace Vantorel::Ui {
 namespace {
 
-// The list card and the side panel side by side; narrower than `sideFrom`, the side panel
-// folds away. Decided at the final width (arrange), so a measure at another width cannot
+// The list card and the side panel side by side; narrower than `sideFrom` (0: never), the
+// side panel folds away. Decided at the final width (arrange), so a measure at another width cannot
 // make the layout flip back and forth.
 class ListBesideSide final : public GridNode {
 public:
@@ -23,15 +23,21 @@ public:
 
 protected:
     void ArrangeCore(RectF rect, LayoutCtx& ctx) override {
-        const bool side = rect.w >= sideFrom_;
-        columns = side ? withSide_ : std::vector<TrackDef>{withSide_[0], TrackDef{TrackKind::Fixed, 0}};
-        if (Children().size() > 1) Children()[1]->SetVisible(side);
+        // Only a change of width across sideFrom touches the panel's visibility, which is
+        // otherwise the page's own.
+        const bool fold = rect.w < sideFrom_;
+        if (fold != folded_) {
+            folded_ = fold;
+            columns = fold ? std::vector<TrackDef>{withSide_[0], TrackDef{TrackKind::Fixed, 0}} : withSide_;
+            if (Children().size() > 1) Children()[1]->SetVisible(!fold);
+        }
         GridNode::ArrangeCore(rect, ctx);
     }
 
 private:
     std::vector<TrackDef> withSide_;
     float sideFrom_;
+    bool folded_ = false;
 };
 
 }  // namespace
@@ -58,17 +64,14 @@ NodePtr ListPage::Build(ListPage parts) {
                      number(parts.sideMin + side.margin.H());
             side.width = Unset;  // the track sizes it now
         }
-        if (parts.listFloor > 0 && !std::isnan(sideLeast)) {
-            const float cardFloor = parts.listFloor + (cardMin - parts.listMin);
-            auto grid = std::make_unique<ListBesideSide>(GridDefs::Parse(tracks), cardFloor + sideLeast);
-            body->col = 0;
-            parts.side->col = 1;
-            grid->Add(std::move(body));
-            grid->Add(std::move(parts.side));
-            body = std::move(grid);
-        } else {
-            body = Kit::Cols(tracks, std::move(body), std::move(parts.side));
-        }
+        const float cardFloor = parts.listFloor + (cardMin - parts.listMin);
+        const float sideFrom = parts.listFloor > 0 && !std::isnan(sideLeast) ? cardFloor + sideLeast : 0;
+        auto grid = std::make_unique<ListBesideSide>(GridDefs::Parse(tracks), sideFrom);
+        body->col = 0;
+        parts.side->col = 1;
+        grid->Add(std::move(body));
+        grid->Add(std::move(parts.side));
+        body = std::move(grid);
     }
     return Kit::Rows(L"Auto,Auto,*,Auto", std::move(parts.header), std::move(parts.filters), std::move(body),
                      std::move(parts.actions));

@@ -148,17 +148,16 @@ void ProgramsPage::Build() {
     detailsCard->width = 320;
     detailsCard->id = L"programs.detailsCard";
 
+    const auto columns = GridDefs::Parse(ProgramRow::ColumnDefs);
     auto root = ListPage::Build({.header = std::move(header),
                                  .filters = std::move(searchRow),
                                  .columns = nullptr,
                                  .list = BuildListCard(),
                                  .side = std::move(detailsCard),
                                  .actions = BuildActionRow(),
-                                 .listMin = GridDefs::Wanted(GridDefs::Parse(ProgramRow::ColumnDefs)) +
-                                            2 * ProgramRow::SidePadding,
+                                 .listMin = GridDefs::Wanted(columns) + 2 * ProgramRow::SidePadding,
                                  .sideMin = 220,
-                                 .listFloor = GridDefs::Least(GridDefs::Parse(ProgramRow::ColumnDefs)) +
-                                              2 * ProgramRow::SidePadding});
+                                 .listFloor = GridDefs::Least(columns) + 2 * ProgramRow::SidePadding});
     root->accessibleName = L::T(L"Installed programs");
     SetView(std::move(root));
 }
