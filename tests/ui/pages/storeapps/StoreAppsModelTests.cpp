@@ -56,7 +56,7 @@ TEST(StoreAppsModel, FiltersSearchesAndCounts) {
         {L"nothing", true, {}},
     };
     StoreAppsModel model;
-    model.Load(Packages());
+    model.Load({Packages()});
     for (const Case& c : cases) {
         model.Apply(c.search, c.showSystem);
         EXPECT_EQ(model.Visible(), c.shown) << testing::PrintToString(c.search);
@@ -124,7 +124,7 @@ TEST(StoreAppsModel, NotRemovablePackagesAreSplitOffBeforeTheConfirmation) {
 
 TEST(StoreAppsModel, TicksTargetsAndLogosFollowTheList) {
     StoreAppsModel model;
-    model.Load(Packages());
+    model.Load({Packages()});
     model.Apply(L"", true);
     EXPECT_EQ(model.Targets({1}).size(), 1u);
     model.Ticks().Set(0, true);
@@ -135,7 +135,7 @@ TEST(StoreAppsModel, TicksTargetsAndLogosFollowTheList) {
     const uint64_t old = model.Generation();
     auto reloaded = Packages();
     std::swap(reloaded[0], reloaded[4]);
-    model.Load(reloaded);
+    model.Load({reloaded});
     EXPECT_TRUE(model.Ticks().IsTicked(0));  // the same packages stay ticked
     EXPECT_TRUE(model.Ticks().IsTicked(4));
     EXPECT_FALSE(model.SetIcon(old, 0, std::make_shared<ImagePixels>()));  // a logo for the old list

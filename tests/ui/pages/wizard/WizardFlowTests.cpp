@@ -174,14 +174,14 @@ TEST(WizardQueue, OneProgramHasNoPositionPrefix) {
     EXPECT_EQ(queue.StillRegistered().colour, Colors::Warn);
 }
 
-TEST(WizardFlowRules, ClosingIsRefusedOnlyWhileWorkMustNotBeCutOff) {
-    const std::pair<WizardStage, bool> cases[] = {
-        {WizardStage::Options, true},   {WizardStage::Preparing, false}, {WizardStage::Waiting, true},
-        {WizardStage::Scanning, false}, {WizardStage::Review, true},     {WizardStage::Deleting, false},
-        {WizardStage::Result, true},    {WizardStage::Ended, true},
+TEST(WizardFlowRules, ClosingIsRefusedWhileWorkMustNotBeCutOffAndAskedDuringAWait) {
+    using Rule = WizardFlow::CloseRule;
+    const std::pair<WizardStage, Rule> cases[] = {
+        {WizardStage::Options, Rule::Close},    {WizardStage::Preparing, Rule::Refuse}, {WizardStage::Waiting, Rule::Ask},
+        {WizardStage::Scanning, Rule::Refuse}, {WizardStage::Review, Rule::Close},     {WizardStage::Deleting, Rule::Refuse},
+        {WizardStage::Result, Rule::Close},     {WizardStage::Ended, Rule::Close},
     };
-    for (const auto& [stage, allowed] : cases)
-        EXPECT_EQ(WizardFlow::CanClose(stage), allowed) << static_cast<int>(stage);
+    for (const auto& [stage, rule] : cases) EXPECT_EQ(WizardFlow::OnClose(stage), rule) << static_cast<int>(stage);
 }
 
 TEST(WizardFlowRules, StepOneFollowsTheBatchAndTheScanOnlyChoice) {
