@@ -82,7 +82,7 @@ TEST(TextTableStructure, HoldsEveryKeyOnceInItsOrder) {
     {624, L"About"},
     {651, L"Every removed or modified registry key/value is backed up as a standard .reg file before changes. Critical Windows folders, shared keys and system services are strictly protected."},
     {652, L"No leftovers found for the programs that were scanned."},
-    {659, L"Click to copy"},
+    {658, L"Click to copy"},
     };
     for (const auto& a : anchors) EXPECT_EQ(kEntries[a.index].english, a.english) << "position " << a.index;
 }

@@ -120,10 +120,13 @@ TEST(WizardQueue, NotesNameEveryProgramWhoseUninstallerDidNotRunToItsEnd) {
     ASSERT_EQ(queue.Next(passed), 1u);
     (void)queue.Finish(Result(RunStatus::TimedOut));
     ASSERT_EQ(queue.Next(passed), 2u);
-    (void)queue.Finish(Result(RunStatus::NotFound, 0, L"The file was not found."));
+    const QueueUpdate failed = queue.Finish(Result(RunStatus::NotFound, 0, L"The file was not found."));
+    EXPECT_EQ(failed.status, L"Failed");
+    EXPECT_EQ(failed.reason, L"The file was not found.");  // the row's tool tip
     EXPECT_EQ(queue.Next(passed), std::nullopt);
+    // A program whose uninstaller could not run keeps its reason on the end screens.
     EXPECT_EQ(queue.Notes(), (std::vector<std::wstring>{L"Not waited for, their uninstaller may still be running: Late",
-                                                        L"Their uninstaller could not run: Missing"}));
+                                                        L"Missing: uninstaller could not run \u2014 The file was not found."}));
 
     UninstallQueue clean(Programs({{L"Runs", true}, {L"Gone", false}}), false);
     ASSERT_EQ(clean.Next(passed), 0u);
