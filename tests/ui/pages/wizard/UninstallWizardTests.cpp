@@ -271,7 +271,6 @@ TEST_F(WizardWindow, EscDuringTheWaitAsksAndCancelKeepsTheBatchGoing) {
     Fixture::WriteBytes(release, "go");
     ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
     EXPECT_TRUE(Fixture::Exists(record)) << "the batch went on to the second program";
-    EXPECT_EQ(TextOf(wizard, L"wizard.queueStatus0"), L"Uninstalled");
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_TRUE(UiErrors().empty());
 }
@@ -292,17 +291,25 @@ TEST_F(WizardWindow, PerUserProgramsWithoutADesktopShellRunAsTheirOwnUserOrSayWh
     ASSERT_TRUE(Core::Reg::CurrentSid());
     std::vector<std::wstring> logged;
     const auto subscription = Core::AppLog::Line().Subscribe([&](const std::wstring& line) { logged.push_back(line); });
+    // The last program waits at the test's gate, so that the queue can be read.
+    const std::wstring gate = folder / L"gate";
     auto wizard = Open({perUser(L"Tryout Journal", Core::Text::ToLower(*Core::Reg::CurrentSid()), L"record " + Quoted(own)),
-                        perUser(L"Other Journal", L"S-1-5-21-7-7-7-1001", L"record " + Quoted(other))},
-                       L"2 programs", false);
+                        perUser(L"Other Journal", L"S-1-5-21-7-7-7-1001", L"record " + Quoted(other)),
+                        TestProgram(L"Gate", L"wait " + Quoted(gate))},
+                       L"3 programs", false);
     Get<ButtonNode>(wizard, L"wizard.start").Click();
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return wizard->Stage() == WizardStage::Waiting && TextOf(wizard, L"wizard.queueStatus2") == L"Uninstalling..."; },
+        60s));
     EXPECT_TRUE(Fixture::Exists(own)) << "the own user's program ran";
     EXPECT_FALSE(Fixture::Exists(other)) << "another user's program never starts";
     EXPECT_EQ(TextOf(wizard, L"wizard.queueStatus0"), L"Uninstalled");
     EXPECT_EQ(TextOf(wizard, L"wizard.queueStatus1"), L"Failed");
     const std::wstring reason = Get<TextNode>(wizard, L"wizard.queueStatus1").tooltip;
     EXPECT_NE(reason.find(L"no signed-in desktop user was found"), std::wstring::npos) << Core::Text::ToUtf8(reason);
+    Fixture::WriteBytes(gate, "go");
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    // The screen after the scan (the review or the nothing-found one) keeps the reason.
     EXPECT_EQ(TextOf(wizard, L"wizard.queueNote0"), L"Other Journal: uninstaller could not run \u2014 " + reason);
     const auto line = std::find_if(logged.begin(), logged.end(), [](const std::wstring& entry) {
         return entry.find(L"Uninstaller could not run for Other Journal: ") != std::wstring::npos;
