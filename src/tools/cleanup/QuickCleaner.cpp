@@ -63,6 +63,7 @@ struct Outcome {
 void Add(QuickCleaner::Freed& total, const QuickCleaner::Freed& part) {
     total.Bytes += part.Bytes;
     total.InUse += part.InUse;
+    total.Kept.Add(part.Kept);
 }
 
 using KeepReason = QuickCleaner::Keep::Reason;
