@@ -119,7 +119,9 @@ Outcome CleanRecycleBins(CleanupSystem& system) {
         return {{}, text};
     }
     const auto after = system.QueryRecycleBin();
-    return {{std::max<int64_t>(0, before.Bytes - after.Bytes), 0}, std::nullopt};
+    Outcome outcome;
+    outcome.Freed.Bytes = std::max<int64_t>(0, before.Bytes - after.Bytes);
+    return outcome;
 }
 
 Outcome CleanErrorReports(const Places& places, const std::stop_token& token, CleanupSystem& system) {
