@@ -324,6 +324,12 @@ TEST_F(ShellMainWindow, ALanguageSwitchOnPage8RebuildsEverythingAndReturnsToPage
     // Screen readers hear what the two buttons do, not only what they are named after.
     EXPECT_EQ(w.LanguageButton().tooltip, L"Chuyển sang tiếng Anh");
     EXPECT_EQ(w.ThemeButton().tooltip, L"Chuyển sang giao diện sáng");
+    // The side bar's version line and foot are in the language too.
+    const auto sidebarText = [&](std::wstring_view id) {
+        return dynamic_cast<Ui::TextNode&>(*w.Content().Root()->Find(id)).Text();
+    };
+    EXPECT_EQ(sidebarText(L"shell.version"), std::wstring(L"Phiên bản ") + MainWindow::Version);
+    EXPECT_EQ(sidebarText(L"shell.sidebarFooter"), L"Windows x64 • bản dựng x64");
     EXPECT_TRUE(old.expired()) << "nothing keeps a replaced page";
     EXPECT_EQ(::GetFocus(), w.LanguageButton().Hwnd()) << "the keyboard user stays on the button";
     std::ifstream saved(Ui::AppTheme::SettingsFile.c_str());
@@ -335,6 +341,8 @@ TEST_F(ShellMainWindow, ALanguageSwitchOnPage8RebuildsEverythingAndReturnsToPage
     EXPECT_FALSE(L::Vi);
     EXPECT_EQ(w.Entry(PageIndex::WindowsOptimizer).Label(), L"Windows optimizer");
     EXPECT_EQ(w.CurrentPage(), PageIndex::WindowsOptimizer);
+    EXPECT_EQ(sidebarText(L"shell.version"), std::wstring(L"Version ") + MainWindow::Version);
+    EXPECT_EQ(sidebarText(L"shell.sidebarFooter"), L"Windows x64 • x64 build");
     EXPECT_TRUE(UiErrors().empty());
 }
 

@@ -82,7 +82,7 @@ TEST(TextTableStructure, HoldsEveryKeyOnceInItsOrder) {
     {624, L"About"},
     {651, L"Every removed or modified registry key/value is backed up as a standard .reg file before changes. Critical Windows folders, shared keys and system services are strictly protected."},
     {652, L"No leftovers found for the programs that were scanned."},
-    {659, L"Click to copy"},
+    {658, L"Click to copy"},
     };
     for (const auto& a : anchors) EXPECT_EQ(kEntries[a.index].english, a.english) << "position " << a.index;
 }
@@ -229,7 +229,8 @@ TEST(TextTableStructure, ValuesAreVietnameseInNormalForm) {
 TEST(TextTableStructure, ValuesAreTranslationsWithTheKeysShape) {
     // Values that are the key itself: names that stay English and texts without words.
     const std::set<std::wstring_view> staysAsIs = {
-        L"OK", L"Safe Mode", L"Registry", L"REGISTRY", L"Windows 11", L"File Explorer", L"{0}  •  {1}", L"0 B",
+        L"OK", L"Safe Mode", L"Registry", L"REGISTRY", L"Windows 11", L"Windows x64", L"File Explorer", L"{0}  •  {1}",
+        L"0 B",
     };
     for (const auto& e : kEntries) {
         const std::string key = Show(e.english);

@@ -1,7 +1,7 @@
 #pragma once
 // What the recorder, standing in for Windows PowerShell, answers a Store package listing with:
-// where powershell.exe lives and one tab-separated package line in the form the listing
-// script prints.
+// where powershell.exe lives, one tab-separated package line in the form the listing script
+// prints, and the line that ends a listing that succeeded.
 
 #include <initializer_list>
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "core/base/PathUtil.h"
 #include "core/support/Text.h"
+#include "core/uninstall/StoreApps.h"
 
 namespace Vantorel::Fixture {
 
@@ -26,5 +27,8 @@ inline std::string StoreListingLine(std::initializer_list<std::wstring_view> fie
     }
     return Core::Text::ToUtf8(line) + "\r\n";
 }
+
+// The line the listing script prints last, only after Get-AppxPackage succeeded.
+inline std::string StoreListingEnd() { return Core::Text::ToUtf8(Core::StoreApps::ListedMarker) + "\r\n"; }
 
 }  // namespace Vantorel::Fixture

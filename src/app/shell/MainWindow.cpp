@@ -127,7 +127,8 @@ void MainWindow::Build() {
 }
 
 Ui::NodePtr MainWindow::BuildSidebar() {
-    auto version = Text(std::wstring(L"Version ") + Version, 11.5, 400, Key::SubText, false);
+    auto version = Text(VersionLine(Version), 11.5, 400, Key::SubText, false);
+    version->id = L"shell.version";
     auto names = Ui::Kit::V(0, Text(L"Vantorel", 14, 700, Key::Text, false), std::move(version));
     names->margin = Ui::Thick(10, 0, 0, 0);
     auto brand = Ui::Kit::Cols(L"Auto,*", Ui::Kit::Logo(40), std::move(names));
@@ -146,9 +147,7 @@ Ui::NodePtr MainWindow::BuildSidebar() {
     language->tooltip = L::T(L::Vi ? L"Switch to English" : L"Switch to Vietnamese");
     themeButton_ = theme.get();
     languageButton_ = language.get();
-    auto footer = Text(std::wstring(L"Windows x64") + (Core::SafeMode::IsSafeModeBoot() ? L" • Safe Mode" : L"") +
-                           L" • x64 build",
-                       11, 400, Key::SubText, false);
+    auto footer = Text(SidebarFooter(Core::SafeMode::IsSafeModeBoot()), 11, 400, Key::SubText, false);
     footer->margin = Ui::Thick(10, 6, 0, 0);
     footer->id = L"shell.sidebarFooter";
     auto bottom = Ui::Kit::V(2, std::move(theme), std::move(language), std::move(footer));

@@ -1,5 +1,8 @@
 #include "app/shell/ShellRules.h"
 
+#include "app/Format.h"
+#include "app/L.h"
+
 namespace Vantorel {
 
 std::optional<WindowState> FocusModeRule::Set(bool on, WindowState current) noexcept {
@@ -17,6 +20,13 @@ std::optional<WindowState> FocusModeRule::Set(bool on, WindowState current) noex
 
 SafeModeStart SafeModeStartFor(bool restored, bool safeModeBoot) noexcept {
     return {restored || safeModeBoot, restored};
+}
+
+std::wstring VersionLine(std::wstring_view version) { return Format(L::T(L"Version {0}"), version); }
+
+std::wstring SidebarFooter(bool safeModeBoot) {
+    return L::T(L"Windows x64") + (safeModeBoot ? L" \u2022 " + L::T(L"Safe Mode") : std::wstring()) + L" \u2022 " +
+           L::T(L"x64 build");
 }
 
 std::wstring StatusTextOf(std::wstring_view entry) {

@@ -112,9 +112,10 @@ bool IsAsciiUpper(wchar_t c) { return c >= L'A' && c <= L'Z'; }
 
 std::wstring StoreApps::ListScript(bool allUsers) {
     return std::wstring(L"Get-AppxPackage ") + (allUsers ? L"-AllUsers " : L"") +
-           L"-PackageTypeFilter Main | ForEach-Object {   $p = $_;   @($p.Name, $p.PackageFullName, "
+           L"-PackageTypeFilter Main -ErrorAction Stop | ForEach-Object {   $p = $_;   @($p.Name, $p.PackageFullName, "
            L"$p.PackageFamilyName, $p.Publisher, $p.Version, $p.Architecture, $p.InstallLocation, $p.SignatureKind, "
-           L"$p.NonRemovable) -join \"`t\" }";
+           L"$p.NonRemovable) -join \"`t\" }" +
+           ScriptOutcome::MarkerStatement(ListedMarker);
 }
 
 std::vector<StoreApp> StoreApps::ParseListing(std::wstring_view output) {
@@ -136,6 +137,18 @@ std::vector<StoreApp> StoreApps::ParseListing(std::wstring_view output) {
         apps.push_back(std::move(app));
     }
     return apps;
+}
+
+std::optional<std::wstring> StoreApps::ListOutcome(std::wstring_view output, int32_t exitCode, bool timedOut) {
+    // The reason is what PowerShell said besides the packages it did list.
+    std::wstring said;
+    for (const std::wstring_view line : Split(WithoutBom(output), L'\n')) {
+        if (Split(WithoutTrailingCr(line), L'\t').size() >= kListingFields) continue;
+        said += line;
+        said += L'\n';
+    }
+    return ScriptOutcome::Judge({L"Get-AppxPackage", L"the listing", ListedMarker, ListTimeoutMs}, said, exitCode,
+                                timedOut);
 }
 
 std::wstring StoreApps::RemoveScript(std::wstring_view packageFullName, bool allUsers) {

@@ -32,11 +32,18 @@ struct StoreApp {
     [[nodiscard]] const std::wstring& ToString() const noexcept { return DisplayName; }
 };
 
+// One listing: the packages, or why there are none to show. A listing that failed is never an
+// empty list: "no packages" and "PowerShell could not list them" read differently.
+struct StoreListing {
+    std::vector<StoreApp> Apps;
+    std::optional<std::wstring> Error;  // set when the listing failed; Apps is then empty
+};
+
 class StoreApps {
 public:
-    // Main packages only (no frameworks, resources or bundles), sorted by display name. A
-    // failed listing gives an empty list. Blocks for up to two minutes: call it on a worker.
-    [[nodiscard]] static std::vector<StoreApp> Load(bool allUsers);
+    // Main packages only (no frameworks, resources or bundles), sorted by display name.
+    // Blocks for up to two minutes: call it on a worker.
+    [[nodiscard]] static StoreListing Load(bool allUsers);
     // Nothing on success, else why not (never an empty text). Blocks for up to five minutes.
     [[nodiscard]] static std::optional<std::wstring> Remove(const StoreApp& app, bool allUsers);
 
@@ -56,10 +63,16 @@ public:
     static constexpr int32_t RemoveTimeoutMs = 300'000;
     // Printed as the removal script's last line, and only when Remove-AppxPackage succeeded.
     static constexpr std::wstring_view RemovedMarker = L"Vantorel: package removed";
+    // Printed as the listing script's last line, and only when Get-AppxPackage succeeded.
+    static constexpr std::wstring_view ListedMarker = L"Vantorel: packages listed";
 
     [[nodiscard]] static std::wstring ListScript(bool allUsers);
     // The listing's package lines as records (DisplayName friendly, manifests not yet read).
     [[nodiscard]] static std::vector<StoreApp> ParseListing(std::wstring_view output);
+    // Nothing when the listing printed the marker as its last line and exited with 0; else why
+    // it failed, never empty: what PowerShell said besides package lines, or the time-out.
+    [[nodiscard]] static std::optional<std::wstring> ListOutcome(std::wstring_view output, int32_t exitCode,
+                                                                 bool timedOut);
     // The package name reaches PowerShell as Base64 data, never as script text.
     [[nodiscard]] static std::wstring RemoveScript(std::wstring_view packageFullName, bool allUsers);
     // Nothing when the run printed the marker as its last line and exited with 0; else the text

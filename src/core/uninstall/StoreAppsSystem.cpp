@@ -30,12 +30,18 @@ std::vector<std::wstring> FilesIn(const std::wstring& folder) {
 
 }  // namespace
 
-std::vector<StoreApp> StoreApps::Load(bool allUsers) {
+StoreListing StoreApps::Load(bool allUsers) {
     const auto result = Processes::PowerShell(ListScript(allUsers), ListTimeoutMs);
-    auto apps = ParseListing(result.Output);
-    for (auto& app : apps) ReadManifest(app);
-    Sort(apps);
-    return apps;
+    StoreListing listing;
+    listing.Error = ListOutcome(result.Output, result.ExitCode, result.TimedOut);
+    if (listing.Error) {
+        AppLog::Write(L"Get-AppxPackage: " + ScriptOutcome::LogText({}, listing.Error));
+        return listing;
+    }
+    listing.Apps = ParseListing(result.Output);
+    for (auto& app : listing.Apps) ReadManifest(app);
+    Sort(listing.Apps);
+    return listing;
 }
 
 std::optional<std::wstring> StoreApps::Remove(const StoreApp& app, bool allUsers) {

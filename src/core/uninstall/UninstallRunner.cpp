@@ -126,6 +126,9 @@ RunResult UninstallRunner::Run(const ProgramEntry& entry, bool quiet, std::stop_
         if (!started.Process) {
             result.Status = RunStatus::StartFailed;
             result.Error = started.Error.value_or(L"process did not start");
+            // The line above says it was to run: this one says it did not, and why.
+            AppLog::Write(L"Uninstaller could not run for " + Text::OneLine(entry.DisplayName) + L": " +
+                          Text::OneLine(*result.Error));
             return result;
         }
         const DWORD pid = ::GetProcessId(started.Process.get());

@@ -1,5 +1,6 @@
 #include "core/uninstall/UninstallerStart.h"
 
+#include "core/registry/RegLoc.h"
 #include "core/support/Text.h"
 #include "core/uninstall/UninstallRunner.h"
 #include "core/base/WinError.h"
@@ -99,7 +100,7 @@ StartedUninstaller StartAsDesktopUser(const UninstallCommand& command, const std
 }  // namespace
 
 UninstallerLauncher UninstallerLauncher::Real() {
-    return UninstallerLauncher{StartElevated, StartAsDesktopUser, DesktopShellSid};
+    return UninstallerLauncher{StartElevated, StartAsDesktopUser, DesktopShellSid, [] { return Reg::CurrentSid(); }};
 }
 
 bool RunsWithUserRights(const ProgramEntry& entry) {
@@ -113,9 +114,13 @@ StartedUninstaller StartUninstaller(const ProgramEntry& entry, const UninstallCo
     const std::wstring folder = UninstallRunner::SafeDir(command.Executable);
     if (!RunsWithUserRights(entry)) return launcher.AsAdministrator(command, folder);
     const auto desktopUser = launcher.DesktopUserSid();
-    if (!desktopUser)
+    if (!desktopUser) {
+        const auto ownUser = launcher.OwnUserSid();
+        if (ownUser && !entry.UserSid.empty() && Text::IEquals(*ownUser, entry.UserSid))
+            return launcher.AsAdministrator(command, folder);
         return {UniqueHandle(), L"installed for one user, so it runs with that user's rights, but no signed-in "
-                                L"desktop user was found"};
+                                L"desktop user was found, and this program runs as another user"};
+    }
     if (!entry.UserSid.empty() && !Text::IEquals(*desktopUser, entry.UserSid))
         return {UniqueHandle(), L"installed for another user account (" + entry.UserSid +
                                     L"): sign in as that user to uninstall it"};

@@ -30,13 +30,17 @@ struct UninstallerLauncher {
     Start AsDesktopUser;
     // The SID of the desktop shell's user; nothing when there is no desktop shell.
     std::function<std::optional<std::wstring>()> DesktopUserSid;
+    // The SID of the user this program runs as.
+    std::function<std::optional<std::wstring>()> OwnUserSid;
     static UninstallerLauncher Real();
 };
 
 [[nodiscard]] bool RunsWithUserRights(const ProgramEntry& entry);
 
 // Starts the command the way the entry calls for. Another user's program is not started
-// (it would run with the signed-in user's rights, in a profile that is not theirs).
+// (it would run with the signed-in user's rights, in a profile that is not theirs). Without a
+// desktop shell (a session started without Explorer) there are no rights to lend: a program
+// of the user this program runs as then runs as that user, as this program does.
 [[nodiscard]] StartedUninstaller StartUninstaller(const ProgramEntry& entry, const UninstallCommand& command,
                                                   const UninstallerLauncher& launcher);
 

@@ -63,13 +63,26 @@ struct Outcome {
 void Add(QuickCleaner::Freed& total, const QuickCleaner::Freed& part) {
     total.Bytes += part.Bytes;
     total.InUse += part.InUse;
+    total.Kept.Add(part.Kept);
+}
+
+using KeepReason = QuickCleaner::Keep::Reason;
+
+void CountKept(KeptFiles& kept, KeepReason reason, int32_t files, int64_t bytes) {
+    if (reason == KeepReason::Recent) {
+        kept.Recent += files;
+        kept.RecentBytes += bytes;
+    } else if (reason == KeepReason::ForInstaller) {
+        kept.ForInstaller += files;
+        kept.ForInstallerBytes += bytes;
+    }
 }
 
 int64_t Measure(const std::optional<std::wstring>& folder, CleanupItem& item, const std::stop_token& token,
-                CleanupSystem& system, const QuickCleaner::Keep* keep = nullptr) {
+                CleanupSystem& system, const QuickCleaner::Keep* keep = nullptr, KeptFiles* kept = nullptr) {
     if (!folder) return 0;
     int32_t files = 0;
-    const int64_t bytes = QuickCleaner::MeasureFolderSize(*folder, files, token, system, keep);
+    const int64_t bytes = QuickCleaner::MeasureFolderSize(*folder, files, token, system, keep, kept);
     item.SizeBytes = item.SizeBytes + bytes;
     item.FileCount = item.FileCount + files;
     return bytes;
@@ -106,7 +119,9 @@ Outcome CleanRecycleBins(CleanupSystem& system) {
         return {{}, text};
     }
     const auto after = system.QueryRecycleBin();
-    return {{std::max<int64_t>(0, before.Bytes - after.Bytes), 0}, std::nullopt};
+    Outcome outcome;
+    outcome.Freed.Bytes = std::max<int64_t>(0, before.Bytes - after.Bytes);
+    return outcome;
 }
 
 Outcome CleanErrorReports(const Places& places, const std::stop_token& token, CleanupSystem& system) {
@@ -156,9 +171,11 @@ Outcome CleanTarget(const CleanupItem& item, const Places& places, const std::st
 void MeasureTarget(CleanupItem& item, const Places& places, const std::stop_token& token, CleanupSystem& system) {
     const std::wstring& id = item.Id;
     if (id == L"user_temp" || id == L"win_temp") {
-        // What the cleaning would keep is not promised as space to free.
+        // What the cleaning would keep is not promised as space to free: it is counted apart.
         const QuickCleaner::Keep keep = KeepFor(system);
-        Measure(id == L"user_temp" ? places.UserTemp : places.WindowsTemp, item, token, system, &keep);
+        KeptFiles kept;
+        Measure(id == L"user_temp" ? places.UserTemp : places.WindowsTemp, item, token, system, &keep, &kept);
+        item.Kept.Set(kept);
     } else if (id == L"recycle_bin") {
         const auto bin = system.QueryRecycleBin();
         item.SizeBytes = bin.Bytes;
@@ -241,6 +258,7 @@ void QuickCleaner::ScanSizes(std::vector<CleanupItem>& items, const Progress& pr
         if (progress) progress(item.Title);
         item.SizeBytes = 0;
         item.FileCount = 0;
+        item.Kept.Set({});
         item.SizeKnown = true;
         MeasureTarget(item, places, token, system);
     }
@@ -254,19 +272,27 @@ CleanupRunReport QuickCleaner::Clean(std::vector<CleanupItem>& items, const Prog
         ThrowIfStopped(token);
         if (progress) progress(item.Title);
         const Outcome outcome = CleanTarget(item, places, token, system);
+        const KeptFiles& kept = outcome.Freed.Kept;
         ++report.ItemsRun;
         report.FreedBytes += outcome.Freed.Bytes;
         report.InUseSkipped += outcome.Freed.InUse;
+        report.Kept.Add(kept);
+        item.Kept.Set(kept);
         if (outcome.Error) {
             item.Status = *outcome.Error;
             report.Notes.push_back(item.Title + L": " + *outcome.Error);
         } else {
-            item.Status = outcome.Freed.Bytes > 0 ? PathUtil::FormatSize(outcome.Freed.Bytes) : L"OK";
+            // "OK" only where there was nothing to free; files kept on purpose freed "0 B".
+            item.Status = outcome.Freed.Bytes > 0 || kept.Any() ? PathUtil::FormatAmount(outcome.Freed.Bytes) : L"OK";
             if (outcome.Freed.InUse > 0)
                 report.Notes.push_back(item.Title + L": " + Invariant::Integer(outcome.Freed.InUse) + L" in use");
         }
-        system.Log(L"Optimizer cleanup [" + item.Id + L"]: freed " + PathUtil::FormatSize(outcome.Freed.Bytes) +
-                   (outcome.Error ? L" (" + Text::OneLine(*outcome.Error) + L")" : std::wstring()));
+        std::wstring line = L"Optimizer cleanup [" + item.Id + L"]: freed " + PathUtil::FormatAmount(outcome.Freed.Bytes);
+        if (kept.Recent > 0) line += L", " + Invariant::Integer(kept.Recent) + L" files kept (newer than a day)";
+        if (kept.ForInstaller > 0)
+            line += L", " + Invariant::Integer(kept.ForInstaller) + L" files kept (a running installation uses them)";
+        if (outcome.Error) line += L" (" + Text::OneLine(*outcome.Error) + L")";
+        system.Log(line);
     }
     return report;
 }
@@ -300,13 +326,13 @@ std::vector<std::wstring> QuickCleaner::BrowserCacheFolders(const std::wstring& 
     return folders;
 }
 
-bool QuickCleaner::Keep::Spares(const std::wstring& path, const CleanupEntry& entry) const {
+QuickCleaner::Keep::Reason QuickCleaner::Keep::Why(const std::wstring& path, const CleanupEntry& entry) const {
     // A file just extracted may carry the old date its archive gave it: its creation counts too.
     const int64_t latest = std::max(entry.Created, entry.Modified);
-    if (Now - latest < KeepRecent) return true;
+    if (Now - latest < KeepRecent) return Reason::Recent;
     for (const auto& folder : InstallerFolders)
-        if (PathUtil::IsSameOrUnder(path, folder) || PathUtil::IsUnder(folder, path)) return true;
-    return false;
+        if (PathUtil::IsSameOrUnder(path, folder) || PathUtil::IsUnder(folder, path)) return Reason::ForInstaller;
+    return Reason::None;
 }
 
 QuickCleaner::Freed QuickCleaner::EmptyDirectorySafe(const std::wstring& folder, std::stop_token token,
@@ -333,7 +359,18 @@ QuickCleaner::Freed QuickCleaner::EmptyDirectorySafe(const std::wstring& folder,
         const CleanupEntry entry = open.back().Entries[open.back().Next++];
         ThrowIfStopped(token);
         const std::wstring path = PathUtil::Combine(open.back().Path, entry.Name);
-        if (keep && keep->Spares(path, entry)) continue;
+        if (const KeepReason why = keep ? keep->Why(path, entry) : KeepReason::None; why != KeepReason::None) {
+            // Counted, so that the user learns why the space was not freed; a link holds nothing.
+            if (IsLink(entry.Attributes)) continue;
+            if (!IsFolder(entry.Attributes)) {
+                CountKept(freed.Kept, why, 1, std::max<int64_t>(0, entry.Size));
+            } else {
+                int32_t files = 0;
+                const int64_t bytes = MeasureFolderSize(path, files, token, system);
+                CountKept(freed.Kept, why, files, bytes);
+            }
+            continue;
+        }
         if (IsLink(entry.Attributes)) {
             // The link goes, never what it points to; it frees nothing.
             const bool gone = IsFolder(entry.Attributes) ? system.RemoveFolder(path) : system.RemoveFile(path, entry.Attributes, false);
@@ -352,23 +389,34 @@ QuickCleaner::Freed QuickCleaner::EmptyDirectorySafe(const std::wstring& folder,
 }
 
 int64_t QuickCleaner::MeasureFolderSize(const std::wstring& folder, int32_t& fileCount, std::stop_token token,
-                                        CleanupSystem& system, const Keep* keep) {
+                                        CleanupSystem& system, const Keep* keep, KeptFiles* kept) {
     fileCount = 0;
     int64_t bytes = 0;
     if (folder.empty() || !IsFolderAt(system, folder)) return 0;
-    std::vector<std::wstring> pending{folder};
+    // Each folder to list with the reason it is kept (None: its entries are judged one by one).
+    struct Pending {
+        std::wstring Path;
+        KeepReason Kept = KeepReason::None;
+    };
+    std::vector<Pending> pending{{folder, KeepReason::None}};
     std::vector<CleanupEntry> entries;
     while (!pending.empty()) {
         ThrowIfStopped(token);
-        const std::wstring current = std::move(pending.back());
+        Pending current = std::move(pending.back());
         pending.pop_back();
-        if (!system.List(current, entries)) continue;
+        if (!system.List(current.Path, entries)) continue;
         for (const auto& entry : entries) {
             ThrowIfStopped(token);
-            const std::wstring path = PathUtil::Combine(current, entry.Name);
-            if (IsLink(entry.Attributes) || (keep && keep->Spares(path, entry))) continue;
+            if (IsLink(entry.Attributes)) continue;
+            const std::wstring path = PathUtil::Combine(current.Path, entry.Name);
+            const KeepReason why =
+                current.Kept != KeepReason::None ? current.Kept : keep ? keep->Why(path, entry) : KeepReason::None;
+            // What is kept is walked only to be counted apart.
+            if (why != KeepReason::None && !kept) continue;
             if (IsFolder(entry.Attributes)) {
-                pending.push_back(path);
+                pending.push_back({path, why});
+            } else if (why != KeepReason::None) {
+                CountKept(*kept, why, 1, std::max<int64_t>(0, entry.Size));
             } else {
                 bytes += std::max<int64_t>(0, entry.Size);
                 ++fileCount;

@@ -27,6 +27,7 @@ public:
     struct Freed {
         int64_t Bytes = 0;
         int32_t InUse = 0;  // entries that stayed because they could not be deleted
+        KeptFiles Kept;     // files left on purpose
     };
 
     // The nine targets in the order of the page's cards; the recommended ones selected.
@@ -50,9 +51,11 @@ public:
     // What a temporary folder keeps: entries made or changed within KeepRecent of `Now`, and
     // the folders of running installers with everything in and above them.
     struct Keep {
+        enum class Reason : unsigned char { None, Recent, ForInstaller };
         int64_t Now = 0;
         std::vector<std::wstring> InstallerFolders;
-        [[nodiscard]] bool Spares(const std::wstring& path, const CleanupEntry& entry) const;
+        // Why the entry stays, with everything in it; None when it may go.
+        [[nodiscard]] Reason Why(const std::wstring& path, const CleanupEntry& entry) const;
     };
     static constexpr int64_t KeepRecent = int64_t{24} * 3600 * 10'000'000;  // one day in FILETIME units
 
@@ -61,9 +64,11 @@ public:
     // itself a link is left alone.
     [[nodiscard]] static Freed EmptyDirectorySafe(const std::wstring& folder, std::stop_token token, CleanupSystem& system,
                                                   const Keep* keep = nullptr);
-    // The bytes of the regular files of a tree (links are not entered or counted).
+    // The bytes of the regular files of a tree (links are not entered or counted); with `keep`,
+    // what it keeps is counted into `kept` instead.
     [[nodiscard]] static int64_t MeasureFolderSize(const std::wstring& folder, int32_t& fileCount, std::stop_token token,
-                                                   CleanupSystem& system, const Keep* keep = nullptr);
+                                                   CleanupSystem& system, const Keep* keep = nullptr,
+                                                   KeptFiles* kept = nullptr);
     // The files directly in the folder whose long name matches the pattern ("thumbcache_*.db").
     [[nodiscard]] static Freed DeleteMatchingFilesSafe(const std::wstring& folder, const std::wstring& pattern,
                                                        CleanupSystem& system);

@@ -1,5 +1,7 @@
 #include "ui/controls/CardListNode.h"
 
+#include "app/L.h"
+
 #include <oleacc.h>
 
 #include <algorithm>
@@ -340,7 +342,7 @@ std::vector<AccessibleChild> CardListNode::AccessibleChildren() const {
         item.role = ROLE_SYSTEM_LISTITEM;
         item.state = STATE_SYSTEM_SELECTABLE | (checked ? STATE_SYSTEM_CHECKED : 0);
         if (focused == CardSpot{card, 0}) item.state |= STATE_SYSTEM_FOCUSED | STATE_SYSTEM_SELECTED;
-        item.defaultAction = onActivate ? L"Open" : shape.check ? (checked ? L"Uncheck" : L"Check") : L"";
+        item.defaultAction = onActivate ? L::T(L"Open") : shape.check ? (checked ? L::T(L"Uncheck") : L::T(L"Check")) : L"";
         place(item, PartRect({card, 0}));
         children.push_back(std::move(item));
         for (int part = 1; part <= shape.Parts(); ++part) {
@@ -349,12 +351,12 @@ std::vector<AccessibleChild> CardListNode::AccessibleChildren() const {
                 control.name = text;
                 control.role = ROLE_SYSTEM_CHECKBUTTON;
                 control.state = checked ? STATE_SYSTEM_CHECKED : 0;
-                control.defaultAction = checked ? L"Uncheck" : L"Check";
+                control.defaultAction = checked ? L::T(L"Uncheck") : L::T(L"Check");
             } else {
                 const int button = part - 1 - (shape.check ? 1 : 0);
                 control.name = buttonText ? buttonText(card, button) : std::wstring();
                 control.role = ROLE_SYSTEM_PUSHBUTTON;
-                control.defaultAction = L"Press";
+                control.defaultAction = L::T(L"Press");
             }
             if (focused == CardSpot{card, part}) control.state |= STATE_SYSTEM_FOCUSED;
             place(control, PartRect({card, part}));

@@ -1,5 +1,7 @@
 #include "ui/controls/VirtualListNode.h"
 
+#include "app/L.h"
+
 #include <commctrl.h>
 #include <oleacc.h>
 #include <uxtheme.h>
@@ -50,8 +52,8 @@ public:
             if (ticked) child.state |= STATE_SYSTEM_CHECKED;
             // MSAA has no "checkable" bit: a tick list's rows say so by their action, as a
             // check box does.
-            if (tickable) child.defaultAction = ticked ? L"Uncheck" : L"Check";
-            else if (list_.onActivate) child.defaultAction = L"Open";
+            if (tickable) child.defaultAction = ticked ? L::T(L"Uncheck") : L::T(L"Check");
+            else if (list_.onActivate) child.defaultAction = L::T(L"Open");
             ListView_GetItemRect(w, row, &child.rect, LVIR_BOUNDS);
             if (child.rect.bottom <= 0 || child.rect.top >= ClientHeight(w)) child.state |= STATE_SYSTEM_INVISIBLE;
             rows.push_back(std::move(child));

@@ -1,5 +1,7 @@
 #include "ui/hosts/TabStripNode.h"
 
+#include "app/L.h"
+
 #include <oleacc.h>
 
 #include <algorithm>
@@ -34,7 +36,7 @@ public:
             const RectF r = strip_.TabRect(tab);
             child.rect = {static_cast<LONG>(r.x * scale), static_cast<LONG>(r.y * scale),
                           static_cast<LONG>(r.Right() * scale), static_cast<LONG>(r.Bottom() * scale)};
-            child.defaultAction = L"Switch";
+            child.defaultAction = L::T(L"Switch");
             tabs.push_back(std::move(child));
         }
         return tabs;

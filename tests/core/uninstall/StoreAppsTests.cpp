@@ -48,7 +48,8 @@ protected:
                StoreListingLine({L"Microsoft.Windows.ShellExperienceHost", L"Microsoft.Windows.ShellExperienceHost_10.0_neutral_"
                      L"neutral_cw5n1h2txyewy", L"Microsoft.Windows.ShellExperienceHost_cw5n1h2txyewy",
                      L"CN=Microsoft Windows", L"10.0", L"Neutral", packages_ / L"Missing", L"System", L"True"}) +
-               StoreListingLine({L"Broken", L"", L"Broken_x", L"CN=x", L"1", L"X64", packages_ / L"Calc", L"Store", L"False"});
+               StoreListingLine({L"Broken", L"", L"Broken_x", L"CN=x", L"1", L"X64", packages_ / L"Calc", L"Store", L"False"}) +
+               Fixture::StoreListingEnd();
     }
 
     ToolRecorder powershell_{L"powershell", PowerShellFolder()};
@@ -57,7 +58,9 @@ protected:
 
 TEST_F(StoreAppsTest, ListsPackagesWithNamesAndLogosFromTheirManifests) {
     powershell_.AnswerWhen(L"Get-AppxPackage -AllUsers -PackageTypeFilter Main", 0, Listing());
-    const auto apps = StoreApps::Load(true);
+    const StoreListing listing = StoreApps::Load(true);
+    ASSERT_EQ(listing.Error, std::nullopt);
+    const auto& apps = listing.Apps;
 
     const auto scripts = powershell_.Scripts();
     ASSERT_EQ(scripts.size(), 1u);
@@ -91,7 +94,9 @@ TEST_F(StoreAppsTest, ListsPackagesWithNamesAndLogosFromTheirManifests) {
 
 TEST_F(StoreAppsTest, RemovalIsDoneOnlyWhenPowerShellConfirmsIt) {
     powershell_.AnswerWhen(L"Get-AppxPackage -PackageTypeFilter Main", 0, Listing());
-    const auto apps = StoreApps::Load(false);
+    const StoreListing listing = StoreApps::Load(false);
+    ASSERT_EQ(listing.Error, std::nullopt);
+    const auto& apps = listing.Apps;
     ASSERT_EQ(apps.size(), 4u);
     const StoreApp& calculator = apps[0];
     const StoreApp& music = apps[3];
@@ -126,15 +131,45 @@ TEST_F(StoreAppsTest, RemovalIsDoneOnlyWhenPowerShellConfirmsIt) {
     EXPECT_TRUE(logged[1].ends_with(L"+ FullyQualifiedErrorId : DeploymentError")) << Text::ToUtf8(logged[1]);
 }
 
-TEST_F(StoreAppsTest, SilentPowerShellListsNothingAndRemovesNothing) {
-    // What Wine's own powershell.exe does: nothing, exit code 0.
+TEST_F(StoreAppsTest, SilentPowerShellListsNothingAndSaysSoAndRemovesNothing) {
+    // What Wine's own powershell.exe does: nothing, exit code 0. That is a failed listing, not
+    // a machine without packages.
     powershell_.Answer(0, "");
-    EXPECT_TRUE(StoreApps::Load(false).empty());
+    const StoreListing listing = StoreApps::Load(false);
+    EXPECT_TRUE(listing.Apps.empty());
+    EXPECT_EQ(listing.Error, L"Get-AppxPackage did not confirm the listing (exit code 0).");
     StoreApp app;
     app.PackageFullName = L"Contoso.Calculator_1.2.0.0_x64__abc";
     const auto error = StoreApps::Remove(app, false);
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(*error, L"Remove-AppxPackage did not confirm the removal (exit code 0).");
+}
+
+TEST_F(StoreAppsTest, AListingThatFailedSaysWhyAndListsNothing) {
+    std::vector<std::wstring> logged;
+    const auto subscription = AppLog::Line().Subscribe([&](const std::wstring& line) { logged.push_back(line); });
+    const struct {
+        int exitCode;
+        std::string output;
+        std::wstring error;
+    } cases[] = {
+        // The Appx module cannot load: PowerShell's own words, without a package line.
+        {1, Listing().substr(0, Listing().find("Microsoft.ZuneMusic")) +
+                "Get-AppxPackage : The service cannot be started\r\n    + CategoryInfo : NotSpecified\r\n",
+         L"Get-AppxPackage : The service cannot be started\r\n+ CategoryInfo : NotSpecified"},
+        // Something that is not a listing, even with a good exit code.
+        {0, "\x01garbage\r\n", L"\x01garbage"},
+        {0, "", L"Get-AppxPackage did not confirm the listing (exit code 0)."},
+    };
+    for (const auto& c : cases) {
+        powershell_.Answer(c.exitCode, c.output);
+        const StoreListing listing = StoreApps::Load(false);
+        EXPECT_TRUE(listing.Apps.empty()) << c.output;
+        EXPECT_EQ(listing.Error, c.error) << c.output;
+        ASSERT_FALSE(logged.empty());
+        EXPECT_EQ(logged.back().find(L'\n'), std::wstring::npos);
+        EXPECT_NE(logged.back().find(L"Get-AppxPackage: "), std::wstring::npos) << Text::ToUtf8(logged.back());
+    }
 }
 
 TEST(StoreAppsLogo, ScaledVariantsOnDisk) {

@@ -58,10 +58,22 @@ TEST(StoreAppsText, ListingLinesBecomeRecords) {
 
 TEST(StoreAppsText, ListScriptAsksForMainPackagesOnly) {
     EXPECT_EQ(StoreApps::ListScript(false),
-              L"Get-AppxPackage -PackageTypeFilter Main | ForEach-Object {   $p = $_;   @($p.Name, $p.PackageFullName, "
-              L"$p.PackageFamilyName, $p.Publisher, $p.Version, $p.Architecture, $p.InstallLocation, $p.SignatureKind, "
-              L"$p.NonRemovable) -join \"`t\" }");
-    EXPECT_TRUE(StoreApps::ListScript(true).starts_with(L"Get-AppxPackage -AllUsers -PackageTypeFilter Main | "));
+              L"Get-AppxPackage -PackageTypeFilter Main -ErrorAction Stop | ForEach-Object {   $p = $_;   @($p.Name, "
+              L"$p.PackageFullName, $p.PackageFamilyName, $p.Publisher, $p.Version, $p.Architecture, $p.InstallLocation, "
+              L"$p.SignatureKind, $p.NonRemovable) -join \"`t\" }; 'Vantorel: packages listed'");
+    EXPECT_TRUE(StoreApps::ListScript(true).starts_with(L"Get-AppxPackage -AllUsers -PackageTypeFilter Main "));
+}
+
+TEST(StoreAppsText, AListingCountsOnlyWhenItsMarkerEndsIt) {
+    const std::wstring marker(StoreApps::ListedMarker);
+    EXPECT_EQ(StoreApps::ListOutcome(kListing + marker + L"\r\n", 0, false), std::nullopt);
+    EXPECT_EQ(StoreApps::ListOutcome(marker + L"\r\n", 0, false), std::nullopt);  // no packages at all
+    // Package lines are not the reason; the rest of what PowerShell said is.
+    EXPECT_EQ(StoreApps::ListOutcome(kListing, 0, false), L"Broken.Line\tonly three\tfields");
+    EXPECT_EQ(StoreApps::ListOutcome(L"", 0, false), L"Get-AppxPackage did not confirm the listing (exit code 0).");
+    EXPECT_EQ(StoreApps::ListOutcome(marker + L"\r\n", 1, false),
+              L"Get-AppxPackage did not confirm the listing (exit code 1).");
+    EXPECT_EQ(StoreApps::ListOutcome(L"", -1, true), L"Get-AppxPackage did not finish within 120 seconds.");
 }
 
 TEST(StoreAppsText, PublisherCommonName) {

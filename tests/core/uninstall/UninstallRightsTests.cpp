@@ -31,6 +31,7 @@ ProgramEntry Entry(ProgramScope scope, std::wstring uninstall) {
 // Records which way was taken; both really start the command, so the wait runs as usual.
 struct RecordingLauncher {
     std::optional<std::wstring> desktopUser = kUserSid;
+    std::optional<std::wstring> ownUser = L"S-1-5-21-1-2-3-500";
     std::vector<std::wstring> ways;
     std::vector<std::wstring> commands;
 
@@ -46,8 +47,8 @@ struct RecordingLauncher {
                 return UninstallerLauncher::Real().AsAdministrator(command, folder);
             };
         };
-        return UninstallerLauncher{record(L"administrator"), record(L"desktop user"),
-                                   [this] { return desktopUser; }};
+        return UninstallerLauncher{record(L"administrator"), record(L"desktop user"), [this] { return desktopUser; },
+                                   [this] { return ownUser; }};
     }
 };
 
@@ -91,7 +92,7 @@ TEST(UninstallRights, WaitStillCoversTheWholeTree) {
     EXPECT_TRUE(Fixture::Exists(folder / L"grandchild.done"));
 }
 
-TEST(UninstallRights, NoDesktopUserOrAnotherUsersProgramStartsNothing) {
+TEST(UninstallRights, NoDesktopUserOrAnotherUsersProgramStartsNothingButTheOwnUsersRuns) {
     TempFolder folder;
     const ProgramEntry entry =
         Entry(ProgramScope::User, Quoted(ProgramPath(L"test-uninstaller")) + L" record " + Quoted(folder / L"x.txt"));
@@ -107,6 +108,20 @@ TEST(UninstallRights, NoDesktopUserOrAnotherUsersProgramStartsNothing) {
         EXPECT_TRUE(launcher->ways.empty());
     }
     EXPECT_FALSE(Fixture::Exists(folder / L"x.txt"));
+    // Without a desktop shell, a program of the user this program runs as runs as that user.
+    RecordingLauncher noDesktopOwnUser;
+    noDesktopOwnUser.desktopUser.reset();
+    noDesktopOwnUser.ownUser = L"s-1-5-21-1-2-3-1001";
+    EXPECT_EQ(UninstallRunner::Run(entry, false, {}, {}, 0, noDesktopOwnUser.Launcher()).Status, RunStatus::Finished);
+    EXPECT_EQ(noDesktopOwnUser.ways, std::vector<std::wstring>{L"administrator"});
+    EXPECT_TRUE(Fixture::Exists(folder / L"x.txt"));
+    // A registration without its user's SID belongs to no one known: not started.
+    ProgramEntry unknown = entry;
+    unknown.UserSid.clear();
+    RecordingLauncher unknownUser;
+    unknownUser.desktopUser.reset();
+    EXPECT_EQ(UninstallRunner::Run(unknown, false, {}, {}, 0, unknownUser.Launcher()).Status, RunStatus::StartFailed);
+    EXPECT_TRUE(unknownUser.ways.empty());
     // The SID is compared ignoring case, as Windows writes it in either.
     RecordingLauncher sameUser;
     sameUser.desktopUser = L"s-1-5-21-1-2-3-1001";

@@ -3,6 +3,7 @@
 //   child <folder>       starts "grandchild", works for a second and a half, exits
 //   grandchild <folder>  works for three seconds, then writes <folder>\grandchild.done
 //   forever              never ends
+//   wait <file>          ends with code 0 once <file> exists (a gate the test opens)
 //   record <file> ...    writes its whole command line to <file> (UTF-16), exits with code 0
 #include <windows.h>
 
@@ -52,6 +53,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (mode == L"forever") {
         ::Sleep(INFINITE);
+        return 0;
+    }
+    if (mode == L"wait") {
+        while (::GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES) ::Sleep(50);
         return 0;
     }
     if (mode == L"record") {

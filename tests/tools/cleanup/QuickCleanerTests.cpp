@@ -80,11 +80,22 @@ TEST(QuickCleaner, TemporaryFolderKeepsWhatAnInstallationMayStillNeed) {
     QuickCleaner::ScanSizes(items, {}, {}, machine);
     EXPECT_EQ(items[0].SizeBytes.Get(), 100 + 20 + 7 + 300);  // what cleaning may free
     EXPECT_EQ(items[0].FileCount.Get(), 4);
+    // What it keeps is counted apart, by why: two recent files, one in a running installer's folder.
+    const KeptFiles measured = items[0].Kept.Get();
+    EXPECT_EQ(measured.Recent, 2);
+    EXPECT_EQ(measured.RecentBytes, 1000 + 5000);
+    EXPECT_EQ(measured.ForInstaller, 1);
+    EXPECT_EQ(measured.ForInstallerBytes, 400);
 
     const auto report = Clean(items, machine);
     EXPECT_EQ(report.FreedBytes, 420);
     EXPECT_EQ(report.InUseSkipped, 1);
     EXPECT_EQ(report.ItemsRun, 1);
+    EXPECT_EQ(report.Kept.Recent, 2);
+    EXPECT_EQ(report.Kept.RecentBytes, 6000);
+    EXPECT_EQ(report.Kept.ForInstaller, 1);
+    EXPECT_EQ(report.Kept.ForInstallerBytes, 400);
+    EXPECT_EQ(items[0].Kept.Get().Recent, 2);
     EXPECT_EQ(items[0].Status, PathUtil::FormatSize(420));
     EXPECT_EQ(report.Notes, std::vector<std::wstring>{L"User temporary files: 1 in use"});
     for (const wchar_t* gone : {L"\\old.log", L"\\readonly.tmp", L"\\deep", L"\\link-out"})
@@ -93,7 +104,34 @@ TEST(QuickCleaner, TemporaryFolderKeepsWhatAnInstallationMayStillNeed) {
         EXPECT_TRUE(machine.Has(kTemp + kept)) << kept;
     EXPECT_TRUE(machine.Has(L"D:\\Elsewhere\\precious.doc"));  // the link went, not its target
     ASSERT_EQ(machine.LogLines.size(), 1u);
-    EXPECT_EQ(machine.LogLines[0], L"Optimizer cleanup [user_temp]: freed " + PathUtil::FormatSize(420));
+    EXPECT_EQ(machine.LogLines[0], L"Optimizer cleanup [user_temp]: freed " + PathUtil::FormatSize(420) +
+                                       L", 2 files kept (newer than a day), 1 files kept (a running installation uses them)");
+}
+
+// Temporary folders that hold only new files: nothing freed, and every place says what stayed
+// and why instead of "OK" and an empty amount.
+TEST(QuickCleaner, ATemporaryFolderOfNewFilesFreesNothingAndSaysWhy) {
+    M machine;
+    machine.File(kTemp + L"\\setup-log.txt", 1'500'000).Modified = M::Today - M::Day / 4;
+    machine.File(kTemp + L"\\unpacked\\data.bin", 2'000'000).Created = M::Today - M::Day / 8;
+    machine.Dir(kTemp + L"\\unpacked").Created = M::Today - M::Day / 8;
+    auto items = Items({L"user_temp", L"win_temp"});
+    QuickCleaner::ScanSizes(items, {}, {}, machine);
+    EXPECT_EQ(items[0].SizeBytes.Get(), 0);
+    EXPECT_EQ(items[0].Kept.Get().Recent, 2);
+    EXPECT_EQ(items[0].Kept.Get().RecentBytes, 3'500'000);
+
+    const auto report = Clean(items, machine);
+    EXPECT_EQ(report.FreedBytes, 0);
+    EXPECT_EQ(report.Kept.Recent, 2);
+    EXPECT_EQ(report.Kept.RecentBytes, 3'500'000);
+    EXPECT_EQ(items[0].Status, L"0 B");  // not "OK": there was something, and it stayed
+    EXPECT_EQ(items[1].Status, L"OK");   // an empty folder: nothing to free, nothing kept
+    EXPECT_TRUE(machine.Has(kTemp + L"\\setup-log.txt"));
+    EXPECT_TRUE(machine.Has(kTemp + L"\\unpacked\\data.bin"));
+    ASSERT_EQ(machine.LogLines.size(), 2u);
+    EXPECT_EQ(machine.LogLines[0], L"Optimizer cleanup [user_temp]: freed 0 B, 2 files kept (newer than a day)");
+    EXPECT_EQ(machine.LogLines[1], L"Optimizer cleanup [win_temp]: freed 0 B");
 }
 
 TEST(QuickCleaner, AMissingKnownFolderNeverBecomesARelativePath) {
@@ -155,7 +193,8 @@ TEST(QuickCleaner, RecycleBinsOfAllDrives) {
     EXPECT_EQ(items[0].Status, L"HRESULT 0x80070005");
     EXPECT_EQ(report.FreedBytes, 0);
     EXPECT_EQ(report.Notes, std::vector<std::wstring>{L"Recycle Bin: HRESULT 0x80070005"});
-    EXPECT_EQ(machine.LogLines.back(), L"Optimizer cleanup [recycle_bin]: freed  (HRESULT 0x80070005)");
+    // Never an empty amount.
+    EXPECT_EQ(machine.LogLines.back(), L"Optimizer cleanup [recycle_bin]: freed 0 B (HRESULT 0x80070005)");
 }
 
 TEST(QuickCleaner, CachesThroughTheStorageAreaActions) {

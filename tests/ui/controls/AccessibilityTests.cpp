@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/L.h"
 #include "core/base/Handles.h"
 #include "ui/controls/AccessibleProbe.h"
 #include "ui/controls/CheckNode.h"
@@ -204,6 +205,29 @@ TEST_F(ControlAccessibility, TickListRowsTickAsTheirDefaultActionAndAnnounceIt) 
     EXPECT_EQ(Fixture::AccessibleText(*rows.get(), 2, &IAccessible::get_accDefaultAction), L"Open");
     ASSERT_EQ(rows->accDoDefaultAction(Child(2)), S_OK);
     EXPECT_EQ(opened, 1);
+}
+
+// A Vietnamese screen reader hears what a row's default action does in Vietnamese.
+TEST_F(ControlAccessibility, DefaultActionsAreSaidInTheUsersLanguage) {
+    L::Vi = true;
+    std::vector<bool> ticked{false, true};
+    auto list = std::make_unique<VirtualListNode>();
+    VirtualListNode* l = list.get();
+    l->height = 200;
+    l->checkColumn = 30;
+    l->rowText = [](int row) { return L"Program " + std::to_wstring(row); };
+    l->rowChecked = [&](int row) { return ticked[static_cast<size_t>(row)]; };
+    l->onToggleCheck = [&](int row) { ticked[static_cast<size_t>(row)] = !ticked[static_cast<size_t>(row)]; };
+    l->onActivate = [](int) {};
+    l->SetCount(2);
+    Open(Kit::V(0, std::move(list)), 400, 300);
+    auto rows = ClientOf(l->Hwnd());
+    EXPECT_EQ(Fixture::AccessibleText(*rows.get(), 1, &IAccessible::get_accDefaultAction), L"Ch\u1ecdn");
+    EXPECT_EQ(Fixture::AccessibleText(*rows.get(), 2, &IAccessible::get_accDefaultAction), L"B\u1ecf ch\u1ecdn");
+    l->checkColumn = 0;
+    EXPECT_EQ(Fixture::AccessibleText(*rows.get(), 2, &IAccessible::get_accDefaultAction), L"M\u1edf");
+    L::Vi = false;
+    EXPECT_EQ(Fixture::AccessibleText(*rows.get(), 2, &IAccessible::get_accDefaultAction), L"Open");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/L.h"
 #include "ui/controls/AccessibleProbe.h"
 #include "ui/hosts/DeckNode.h"
 #include "ui/hosts/Surface.h"
@@ -109,6 +110,12 @@ TEST_F(HostTabStrip, ScreenReadersSeeAPageTabListAndSwitchWithIt) {
     EXPECT_TRUE(events.Saw(EVENT_OBJECT_SELECTION, strip_->Hwnd(), 3));
     ASSERT_EQ(tabs.accSelect(SELFLAG_TAKESELECTION, Fixture::ChildVariant(4)), S_OK);
     EXPECT_EQ(deck_->ShownIndex(), 3);
+
+    // What the default action does, in the user's language.
+    EXPECT_EQ(Fixture::AccessibleText(tabs, 1, &IAccessible::get_accDefaultAction), L"Switch");
+    L::Vi = true;
+    EXPECT_EQ(Fixture::AccessibleText(tabs, 1, &IAccessible::get_accDefaultAction), L"Chuy\u1ec3n");
+    L::Vi = false;
 }
 
 }  // namespace

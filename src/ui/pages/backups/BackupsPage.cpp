@@ -246,14 +246,17 @@ Task<> BackupsPage::RestoreAsync() {
                                                    error = Core::BackupStore::Restore(backup);
                                                });
     if (end != OperationEnd::Finished || !page) co_return;
+    // The restore has ended: the bar says nothing more, and the log shows the restore's own
+    // lines before the dialog tells how it went.
+    bar_.SetText(L"");
+    if (error) failed_[backup.Folder] = *error;
+    else failed_.erase(backup.Folder);
+    co_await RefreshAsync();
+    if (!page) co_return;
     if (error) {
-        failed_[backup.Folder] = *error;
-        ShowRows();
         co_await Kit::Error(Owner(), L::T(L"Restore failed"), *error);
         co_return;
     }
-    failed_.erase(backup.Folder);
-    ShowRows();
     co_await Kit::Info(Owner(), L::T(L"Restore registry"), L::T(L"Registry restored."));
 }
 

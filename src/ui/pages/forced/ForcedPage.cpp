@@ -309,7 +309,7 @@ Task<bool> ForcedPage::RefusedAsync(std::wstring name, std::optional<std::wstrin
         others.push_back({program->DisplayName, Core::ProgramInventory::InstallDirs(*program)});
     }
     if (const auto owner = ForcedForm::FolderOwner(*folder, others)) {
-        co_await Kit::Error(Owner(), L::T(L"This folder belongs to another program"),
+        co_await Kit::Error(Owner(), Format(L::T(L"This folder belongs to {0}"), Core::Text::Shown(*owner)),
                             Format(L::T(L"It is the folder of {0}, lies inside it or holds it. Pick that program in "
                                         L"the list, or give this program's own folder."),
                                    Core::Text::Shown(*owner)));

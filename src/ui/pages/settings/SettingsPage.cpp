@@ -37,6 +37,7 @@ NodePtr SettingsPage::BuildOptions() {
     combo->minW = 240;
     combo->height = 34;
     combo->accessibleName = L::T(L"Default leftover scan");
+    scanMode_ = combo.get();
     combo->onChanged = [](int selected) {
         Core::Settings::ScanMode = SettingsModel::ScanModeFor(selected);
         Core::Settings::Save();
@@ -54,9 +55,18 @@ NodePtr SettingsPage::BuildOptions() {
             Core::Settings::Save();
             if (option.reloadsPrograms) Fire(AppState::ReloadAsync());
         };
+        options_.push_back(box.get());
         options->Add(std::move(box));
     }
     return options;
+}
+
+void SettingsPage::OnShown() {
+    // The settings as they are now, not as they were when the page was built: programmatic,
+    // so nothing is saved or reloaded.
+    scanMode_->SetSelected(SettingsModel::ScanModeFor(Core::Settings::ScanMode));
+    const auto& table = SettingsModel::Options();
+    for (size_t i = 0; i < table.size(); ++i) options_[i]->SetChecked(table[i].value);
 }
 
 NodePtr SettingsPage::BuildInformation() {

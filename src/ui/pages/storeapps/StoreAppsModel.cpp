@@ -11,8 +11,9 @@
 
 namespace Vantorel::Ui {
 
-void StoreAppsModel::Load(std::vector<Core::StoreApp> apps) {
-    apps_ = std::move(apps);
+void StoreAppsModel::Load(Core::StoreListing listing) {
+    apps_ = std::move(listing.Apps);
+    failure_ = std::move(listing.Error);
     std::vector<std::wstring> ids;
     ids.reserve(apps_.size());
     for (const auto& app : apps_) ids.push_back(app.PackageFullName);
@@ -30,6 +31,13 @@ void StoreAppsModel::Apply(std::wstring_view search, bool showSystem) {
 }
 
 std::wstring StoreAppsModel::CountText() const {
+    if (failure_) {
+        // PowerShell's first line names the failure; the rest (where, which category) is in
+        // the activity log.
+        const std::wstring_view reason = *failure_;
+        return Format(L::T(L"Windows apps could not be listed: {0}"),
+                      Core::Text::Shown(Core::Text::Trim(reason.substr(0, reason.find_first_of(L"\r\n")))));
+    }
     return Format(L::T(L"{0} apps shown of {1}"), visible_.size(), apps_.size());
 }
 

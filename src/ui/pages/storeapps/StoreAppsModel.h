@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,11 @@ namespace Vantorel::Ui {
 class StoreAppsModel {
 public:
     // A newly loaded list; ticks stay on the same packages. Starts a new generation (logos
-    // decoded for an older one are refused).
-    void Load(std::vector<Core::StoreApp> apps);
+    // decoded for an older one are refused). A listing that failed leaves no packages and
+    // says why in the count line.
+    void Load(Core::StoreListing listing);
+    // The last listing failed: nothing can be removed until one succeeds.
+    [[nodiscard]] bool Failed() const noexcept { return failure_.has_value(); }
     [[nodiscard]] const std::vector<Core::StoreApp>& Apps() const noexcept { return apps_; }
     [[nodiscard]] const Core::StoreApp& App(size_t index) const { return apps_.at(index); }
     [[nodiscard]] uint64_t Generation() const noexcept { return generation_; }
@@ -31,7 +35,7 @@ public:
     // The view: the packages shown for this search text and "Show system apps", in load order.
     void Apply(std::wstring_view search, bool showSystem);
     [[nodiscard]] const std::vector<size_t>& Visible() const noexcept { return visible_; }
-    // "{0} apps shown of {1}".
+    // "{0} apps shown of {1}", or why the packages could not be listed.
     [[nodiscard]] std::wstring CountText() const;
 
     [[nodiscard]] TickSet& Ticks() noexcept { return ticks_; }
@@ -64,6 +68,7 @@ public:
 
 private:
     std::vector<Core::StoreApp> apps_;
+    std::optional<std::wstring> failure_;
     std::vector<size_t> visible_;
     TickSet ticks_;
     uint64_t generation_ = 0;

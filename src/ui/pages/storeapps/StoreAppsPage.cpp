@@ -115,7 +115,7 @@ Task<> StoreAppsPage::LoadAsync() {
     const auto page = Hold();
     loading_ = true;
     count_->SetText(L::T(L"Loading Windows apps..."));
-    std::optional<std::vector<Core::StoreApp>> apps = co_await Worker([&]() -> std::optional<std::vector<Core::StoreApp>> {
+    std::optional<Core::StoreListing> listing = co_await Worker([&]() -> std::optional<Core::StoreListing> {
         try {
             return Core::StoreApps::Load(false);
         } catch (...) {
@@ -124,13 +124,17 @@ Task<> StoreAppsPage::LoadAsync() {
     });
     if (!page) co_return;  // replaced meanwhile (a language switch): its tree is not ours to touch
     loading_ = false;
-    if (!apps) {
+    if (!listing) {
         count_->SetText(model_.CountText());
         co_return;
     }
-    loaded_ = true;
-    model_.Load(std::move(*apps));
+    // A listing that failed is tried again at the next showing.
+    loaded_ = !listing->Error;
+    model_.Load(std::move(*listing));
     Apply();
+    // Nothing listed is nothing to remove: the button would do nothing.
+    remove_->SetEnabled(!model_.Failed() && !busy_);
+    count_->SetInk(model_.Failed() ? Ink::V(Colors::Danger) : Ink::K(Key::SubText));
     // Logos are decoded from files the packages name: off the UI thread, as pixels.
     std::vector<std::wstring> files;
     files.reserve(model_.Apps().size());
@@ -160,17 +164,26 @@ std::vector<size_t> StoreAppsPage::SelectedItems() const {
 Task<> StoreAppsPage::RemoveAsync() {
     if (busy_ || loading_) co_return;  // a second press, or a dialog's loop running this again
     const auto page = Hold();
+    const bool removed = co_await RemoveSelected();
+    if (!page || !removed) co_return;
+    // After the busy guard: the reload decides whether anything can be removed next.
+    loaded_ = false;
+    co_await LoadAsync();
+}
+
+Task<bool> StoreAppsPage::RemoveSelected() {
+    const auto page = Hold();
     BusyGuard busy(busy_, remove_, refresh_);
     const StoreAppsModel::Removal removal = StoreAppsModel::SplitRemovable(model_.Targets(SelectedItems()));
     if (removal.notRemovableLeftOut) {
         co_await Kit::Error(Owner(), L::T(L"Not removable"), L::T(L"Windows marks some selected apps as not removable."));
-        if (!page) co_return;
+        if (!page) co_return false;
     }
-    if (removal.removable.empty()) co_return;
+    if (removal.removable.empty()) co_return false;
     const bool allUsers = allUsers_->Checked();
     const bool confirmed = co_await Kit::Confirm(Owner(), L::T(L"Remove apps"),
                                                  StoreAppsModel::ConfirmText(removal.removable), L::T(L"Remove"), true);
-    if (!page || !confirmed) co_return;
+    if (!page || !confirmed) co_return false;
 
     RemovalErrors errors;
     removing_ = true;  // the count line shows the removal's progress
@@ -178,16 +191,15 @@ Task<> StoreAppsPage::RemoveAsync() {
         count_->SetText(L::T(L"Removing ") + Core::Text::Shown(app.DisplayName) + L"...");
         const std::optional<std::wstring> error = co_await Worker([&] { return Core::StoreApps::Remove(app, allUsers); });
         // Replaced meanwhile: the removal that ran has finished; start no other.
-        if (!page) co_return;
+        if (!page) co_return false;
         if (error) errors.Add(app.DisplayName, *error);
     }
     removing_ = false;
     if (!errors.Empty()) {
         co_await Kit::Error(Owner(), L::T(L"Some apps were not removed"), errors.DialogText());
-        if (!page) co_return;
+        if (!page) co_return false;
     }
-    loaded_ = false;
-    co_await LoadAsync();
+    co_return true;
 }
 
 void StoreAppsPage::PaintRow(Painter& p, size_t index, RowState state, const RectF& rect) {

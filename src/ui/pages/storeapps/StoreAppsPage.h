@@ -51,6 +51,9 @@ private:
     void Apply();
     void PaintRow(Painter& painter, size_t index, RowState state, const RectF& rect);
     void TakeLogos(uint64_t generation, BatchLoader<Logo>::Batch logos);
+    // The removal itself, busy from the first question to the last error: true when removals
+    // ran and the list is to be loaded again.
+    [[nodiscard]] Task<bool> RemoveSelected();
     [[nodiscard]] std::vector<size_t> SelectedItems() const;
 
     StoreAppsModel model_;

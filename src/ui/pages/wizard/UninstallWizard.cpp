@@ -93,7 +93,28 @@ UninstallWizard::UninstallWizard(std::vector<Core::ScanTarget> targets, std::wst
     : targets_(std::move(targets)),
       title_(std::move(title)),
       leftoversOnly_(WizardFlow::LeftoversOnly(scanOnly, std::any_of(targets_.begin(), targets_.end(), RunsUninstaller))) {
-    canClose = [this] { return WizardFlow::CanClose(stage_); };
+    canClose = [this] {
+        switch (WizardFlow::OnClose(stage_)) {
+            case WizardFlow::CloseRule::Close: return true;
+            case WizardFlow::CloseRule::Refuse: return false;
+            case WizardFlow::CloseRule::Ask: break;
+        }
+        // Esc and the close box alike: never an end of the batch without the user's word.
+        if (!askingToClose_) Fire(AskToClose());
+        return false;
+    };
+}
+
+Task<> UninstallWizard::AskToClose() {
+    auto self = shared_from_this();
+    askingToClose_ = true;
+    const bool close = co_await Kit::Confirm(Hwnd(), WizardFlow::CloseQuestionTitle(), WizardFlow::CloseQuestion(),
+                                             L::T(L"Close"), true);
+    askingToClose_ = false;
+    if (!close || !IsOpen()) co_return;
+    // The uninstaller may have ended while the question was up, and work that must not be cut
+    // off begun: that refuses the close as it would have refused the close box.
+    if (WizardFlow::OnClose(stage_) != WizardFlow::CloseRule::Refuse) Destroy();
 }
 
 void UninstallWizard::OnDestroyed() {
@@ -394,6 +415,7 @@ void UninstallWizard::Apply(const QueueUpdate& update) {
         if (TextNode* text = row->second.get()) {
             text->SetText(update.status);
             text->SetInk(Ink::V(update.colour));
+            text->tooltip = update.reason;
         }
     }
     if (update.log) AddLog(*update.log);

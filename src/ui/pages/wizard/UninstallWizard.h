@@ -70,6 +70,8 @@ protected:
 
 private:
     void BuildFrame();
+    // The question before a close during an uninstaller wait; closes when the user says so.
+    [[nodiscard]] Task<> AskToClose();
     // ---- step 1 and step 2 (UninstallWizard.cpp) ----
     void ShowOptions();
     [[nodiscard]] NodePtr ProgramList() const;
@@ -130,6 +132,7 @@ private:
     std::shared_ptr<std::vector<Core::Leftover>> found_ = std::make_shared<std::vector<Core::Leftover>>();
     NodeRef<CheckNode> recycleBox_;
     bool closeLocked_ = true;  // the review's choice, kept when the review is shown again
+    bool askingToClose_ = false;
     Core::Subscription selectionChanged_;
 };
 

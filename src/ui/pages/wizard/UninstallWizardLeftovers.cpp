@@ -110,7 +110,13 @@ void UninstallWizard::ShowLeftovers() {
     choices->va = Align::Center;
     choices->margin = Thick(0, 14, 12, 0);
     auto bottom = Kit::Cols(L"*,Auto", std::move(choices), Buttons(std::move(finish), std::move(remove)));
-    SetBody(Kit::Rows(L"Auto,Auto,*,Auto", std::move(summary), std::move(legend), std::move(view), std::move(bottom)),
+    // The programs whose uninstaller did not run as asked are still installed: their leftovers
+    // are reviewed knowing that.
+    auto notes = Kit::V(4);
+    AddQueueNotes(*notes, QueueNotes());
+    notes->margin = Thick(0, 0, 0, notes->Children().empty() ? 0 : 8);
+    SetBody(Kit::Rows(L"Auto,Auto,Auto,*,Auto", std::move(summary), std::move(legend), std::move(notes),
+                      std::move(view), std::move(bottom)),
             focus);
 }
 

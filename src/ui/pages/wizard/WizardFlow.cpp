@@ -27,20 +27,28 @@ std::wstring WizardFlow::ProgramsTitle(const std::vector<std::wstring>& names) {
     return Format(L::T(L"{0} programs"), names.size());
 }
 
-bool WizardFlow::CanClose(WizardStage stage) noexcept {
+WizardFlow::CloseRule WizardFlow::OnClose(WizardStage stage) noexcept {
     switch (stage) {
         case WizardStage::Preparing:
         case WizardStage::Scanning:
         case WizardStage::Deleting:
-            return false;
-        case WizardStage::Options:
+            return CloseRule::Refuse;
         case WizardStage::Waiting:
+            return CloseRule::Ask;
+        case WizardStage::Options:
         case WizardStage::Review:
         case WizardStage::Result:
         case WizardStage::Ended:
-            return true;
+            return CloseRule::Close;
     }
-    return false;
+    return CloseRule::Refuse;
+}
+
+std::wstring WizardFlow::CloseQuestionTitle() { return L::T(L"Stop waiting and close?"); }
+
+std::wstring WizardFlow::CloseQuestion() {
+    return L::T(L"An uninstaller is still running. Closing stops waiting for it: it goes on by itself, no further "
+                L"uninstaller runs and no leftover scan follows.");
 }
 
 std::wstring WizardFlow::StartText(bool leftoversOnly) {
@@ -163,7 +171,6 @@ std::wstring UninstallQueue::WaitingText(std::wstring_view progress) const {
 QueueUpdate UninstallQueue::Finish(const Core::RunResult& result) {
     using Core::RunStatus;
     if (result.Status == RunStatus::Cancelled || result.Status == RunStatus::TimedOut) notWaited_.push_back(current_);
-    if (result.Status == RunStatus::NotFound || result.Status == RunStatus::StartFailed) failed_.push_back(current_);
     switch (result.Status) {
         case RunStatus::Finished: {
             // 3010 ("restart required") and every other non-zero code: it ran, but did not say it
@@ -186,9 +193,11 @@ QueueUpdate UninstallQueue::Finish(const Core::RunResult& result) {
         case RunStatus::StartFailed:
             break;
     }
-    return {current_, L::T(L"Failed"), Colors::Danger,
-            WizardLine(Format(L::T(L"{0}: uninstaller could not run \u2014 {1}"), Name(), result.Error.value_or(L"")),
-                       Colors::Danger)};
+    // The runner's reason is an engine text: shown as it is, on one line.
+    const std::wstring reason = WizardFlow::Short(result.Error);
+    WizardLine line(Format(L::T(L"{0}: uninstaller could not run \u2014 {1}"), Name(), reason), Colors::Danger);
+    failed_.push_back(line);
+    return {current_, L::T(L"Failed"), Colors::Danger, std::move(line), reason};
 }
 
 std::vector<std::wstring> UninstallQueue::Notes() const {
@@ -201,7 +210,7 @@ std::vector<std::wstring> UninstallQueue::Notes() const {
     };
     note(L"Stopped before their uninstaller ran, not scanned: {0}", stopped_);
     note(L"Not waited for, their uninstaller may still be running: {0}", notWaited_);
-    note(L"Their uninstaller could not run: {0}", failed_);
+    for (const WizardLine& failed : failed_) notes.push_back(failed.text);
     return notes;
 }
 

@@ -39,12 +39,14 @@ struct WizardLine {
 
 // A queue row's new status, and the log line that goes with it (if any).
 struct QueueUpdate {
-    QueueUpdate(size_t target, std::wstring status, Rgba colour, std::optional<WizardLine> log)
-        : target(target), status(std::move(status)), colour(colour), log(std::move(log)) {}
+    QueueUpdate(size_t target, std::wstring status, Rgba colour, std::optional<WizardLine> log,
+                std::wstring reason = {})
+        : target(target), status(std::move(status)), colour(colour), log(std::move(log)), reason(std::move(reason)) {}
     size_t target;
     std::wstring status;
     Rgba colour;
     std::optional<WizardLine> log;
+    std::wstring reason;  // why the uninstaller could not run (the row's tool tip); empty otherwise
 };
 
 // What the result page shows after a cleaning run.
@@ -78,9 +80,14 @@ public:
     // The title of a run over program entries: the one name, or "{0} programs".
     [[nodiscard]] static std::wstring ProgramsTitle(const std::vector<std::wstring>& names);
 
-    // Closing is refused while work that must not be cut off runs; during an uninstaller wait
-    // it is allowed and ends the wait.
-    [[nodiscard]] static bool CanClose(WizardStage stage) noexcept;
+    // What a close (the close box, Esc, a step's button) does: refused while work that must not
+    // be cut off runs; during an uninstaller wait it first asks, because closing ends the wait,
+    // the batch and the leftover scan; otherwise the window closes.
+    enum class CloseRule : unsigned char { Close, Ask, Refuse };
+    [[nodiscard]] static CloseRule OnClose(WizardStage stage) noexcept;
+    // The question before a close during an uninstaller wait: its title and message.
+    [[nodiscard]] static std::wstring CloseQuestionTitle();
+    [[nodiscard]] static std::wstring CloseQuestion();
 
     // ---- step 1 ----
     // No uninstaller will run: the caller asked for a scan only, or no target has an entry
@@ -163,7 +170,7 @@ public:
     [[nodiscard]] const std::vector<size_t>& Processed() const noexcept { return processed_; }
     // The end screens' lines on the programs whose uninstaller did not run to its end as asked:
     // stopped before it started, not waited for (skipped, stopped or timed out), or unable to
-    // start. Empty when every uninstaller ran.
+    // start, each of the last with its reason. Empty when every uninstaller ran.
     [[nodiscard]] std::vector<std::wstring> Notes() const;
     [[nodiscard]] size_t Count() const noexcept { return items_.size(); }
 
@@ -173,7 +180,8 @@ private:
 
     std::vector<Item> items_;
     std::vector<size_t> processed_;
-    std::vector<size_t> stopped_, notWaited_, failed_;  // for Notes, in queue order
+    std::vector<size_t> stopped_, notWaited_;  // for Notes, in queue order
+    std::vector<WizardLine> failed_;           // the log line of each failed run, in queue order
     size_t next_ = 0;      // the next index to look at
     size_t current_ = 0;   // the program whose uninstaller runs
     size_t position_ = 0;  // 1-based position of the current program

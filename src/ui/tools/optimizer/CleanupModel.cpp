@@ -6,6 +6,7 @@
 #include "core/support/Text.h"
 #include "ui/graphics/Palette.h"
 #include "ui/kit/DialogText.h"
+#include "ui/tools/DiskNames.h"
 
 namespace Vantorel::Ui {
 
@@ -25,9 +26,27 @@ std::vector<RowBadge> CleanupModel::Badges(const CleanupItem& item) {
         badges.push_back({Core::PathUtil::FormatSize(item.SizeBytes) + L" \u2022 " +
                               Format(L::T(L"{0} files"), item.FileCount.Get()),
                           Colors::Accent});
-    // The engine's own outcome ("OK", a size, an error that may quote a path).
-    if (item.Status && !item.Status->empty()) badges.push_back({Core::Text::Shown(*item.Status), Colors::Violet});
+    for (std::wstring& line : KeptLines(item.Kept.Get())) badges.push_back({std::move(line), Colors::Warn});
+    // The engine's own outcome ("OK", a size, the storage area's in-use note, an error that
+    // may quote a path).
+    if (item.Status && !item.Status->empty()) badges.push_back({StatusText(*item.Status), Colors::Violet});
     return badges;
+}
+
+std::wstring CleanupModel::StatusText(const std::wstring& status) {
+    if (status == L"OK") return L::T(L"OK");
+    return Core::Text::Shown(DiskNames::ActionOutcome(status));
+}
+
+std::vector<std::wstring> CleanupModel::KeptLines(const Core::KeptFiles& kept) {
+    std::vector<std::wstring> lines;
+    if (kept.Recent > 0)
+        lines.push_back(Format(L::T(L"{0} files ({1}) kept: newer than a day"), kept.Recent,
+                               Core::PathUtil::FormatAmount(kept.RecentBytes)));
+    if (kept.ForInstaller > 0)
+        lines.push_back(Format(L::T(L"{0} files ({1}) kept: a running installation uses them"), kept.ForInstaller,
+                               Core::PathUtil::FormatAmount(kept.ForInstallerBytes)));
+    return lines;
 }
 
 std::wstring CleanupModel::CardText(const CleanupItem& item) {
@@ -83,6 +102,7 @@ std::wstring CleanupModel::ResultMessage(const Core::CleanupRunReport& report) {
                                   Core::PathUtil::FormatAmount(report.FreedBytes));
     if (report.InUseSkipped >= 1)
         message += L"\n" + Format(L::T(L"{0} files were in use and skipped safely."), report.InUseSkipped);
+    for (const std::wstring& line : KeptLines(report.Kept)) message += L"\n" + line;
     return message;
 }
 

@@ -19,8 +19,14 @@ public:
     using Items = std::vector<Core::CleanupItem>;
     enum class Pick : unsigned char { Defaults, All, None };
 
-    // Kind ("DEFAULT", "OPTIONAL", "SLOW / OPTIONAL"), size or "DISM cleanup", last status.
+    // Kind ("DEFAULT", "OPTIONAL", "SLOW / OPTIONAL"), size or "DISM cleanup", what was kept
+    // and why, last status.
     [[nodiscard]] static std::vector<RowBadge> Badges(const Core::CleanupItem& item);
+    // A target's status as the page shows it: the engine's words where the text table knows
+    // them ("OK", the in-use note), else as they are.
+    [[nodiscard]] static std::wstring StatusText(const std::wstring& status);
+    // "{0} files ({1}) kept: newer than a day" and the running installation's line, as apply.
+    [[nodiscard]] static std::vector<std::wstring> KeptLines(const Core::KeptFiles& kept);
     // What a screen reader hears for a card: its title, badges and description.
     [[nodiscard]] static std::wstring CardText(const Core::CleanupItem& item);
 

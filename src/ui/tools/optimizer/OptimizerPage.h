@@ -108,6 +108,7 @@ private:
     std::vector<Core::StartupEntry> startupEntries_;  // changed only while startupBar_ is idle
     std::vector<StartupFacts> startupFacts_;           // of startupEntries_, same order
     std::vector<size_t> startupShown_;                 // entries the cards show, by the search
+    bool startupLoaded_ = false;                       // a load has finished once
     OperationBar startupBar_;
     // Shared with the workers that detect, apply and revert (only while tweakBar_ runs).
     std::shared_ptr<std::vector<Core::TweakItem>> tweakItems_;

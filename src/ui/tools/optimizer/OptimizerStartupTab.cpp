@@ -106,7 +106,9 @@ void OptimizerPage::RenderStartup() {
         shapes.push_back({true, static_cast<int>(StartupModel::Buttons(startupFacts_[i]).size())});
     if (shapes.empty()) shapes.push_back({false, 0});  // the one card that says so
     startupCards_->SetCards(std::move(shapes));
-    if (!startupBar_.Busy() && !startupEntries_.empty()) startupBar_.SetText(StartupModel::Summary(startupFacts_, startupShown_.size()));
+    // From the first load on the summary says what the list holds, none included; before it
+    // the line is left to the load.
+    if (!startupBar_.Busy() && startupLoaded_) startupBar_.SetText(StartupModel::Summary(startupFacts_, startupShown_.size()));
 }
 
 void OptimizerPage::StartupButton(int card, int button) {
@@ -141,6 +143,7 @@ Task<> OptimizerPage::LoadStartupAsync() {
         co_return;
     }
     if (end != OperationEnd::Finished) co_return;
+    startupLoaded_ = true;
     startupEntries_ = std::move(loaded);
     startupFacts_.clear();
     for (const Core::StartupEntry& entry : startupEntries_) startupFacts_.push_back(FactsOf(entry));

@@ -136,6 +136,10 @@ TEST_F(BackupsPageWindow, RestoresARealBackupAndRefusesOneWithOnlyItsInfo) {
     ASSERT_TRUE(PumpUntil([&] { return asked_.size() == 2; }));
     EXPECT_EQ(asked_[0], L"Restore registry | Put back the registry keys and values removed by \"Uninstall Alpha\"?");
     EXPECT_EQ(asked_[1], L"Restore registry | Registry restored.");
+    // The restore has ended: nothing still says it runs, and the log shows its line without
+    // the page being shown again.
+    EXPECT_FALSE(Fixture::HasText(root, L"Restoring..."));
+    EXPECT_NE(page.LogBox().Text().find(L"Restore Uninstall Alpha: "), std::wstring::npos) << Core::Text::ToUtf8(page.LogBox().Text());
     const std::wstring query = RegQuery(key);
     EXPECT_NE(query.find(L"Alpha \u00E9 value"), std::wstring::npos) << query;
     EXPECT_NE(query.find(L"0x2a"), std::wstring::npos) << query;

@@ -120,8 +120,9 @@ TEST_F(ForcedPageWindow, FormChecksRefuseWithTheirDialogsAndNameAnotherProgramsF
         {L"Foo", L"C:\\", L"", L"This folder cannot be used", L"It is a Windows or shared folder: a drive root"},
         {L"Foo", L"\\\\server\\share\\Foo", L"", L"This folder cannot be used",
          L"It is a Windows or shared folder: a network path"},
-        {L"Foo", other / L"Contoso Suite\\Helper. ", L"", L"This folder belongs to another program", L"Contoso Suite"},
-        {L"Foo", other.Path(), L"", L"This folder belongs to another program", L"Contoso Suite"},
+        // The refusal names the program in its title too.
+        {L"Foo", other / L"Contoso Suite\\Helper. ", L"", L"This folder belongs to Contoso Suite", L"Contoso Suite"},
+        {L"Foo", other.Path(), L"", L"This folder belongs to Contoso Suite", L"Contoso Suite"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Core::Text::ToUtf8(c.name + L" | " + c.folder + L" | " + c.code));

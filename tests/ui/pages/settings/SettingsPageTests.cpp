@@ -105,6 +105,34 @@ TEST_F(OwnPagesWindow, SettingsSavesEachChangeAtOnceAndTheUpdatesOptionReloadsTh
     EXPECT_TRUE(UiErrors().empty());
 }
 
+// The uninstall wizard saves the scan mode and the restore-point choice too: the page shows
+// them as they are when it comes on screen, without saving or reloading anything itself.
+TEST_F(OwnPagesWindow, SettingsShowsWhatTheWizardSavedWhenShownAgain) {
+    Node* page = OpenOn(PageIndex::Settings);
+    ASSERT_TRUE(PumpUntil([] { return !AppState::Loading() && AppState::Programs(); }));
+    auto& restorePoint = ById<CheckNode>(page, L"settings.option0");
+    ASSERT_TRUE(restorePoint.Checked());
+    ASSERT_EQ(ById<ComboNode>(page, L"settings.scanMode").Selected(), 1);
+    window_->Navigate(PageIndex::Programs);
+    PumpPending();
+    // What the wizard's start does with its two choices.
+    Core::Settings::RestorePoint = false;
+    Core::Settings::ScanMode = 2;
+    Core::Settings::Save();
+    const std::wstring saved = SettingsFile();
+    int reloads = 0;
+    const auto changed = AppState::OnProgramsChanged([&] { ++reloads; });
+    window_->Navigate(PageIndex::Settings);
+    PumpPending();
+    EXPECT_FALSE(restorePoint.Checked());
+    EXPECT_EQ(ById<ComboNode>(page, L"settings.scanMode").Selected(), 2);
+    EXPECT_EQ(SettingsFile(), saved) << "showing saves nothing";
+    PumpFor(100ms);
+    EXPECT_FALSE(AppState::Loading());
+    EXPECT_EQ(reloads, 0) << "and reloads nothing";
+    EXPECT_TRUE(UiErrors().empty());
+}
+
 TEST_F(OwnPagesWindow, SettingsShowsTheVersionAndTheDataFolder) {
     Node* page = OpenOn(PageIndex::Settings);
     EXPECT_EQ(ById<TextNode>(page, L"settings.version").Text(), std::wstring(L"Vantorel ") + MainWindow::Version);

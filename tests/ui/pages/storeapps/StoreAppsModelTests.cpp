@@ -56,7 +56,7 @@ TEST(StoreAppsModel, FiltersSearchesAndCounts) {
         {L"nothing", true, {}},
     };
     StoreAppsModel model;
-    model.Load(Packages());
+    model.Load({Packages(), std::nullopt});
     for (const Case& c : cases) {
         model.Apply(c.search, c.showSystem);
         EXPECT_EQ(model.Visible(), c.shown) << testing::PrintToString(c.search);
@@ -66,6 +66,25 @@ TEST(StoreAppsModel, FiltersSearchesAndCounts) {
     StoreAppsModel empty;
     empty.Apply(L"", false);
     EXPECT_EQ(empty.CountText(), L"0 apps shown of 0");
+}
+
+// A listing that failed says why, by its first line, in the user's language; a later listing
+// that works clears it.
+TEST(StoreAppsModel, AFailedListingSaysWhyInsteadOfCountingNothing) {
+    StoreAppsModel model;
+    model.Load({{}, L"Get-AppxPackage : The service cannot be started\r\n+ CategoryInfo : NotSpecified"});
+    model.Apply(L"", false);
+    EXPECT_TRUE(model.Failed());
+    EXPECT_EQ(model.CountText(), L"Windows apps could not be listed: Get-AppxPackage : The service cannot be started");
+    L::Vi = true;
+    EXPECT_EQ(model.CountText(),
+              L"Kh\u00f4ng li\u1ec7t k\u00ea \u0111\u01b0\u1ee3c \u1ee9ng d\u1ee5ng Windows: Get-AppxPackage : The "
+              L"service cannot be started");
+    L::Vi = false;
+    model.Load({Packages(), std::nullopt});
+    model.Apply(L"", false);
+    EXPECT_FALSE(model.Failed());
+    EXPECT_EQ(model.CountText(), L"3 apps shown of 5");
 }
 
 TEST(StoreAppsModel, SearchIgnoresCaseTheSameWayOnEveryMachine) {
@@ -124,7 +143,7 @@ TEST(StoreAppsModel, NotRemovablePackagesAreSplitOffBeforeTheConfirmation) {
 
 TEST(StoreAppsModel, TicksTargetsAndLogosFollowTheList) {
     StoreAppsModel model;
-    model.Load(Packages());
+    model.Load({Packages(), std::nullopt});
     model.Apply(L"", true);
     EXPECT_EQ(model.Targets({1}).size(), 1u);
     model.Ticks().Set(0, true);
@@ -135,7 +154,7 @@ TEST(StoreAppsModel, TicksTargetsAndLogosFollowTheList) {
     const uint64_t old = model.Generation();
     auto reloaded = Packages();
     std::swap(reloaded[0], reloaded[4]);
-    model.Load(reloaded);
+    model.Load({reloaded, std::nullopt});
     EXPECT_TRUE(model.Ticks().IsTicked(0));  // the same packages stay ticked
     EXPECT_TRUE(model.Ticks().IsTicked(4));
     EXPECT_FALSE(model.SetIcon(old, 0, std::make_shared<ImagePixels>()));  // a logo for the old list

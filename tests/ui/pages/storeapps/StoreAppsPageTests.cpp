@@ -76,7 +76,7 @@ protected:
             listing += StoreListingLine({name, name + L"_1.0_x64__abc", name + L"_abc", L"CN=Contoso", L"1.0", L"X64",
                              packages_ / L"Missing", L"Store", L"False"});
         }
-        return listing;
+        return listing + Fixture::StoreListingEnd();
     }
 
     StoreAppsPage& Open() {
@@ -147,6 +147,63 @@ TEST_F(StoreAppsPageWindow, FirstShowingLoadsWithLogosLaterOnesKeepTheListRefres
     ById<ButtonNode>(page.View().get(), L"storeApps.refresh").Click();
     ASSERT_TRUE(PumpUntil([&] { return Listings() == 2 && !page.Loading(); }));
     EXPECT_EQ(powershell_.Scripts()[0].find(L"-AllUsers"), std::wstring::npos);  // the current user's packages
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// A listing that failed is not an empty machine: the count line says why, nothing can be
+// removed, and the next showing tries again.
+TEST_F(StoreAppsPageWindow, AListingThatFailedSaysWhyAndDisablesRemoval) {
+    const struct {
+        int exitCode;
+        std::string output;
+        std::wstring reason;
+    } cases[] = {
+        {0, "", L"Get-AppxPackage did not confirm the listing (exit code 0)."},  // as under Wine
+        {1, "Get-AppxPackage : Deployment service is not running\r\n    + CategoryInfo : NotSpecified\r\n",
+         L"Get-AppxPackage : Deployment service is not running"},
+        {0, "<html>garbage</html>\r\n", L"<html>garbage</html>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        powershell_.Answer(c.exitCode, c.output);
+        if (host_) host_->Destroy();
+        StoreAppsPage& page = Open();
+        ASSERT_TRUE(PumpUntil([&] { return !page.Loading() && Listings() > 0; }));
+        ASSERT_TRUE(PumpUntil([&] { return !page.Loading(); }));
+        EXPECT_EQ(CountText(), L"Windows apps could not be listed: " + c.reason);
+        EXPECT_EQ(ById<TextNode>(page.View().get(), L"storeApps.count").GetInk(), Ink::V(Colors::Danger));
+        EXPECT_FALSE(ById<ButtonNode>(page.View().get(), L"storeApps.remove").IsEnabled());
+        EXPECT_FALSE(page.Loaded());
+        EXPECT_EQ(page.List().Count(), 0);
+    }
+    // The next showing lists again; a listing that works enables removal.
+    const size_t before = Listings();
+    powershell_.AnswerWhen(L"Get-AppxPackage -PackageTypeFilter Main", 0, Listing());
+    page_->Hidden();
+    page_->Shown();
+    WaitLoaded();
+    EXPECT_EQ(Listings(), before + 1);
+    EXPECT_EQ(CountText(), L"2 apps shown of 4");
+    EXPECT_TRUE(ById<ButtonNode>(page_->View().get(), L"storeApps.remove").IsEnabled());
+    EXPECT_EQ(ById<TextNode>(page_->View().get(), L"storeApps.count").GetInk(), Ink::K(Key::SubText));
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// A removal's reload that fails leaves nothing to remove, whatever the removal's busy state
+// had been.
+TEST_F(StoreAppsPageWindow, AReloadThatFailsAfterARemovalLeavesRemovalDisabled) {
+    powershell_.AnswerWhen(L"Get-AppxPackage -PackageTypeFilter Main", 0, Listing());
+    powershell_.AnswerWhen(L"Remove-AppxPackage", 0, "Vantorel: package removed\r\n");
+    StoreAppsPage& page = Open();
+    WaitLoaded();
+    page.Model().Ticks().Set(IndexOf(L"Calculator"), true);
+    AnswerWith(L::T(L"Remove"));
+    // The third start of PowerShell: the listing after the removal.
+    powershell_.AnswerCall(3, 1, "Get-AppxPackage : Deployment service is not running\r\n");
+    PumpUntil(page.RemoveAsync());
+    ASSERT_TRUE(PumpUntil([&] { return !page.Removing() && !page.Loading() && Listings() == 2; }));
+    EXPECT_TRUE(CountText().starts_with(L"Windows apps could not be listed: ")) << Core::Text::ToUtf8(CountText());
+    EXPECT_FALSE(ById<ButtonNode>(page.View().get(), L"storeApps.remove").IsEnabled());
     EXPECT_TRUE(UiErrors().empty());
 }
 

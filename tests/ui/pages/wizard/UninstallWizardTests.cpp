@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/L.h"
+#include "core/base/AppLog.h"
 #include "core/base/AppPaths.h"
+#include "core/registry/RegLoc.h"
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
 #include "core/shell/RestorePoint.h"
@@ -24,6 +26,7 @@
 #include "ui/NodeSearch.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CheckNode.h"
+#include "ui/kit/Kit.h"
 #include "ui/kit/KitFixture.h"
 #include "ui/pages/review/LeftoverView.h"
 #include "ui/pages/wizard/UninstallWizard.h"
@@ -217,9 +220,16 @@ TEST_F(WizardWindow, ClosingDuringTheWaitEndsItAndStartsNoFurtherUninstaller) {
     EXPECT_TRUE(TextOf(wizard, L"wizard.status").starts_with(L"[1/2] "))
         << Core::Text::ToUtf8(TextOf(wizard, L"wizard.status"));
 
-    // The close box during the wait is allowed: the window goes at once.
+    // The close box during the wait asks first: closing ends the batch and the scan. Answered
+    // "Close", the window goes.
+    std::vector<std::wstring> asked;
+    Kit::AnswerHook = [&](const Kit::AskSpec& request) -> std::optional<int> {
+        asked.push_back(request.title);
+        return 0;
+    };
     ::SendMessageW(wizard->Hwnd(), WM_CLOSE, 0, 0);
-    EXPECT_FALSE(wizard->IsOpen());
+    ASSERT_TRUE(PumpUntil([&] { return !wizard->IsOpen(); }));
+    EXPECT_EQ(asked, std::vector<std::wstring>{L"Stop waiting and close?"});
     std::weak_ptr<UninstallWizard> weak = wizard;
     wizard.reset();
     // The caller's await ends with the window; the wait ends on the worker, and the step that
@@ -231,6 +241,82 @@ TEST_F(WizardWindow, ClosingDuringTheWaitEndsItAndStartsNoFurtherUninstaller) {
     EXPECT_EQ(RunningTestUninstallers().size(), 1u);  // the first one, left running as the runner does
     EXPECT_TRUE(UiErrors().empty());
     EXPECT_TRUE(BackgroundErrors().empty());
+}
+
+// One Esc during the wait never ends the batch unasked: it asks what the close box asks, and
+// "Cancel" keeps the wait and the queue going. While the scan runs, Esc does nothing at all.
+TEST_F(WizardWindow, EscDuringTheWaitAsksAndCancelKeepsTheBatchGoing) {
+    TempFolder folder;
+    const std::wstring release = folder / L"release";
+    const std::wstring record = folder / L"second.txt";
+    auto wizard = Open({TestProgram(L"Alpha", L"wait " + Quoted(release)), TestProgram(L"Beta", L"record " + Quoted(record))},
+                       L"2 programs", false);
+    Get<ButtonNode>(wizard, L"wizard.start").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Waiting && RunningTestUninstallers().size() == 1; }));
+    std::vector<Kit::AskSpec> asked;
+    Kit::AnswerHook = [&](const Kit::AskSpec& request) -> std::optional<int> {
+        asked.push_back(request);
+        return 1;  // "Cancel"
+    };
+    // Esc as the dialog manager delivers it.
+    ::SendMessageW(wizard->Hwnd(), WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(PumpUntil([&] { return asked.size() == 1; }));
+    PumpFor(100ms);
+    EXPECT_TRUE(wizard->IsOpen());
+    EXPECT_EQ(wizard->Stage(), WizardStage::Waiting);
+    EXPECT_EQ(asked[0].title, L"Stop waiting and close?");
+    EXPECT_EQ(asked[0].buttons, (std::vector<std::wstring>{L"Close", L"Cancel"}));
+    EXPECT_EQ(TextOf(wizard, L"wizard.queueStatus0"), L"Uninstalling...");
+
+    Fixture::WriteBytes(release, "go");
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    EXPECT_TRUE(Fixture::Exists(record)) << "the batch went on to the second program";
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// Programs installed for one user, with no desktop shell to lend the signed-in user's rights
+// (as under scripts/run): the one of the user this program runs as is uninstalled as that
+// user; another user's is not started, and its reason stays on its queue row, on the end
+// screen and in the activity log.
+TEST_F(WizardWindow, PerUserProgramsWithoutADesktopShellRunAsTheirOwnUserOrSayWhyNot) {
+    TempFolder folder;
+    const std::wstring own = folder / L"own.txt", other = folder / L"other.txt";
+    const auto perUser = [](const std::wstring& name, const std::wstring& sid, const std::wstring& mode) {
+        auto entry = std::make_shared<Core::ProgramEntry>(*TestProgram(name, mode).Entry);
+        entry->Scope = Core::ProgramScope::User;
+        entry->UserSid = sid;
+        return Core::ScanTarget::FromEntry(entry);
+    };
+    ASSERT_TRUE(Core::Reg::CurrentSid());
+    std::vector<std::wstring> logged;
+    const auto subscription = Core::AppLog::Line().Subscribe([&](const std::wstring& line) { logged.push_back(line); });
+    // The last program waits at the test's gate, so that the queue can be read.
+    const std::wstring gate = folder / L"gate";
+    auto wizard = Open({perUser(L"Tryout Journal", Core::Text::ToLower(*Core::Reg::CurrentSid()), L"record " + Quoted(own)),
+                        perUser(L"Other Journal", L"S-1-5-21-7-7-7-1001", L"record " + Quoted(other)),
+                        TestProgram(L"Gate", L"wait " + Quoted(gate))},
+                       L"3 programs", false);
+    Get<ButtonNode>(wizard, L"wizard.start").Click();
+    ASSERT_TRUE(PumpUntil(
+        [&] { return wizard->Stage() == WizardStage::Waiting && TextOf(wizard, L"wizard.queueStatus2") == L"Uninstalling..."; },
+        60s));
+    EXPECT_TRUE(Fixture::Exists(own)) << "the own user's program ran";
+    EXPECT_FALSE(Fixture::Exists(other)) << "another user's program never starts";
+    EXPECT_EQ(TextOf(wizard, L"wizard.queueStatus0"), L"Uninstalled");
+    EXPECT_EQ(TextOf(wizard, L"wizard.queueStatus1"), L"Failed");
+    const std::wstring reason = Get<TextNode>(wizard, L"wizard.queueStatus1").tooltip;
+    EXPECT_NE(reason.find(L"no signed-in desktop user was found"), std::wstring::npos) << Core::Text::ToUtf8(reason);
+    Fixture::WriteBytes(gate, "go");
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    // The screen after the scan (the review or the nothing-found one) keeps the reason.
+    EXPECT_EQ(TextOf(wizard, L"wizard.queueNote0"), L"Other Journal: uninstaller could not run \u2014 " + reason);
+    const auto line = std::find_if(logged.begin(), logged.end(), [](const std::wstring& entry) {
+        return entry.find(L"Uninstaller could not run for Other Journal: ") != std::wstring::npos;
+    });
+    ASSERT_NE(line, logged.end());
+    EXPECT_NE(line->find(reason), std::wstring::npos);
+    EXPECT_TRUE(UiErrors().empty());
 }
 
 TEST_F(WizardWindow, ContinueSkipsOneProgramAndStopRemainingEndsTheBatch) {

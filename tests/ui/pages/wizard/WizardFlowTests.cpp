@@ -120,10 +120,13 @@ TEST(WizardQueue, NotesNameEveryProgramWhoseUninstallerDidNotRunToItsEnd) {
     ASSERT_EQ(queue.Next(passed), 1u);
     (void)queue.Finish(Result(RunStatus::TimedOut));
     ASSERT_EQ(queue.Next(passed), 2u);
-    (void)queue.Finish(Result(RunStatus::NotFound, 0, L"The file was not found."));
+    const QueueUpdate failed = queue.Finish(Result(RunStatus::NotFound, 0, L"The file was not found."));
+    EXPECT_EQ(failed.status, L"Failed");
+    EXPECT_EQ(failed.reason, L"The file was not found.");  // the row's tool tip
     EXPECT_EQ(queue.Next(passed), std::nullopt);
+    // A program whose uninstaller could not run keeps its reason on the end screens.
     EXPECT_EQ(queue.Notes(), (std::vector<std::wstring>{L"Not waited for, their uninstaller may still be running: Late",
-                                                        L"Their uninstaller could not run: Missing"}));
+                                                        L"Missing: uninstaller could not run \u2014 The file was not found."}));
 
     UninstallQueue clean(Programs({{L"Runs", true}, {L"Gone", false}}), false);
     ASSERT_EQ(clean.Next(passed), 0u);
@@ -174,14 +177,14 @@ TEST(WizardQueue, OneProgramHasNoPositionPrefix) {
     EXPECT_EQ(queue.StillRegistered().colour, Colors::Warn);
 }
 
-TEST(WizardFlowRules, ClosingIsRefusedOnlyWhileWorkMustNotBeCutOff) {
-    const std::pair<WizardStage, bool> cases[] = {
-        {WizardStage::Options, true},   {WizardStage::Preparing, false}, {WizardStage::Waiting, true},
-        {WizardStage::Scanning, false}, {WizardStage::Review, true},     {WizardStage::Deleting, false},
-        {WizardStage::Result, true},    {WizardStage::Ended, true},
+TEST(WizardFlowRules, ClosingIsRefusedWhileWorkMustNotBeCutOffAndAskedDuringAWait) {
+    using Rule = WizardFlow::CloseRule;
+    const std::pair<WizardStage, Rule> cases[] = {
+        {WizardStage::Options, Rule::Close},    {WizardStage::Preparing, Rule::Refuse}, {WizardStage::Waiting, Rule::Ask},
+        {WizardStage::Scanning, Rule::Refuse}, {WizardStage::Review, Rule::Close},     {WizardStage::Deleting, Rule::Refuse},
+        {WizardStage::Result, Rule::Close},     {WizardStage::Ended, Rule::Close},
     };
-    for (const auto& [stage, allowed] : cases)
-        EXPECT_EQ(WizardFlow::CanClose(stage), allowed) << static_cast<int>(stage);
+    for (const auto& [stage, rule] : cases) EXPECT_EQ(WizardFlow::OnClose(stage), rule) << static_cast<int>(stage);
 }
 
 TEST(WizardFlowRules, StepOneFollowsTheBatchAndTheScanOnlyChoice) {

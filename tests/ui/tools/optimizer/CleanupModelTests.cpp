@@ -118,6 +118,45 @@ TEST(CleanupModel, ResultSaysWhatWasFreedAndWhatWasInUse) {
     EXPECT_EQ(vi.find(L"categories"), std::wstring::npos);
 }
 
+// What a temporary folder kept is said on the card and in the result, in either language; the
+// engine's statuses that the text table knows are translated, an in-use note included.
+TEST(CleanupModel, KeptFilesAndKnownStatusesAreSaidInTheUsersLanguage) {
+    CleanupItem temp = Item(L"user_temp", true);
+    Measure(temp, 0, 0);
+    temp.Kept.Set({2, 3 * 1024 * 1024, 1, 400});
+    temp.Status = L"0 B";
+    EXPECT_EQ(Texts(CleanupModel::Badges(temp)),
+              (std::vector<std::wstring>{L"DEFAULT", L"0 B", L"2 files (3.0 MB) kept: newer than a day",
+                                         L"1 files (400 B) kept: a running installation uses them", L"0 B"}));
+    Core::CleanupRunReport report;
+    report.ItemsRun = 2;
+    report.Kept = temp.Kept.Get();
+    EXPECT_EQ(CleanupModel::ResultMessage(report),
+              L"Cleaned 2 categories \u2022 Freed ~0 B\n2 files (3.0 MB) kept: newer than a day\n"
+              L"1 files (400 B) kept: a running installation uses them");
+
+    const struct {
+        const wchar_t* status;
+        const wchar_t* english;
+        const wchar_t* vietnamese;
+    } statuses[] = {
+        {L"OK", L"OK", L"OK"},
+        {L"3 items are in use and were skipped.", L"3 items are in use and were skipped.",
+         L"3 m\u1ee5c \u0111ang \u0111\u01b0\u1ee3c d\u00f9ng n\u00ean \u0111\u00e3 b\u1ecf qua."},
+        {L"HRESULT 0x80070005", L"HRESULT 0x80070005", L"HRESULT 0x80070005"},
+    };
+    for (const auto& c : statuses) {
+        EXPECT_EQ(CleanupModel::StatusText(c.status), c.english);
+        L::Vi = true;
+        EXPECT_EQ(CleanupModel::StatusText(c.status), c.vietnamese);
+        L::Vi = false;
+    }
+    L::Vi = true;
+    const std::wstring kept = CleanupModel::KeptLines(temp.Kept.Get()).front();
+    L::Vi = false;
+    EXPECT_EQ(kept, L"Gi\u1eef l\u1ea1i 2 file (3.0 MB): m\u1edbi h\u01a1n m\u1ed9t ng\u00e0y");
+}
+
 TEST(CleanupModel, StatusesOfACleanedCopyGoBackToTheirTargets) {
     Items items{Item(L"a", true), Item(L"b", false), Item(L"c", true)};
     Items cleaned{items[2], items[0]};

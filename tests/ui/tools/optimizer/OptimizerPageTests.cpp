@@ -12,6 +12,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -21,6 +22,7 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/Pages.h"
 #include "core/backups/BackupStore.h"
+#include "core/base/AppLog.h"
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
 #include "core/base/Settings.h"
@@ -280,6 +282,50 @@ TEST_F(OptimizerPageWindow, FirstShowingMeasuresAndTheCleanKeepsRecentAndOpenFil
     EXPECT_TRUE(fs::exists(temp_ + L"vantorel-opt-open.bin")) << "held open";
     EXPECT_TRUE(winTemp.Status.has_value()) << "the card shows the outcome";
     EXPECT_FALSE(page.Cleanup()[0].Status.has_value()) << "an unticked target is not cleaned";
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// Files younger than a day stay in a temporary folder: the card, the summary and the log say
+// how many stayed and why, never "OK" or an empty amount over files that are still there.
+TEST_F(OptimizerPageWindow, WhatATemporaryFolderKeepsIsSaidOnTheCardTheSummaryAndTheLog) {
+    Plant(temp_ + L"vantorel-opt-recent.bin", false);
+    std::vector<std::wstring> logged;
+    const auto subscription = Core::AppLog::Line().Subscribe([&](const std::wstring& line) { logged.push_back(line); });
+    OptimizerPage& page = OpenPage();
+    WaitIdle(page);
+    const auto card = [&] { return page.CleanupCards().cardText(kWinTemp); };
+    EXPECT_NE(card().find(L"kept: newer than a day"), std::wstring::npos) << Core::Text::ToUtf8(card());
+
+    Click(ById<ButtonNode>(Root(page), L"cleanup.selectNone"));
+    ClickTick(page, kWinTemp);
+    AnswerFirst();
+    Click(ById<ButtonNode>(Root(page), L"cleanup.clean"));
+    EXPECT_TRUE(PumpUntil([&] { return asked_.size() == 2; }));
+    WaitIdle(page);
+    ASSERT_EQ(asked_.size(), 2U);
+    EXPECT_NE(asked_[1].find(L"kept: newer than a day"), std::wstring::npos) << Core::Text::ToUtf8(asked_[1]);
+    EXPECT_TRUE(fs::exists(temp_ + L"vantorel-opt-recent.bin"));
+    EXPECT_NE(card().find(L"kept: newer than a day"), std::wstring::npos) << Core::Text::ToUtf8(card());
+    EXPECT_NE(page.Cleanup()[kWinTemp].Status, L"OK");
+    const auto line = std::find_if(logged.begin(), logged.end(), [](const std::wstring& entry) {
+        return entry.find(L"Optimizer cleanup [win_temp]: freed ") != std::wstring::npos;
+    });
+    ASSERT_NE(line, logged.end());
+    EXPECT_EQ(line->find(L"freed ,"), std::wstring::npos) << "never an empty amount";
+    EXPECT_NE(line->find(L"files kept (newer than a day)"), std::wstring::npos) << Core::Text::ToUtf8(*line);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// A load that found nothing ends its "Loading..." line: the summary says there is nothing.
+TEST_F(OptimizerPageWindow, AStartupLoadThatFindsNothingSaysSoInItsSummary) {
+    OptimizerPage& page = OpenPage();
+    EXPECT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy(); }));
+    PumpPending();
+    ASSERT_TRUE(page.Startup().empty()) << "the test prefix has no startup entries";
+    page.Tabs().Select(1);
+    PumpPending();
+    EXPECT_EQ(page.StartupCards().cardText(0), L"No startup entries found.");
+    EXPECT_EQ(ById<TextNode>(Root(page, 1), L"startup.summary").Text(), L"0 startup items shown of 0 \u2022 0 enabled");
     EXPECT_TRUE(UiErrors().empty());
 }
 
