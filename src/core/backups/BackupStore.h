@@ -2,6 +2,7 @@
 // The backups kept in the data folder's "Backups": listing them and putting one back.
 
 #include "core/backups/BackupInfo.h"
+#include "core/backups/RegFile.h"
 
 #include <optional>
 #include <string>
@@ -27,6 +28,18 @@ public:
     [[nodiscard]] static std::optional<std::wstring> Restore(const BackupInfo& backup, std::wstring* notice = nullptr);
     // Why the backup folder, its registry.reg or its info.txt cannot be trusted, or nothing.
     [[nodiscard]] static std::optional<std::wstring> CheckTrusted(const std::wstring& folder);
+
+    // A backup's registry.reg as a restore takes it, after the same checks.
+    struct CheckedRegistry {
+        std::wstring Folder;   // the checked form of the backup's folder
+        std::wstring File;     // its registry.reg
+        std::string Content;   // what a restore imports: the whole file, or the complete blocks of an interrupted backup's
+        bool Whole = true;     // Content is the whole file
+        std::wstring Notice;   // for an interrupted backup, what its restore says about it
+        RegFile::Document Document;
+    };
+    // Nothing when the backup's registry.reg may be restored (or read back), else why not.
+    [[nodiscard]] static std::optional<std::wstring> ReadRegistry(const std::wstring& folder, CheckedRegistry& out);
 };
 
 }  // namespace Vantorel::Core
