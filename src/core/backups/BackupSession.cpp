@@ -1,10 +1,10 @@
 #include "core/backups/BackupSession.h"
 
 #include "core/base/AppLog.h"
-#include "core/base/AppPaths.h"
 #include "core/base/LocalTime.h"
 #include "core/base/Native.h"
 #include "core/base/PathUtil.h"
+#include "core/backups/BackupStore.h"
 #include "core/backups/RegFile.h"
 #include "core/backups/Sha256.h"
 #include "core/base/TestSeam.h"
@@ -254,12 +254,10 @@ bool IsForbiddenInFileName(wchar_t c) {
 
 BackupSession::BackupSession(std::optional<std::wstring> title)
     : title_(std::move(title)), created_(LocalTime::Now()), reg_(RegFile::Header) {
-    const std::wstring backups = PathUtil::Combine(AppPaths::Data(), L"Backups");
-    for (const auto& folder : {AppPaths::Data(), backups})
-        if (auto error = AppPaths::EnsureSecureFolder(folder)) Fail(L"Cannot create the backup folder: " + *error);
+    if (auto error = BackupStore::EnsureFolder()) Fail(L"Cannot create the backup folder: " + *error);
     // A new folder every time: a second backup in the same second with the same title must not
     // overwrite the first. It inherits the protected access list of "Backups".
-    const std::wstring base = PathUtil::Combine(backups, FolderName(created_, title_));
+    const std::wstring base = PathUtil::Combine(BackupStore::Folder(), FolderName(created_, title_));
     for (int n = 1; n <= 1000; ++n) {
         std::wstring candidate = n == 1 ? base : base + L" (" + Invariant::Integer(n) + L")";
         if (::CreateDirectoryW(candidate.c_str(), nullptr)) {

@@ -154,10 +154,18 @@ BackupInfo ReadBackup(const std::wstring& folder, const Invariant::DateTime& cre
 
 std::wstring BackupStore::Folder() { return PathUtil::Combine(AppPaths::Data(), L"Backups"); }
 
+std::optional<std::wstring> BackupStore::EnsureFolder() {
+    if (auto error = AppPaths::EnsureSecureFolder(AppPaths::Data())) return error;
+    return AppPaths::EnsureSecureFolder(Folder(), FolderReaders::AdministratorsOnly);
+}
+
 std::vector<BackupInfo> BackupStore::List() noexcept {
     std::vector<BackupInfo> list;
     try {
         const std::wstring root = Folder();
+        // Folders written by earlier versions let every user read them. Listing creates none,
+        // and a folder that cannot be mended is still listed: restoring checks what it reads.
+        if (PathUtil::FolderExists(root)) (void)EnsureFolder();
         WIN32_FIND_DATAW entry;
         UniqueFindHandle find(::FindFirstFileExW((root + L"\\*").c_str(), FindExInfoBasic, &entry,
                                                  FindExSearchLimitToDirectories, nullptr, FIND_FIRST_EX_LARGE_FETCH));

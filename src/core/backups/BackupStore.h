@@ -13,7 +13,11 @@ namespace Vantorel::Core {
 class BackupStore {
 public:
     [[nodiscard]] static std::wstring Folder();  // Data\Backups
-    // Newest first; never throws.
+    // Creates Folder, or mends it when it exists already, so that administrators and SYSTEM
+    // alone may read or write it (the backups hold keys read with the backup privilege, some of
+    // them closed even to administrators); what it holds inherits that. Nothing, or why not.
+    [[nodiscard]] static std::optional<std::wstring> EnsureFolder();
+    // Newest first; never throws. Mends an existing Folder first (EnsureFolder).
     [[nodiscard]] static std::vector<BackupInfo> List() noexcept;
     // Imports the backup's registry.reg with reg.exe; nothing on success, else the error text
     // (never an empty one). Refused before the import: a backup that anyone but an
