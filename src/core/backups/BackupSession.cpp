@@ -129,7 +129,9 @@ public:
         }
     }
 
-    void Comment(const RegLoc& location, DWORD error) { CommentLine(L"could not read " + location.Display() + L": " + ErrorMessage(error)); }
+    void Comment(const RegLoc& location, DWORD error) {
+        CommentLine(L"could not read " + location.Display() + L": " + ErrorMessage(error));
+    }
 
     // A registry link is recorded as what it is: a .reg file has no form that makes one, and a
     // block of it would come back as a plain key.
@@ -163,7 +165,8 @@ private:
 // be read, or lies deeper, makes it incomplete (false). A registry link is not followed (it may
 // lead back up the tree or into another one): it goes to `links` with its target, and the caller
 // deletes it as a link.
-bool WriteTree(HKEY hive, const RegLoc& location, std::wstring& out, std::vector<std::pair<RegLoc, std::wstring>>& links) {
+bool WriteTree(HKEY hive, const RegLoc& location, std::wstring& out,
+               std::vector<std::pair<RegLoc, std::wstring>>& links) {
     struct Frame {
         UniqueKey Key;
         RegLoc Location;

@@ -37,7 +37,7 @@ public:
     struct CheckedRegistry {
         std::wstring Folder;   // the checked form of the backup's folder
         std::wstring File;     // its registry.reg
-        std::string Content;   // what a restore imports: the whole file, or the complete blocks of an interrupted backup's
+        std::string Content;   // what a restore imports: the whole file, or an interrupted backup's complete blocks
         bool Whole = true;     // Content is the whole file
         std::wstring Notice;   // for an interrupted backup, what its restore says about it
         RegFile::Document Document;

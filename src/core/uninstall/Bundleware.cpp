@@ -292,9 +292,8 @@ std::vector<std::wstring> Bundleware::ProcessFragments(const std::vector<BundleH
             if (Text::IsBlank(marker)) continue;  // would match every process
             // With its closing backslash: a program kept in a folder named as the fragment
             // ("...\Avast Software") names it too.
-            const bool namesStaying = std::any_of(stayingFolders.begin(), stayingFolders.end(), [&](const std::wstring& folder) {
-                return Text::IContains(folder + L"\\", marker);
-            });
+            const bool namesStaying = std::any_of(stayingFolders.begin(), stayingFolders.end(),
+                                                  [&](const std::wstring& folder) { return Text::IContains(folder + L"\\", marker); });
             const bool seen = std::any_of(fragments.begin(), fragments.end(),
                                           [&](const std::wstring& fragment) { return Text::IEquals(fragment, marker); });
             if (!namesStaying && !seen) fragments.push_back(marker);

@@ -227,7 +227,7 @@ std::vector<std::wstring> TweakRun::TakeNotes() {
     std::vector<std::wstring> notes;
     for (const auto& record : damaged_)
         notes.push_back(L"the recorded earlier state of " + record.What + L" is damaged (cut short); " +
-                        (record.Recovered ? L"the value its apply had saved in that apply's registry backup was put back instead"
+                        (record.Recovered ? L"the value that apply had saved in its registry backup was put back instead"
                                           : L"Windows' default was put back instead"));
     damaged_.clear();
     return notes;
