@@ -1,10 +1,10 @@
 #include "core/backups/BackupSession.h"
 
 #include "core/base/AppLog.h"
-#include "core/base/AppPaths.h"
 #include "core/base/LocalTime.h"
 #include "core/base/Native.h"
 #include "core/base/PathUtil.h"
+#include "core/backups/BackupStore.h"
 #include "core/backups/RegFile.h"
 #include "core/backups/Sha256.h"
 #include "core/base/TestSeam.h"
@@ -20,18 +20,58 @@ namespace {
 
 std::wstring RootName(RegHive hive) { return hive == RegHive::LocalMachine ? L"HKEY_LOCAL_MACHINE" : L"HKEY_USERS"; }
 
+// Below the saved key; a deeper key is not saved, and the tree counts as incomplete.
+constexpr int kMaxDepth = 40;
+
 bool BackupPrivilege() {
     static const bool enabled = Native::EnablePrivilege(L"SeBackupPrivilege");
     return enabled;
 }
 
 // A key whose access list shuts administrators out is read through the backup privilege, which
-// reads any key: the caller may take ownership of such a key and delete it afterwards.
-LONG OpenForReading(HKEY parent, const std::wstring& name, UniqueKey& key) {
-    LONG rc = ::RegOpenKeyExW(parent, name.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, key.put());
+// reads any key: the caller may take ownership of such a key and delete it afterwards. The key
+// itself is opened, never what it points to when it is a registry link (asItself); parents on
+// the way to it are opened the ordinary way.
+LONG OpenForReading(HKEY parent, const std::wstring& name, UniqueKey& key, bool asItself = true) {
+    const DWORD link = asItself ? REG_OPTION_OPEN_LINK : 0;
+    LONG rc = ::RegOpenKeyExW(parent, name.c_str(), link, KEY_READ | KEY_WOW64_64KEY, key.put());
     if (rc == ERROR_ACCESS_DENIED && BackupPrivilege())
-        rc = ::RegOpenKeyExW(parent, name.c_str(), REG_OPTION_BACKUP_RESTORE, KEY_READ | KEY_WOW64_64KEY, key.put());
+        rc = ::RegOpenKeyExW(parent, name.c_str(), link | REG_OPTION_BACKUP_RESTORE, KEY_READ | KEY_WOW64_64KEY, key.put());
     return rc;
+}
+
+// What a key opened as itself is when it is a registry link.
+struct LinkCheck {
+    bool IsLink = false;
+    bool Known = true;   // false: whether it is one could not be told
+    std::wstring Target;  // "HKLM\..." where it points into HKLM or HKU, else its kernel name
+};
+
+// A link holds its target in "SymbolicLinkValue" (REG_LINK). A plain key may hold a value of that
+// name and type too: the key that the ordinary open reaches decides, since a link leads elsewhere
+// (or nowhere, when its target is gone) and a plain key to itself.
+LinkCheck CheckLink(HKEY parent, const std::wstring& name, HKEY asItself) {
+    LinkCheck check;
+    const auto value = Reg::GetValue(asItself, L"SymbolicLinkValue");
+    if (!value || value->Type != REG_LINK) return check;
+    const std::wstring target(reinterpret_cast<const wchar_t*>(value->Data.data()), value->Data.size() / sizeof(wchar_t));
+    UniqueKey followed;
+    const LONG rc = OpenForReading(parent, name, followed, false);
+    if (rc == ERROR_SUCCESS) {
+        const auto self = Reg::Reached(asItself), reached = Reg::Reached(followed.get());
+        if (!self || !reached) {
+            check.Known = false;
+            return check;
+        }
+        if (*self == *reached) return check;
+    } else if (rc != ERROR_FILE_NOT_FOUND) {
+        check.Known = false;
+        return check;
+    }
+    const auto location = Reg::FromKernelName(target);
+    check.IsLink = true;
+    check.Target = location ? location->Display() : target;
+    return check;
 }
 
 // Reads keys into .reg text, reusing its buffers from key to key.
@@ -90,12 +130,25 @@ public:
     }
 
     void Comment(const RegLoc& location, DWORD error) {
-        // A comment is one line: key names and system messages may hold line breaks.
-        out_.append(L"; could not read ").append(Text::OneLine(location.Display() + L": " + ErrorMessage(error)));
-        out_.append(L"\r\n\r\n");
+        CommentLine(L"could not read " + location.Display() + L": " + ErrorMessage(error));
+    }
+
+    // A registry link is recorded as what it is: a .reg file has no form that makes one, and a
+    // block of it would come back as a plain key.
+    void LinkComment(const RegLoc& location, std::wstring_view target) {
+        CommentLine(L"registry link not followed: " + location.Display() + L" -> " + std::wstring(target) +
+                    L" (a .reg file cannot recreate a link)");
+    }
+
+    void TooDeep(const RegLoc& location) {
+        CommentLine(L"not saved, more than " + Invariant::Integer(kMaxDepth) + L" levels below the saved key: " +
+                    location.Display());
     }
 
 private:
+    // A comment is one line: key names and system messages may hold line breaks.
+    void CommentLine(const std::wstring& text) { out_.append(L"; ").append(Text::OneLine(text)).append(L"\r\n\r\n"); }
+
     void Reserve(size_t nameChars, size_t dataBytes) {
         if (name_.size() < nameChars) name_.resize(nameChars);
         if (data_.size() < dataBytes) data_.resize(dataBytes);
@@ -107,27 +160,57 @@ private:
 };
 
 // The key and every key below it, depth first, each subkey's tree before the next subkey, in
-// the order Windows lists them. Nothing is left out: whatever the caller deletes afterwards
-// must be in the backup. False when any part could not be read.
-bool WriteTree(HKEY top, const RegLoc& location, std::wstring& out) {
+// the order Windows lists them, down to kMaxDepth levels below the key. Nothing is left out
+// unsaid: whatever the caller deletes afterwards must be in the backup, so a key that could not
+// be read, or lies deeper, makes it incomplete (false). A registry link is not followed (it may
+// lead back up the tree or into another one): it goes to `links` with its target, and the caller
+// deletes it as a link.
+bool WriteTree(HKEY hive, const RegLoc& location, std::wstring& out,
+               std::vector<std::pair<RegLoc, std::wstring>>& links) {
     struct Frame {
-        UniqueKey Owned;
-        HKEY Key;
+        UniqueKey Key;
         RegLoc Location;
         std::wstring FullPath;
+        int Depth = 0;
         std::vector<std::wstring> SubKeys;
         size_t Next = 0;
     };
     KeyWriter writer(out);
     bool complete = true;
     std::vector<Frame> stack;
-    auto enter = [&](UniqueKey owned, HKEY key, RegLoc loc, std::wstring fullPath) {
-        complete = writer.WriteBlock(key, fullPath, loc) && complete;
-        Frame frame{std::move(owned), key, std::move(loc), std::move(fullPath), {}, 0};
-        complete = writer.ListSubKeys(key, frame.Location, frame.SubKeys) && complete;
+    // Opens `name` below `parent` as itself and writes it, or notes why it is not written.
+    auto enter = [&](HKEY parent, const std::wstring& name, RegLoc loc, std::wstring fullPath, int depth) {
+        if (depth > kMaxDepth) {
+            writer.TooDeep(loc);
+            complete = false;
+            return;
+        }
+        UniqueKey key;
+        const LONG rc = OpenForReading(parent, name, key);
+        if (rc == ERROR_FILE_NOT_FOUND) return;  // deleted while we read, or never there
+        if (rc != ERROR_SUCCESS) {
+            // The saved key itself that does not open leaves nothing written.
+            if (depth > 0) writer.Comment(loc, static_cast<DWORD>(rc));
+            complete = false;
+            return;
+        }
+        const LinkCheck link = CheckLink(parent, name, key.get());
+        if (!link.Known) {
+            writer.Comment(loc, ERROR_CANTREAD);
+            complete = false;
+            return;
+        }
+        if (link.IsLink) {
+            writer.LinkComment(loc, link.Target);
+            links.emplace_back(std::move(loc), link.Target);
+            return;
+        }
+        complete = writer.WriteBlock(key.get(), fullPath, loc) && complete;
+        Frame frame{std::move(key), std::move(loc), std::move(fullPath), depth, {}, 0};
+        complete = writer.ListSubKeys(frame.Key.get(), frame.Location, frame.SubKeys) && complete;
         stack.push_back(std::move(frame));
     };
-    enter(UniqueKey(), top, location, RootName(location.Hive) + L"\\" + location.Path);
+    enter(hive, location.Path, location, RootName(location.Hive) + L"\\" + location.Path, 0);
     while (!stack.empty()) {
         Frame& frame = stack.back();
         if (frame.Next == frame.SubKeys.size()) {
@@ -141,17 +224,10 @@ bool WriteTree(HKEY top, const RegLoc& location, std::wstring& out) {
             complete = false;
             continue;
         }
-        UniqueKey key;
-        const LONG rc = OpenForReading(frame.Key, name, key);
-        if (rc == ERROR_FILE_NOT_FOUND) continue;  // deleted while we read
-        if (rc != ERROR_SUCCESS) {
-            writer.Comment(child, static_cast<DWORD>(rc));
-            complete = false;
-            continue;
-        }
-        std::wstring fullPath = frame.FullPath + L"\\" + name;
-        const HKEY raw = key.get();
-        enter(std::move(key), raw, std::move(child), std::move(fullPath));
+        // Copies: entering pushes onto the stack, which may move the frame.
+        const HKEY parent = frame.Key.get();
+        const int depth = frame.Depth + 1;
+        enter(parent, name, std::move(child), frame.FullPath + L"\\" + name, depth);
     }
     return complete;
 }
@@ -181,12 +257,10 @@ bool IsForbiddenInFileName(wchar_t c) {
 
 BackupSession::BackupSession(std::optional<std::wstring> title)
     : title_(std::move(title)), created_(LocalTime::Now()), reg_(RegFile::Header) {
-    const std::wstring backups = PathUtil::Combine(AppPaths::Data(), L"Backups");
-    for (const auto& folder : {AppPaths::Data(), backups})
-        if (auto error = AppPaths::EnsureSecureFolder(folder)) Fail(L"Cannot create the backup folder: " + *error);
+    if (auto error = BackupStore::EnsureFolder()) Fail(L"Cannot create the backup folder: " + *error);
     // A new folder every time: a second backup in the same second with the same title must not
     // overwrite the first. It inherits the protected access list of "Backups".
-    const std::wstring base = PathUtil::Combine(backups, FolderName(created_, title_));
+    const std::wstring base = PathUtil::Combine(BackupStore::Folder(), FolderName(created_, title_));
     for (int n = 1; n <= 1000; ++n) {
         std::wstring candidate = n == 1 ? base : base + L" (" + Invariant::Integer(n) + L")";
         if (::CreateDirectoryW(candidate.c_str(), nullptr)) {
@@ -207,12 +281,15 @@ BackupSession::BackupSession(std::optional<std::wstring> title)
 bool BackupSession::SaveKey(const RegLoc& key) noexcept {
     try {
         if (key.Path.empty()) return false;
-        UniqueKey handle;
-        const LONG rc = OpenForReading(key.HiveKey(), key.Path, handle);
-        if (rc == ERROR_FILE_NOT_FOUND) return true;  // nothing there to lose
-        if (rc != ERROR_SUCCESS) return false;
         std::wstring block;
-        const bool complete = WriteTree(handle.get(), key, block);
+        std::vector<std::pair<RegLoc, std::wstring>> links;
+        const bool complete = WriteTree(key.HiveKey(), key, block, links);
+        // The readable record says what a restore cannot bring back.
+        for (const auto& [link, target] : links)
+            Info() += L"! RegistryLink: " + Text::OneLine(link.Display() + L" -> " + target) +
+                      L" (a registry link, recorded here only: registry.reg cannot recreate it, so a restore leaves it "
+                      L"out; its target was not saved)\r\n";
+        if (block.empty()) return complete;  // nothing there to lose
         return Append(block) && complete;
     } catch (...) {
         return false;

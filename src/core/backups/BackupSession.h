@@ -46,7 +46,10 @@ public:
 
     // Save the whole key tree, or one value, and write it to registry.reg at once. True when
     // everything there is now lies on disk (also when the key or value does not exist); false
-    // when any part could not be read or written, in which case the caller must not delete it.
+    // when any part could not be read or written, or lies more than 40 levels below the key, in
+    // which case the caller must not delete it. A registry link in the tree (or the key itself,
+    // when it is one) is never followed: a .reg file cannot recreate a link, so it is recorded as
+    // a comment in registry.reg and a "! RegistryLink" line in info.txt, and deleted as a link.
     [[nodiscard]] bool SaveKey(const RegLoc& key) noexcept;
     [[nodiscard]] bool SaveValue(const RegLoc& key, std::wstring_view valueName) noexcept;
 

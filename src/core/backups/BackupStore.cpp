@@ -154,10 +154,18 @@ BackupInfo ReadBackup(const std::wstring& folder, const Invariant::DateTime& cre
 
 std::wstring BackupStore::Folder() { return PathUtil::Combine(AppPaths::Data(), L"Backups"); }
 
+std::optional<std::wstring> BackupStore::EnsureFolder() {
+    if (auto error = AppPaths::EnsureSecureFolder(AppPaths::Data())) return error;
+    return AppPaths::EnsureSecureFolder(Folder(), FolderReaders::AdministratorsOnly);
+}
+
 std::vector<BackupInfo> BackupStore::List() noexcept {
     std::vector<BackupInfo> list;
     try {
         const std::wstring root = Folder();
+        // Folders written by earlier versions let every user read them. Listing creates none,
+        // and a folder that cannot be mended is still listed: restoring checks what it reads.
+        if (PathUtil::FolderExists(root)) (void)EnsureFolder();
         WIN32_FIND_DATAW entry;
         UniqueFindHandle find(::FindFirstFileExW((root + L"\\*").c_str(), FindExInfoBasic, &entry,
                                                  FindExSearchLimitToDirectories, nullptr, FIND_FIRST_EX_LARGE_FETCH));
@@ -195,6 +203,31 @@ std::optional<std::wstring> BackupStore::CheckTrusted(const std::wstring& folder
     return std::nullopt;
 }
 
+std::optional<std::wstring> BackupStore::ReadRegistry(const std::wstring& folder, CheckedRegistry& out) {
+    out = {};
+    if (auto refusal = CheckTrusted(folder)) return refusal;
+    // The checked form of the path, so that what is read is the file that was checked.
+    out.Folder = *PathUtil::Normalize(folder);
+    out.File = PathUtil::Combine(out.Folder, L"registry.reg");
+    const auto bytes = LocalFile::ReadWhole(out.File, kMaxRegistryBytes);
+    if (!bytes) return L"Could not read " + out.File + L".";
+    std::string_view content(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    // Whether it committed comes from the checked folder itself, not from the caller's listing.
+    if (ReadBackup(out.Folder, {}).Interrupted) {
+        const auto part = RegFile::FindCompletePart(content);
+        if (part.Length == 0) return L"Refused: " + out.File + L" of this interrupted backup holds no complete block.";
+        content = content.substr(0, part.Length);
+        out.Notice = InterruptedNotice(part);
+    } else if (auto damage = CheckRecord(out.Folder, content)) {
+        return L"Refused: " + out.File + L" " + *damage;
+    }
+    out.Whole = content.size() == bytes->size();
+    out.Content.assign(content);
+    if (auto error = RegFile::Parse(out.Content, out.Document))
+        return L"Refused: " + out.File + L" is not a registry backup as Vantorel writes it: " + *error;
+    return std::nullopt;
+}
+
 std::optional<std::wstring> BackupStore::Restore(const BackupInfo& backup, std::wstring* notice) {
     if (notice) notice->clear();
     if (!PathUtil::FileExists(PathUtil::Combine(backup.Folder, L"registry.reg"))) return L"no registry backup in this folder";
@@ -203,27 +236,9 @@ std::optional<std::wstring> BackupStore::Restore(const BackupInfo& backup, std::
         AppLog::Write(L"Restore " + title + L": " + Text::OneLine(why));
         return std::optional<std::wstring>(std::move(why));
     };
-    if (auto refusal = CheckTrusted(backup.Folder)) return refuse(std::move(*refusal));
-    // The checked form of the path, so that reg.exe reads the file that was checked.
-    const std::wstring folder = *PathUtil::Normalize(backup.Folder);
-    std::wstring file = PathUtil::Combine(folder, L"registry.reg");
-    const auto bytes = LocalFile::ReadWhole(file, kMaxRegistryBytes);
-    if (!bytes) return refuse(L"Could not read " + file + L".");
-    std::string_view content(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    // Whether it committed comes from the checked folder itself, not from the caller's listing.
-    const bool interrupted = ReadBackup(folder, {}).Interrupted;
-    std::wstring said;
-    if (interrupted) {
-        const auto part = RegFile::FindCompletePart(content);
-        if (part.Length == 0) return refuse(L"Refused: " + file + L" of this interrupted backup holds no complete block.");
-        content = content.substr(0, part.Length);
-        said = InterruptedNotice(part);
-    } else if (auto damage = CheckRecord(folder, content)) {
-        return refuse(L"Refused: " + file + L" " + *damage);
-    }
-    RegFile::Document document;
-    if (auto error = RegFile::Parse(content, document))
-        return refuse(L"Refused: " + file + L" is not a registry backup as Vantorel writes it: " + *error);
+    CheckedRegistry checked;
+    if (auto refusal = ReadRegistry(backup.Folder, checked)) return refuse(std::move(*refusal));
+    std::wstring file = checked.File;
     // reg.exe reads whole files: the complete part of a cut one goes into a file of its own,
     // inside the same protected folder.
     struct RemoveAfter {
@@ -232,9 +247,9 @@ std::optional<std::wstring> BackupStore::Restore(const BackupInfo& backup, std::
             if (!File.empty()) ::DeleteFileW(File.c_str());
         }
     } completePart;
-    if (content.size() != bytes->size()) {
-        completePart.File = PathUtil::Combine(folder, L"registry-complete-part.reg");
-        if (auto error = DurableFile::Replace(completePart.File, content, L"restore.part-written"))
+    if (!checked.Whole) {
+        completePart.File = PathUtil::Combine(checked.Folder, L"registry-complete-part.reg");
+        if (auto error = DurableFile::Replace(completePart.File, checked.Content, L"restore.part-written"))
             return refuse(L"Could not write " + completePart.File + L": " + *error);
         file = completePart.File;
     }
@@ -243,13 +258,13 @@ std::optional<std::wstring> BackupStore::Restore(const BackupInfo& backup, std::
                                        120000, false);
     const std::wstring output(Text::Trim(result.Output));
     AppLog::Write(L"Restore " + title + L": exit " + Invariant::Integer(result.ExitCode) + L" " + Text::OneLine(output) +
-                  (said.empty() ? L"" : L" (" + said + L")"));
+                  (checked.Notice.empty() ? L"" : L" (" + checked.Notice + L")"));
     if (result.ExitCode != 0)
         return output.empty() ? L"reg import failed with exit code " + Invariant::Integer(result.ExitCode) + L"." : output;
     // reg.exe reports success for whatever part of a file it could import: only the registry
     // itself tells whether everything came back.
-    if (auto difference = CompareWithRegistry(RegFile::FinalState(document))) return refuse(std::move(*difference));
-    if (notice) *notice = std::move(said);
+    if (auto difference = CompareWithRegistry(RegFile::FinalState(checked.Document))) return refuse(std::move(*difference));
+    if (notice) *notice = std::move(checked.Notice);
     return std::nullopt;
 }
 

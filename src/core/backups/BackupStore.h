@@ -2,6 +2,7 @@
 // The backups kept in the data folder's "Backups": listing them and putting one back.
 
 #include "core/backups/BackupInfo.h"
+#include "core/backups/RegFile.h"
 
 #include <optional>
 #include <string>
@@ -12,7 +13,11 @@ namespace Vantorel::Core {
 class BackupStore {
 public:
     [[nodiscard]] static std::wstring Folder();  // Data\Backups
-    // Newest first; never throws.
+    // Creates Folder, or mends it when it exists already, so that administrators and SYSTEM
+    // alone may read or write it (the backups hold keys read with the backup privilege, some of
+    // them closed even to administrators); what it holds inherits that. Nothing, or why not.
+    [[nodiscard]] static std::optional<std::wstring> EnsureFolder();
+    // Newest first; never throws. Mends an existing Folder first (EnsureFolder).
     [[nodiscard]] static std::vector<BackupInfo> List() noexcept;
     // Imports the backup's registry.reg with reg.exe; nothing on success, else the error text
     // (never an empty one). Refused before the import: a backup that anyone but an
@@ -27,6 +32,18 @@ public:
     [[nodiscard]] static std::optional<std::wstring> Restore(const BackupInfo& backup, std::wstring* notice = nullptr);
     // Why the backup folder, its registry.reg or its info.txt cannot be trusted, or nothing.
     [[nodiscard]] static std::optional<std::wstring> CheckTrusted(const std::wstring& folder);
+
+    // A backup's registry.reg as a restore takes it, after the same checks.
+    struct CheckedRegistry {
+        std::wstring Folder;   // the checked form of the backup's folder
+        std::wstring File;     // its registry.reg
+        std::string Content;   // what a restore imports: the whole file, or an interrupted backup's complete blocks
+        bool Whole = true;     // Content is the whole file
+        std::wstring Notice;   // for an interrupted backup, what its restore says about it
+        RegFile::Document Document;
+    };
+    // Nothing when the backup's registry.reg may be restored (or read back), else why not.
+    [[nodiscard]] static std::optional<std::wstring> ReadRegistry(const std::wstring& folder, CheckedRegistry& out);
 };
 
 }  // namespace Vantorel::Core

@@ -12,13 +12,6 @@
 namespace Vantorel::Core {
 namespace {
 
-// Owner Administrators; SYSTEM and Administrators may do everything, users may read.
-// "P" protects the list from the permissive ACEs that ProgramData hands down.
-constexpr const wchar_t* kFolderSddl = L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)";
-
-constexpr ACCESS_MASK kWriteRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA | FILE_DELETE_CHILD |
-                                     DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
-
 std::vector<unsigned char> CurrentUserSid() {
     UniqueHandle token;
     if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, token.put())) return {};
@@ -50,24 +43,28 @@ bool IsTrustedSid(PSID sid) {
     return !self.empty() && ::EqualSid(sid, const_cast<unsigned char*>(self.data()));
 }
 
-// An owner and access list that no one but Administrators, SYSTEM or TrustedInstaller may change.
-bool IsTrustedSecurity(PSID owner, PACL dacl) {
+// An owner and access list that no one but Administrators, SYSTEM or TrustedInstaller may change
+// (and, for AdministratorsOnly, read).
+bool IsTrustedSecurity(PSID owner, PACL dacl, FolderReaders readers) {
     if (!IsTrustedSid(owner)) return false;
     if (!dacl) return false;  // a null list lets everyone do everything
+    std::vector<FolderAce> aces;
     for (DWORD i = 0; i < dacl->AceCount; ++i) {
         void* ace = nullptr;
         if (!::GetAce(dacl, i, &ace)) return false;
         auto* header = static_cast<ACE_HEADER*>(ace);
-        if (header->AceFlags & INHERIT_ONLY_ACE) continue;  // applies to children only
-        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) {
+            aces.push_back({false});
+            continue;
+        }
         auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
-        if ((allowed->Mask & kWriteRights) == 0) continue;
-        if (!IsTrustedSid(reinterpret_cast<PSID>(&allowed->SidStart))) return false;
+        aces.push_back({true, (header->AceFlags & INHERIT_ONLY_ACE) != 0, allowed->Mask,
+                        IsTrustedSid(reinterpret_cast<PSID>(&allowed->SidStart))});
     }
-    return true;
+    return FolderSecurity::Keeps(aces, readers);
 }
 
-bool IsTrustedHandle(HANDLE item) {
+bool IsTrustedHandle(HANDLE item, FolderReaders readers) {
     PSID owner = nullptr;
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
@@ -75,14 +72,16 @@ bool IsTrustedHandle(HANDLE item) {
                           &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
         return false;
     UniqueLocal holder(descriptor);
-    return IsTrustedSecurity(owner, dacl);
+    return IsTrustedSecurity(owner, dacl, readers);
 }
 
 // Sets the folder's owner and protected access list through its handle, so that the
-// security lands on the folder that was checked and nowhere else.
-std::optional<std::wstring> Protect(HANDLE folder) {
+// security lands on the folder that was checked and nowhere else. Windows hands the new list
+// down to what the folder holds (except items protected on their own).
+std::optional<std::wstring> Protect(HANDLE folder, FolderReaders readers) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(kFolderSddl, SDDL_REVISION_1, &descriptor, nullptr))
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(FolderSecurity::Sddl(readers).c_str(), SDDL_REVISION_1,
+                                                                &descriptor, nullptr))
         return ErrorMessage(::GetLastError());
     UniqueLocal owner(descriptor);
     BOOL present = FALSE, defaulted = FALSE;
@@ -152,14 +151,15 @@ bool AppPaths::IsTrustedItem(const std::wstring& path) {
                                 &owner, nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
         return false;
     UniqueLocal holder(descriptor);
-    return IsTrustedSecurity(owner, dacl);
+    return IsTrustedSecurity(owner, dacl, FolderReaders::Users);
 }
 
-std::optional<std::wstring> AppPaths::EnsureSecureFolder(const std::wstring& folder) {
+std::optional<std::wstring> AppPaths::EnsureSecureFolder(const std::wstring& folder, FolderReaders readers) {
     if (folder.empty()) return L"The data folder is not known.";
     {
         PSECURITY_DESCRIPTOR descriptor = nullptr;
-        if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(kFolderSddl, SDDL_REVISION_1, &descriptor, nullptr))
+        if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(FolderSecurity::Sddl(readers).c_str(), SDDL_REVISION_1,
+                                                                    &descriptor, nullptr))
             return ErrorMessage(::GetLastError());
         UniqueLocal owner(descriptor);
         SECURITY_ATTRIBUTES security{sizeof(security), descriptor, FALSE};
@@ -179,9 +179,13 @@ std::optional<std::wstring> AppPaths::EnsureSecureFolder(const std::wstring& fol
     // view of a host link) show a link only by name.
     if (!IsPlainFolder(handleAttributes) || !IsPlainFolder(::GetFileAttributesW(folder.c_str())))
         return L"Refused: " + folder + L" is not a plain folder.";
-    if (IsTrustedHandle(handle.get())) return std::nullopt;
-    if (auto error = Protect(handle.get())) return L"Refused: " + folder + L" could not be protected: " + *error;
-    if (!IsTrustedHandle(handle.get()))
+    // A folder that others may read where they should not (made so by an earlier version) is
+    // mended like one they may write.
+    if (IsTrustedHandle(handle.get(), readers)) return std::nullopt;
+    if (auto error = Protect(handle.get(), readers)) return L"Refused: " + folder + L" could not be protected: " + *error;
+    // Once the new list is set, only writing decides: what others could read is theirs to read
+    // no longer, while a folder others may still write could hold planted files.
+    if (!IsTrustedHandle(handle.get(), FolderReaders::Users))
         return L"Refused: " + folder + L" may be written by users other than administrators.";
     return std::nullopt;
 }

@@ -1,4 +1,5 @@
 list(APPEND PORTABLE
   AppLog.cpp
+  FolderSecurity.cpp
   PathUtil.cpp
   Settings.cpp)

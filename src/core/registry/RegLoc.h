@@ -90,6 +90,9 @@ public:
     // The key an open handle really is, every registry link on the way to it followed;
     // nothing when its name cannot be read or lies outside HKLM and HKU.
     [[nodiscard]] static std::optional<RegLoc> Reached(HKEY key);
+    // A kernel key name ("\REGISTRY\MACHINE\SOFTWARE\Foo", as a registry link's
+    // SymbolicLinkValue holds it) as a location; nothing outside HKLM and HKU.
+    [[nodiscard]] static std::optional<RegLoc> FromKernelName(std::wstring_view name);
     // The key with everything below it, and nothing outside it: a registry link inside the
     // tree (or the key itself, when it is one) is removed as a link, never followed. A missing
     // key counts as deleted. Else the first Windows error met: whatever could go is gone, the

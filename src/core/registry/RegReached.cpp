@@ -37,14 +37,14 @@ std::optional<std::wstring> KernelKeyName(HKEY key) {
     return std::nullopt;
 }
 
-std::optional<RegLoc> FromKernelName(std::wstring_view name) {
+}  // namespace
+
+std::optional<RegLoc> Reg::FromKernelName(std::wstring_view name) {
     constexpr std::wstring_view machine = L"\\REGISTRY\\MACHINE", users = L"\\REGISTRY\\USER";
     if (Text::IStartsWith(name, machine)) return RegLoc(RegHive::LocalMachine, name.substr(machine.size()));
     if (Text::IStartsWith(name, users)) return RegLoc(RegHive::Users, name.substr(users.size()));
     return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<RegLoc> Reg::Reached(HKEY key) {
     const auto name = KernelKeyName(key);

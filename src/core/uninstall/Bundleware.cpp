@@ -11,6 +11,8 @@
 
 #include "core/support/Text.h"
 
+#include <algorithm>
+
 namespace Vantorel::Core {
 namespace {
 
@@ -280,6 +282,24 @@ const BundleSignature* Bundleware::Match(std::wstring_view displayName, std::wst
     for (const auto& signature : Signatures())
         if (signature.Matches(displayName, publisher)) return &signature;
     return nullptr;
+}
+
+std::vector<std::wstring> Bundleware::ProcessFragments(const std::vector<BundleHit>& selected,
+                                                       const std::vector<std::wstring>& stayingFolders) {
+    std::vector<std::wstring> fragments;
+    for (const auto& hit : selected) {
+        for (const auto& marker : hit.Signature->PathMarkers) {
+            if (Text::IsBlank(marker)) continue;  // would match every process
+            // With its closing backslash: a program kept in a folder named as the fragment
+            // ("...\Avast Software") names it too.
+            const bool namesStaying = std::any_of(stayingFolders.begin(), stayingFolders.end(),
+                                                  [&](const std::wstring& folder) { return Text::IContains(folder + L"\\", marker); });
+            const bool seen = std::any_of(fragments.begin(), fragments.end(),
+                                          [&](const std::wstring& fragment) { return Text::IEquals(fragment, marker); });
+            if (!namesStaying && !seen) fragments.push_back(marker);
+        }
+    }
+    return fragments;
 }
 
 bool Bundleware::IsWebAddress(std::wstring_view address) {

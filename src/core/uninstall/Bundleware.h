@@ -46,6 +46,22 @@ public:
     [[nodiscard]] static std::function<void(const BundleSignature&, ScanTarget&)> ApplyStep(
         std::vector<std::shared_ptr<ProgramEntry>> staying);
 
+    // Before the selected families are removed their running programs are closed, those of
+    // programs that stay installed never:
+    // - the folders of the installed programs that no selected family takes: their install
+    //   folders as the inventory finds them (ProgramInventory::InstallDirs) and the folder
+    //   their icon comes from;
+    [[nodiscard]] static std::vector<std::wstring> StayingFolders(
+        const std::vector<BundleHit>& selected, const std::vector<std::shared_ptr<ProgramEntry>>& installed);
+    // - the families' path fragments that may close processes: each once, none that also names
+    //   one of those folders;
+    [[nodiscard]] static std::vector<std::wstring> ProcessFragments(const std::vector<BundleHit>& selected,
+                                                                    const std::vector<std::wstring>& stayingFolders);
+    // - and the closing itself: every process whose path holds one of those fragments, none
+    //   under those folders. "name (pid)" per process ended.
+    static std::vector<std::wstring> CloseProcesses(const std::vector<BundleHit>& selected,
+                                                    const std::vector<std::shared_ptr<ProgramEntry>>& installed);
+
     // An address the program may hand to the browser: https, a plain host name, nothing that
     // could be read as a file, a command or a second argument.
     [[nodiscard]] static bool IsWebAddress(std::wstring_view address);

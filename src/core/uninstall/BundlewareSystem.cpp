@@ -4,8 +4,10 @@
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
 #include "core/registry/RegLoc.h"
+#include "core/safety/Safety.h"
 #include "core/support/Text.h"
 #include "core/uninstall/ProgramEntry.h"
+#include "core/uninstall/ProgramInventory.h"
 #include "core/uninstall/ScanTarget.h"
 
 #include <algorithm>
@@ -128,6 +130,34 @@ std::function<void(const BundleSignature&, ScanTarget&)> Bundleware::ApplyStep(
     return [staying = std::move(staying)](const BundleSignature& signature, ScanTarget& target) {
         signature.ApplyTo(target, staying);
     };
+}
+
+std::vector<std::wstring> Bundleware::StayingFolders(const std::vector<BundleHit>& selected,
+                                                     const std::vector<std::shared_ptr<ProgramEntry>>& installed) {
+    std::vector<std::wstring> folders;
+    for (const auto& program : installed) {
+        if (!program) continue;
+        const bool taken = std::ranges::any_of(selected, [&](const BundleHit& hit) {
+            return std::ranges::any_of(hit.Entries, [&](const auto& own) { return own && own->IsSameRegistration(*program); });
+        });
+        if (taken) continue;
+        // A program registered with nothing but its uninstaller has its folder found from that.
+        for (auto& folder : ProgramInventory::InstallDirs(*program)) folders.push_back(std::move(folder));
+        // Its icon's folder too, named after the program or not, unless it is a protected folder
+        // (Program Files itself would spare the families' programs as well).
+        if (const auto icon = PathUtil::ExtractExecutable(program->DisplayIcon, program->Is64()))
+            if (const auto folder = ProgramInventory::SafeDirName(*icon))
+                if (const auto normal = PathUtil::Normalize(*folder);
+                    normal && PathUtil::FolderExists(*normal) && !Safety::CheckPath(*normal, false, false))
+                    folders.push_back(*normal);
+    }
+    return folders;
+}
+
+std::vector<std::wstring> Bundleware::CloseProcesses(const std::vector<BundleHit>& selected,
+                                                     const std::vector<std::shared_ptr<ProgramEntry>>& installed) {
+    const std::vector<std::wstring> staying = StayingFolders(selected, installed);
+    return Processes::KillUnder({}, ProcessFragments(selected, staying), staying);
 }
 
 bool Bundleware::OpenRemovalTool(const BundleSignature& signature) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 namespace Vantorel::Core {
 namespace {
@@ -191,13 +192,49 @@ std::optional<std::wstring> TweakRun::Recall(std::wstring_view what) {
     return earlier_.Recall(tweakId_, what);
 }
 
-void TweakRun::NoteDamaged(std::wstring_view what) {
-    notes_.push_back(L"the recorded earlier state of " + std::wstring(what) +
-                     L" is damaged (cut short); Windows' default was put back instead");
+std::optional<RegValue> TweakRun::SavedByRecordingApply(std::wstring_view what, const RegLoc& location,
+                                                        std::wstring_view name) {
+    const auto folder = earlier_.Source(tweakId_, what);
+    if (!folder) return std::nullopt;
+    auto [at, added] = backups_.try_emplace(*folder);
+    if (added) {
+        // Checked as a restore checks it: only what administrators wrote goes into the registry.
+        BackupStore::CheckedRegistry checked;
+        if (!BackupStore::ReadRegistry(*folder, checked)) at->second = std::move(checked.Document);
+    }
+    if (!at->second) return std::nullopt;
+    const RegFile::RootKey root = location.Hive == RegHive::LocalMachine ? RegFile::RootKey::LocalMachine : RegFile::RootKey::Users;
+    for (const auto& key : at->second->Keys) {
+        if (key.Root != root || !Text::IEquals(key.Path, location.Path)) continue;
+        for (const auto& value : key.Values)
+            if (Text::IEquals(value.Name, name))
+                return RegValue{value.Type, std::vector<uint8_t>(value.Data.begin(), value.Data.end())};
+    }
+    return std::nullopt;
+}
+
+TweakRun::DamagedRecord& TweakRun::Damaged(std::wstring_view what) {
+    for (auto& record : damaged_)
+        if (record.What == what) return record;
+    return damaged_.emplace_back(DamagedRecord{std::wstring(what)});
+}
+
+void TweakRun::NoteDamaged(std::wstring_view what) { (void)Damaged(what); }
+
+void TweakRun::NoteRecovered(std::wstring_view what) { Damaged(what).Recovered = true; }
+
+std::vector<std::wstring> TweakRun::TakeNotes() {
+    std::vector<std::wstring> notes;
+    for (const auto& record : damaged_)
+        notes.push_back(L"the recorded earlier state of " + record.What + L" is damaged (cut short); " +
+                        (record.Recovered ? L"the value that apply had saved in its registry backup was put back instead"
+                                          : L"Windows' default was put back instead"));
+    damaged_.clear();
+    return notes;
 }
 
 TweakHistory SystemTweaks::EarlierApplies() {
-    std::vector<std::pair<uint64_t, std::wstring>> runs;
+    std::vector<std::tuple<uint64_t, std::wstring, std::wstring>> runs;
     for (const auto& backup : BackupStore::List()) {
         const std::wstring file = PathUtil::Combine(backup.Folder, TweakHistory::FileName);
         // Only what administrators wrote may decide what a revert writes into the registry.
@@ -206,11 +243,11 @@ TweakHistory SystemTweaks::EarlierApplies() {
         if (!bytes) continue;
         std::wstring text = Text::FromUtf8(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
         const uint64_t time = TweakHistory::RunTime(text).value_or(0);
-        runs.emplace_back(time, std::move(text));
+        runs.emplace_back(time, std::move(text), backup.Folder);
     }
-    std::stable_sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
     TweakHistory history;
-    for (const auto& run : runs) history.AddOlder(run.second);
+    for (const auto& [time, text, folder] : runs) history.AddOlder(text, folder);
     return history;
 }
 

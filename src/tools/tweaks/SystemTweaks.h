@@ -6,12 +6,14 @@
 // usable was recorded. The texts are English keys of the text table.
 
 #include "core/backups/BackupSession.h"
+#include "core/backups/RegFile.h"
 #include "core/base/DurableFile.h"
 #include "core/registry/RegLoc.h"
 #include "tools/tweaks/TweakHistory.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -40,18 +42,38 @@ public:
     // did, or when that record is damaged, which is noted.
     [[nodiscard]] std::optional<std::wstring> Recall(std::wstring_view what);
     [[nodiscard]] bool RecordDamaged(std::wstring_view what) const { return earlier_.IsDamaged(tweakId_, what); }
+    // Revert: the record of the apply before the newest one that recorded the setting.
+    [[nodiscard]] std::optional<std::wstring> RecallOlder(std::wstring_view what) const {
+        return earlier_.RecallOlder(tweakId_, what);
+    }
+    // Revert, where the newest record of a registry value cannot be used: the value as the apply
+    // that wrote the record saved it in its own registry backup before changing it (the first
+    // save of it there). Nothing when that backup cannot be trusted or read, or does not hold it.
+    [[nodiscard]] std::optional<RegValue> SavedByRecordingApply(std::wstring_view what, const RegLoc& location,
+                                                                std::wstring_view name);
     // A record that is there but cannot be used: the tweak puts back Windows' default, and says so.
     void NoteDamaged(std::wstring_view what);
+    // ... or, for such a record, what its apply saved in its registry backup, and says so.
+    void NoteRecovered(std::wstring_view what);
     [[nodiscard]] const TweakHistory& Made() const noexcept { return made_; }
-    [[nodiscard]] std::vector<std::wstring> TakeNotes() { return std::move(notes_); }
+    [[nodiscard]] std::vector<std::wstring> TakeNotes();
 
 private:
+    struct DamagedRecord {
+        std::wstring What;
+        bool Recovered = false;
+    };
+    DamagedRecord& Damaged(std::wstring_view what);
+
     BackupSession& session_;
     TweakHistory earlier_, made_;
     bool records_;
     DurableFile::Appender file_;
     std::wstring tweakId_;
-    std::vector<std::wstring> notes_;
+    std::vector<DamagedRecord> damaged_;
+    // The registry backups of earlier applies read so far, by folder; nothing for one that
+    // could not be used.
+    std::map<std::wstring, std::optional<RegFile::Document>> backups_;
 };
 
 struct TweakItem {

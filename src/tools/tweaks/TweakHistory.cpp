@@ -3,6 +3,8 @@
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
 
+#include <utility>
+
 namespace Vantorel::Core {
 namespace {
 
@@ -31,9 +33,24 @@ std::optional<std::wstring> TweakHistory::Recall(std::wstring_view tweakId, std:
     return record->State;
 }
 
+TweakHistory::Record* TweakHistory::Find(std::wstring_view tweakId, std::wstring_view what) {
+    return const_cast<Record*>(std::as_const(*this).Find(tweakId, what));
+}
+
 bool TweakHistory::IsDamaged(std::wstring_view tweakId, std::wstring_view what) const {
     const Record* record = Find(tweakId, what);
     return record && record->Damaged;
+}
+
+std::optional<std::wstring> TweakHistory::Source(std::wstring_view tweakId, std::wstring_view what) const {
+    const Record* record = Find(tweakId, what);
+    if (!record || record->Source.empty()) return std::nullopt;
+    return record->Source;
+}
+
+std::optional<std::wstring> TweakHistory::RecallOlder(std::wstring_view tweakId, std::wstring_view what) const {
+    const Record* record = Find(tweakId, what);
+    return record ? record->Older : std::nullopt;
 }
 
 std::wstring TweakHistory::Line(std::wstring_view tweakId, std::wstring_view what, std::wstring_view state) {
@@ -63,7 +80,7 @@ std::optional<uint64_t> TweakHistory::RunTime(std::wstring_view fileText) {
     return static_cast<uint64_t>(*time);
 }
 
-void TweakHistory::AddOlder(std::wstring_view text) {
+void TweakHistory::AddOlder(std::wstring_view text, std::wstring_view source) {
     while (!text.empty()) {
         const size_t end = text.find_first_of(L"\r\n");
         const bool complete = end != std::wstring_view::npos;
@@ -73,10 +90,14 @@ void TweakHistory::AddOlder(std::wstring_view text) {
         const size_t second = first == std::wstring_view::npos ? first : line.find(L'\t', first + 1);
         if (second == std::wstring_view::npos || first == 0 || second == first + 1) continue;
         const std::wstring_view tweakId = line.substr(0, first), what = line.substr(first + 1, second - first - 1);
-        if (complete) {
+        Record* newer = Find(tweakId, what);
+        if (newer) {
+            if (complete && !newer->Older && Plain(line.substr(second + 1))) newer->Older.emplace(line.substr(second + 1));
+        } else if (complete) {
             Remember(tweakId, what, line.substr(second + 1));
-        } else if (Plain(tweakId) && Plain(what) && !Find(tweakId, what)) {
-            records_.push_back({std::wstring(tweakId), std::wstring(what), {}, true});
+            if (Record* added = Find(tweakId, what)) added->Source = source;
+        } else if (Plain(tweakId) && Plain(what)) {
+            records_.push_back({std::wstring(tweakId), std::wstring(what), {}, true, std::wstring(source), std::nullopt});
         }
     }
 }

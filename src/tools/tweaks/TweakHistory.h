@@ -22,6 +22,11 @@ public:
     [[nodiscard]] std::optional<std::wstring> Recall(std::wstring_view tweakId, std::wstring_view what) const;
     // The newest record of the thing was cut short (a kill or power loss while it was written).
     [[nodiscard]] bool IsDamaged(std::wstring_view tweakId, std::wstring_view what) const;
+    // Where the newest record came from (the backup folder of its run); nothing when not known.
+    [[nodiscard]] std::optional<std::wstring> Source(std::wstring_view tweakId, std::wstring_view what) const;
+    // The whole record of the next older run behind the newest one: what that newest run kept
+    // when it found the setting as the tweak sets it already.
+    [[nodiscard]] std::optional<std::wstring> RecallOlder(std::wstring_view tweakId, std::wstring_view what) const;
     [[nodiscard]] bool Empty() const noexcept { return records_.empty(); }
 
     // One line per record: the tweak, what, the state, separated by tabs.
@@ -33,16 +38,20 @@ public:
     [[nodiscard]] std::wstring FileText(uint64_t runTime) const;
     // The run's time of a file; nothing when it has none.
     [[nodiscard]] static std::optional<uint64_t> RunTime(std::wstring_view fileText);
-    // Adds the records of an older run's file; what is known already stays, so a history read
-    // newest first recalls the newest record of each thing. Malformed lines are skipped; a last
-    // line without its line end was cut short: it names a damaged record, never a state.
-    void AddOlder(std::wstring_view text);
+    // Adds the records of an older run's file, kept in `source` (its backup folder); what is
+    // known already stays, so a history read newest first recalls the newest record of each
+    // thing. Malformed lines are skipped; a last line without its line end was cut short: it
+    // names a damaged record, never a state.
+    void AddOlder(std::wstring_view text, std::wstring_view source = {});
 
 private:
     struct Record {
         std::wstring TweakId, What, State;
         bool Damaged = false;
+        std::wstring Source;
+        std::optional<std::wstring> Older;
     };
+    [[nodiscard]] Record* Find(std::wstring_view tweakId, std::wstring_view what);
     [[nodiscard]] const Record* Find(std::wstring_view tweakId, std::wstring_view what) const;
     std::vector<Record> records_;
 };

@@ -19,6 +19,20 @@ int HexDigit(wchar_t c) {
     return -1;
 }
 
+// What an apply whose record of the setting is damaged had found before changing it, rebuilt
+// from its registry backup as it would have recorded it: a setting found as the tweak sets it
+// kept the record of the apply before (when there is one). Nothing when the backup does not hold it.
+std::optional<std::optional<RegValue>> SavedBeforeDamagedRecord(const TweakSetting& setting, TweakRun& run) {
+    const std::wstring what = What(setting);
+    auto saved = run.SavedByRecordingApply(what, TweakSettings::Location(setting.Key), setting.Name);
+    if (!saved) return std::nullopt;
+    if (TweakSettings::Matches(saved, setting.Applied)) {
+        const auto older = run.RecallOlder(what);
+        if (auto before = older ? TweakSettings::ParseState(*older) : std::nullopt) return before;
+    }
+    return std::make_optional(std::move(saved));
+}
+
 }  // namespace
 
 RegLoc TweakSettings::Location(TweakKey key) {
@@ -109,13 +123,19 @@ void TweakSettings::Apply(const std::vector<TweakSetting>& settings, TweakRun& r
 void TweakSettings::Revert(const std::vector<TweakSetting>& settings, TweakRun& run) {
     for (const auto& setting : settings) {
         const RegLoc location = Location(setting.Key);
-        const auto recalled = run.Recall(What(setting));
+        const std::wstring what = What(setting);
+        const auto recalled = run.Recall(what);
         auto before = recalled ? ParseState(*recalled) : std::nullopt;
-        if (recalled && !before) run.NoteDamaged(What(setting));
+        if (recalled && !before) run.NoteDamaged(what);
+        const bool damaged = run.RecordDamaged(what) || (recalled && !before);
+        // A damaged record does not tell the user's state, the apply's registry backup may.
+        if (damaged) {
+            before = SavedBeforeDamagedRecord(setting, run);
+            if (before) run.NoteRecovered(what);
+        }
         // Without any record, a setting that does not hold the applied value was never changed
         // by an apply (one killed before it got there): it stays as the user has it.
-        const bool neverChanged = !recalled && !run.RecordDamaged(What(setting)) &&
-                                  !Matches(Reg::GetValue(location, setting.Name), setting.Applied);
+        const bool neverChanged = !recalled && !damaged && !Matches(Reg::GetValue(location, setting.Name), setting.Applied);
         if (neverChanged) continue;
         Restore(location, setting.Name, before ? *before : setting.Default, run.Session());
     }

@@ -61,6 +61,25 @@ TEST(BackupStoreList, ReadsTitlesCountsAndDatesNewestFirst) {
     for (const auto& folder : {withRegistry.Folder(), nothingSaved.Folder(), old, odd}) Fixture::RemoveTree(folder);
 }
 
+// The backups folder of an earlier version, or one planted open: listing it (the Backups & log
+// page, the tweaks' look for earlier applies) gives it back to administrators, as making a
+// backup does. Wine keeps no access list but the Unix mode bits of what everyone may do, so
+// that users may no longer read it shows only on Windows (the rule itself: FolderSecurity);
+// that they may no longer write it shows here.
+TEST(BackupStoreList, AFolderOthersMayChangeIsMendedWhenListedAndNoneIsMade) {
+    Fixture::RemoveTree(BackupStore::Folder());
+    (void)BackupStore::List();
+    EXPECT_FALSE(Fixture::Exists(BackupStore::Folder()));
+
+    ASSERT_EQ(AppPaths::EnsureSecureFolder(AppPaths::Data()), std::nullopt);
+    ASSERT_TRUE(::CreateDirectoryW(BackupStore::Folder().c_str(), nullptr));
+    ASSERT_EQ(Fixture::SetSecurity(BackupStore::Folder(), L"O:BUD:P(A;OICI;FA;;;WD)"), static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_FALSE(AppPaths::IsTrustedItem(BackupStore::Folder()));
+    (void)BackupStore::List();
+    EXPECT_TRUE(AppPaths::IsTrustedItem(BackupStore::Folder()));
+    Fixture::RemoveTree(BackupStore::Folder());
+}
+
 TEST(BackupStoreRestore, PutsTheKeyBackAndLogsIt) {
     Fixture::TempKey key;
     key.SetString(L"sub", L"Path", L"C:\\Program Files\\Vendor");

@@ -1,3 +1,4 @@
 list(APPEND PORTABLE
+  FolderSecurityTests.cpp
   PathUtilTests.cpp
   SettingsTests.cpp)

@@ -290,5 +290,29 @@ TEST(BundlewareMatch, OnlyPlainHttpsAddressesGoToTheBrowser) {
     for (const auto& c : cases) EXPECT_EQ(Bundleware::IsWebAddress(c.Address), c.Allowed) << Text::ToUtf8(c.Address);
 }
 
+BundleHit Selected(std::wstring_view id) {
+    BundleHit hit;
+    hit.Signature = &Row(id);
+    hit.Selected = true;
+    return hit;
+}
+
+// The fragments that close the selected families' processes: each once, its letter case
+// ignored, and none that also names the folder of a program that stays installed.
+TEST(BundlewareProcesses, FragmentsThatNameAStayingProgramCloseNothing) {
+    const BundleHit avast = Selected(L"avast"), totalav = Selected(L"totalav");
+    const std::vector<std::wstring> avastMarkers{L"\\Avast Software\\"};
+    EXPECT_EQ(Bundleware::ProcessFragments({avast, avast}, {}), avastMarkers);
+    // Another Avast program stays installed: Avast's fragment closes nothing, TotalAV's still do,
+    // whether the staying program's folder lies inside the fragment's or is named as it.
+    for (const wchar_t* staying : {L"C:\\Program Files\\AVAST Software\\Browser", L"C:\\Program Files\\AVAST Software"}) {
+        const auto fragments = Bundleware::ProcessFragments({avast, totalav}, {L"D:\\Tools", staying});
+        EXPECT_EQ(fragments, Bundleware::ProcessFragments({totalav}, {})) << Text::ToUtf8(staying);
+        EXPECT_FALSE(fragments.empty());
+    }
+    // A folder that merely starts like the fragment's name is another one.
+    EXPECT_EQ(Bundleware::ProcessFragments({avast}, {L"C:\\Program Files\\Avast Software Tools"}), avastMarkers);
+}
+
 }  // namespace
 }  // namespace Vantorel::Core

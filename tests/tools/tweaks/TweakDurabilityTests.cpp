@@ -173,6 +173,43 @@ TEST(TweakRecordDamaged, RevertsToTheDefaultAndSaysSo) {
     EXPECT_NE(reverted.Notes[0].find(L"damaged"), std::wstring::npos);
 }
 
+// The record of a real apply cut short in its last line, after the apply changed the setting:
+// the user's own value is in that apply's registry backup, and Revert puts it back from there.
+// Applied twice, the second apply found the applied value already and kept the first one's
+// record; its backup then holds the applied value, and the first apply's record tells.
+TEST(TweakRecordDamaged, RevertFallsBackToTheValueTheApplySavedInItsBackup) {
+    const RegLoc advanced = TweakSettings::Location(K::Advanced);
+    for (const int applies : {1, 2}) {
+        SCOPED_TRACE(applies);
+        Fixture::RemoveTree(BackupStore::Folder());
+        ASSERT_EQ(Reg::SetValue(advanced, L"HideFileExt", RegValue::Dword(7)), ERROR_SUCCESS);
+        ASSERT_EQ(Reg::SetValue(advanced, L"LaunchTo", RegValue::Dword(3)), ERROR_SUCCESS);  // Windows' default is 2
+        auto items = Tweaks({L"explorer_show_ext_thispc"});
+        std::wstring folder;
+        for (int i = 0; i < applies; ++i) {
+            const auto applied = SystemTweaks::ApplySelected(items);
+            ASSERT_EQ(applied.Count, 1) << Errors(applied);
+            folder = applied.BackupFolder;
+        }
+        ASSERT_EQ(SystemTweaks::ReadDword(advanced, L"LaunchTo"), 1u);
+        // Cut inside the last record's state, as a power loss leaves it.
+        const std::wstring file = PathUtil::Combine(folder, TweakHistory::FileName);
+        const std::string record = Fixture::ReadBytes(file);
+        const size_t last = record.find("explorer_show_ext_thispc\tvalue:Advanced\\LaunchTo\t4:03000000\r\n");
+        ASSERT_NE(last, std::string::npos) << record;
+        ASSERT_EQ(last + 61, record.size()) << record;
+        Fixture::WriteBytes(file, record.substr(0, last + 52));
+
+        const auto reverted = SystemTweaks::RevertItems(items);
+        EXPECT_EQ(reverted.Count, 1) << Errors(reverted);
+        EXPECT_EQ(SystemTweaks::ReadDword(advanced, L"LaunchTo"), 3u);
+        EXPECT_EQ(SystemTweaks::ReadDword(advanced, L"HideFileExt"), 7u);
+        ASSERT_EQ(reverted.Notes.size(), 1u);
+        EXPECT_NE(reverted.Notes[0].find(L"value:Advanced\\LaunchTo is damaged"), std::wstring::npos);
+        EXPECT_NE(reverted.Notes[0].find(L"registry backup was put back"), std::wstring::npos) << Text::ToUtf8(reverted.Notes[0]);
+    }
+}
+
 TEST(TweakRecordDamaged, StatesWhoseLengthDoesNotFitTheirTypeAreRefused) {
     for (const wchar_t* bad : {L"4:0300", L"4:030000", L"4:0300000000", L"11:01000000", L"1:610062", L"7:00", L"4:0", L"x:00"})
         EXPECT_FALSE(TweakSettings::ParseState(bad)) << Text::ToUtf8(bad);

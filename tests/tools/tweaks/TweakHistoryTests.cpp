@@ -30,6 +30,25 @@ TEST(TweakHistory, FirstRecordWinsAndOlderRunsFillOnlyGaps) {
     EXPECT_TRUE(TweakHistory().Empty());
 }
 
+// A record that cannot be used leads to its run's backup, and to the record of the run before.
+TEST(TweakHistory, ARecordKnowsItsRunAndTheOlderRecordBehindIt) {
+    TweakHistory history;
+    history.AddOlder(L"x\tvalue:A\t4:01000000\r\nx\tvalue:B\t4:0", L"C:\\Backups\\newest");
+    history.AddOlder(L"x\tvalue:B\t4:02000000\r\nx\tvalue:C\tmissing\r\n", L"C:\\Backups\\older");
+    history.AddOlder(L"x\tvalue:B\t4:03000000\r\nx\tvalue:A\t4:04000000\n", L"C:\\Backups\\oldest");
+    EXPECT_TRUE(history.IsDamaged(L"x", L"value:B"));
+    EXPECT_EQ(history.Source(L"x", L"value:B"), L"C:\\Backups\\newest");
+    EXPECT_EQ(history.RecallOlder(L"x", L"value:B"), L"4:02000000");  // the next older run's, not the oldest
+    EXPECT_EQ(history.Source(L"x", L"value:A"), L"C:\\Backups\\newest");
+    EXPECT_EQ(history.RecallOlder(L"x", L"value:A"), L"4:04000000");
+    EXPECT_EQ(history.Source(L"x", L"value:C"), L"C:\\Backups\\older");
+    EXPECT_EQ(history.RecallOlder(L"x", L"value:C"), std::nullopt);
+    EXPECT_EQ(history.Source(L"y", L"value:A"), std::nullopt);
+    TweakHistory unknown;
+    unknown.AddOlder(L"x\tvalue:A\tmissing\r\n");
+    EXPECT_EQ(unknown.Source(L"x", L"value:A"), std::nullopt);
+}
+
 TEST(TweakHistory, FileCarriesTheRunsTime) {
     TweakHistory run;
     run.Remember(L"x", L"scheme", L"s");

@@ -67,30 +67,13 @@ std::wstring BundlewareModel::ConfirmText(const std::vector<Core::BundleHit>& se
     for (const auto& hit : selected) names.push_back(Core::Text::Shown(hit.Signature->Name));
     return L::T(L"These will be uninstalled and their drivers, services, scheduled tasks, folders and registry keys "
                 L"removed:") +
-           L"\n\n" + DialogText::BulletLines(names);
+           L"\n\n" + DialogText::BulletLines(names) + L"\n\n" +
+           L::T(L"Running programs of these families are closed first, without saving.");
 }
 
 std::wstring BundlewareModel::WizardTitle(const std::vector<Core::BundleHit>& selected) {
     if (selected.size() == 1) return Core::Text::Shown(selected.front().Signature->Name);
     return Format(L::T(L"{0} bundled programs"), selected.size());
-}
-
-std::vector<std::wstring> BundlewareModel::ProcessFragments(const std::vector<Core::BundleHit>& selected,
-                                                            const std::vector<std::wstring>& sparedPaths) {
-    std::vector<std::wstring> fragments;
-    for (const auto& hit : selected) {
-        for (const auto& marker : hit.Signature->PathMarkers) {
-            if (Core::Text::IsBlank(marker)) continue;  // would match every process
-            const bool namesStaying = std::any_of(sparedPaths.begin(), sparedPaths.end(), [&](const std::wstring& path) {
-                return Core::Text::IContains(path, marker);
-            });
-            const bool seen = std::any_of(fragments.begin(), fragments.end(), [&](const std::wstring& fragment) {
-                return Core::Text::IEquals(fragment, marker);
-            });
-            if (!namesStaying && !seen) fragments.push_back(marker);
-        }
-    }
-    return fragments;
 }
 
 }  // namespace Vantorel::Ui

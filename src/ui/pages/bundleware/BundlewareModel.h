@@ -1,8 +1,7 @@
 #pragma once
 // The rules of the Bundled apps page, free of windows: what a family's card shows (its colour,
 // badges, the first eight evidence lines and "+ N"), the summary, which families a removal
-// takes, its confirmation and wizard title, and which path fragments may close processes
-// (never one that also names a program that stays installed). UI thread only; portable.
+// takes, its confirmation and wizard title. UI thread only; portable.
 
 #include <cstddef>
 #include <memory>
@@ -39,13 +38,10 @@ public:
     [[nodiscard]] static BundleCard Card(const Core::BundleHit& hit);
     // Everything a card shows, for screen readers.
     [[nodiscard]] static std::wstring SpokenText(const BundleCard& card);
+    // What will go, one family a line, and that their running programs are closed first.
     [[nodiscard]] static std::wstring ConfirmText(const std::vector<Core::BundleHit>& selected);
     // The family's name for one, "{0} bundled programs" for more.
     [[nodiscard]] static std::wstring WizardTitle(const std::vector<Core::BundleHit>& selected);
-    // The selected families' path fragments that may close processes: each once, none that
-    // also names one of `sparedPaths` (the folders and program files of staying programs).
-    [[nodiscard]] static std::vector<std::wstring> ProcessFragments(const std::vector<Core::BundleHit>& selected,
-                                                                    const std::vector<std::wstring>& sparedPaths);
 
 private:
     std::vector<Core::BundleHit> hits_;

@@ -7,12 +7,8 @@
 #include "app/AppState.h"
 #include "app/L.h"
 #include "core/base/AppLog.h"
-#include "core/base/PathUtil.h"
-#include "core/processes/Processes.h"
 #include "core/shell/SafeMode.h"
 #include "core/support/ExceptionText.h"
-#include "core/support/Text.h"
-#include "core/uninstall/ProgramEntry.h"
 #include "core/uninstall/ScanTarget.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CardListNode.h"
@@ -29,40 +25,9 @@
 namespace Vantorel::Ui {
 namespace {
 
-using EntryList = std::vector<std::shared_ptr<Core::ProgramEntry>>;
-
 constexpr float Tile = 36, NameHeight = 20, BadgeRow = 22, EvidenceLine = 15, CardPadding = 14;
 constexpr TextStyle NameStyle{14, 600, false};
 constexpr TextStyle EvidenceStyle{11.5f, 400, false};
-
-// The installed programs that no selected family takes: they stay, and so do their processes.
-EntryList Staying(const EntryList& installed, const std::vector<Core::BundleHit>& selected) {
-    EntryList staying;
-    for (const auto& entry : installed) {
-        const bool taken = std::any_of(selected.begin(), selected.end(), [&](const Core::BundleHit& hit) {
-            return std::any_of(hit.Entries.begin(), hit.Entries.end(),
-                               [&](const auto& own) { return own->IsSameRegistration(*entry); });
-        });
-        if (!taken) staying.push_back(entry);
-    }
-    return staying;
-}
-
-// A program's own folder, and the folder of the file its icon comes from (its program file).
-std::vector<std::wstring> FoldersOf(const EntryList& programs) {
-    std::vector<std::wstring> folders;
-    for (const auto& entry : programs) {
-        const std::wstring location = Core::PathUtil::Expand(entry->InstallLocation, entry->Is64());
-        if (!Core::Text::IsBlank(location)) folders.push_back(location);
-        std::wstring icon = Core::PathUtil::Expand(entry->DisplayIcon, entry->Is64());
-        if (const size_t comma = icon.rfind(L','); comma != std::wstring::npos && icon.find(L'.', comma) == std::wstring::npos)
-            icon.resize(comma);  // "program.exe,0"
-        std::erase(icon, L'"');
-        if (const size_t slash = icon.find_last_of(L"\\/"); slash != std::wstring::npos && slash > 2)
-            folders.push_back(icon.substr(0, slash));
-    }
-    return folders;
-}
 
 }  // namespace
 
@@ -246,16 +211,13 @@ Task<> BundlewarePage::RemoveAsync() {
     if (!page || !confirmed) co_return;
 
     const AppState::Snapshot programs = AppState::Programs();
-    const EntryList staying = Staying(*programs, selected);
     std::vector<Core::ScanTarget> targets;
     for (const auto& hit : selected) {
         std::vector<Core::ScanTarget> own = Core::Bundleware::Targets(hit, *programs);
         std::move(own.begin(), own.end(), std::back_inserter(targets));
     }
-    const std::vector<std::wstring> spared = FoldersOf(staying);
-    const std::vector<std::wstring> fragments = BundlewareModel::ProcessFragments(selected, spared);
     co_await Worker([&] {
-        const std::vector<std::wstring> closed = Core::Processes::KillUnder({}, fragments, spared);
+        const std::vector<std::wstring> closed = Core::Bundleware::CloseProcesses(selected, *programs);
         if (closed.empty()) return;
         std::wstring line;
         for (const auto& name : closed) line += (line.empty() ? L"" : L", ") + name;

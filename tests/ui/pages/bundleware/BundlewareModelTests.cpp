@@ -1,6 +1,5 @@
 // The Bundled apps page's rules: a family's card (colour, badges, the first eight evidence
-// lines and "+ N", the removal tool), the summary, the confirmation and the wizard's title, and
-// the path fragments that may close processes.
+// lines and "+ N", the removal tool), the summary, the confirmation and the wizard's title.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,23 +89,14 @@ TEST(BundlewareModel, SummaryConfirmationAndTitleFollowTheSelection) {
     EXPECT_EQ(BundlewareModel::WizardTitle({selected[1]}), L"TotalAV / Total Security (trial)");
     EXPECT_EQ(BundlewareModel::ConfirmText(selected),
               L"These will be uninstalled and their drivers, services, scheduled tasks, folders and registry keys "
-              L"removed:\n\n\u2022 " + selected[0].Signature->Name + L"\n\u2022 TotalAV / Total Security (trial)");
+              L"removed:\n\n\u2022 " + selected[0].Signature->Name + L"\n\u2022 TotalAV / Total Security (trial)\n\n"
+              L"Running programs of these families are closed first, without saving.");
     L::Vi = true;
     EXPECT_EQ(BundlewareModel::WizardTitle(selected), L"2 \u1EE9ng d\u1EE5ng b\u1ECB \u0111\u00EDnh k\u00E8m");
+    EXPECT_TRUE(BundlewareModel::ConfirmText(selected).ends_with(
+        L"\n\nC\u00E1c ch\u01B0\u01A1ng tr\u00ECnh \u0111ang ch\u1EA1y c\u1EE7a nh\u1EEFng ph\u1EA7n m\u1EC1m n\u00E0y "
+        L"s\u1EBD b\u1ECB \u0111\u00F3ng tr\u01B0\u1EDBc m\u00E0 kh\u00F4ng l\u01B0u."));
     L::Vi = false;
-}
-
-TEST(BundlewareModel, FragmentsThatNameAStayingProgramCloseNothing) {
-    const BundleHit avast = Hit(L"avast", 1, true);
-    const BundleHit totalav = Hit(L"totalav", 1, false);
-    const std::vector<std::wstring> avastMarkers{L"\\Avast Software\\"};
-    // Each fragment once, its letter case ignored.
-    EXPECT_EQ(BundlewareModel::ProcessFragments({avast, avast}, {}), avastMarkers);
-    // Another Avast program stays installed: Avast's fragment closes nothing, TotalAV's still do.
-    const auto fragments =
-        BundlewareModel::ProcessFragments({avast, totalav}, {L"C:\\Program Files\\AVAST Software\\Browser"});
-    EXPECT_EQ(fragments, BundlewareModel::ProcessFragments({totalav}, {}));
-    EXPECT_FALSE(fragments.empty());
 }
 
 }  // namespace
