@@ -10,11 +10,6 @@ namespace {
 
 using namespace ScanTest;
 
-std::wstring Verdict(const Leftover* item) {
-    if (!item) return L"not listed";
-    return item->Selected ? L"ticked" : L"listed";
-}
-
 enum class Registered { Location, Uninstaller };
 
 struct Row {

@@ -9,11 +9,6 @@ namespace {
 
 using namespace ScanTest;
 
-std::wstring Verdict(const Leftover* item) {
-    if (!item) return L"not listed";
-    return item->Selected ? L"ticked" : L"listed";
-}
-
 const std::wstring kUserData = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\";
 const std::wstring kUninstall = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
@@ -92,9 +87,7 @@ TEST(LeftoverScanOtherUsers, AnotherUsersCopyOfAPerUserProgramIsNeverListed) {
 // its properties (the inventory cannot). Neither record is the running user's.
 TEST(LeftoverScanOtherUsers, AnotherUsersInstallerRecordsAreNeverAUsersInstallations) {
     const std::wstring name = UniqueWord(L"Twin");
-    wchar_t codeText[40];
-    swprintf(codeText, std::size(codeText), L"{%08X-7777-4A2B-9C3D-%012X}", ::GetTickCount(), ::GetCurrentProcessId());
-    const auto code = *ProgramInventory::TryParseMsiCode(codeText);
+    const auto code = NewProductCode();
     const Fixture::TempKey entryKey(UserKey(kUninstall + code.Code));
     entryKey.SetString({}, L"DisplayName", name);
     entryKey.SetString({}, L"UninstallString", L"MsiExec.exe /X" + code.Code);
@@ -134,9 +127,7 @@ TEST(LeftoverScanOtherUsers, AnotherUsersInstallerRecordsAreNeverAUsersInstallat
 // that record is the user's installation, so it is listed for the machine copy but never ticked.
 TEST(LeftoverScanOtherUsers, AUsersRecordOfAMachineProgramIsListedNeverTicked) {
     const std::wstring name = UniqueWord(L"Wide");
-    wchar_t codeText[40];
-    swprintf(codeText, std::size(codeText), L"{%08X-8888-4A2B-9C3D-%012X}", ::GetTickCount(), ::GetCurrentProcessId());
-    const auto code = *ProgramInventory::TryParseMsiCode(codeText);
+    const auto code = NewProductCode();
     const Fixture::TempKey entryKey(Machine(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + code.Code));
     entryKey.SetString({}, L"DisplayName", name);
     entryKey.SetString({}, L"UninstallString", L"MsiExec.exe /X" + code.Code);

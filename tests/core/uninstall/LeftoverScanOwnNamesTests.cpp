@@ -8,11 +8,6 @@ namespace {
 
 using namespace ScanTest;
 
-std::wstring Verdict(const Leftover* item) {
-    if (!item) return L"not listed";
-    return item->Selected ? L"ticked" : L"listed";
-}
-
 // One place of each kind named `spelling`: two folder roots, the machine's and the user's software root.
 struct NamedPlaces {
     PlantedFolder machineData, userData;
