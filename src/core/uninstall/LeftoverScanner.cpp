@@ -320,10 +320,13 @@ bool LeftoverScanner::InAnotherUsersPlace(const Leftover& item) {
         return !Text::IEquals(sid, ownerSid_);
     }
     if (item.Kind != LeftoverKind::Folder && item.Kind != LeftoverKind::File) return false;
-    const auto& profiles = sources_.Profiles();
-    return std::any_of(profiles.begin(), profiles.end(), [&](const ProfileRecord& profile) {
-        return profile.UserSid != ownerSid_ && PathUtil::IsSameOrUnder(item.Path, profile.Folder);
-    });
+    // The innermost profile the path lies in is whose it is.
+    const ProfileRecord* in = nullptr;
+    for (const auto& profile : sources_.Profiles()) {
+        if (PathUtil::IsSameOrUnder(item.Path, profile.Folder) && (!in || profile.Folder.size() > in->Folder.size()))
+            in = &profile;
+    }
+    return in && in->UserSid != ownerSid_;
 }
 
 std::optional<bool> LeftoverScanner::UsersRecordIsTargets(const std::wstring& sid, bool staying) const {

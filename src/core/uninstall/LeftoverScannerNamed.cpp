@@ -159,7 +159,10 @@ void LeftoverScanner::ScanNamedFolders(const FolderRoot& root) {
             AddFolder(path, LeftoverReason::VendorFolderOnly, AllStrong(matches) && !OthersKeepDataUnder(path));
             continue;
         }
-        for (const auto& match : matches) AddNamedFolder(PathUtil::Combine(path, match.Name), match.Score, stayingMakers);
+        // A maker's folder tells whose a part is, unless staying programs share that maker or its
+        // name is a generic word itself ("Games").
+        const bool byNameAlone = stayingMakers || LeftoverMatch::IsGenericKey(vendor);
+        for (const auto& match : matches) AddNamedFolder(PathUtil::Combine(path, match.Name), match.Score, byNameAlone);
     }
 }
 
@@ -199,7 +202,8 @@ void LeftoverScanner::ScanNamedKeys(const KeyRoot& root) {
             AddKey(child, LeftoverReason::VendorKeyOnly, AllStrong(matches) && !OthersKeepDataUnder(child));
             continue;
         }
-        for (const auto& match : matches) AddNamedKey(child.Child(match.Name), match.Score, stayingMakers);
+        const bool byNameAlone = stayingMakers || LeftoverMatch::IsGenericKey(vendor);
+        for (const auto& match : matches) AddNamedKey(child.Child(match.Name), match.Score, byNameAlone);
     }
 }
 

@@ -147,6 +147,19 @@ TEST(LeftoverScanOwnNames, AGenericNameAloneIsListedNeverTicked) {
         EXPECT_EQ(Verdict(FindFolder(found, makers / row.spelling)), L"ticked") << Listed(found);
     }
 
+    // A folder of a generic name is no maker's: installed in Program Files\Games, the program's
+    // name in a Games folder elsewhere is still its name alone.
+    const PlantedFolder games(ProgramFilesFolder(L"Games"));
+    games.Write(L"readme.txt");
+    const PlantedFolder install(games / L"Launcher");
+    install.Write(L"launcher.exe", "MZ");
+    const PlantedFolder gamesData(ProgramDataFolder(L"Games"));
+    gamesData.Write(L"Launcher\\profile.dat");
+    gamesData.Write(L"scores.dat");
+    const auto inGames = Scan(ScanMode::Safe, {Target(L"Launcher", {install.Path()})});
+    EXPECT_EQ(Verdict(FindFolder(inGames, install.Path())), L"ticked") << Listed(inGames);
+    EXPECT_EQ(Verdict(FindFolder(inGames, gamesData / L"Launcher")), L"listed") << Listed(inGames);
+
     // A maker's name beside the generic word tells the program apart.
     const std::wstring distinct = vendor + L" Launcher";
     const NamedPlaces places(distinct);
