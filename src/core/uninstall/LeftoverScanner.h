@@ -76,12 +76,11 @@ private:
 
     // ---- whose an install folder is (LeftoverScannerInstallDirs.cpp) ----
     void SortInstallDirs(const ScanTarget& target, std::vector<std::wstring>& pathsOfProgram);
+    // Whether an install folder is the program's alone: its name carries the program's, or
+    // nothing in it is plainly another program's. `ownFiles` gets the program's own files
+    // directly in it (those `referred` to by its registration or named after it).
     [[nodiscard]] bool IsProgramsAlone(const std::wstring& folder, const std::vector<std::wstring>& referred,
                                        std::vector<std::wstring>& ownFiles) const;
-    [[nodiscard]] bool IsProgramsFile(const std::wstring& path, std::wstring_view fileName,
-                                      const std::vector<std::wstring>& referred) const;
-    [[nodiscard]] bool IsOtherProgramsFile(const std::wstring& path, std::wstring_view fileName,
-                                           const std::vector<std::wstring>& referred) const;
 
     // ---- the Safe-mode areas (LeftoverScannerNamed.cpp) ----
     void AddInstallDir(const std::wstring& folder);

@@ -38,6 +38,38 @@ std::wstring_view Stem(std::wstring_view fileName) {
 
 bool IsExecutable(std::wstring_view fileName) { return Text::IEndsWith(fileName, L".exe"); }
 
+// Which files in an install folder are the program's: those its registration starts and those
+// named after it.
+struct FilesOfProgram {
+    const std::vector<std::wstring>& Words;     // the program's distinct words
+    const std::vector<std::wstring>& Referred;  // the files its registration starts
+
+    [[nodiscard]] bool Own(const std::wstring& path, std::wstring_view fileName) const {
+        return Holds(Referred, path) || LeftoverMatch::Carries(Stem(fileName), Words);
+    }
+    // An executable that is not the program's and is named after something else: neither by
+    // generic words alone ("launcher.exe", "update.exe") nor as an uninstaller.
+    [[nodiscard]] bool Others(const std::wstring& path, std::wstring_view fileName) const {
+        if (!IsExecutable(fileName) || Own(path, fileName)) return false;
+        return !PathUtil::Key(fileName).starts_with(L"unins") && !LeftoverMatch::DistinctWords(Stem(fileName)).empty();
+    }
+};
+
+// How deep below an install folder another program kept in a folder of its own is looked for
+// (D:\Tools\Sysinternals\procexp.exe, D:\Tools\Portable\Foo\foo.exe).
+constexpr int kFolderLevelsSearched = 2;
+
+// Whether a folder, or one of its subfolders `levels` deep, holds another program's executable.
+bool OtherProgramIn(const std::wstring& folder, const FilesOfProgram& files, int levels) {
+    std::vector<FolderWalk::Entry> entries;
+    if (!FolderWalk::List(folder, entries)) return false;
+    return std::any_of(entries.begin(), entries.end(), [&](const FolderWalk::Entry& entry) {
+        const std::wstring path = PathUtil::Combine(folder, entry.Name);
+        if (!entry.IsFolder()) return files.Others(path, entry.Name);
+        return levels > 1 && !entry.IsLink() && OtherProgramIn(path, files, levels - 1);
+    });
+}
+
 }  // namespace
 
 void LeftoverScanner::SortInstallDirs(const ScanTarget& target, std::vector<std::wstring>& pathsOfProgram) {
@@ -86,37 +118,19 @@ bool LeftoverScanner::IsProgramsAlone(const std::wstring& folder, const std::vec
     // A folder the uninstaller took away holds nothing of anyone's; one that cannot be read
     // may hold anything.
     if (!FolderWalk::List(folder, entries)) return !PathUtil::FolderExists(folder);
+    const FilesOfProgram files{programWords_, referred};
     bool alone = !OthersKeepDataUnder(folder);
-    std::vector<FolderWalk::Entry> inner;
     for (const auto& entry : entries) {
         const std::wstring path = PathUtil::Combine(folder, entry.Name);
-        if (!entry.IsFolder()) {
-            if (IsProgramsFile(path, entry.Name, referred)) ownFiles.push_back(path);
-            else if (IsOtherProgramsFile(path, entry.Name, referred)) alone = false;
-            continue;
-        }
-        // Another program kept in a folder of its own in there: its executables tell.
-        if (entry.IsLink() || !FolderWalk::List(path, inner)) continue;
-        for (const auto& file : inner) {
-            if (!file.IsFolder() && IsOtherProgramsFile(PathUtil::Combine(path, file.Name), file.Name, referred))
-                alone = false;
+        if (entry.IsFolder()) {
+            if (!entry.IsLink() && OtherProgramIn(path, files, kFolderLevelsSearched)) alone = false;
+        } else if (files.Own(path, entry.Name)) {
+            ownFiles.push_back(path);
+        } else if (files.Others(path, entry.Name)) {
+            alone = false;
         }
     }
     return alone;
-}
-
-bool LeftoverScanner::IsProgramsFile(const std::wstring& path, std::wstring_view fileName,
-                                     const std::vector<std::wstring>& referred) const {
-    return Holds(referred, path) || LeftoverMatch::Carries(Stem(fileName), programWords_);
-}
-
-// An executable that the registration does not start and that is named, neither after the
-// program nor by generic words ("launcher.exe", "update.exe") nor as an uninstaller, after
-// something else.
-bool LeftoverScanner::IsOtherProgramsFile(const std::wstring& path, std::wstring_view fileName,
-                                          const std::vector<std::wstring>& referred) const {
-    if (!IsExecutable(fileName) || IsProgramsFile(path, fileName, referred)) return false;
-    return !PathUtil::Key(fileName).starts_with(L"unins") && !LeftoverMatch::DistinctWords(Stem(fileName)).empty();
 }
 
 }  // namespace Vantorel::Core
