@@ -6,6 +6,7 @@
 #include "core/support/Unicode.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Vantorel::Core {
 namespace {
@@ -67,6 +68,53 @@ bool EndsFolder(std::wstring_view text, size_t end) {
     }
 }
 
+// Words that join the words of a name without naming anything themselves.
+const KeySet& JoiningWords() {
+    static const KeySet words{L"the",  L"and",  L"for",  L"of",          L"with",    L"inc",   L"llc",
+                              L"ltd",  L"corp", L"gmbh", L"corporation", L"company", L"x64",   L"x86",
+                              L"win32", L"win64", L"amd64", L"arm64",    L"bit"};
+    return words;
+}
+
+bool IsWordCharacter(wchar_t c) { return Unicode::IsLetter(static_cast<char32_t>(c)) || IsDigit(c); }
+bool IsLowerLetter(wchar_t c) {
+    const auto cp = static_cast<char32_t>(c);
+    return Unicode::IsLetter(cp) && Unicode::SimpleUpper(cp) != cp;
+}
+bool IsUpperLetter(wchar_t c) {
+    const auto cp = static_cast<char32_t>(c);
+    return Unicode::IsLetter(cp) && Unicode::SimpleLower(cp) != cp;
+}
+
+// The name keys of a name's runs of letters and digits, each followed by its camel-case and
+// letter-digit parts when it has more than one ("FooViewer2": fooviewer2, foo, viewer, 2).
+std::vector<std::wstring> WordKeys(std::wstring_view name) {
+    std::vector<std::wstring> words;
+    for (size_t begin = 0; begin < name.size();) {
+        if (!IsWordCharacter(name[begin])) {
+            ++begin;
+            continue;
+        }
+        size_t end = begin;
+        while (end < name.size() && IsWordCharacter(name[end])) ++end;
+        const std::wstring_view run = name.substr(begin, end - begin);
+        words.push_back(PathUtil::Key(run));
+        for (size_t start = 0, at = 1; at <= run.size(); ++at) {
+            const bool cut = at == run.size() || (IsLowerLetter(run[at - 1]) && IsUpperLetter(run[at])) ||
+                             IsDigit(run[at - 1]) != IsDigit(run[at]);
+            if (!cut) continue;
+            if (start > 0 || at < run.size()) words.push_back(PathUtil::Key(run.substr(start, at - start)));
+            start = at;
+        }
+        begin = end;
+    }
+    return words;
+}
+
+bool HasLetter(std::wstring_view key) {
+    return std::any_of(key.begin(), key.end(), [](wchar_t c) { return !IsDigit(c); });
+}
+
 std::vector<std::wstring> Upper(const std::vector<std::wstring>& texts) {
     std::vector<std::wstring> out;
     out.reserve(texts.size());
@@ -101,6 +149,93 @@ const KeySet& LeftoverMatch::GenericVendors() {
                               L"user", L"public", L"default", L"temp", L"packages", L"local", L"roaming",
                               L"locallow", L"the", L"inc", L"llc", L"ltd"};
     return words;
+}
+
+const KeySet& LeftoverMatch::GenericWords() {
+    static const KeySet words{
+        // what a program is
+        L"app", L"apps", L"application", L"applications", L"program", L"programs", L"software", L"tool", L"tools",
+        L"toolkit", L"toolbox", L"toolset", L"utility", L"utilities", L"suite", L"system", L"platform",
+        L"framework", L"runtime", L"library", L"component", L"components", L"module", L"modules", L"plugin",
+        L"plugins", L"addon", L"addons", L"extension", L"extensions", L"package", L"packages", L"pack", L"bundle",
+        L"kit", L"driver", L"drivers", L"service", L"services", L"agent", L"daemon", L"host", L"helper", L"client",
+        L"server", L"core", L"engine", L"console", L"shell", L"terminal", L"office",
+        // what it starts, keeps or links
+        L"launcher", L"launch", L"loader", L"starter", L"setup", L"install", L"installer", L"uninstall",
+        L"uninstaller", L"update", L"updates", L"updater", L"upgrade", L"patcher", L"manager", L"center",
+        L"centre", L"hub", L"portal", L"dashboard", L"panel", L"control", L"controller", L"monitor", L"notifier",
+        L"tray", L"toolbar", L"assistant", L"wizard", L"companion", L"connect", L"connector", L"bridge", L"sync",
+        L"backup", L"restore", L"recovery", L"repair", L"cleaner", L"optimizer", L"optimiser", L"booster",
+        L"tweaker", L"security", L"protection", L"antivirus", L"firewall", L"guard", L"shield", L"defender",
+        L"vpn", L"proxy",
+        // what it does to what
+        L"viewer", L"editor", L"reader", L"writer", L"player", L"recorder", L"converter", L"downloader",
+        L"uploader", L"capture", L"scanner", L"explorer", L"browser", L"designer", L"creator", L"maker",
+        L"builder", L"generator", L"studio", L"workshop", L"workspace", L"media", L"music", L"video", L"audio",
+        L"sound", L"photo", L"photos", L"image", L"images", L"picture", L"pictures", L"camera", L"screen",
+        L"display", L"print", L"printer", L"keyboard", L"mouse", L"touchpad", L"bluetooth", L"wireless", L"wifi",
+        L"mail", L"email", L"chat", L"messenger", L"notes", L"calendar", L"game", L"games", L"internet", L"web",
+        L"online", L"cloud", L"remote", L"network", L"mobile", L"desktop", L"portable",
+        // where it keeps things
+        L"common", L"shared", L"data", L"file", L"files", L"user", L"users", L"cache", L"temp", L"config",
+        L"configuration", L"settings", L"preferences", L"options", L"default", L"local", L"public", L"bin",
+        L"lib", L"documents", L"downloads", L"windows",
+        // editions
+        L"free", L"pro", L"plus", L"lite", L"home", L"professional", L"personal", L"premium", L"ultimate",
+        L"standard", L"enterprise", L"business", L"express", L"deluxe", L"basic", L"edition", L"beta",
+        L"preview", L"trial"};
+    return words;
+}
+
+bool LeftoverMatch::IsGenericKey(std::wstring_view key) {
+    if (key.empty()) return false;
+    // How far the key can be cut into known words: 1 through joining words and numbers alone,
+    // 2 once a generic word is among them.
+    std::vector<uint8_t> reached(key.size() + 1, 0);
+    reached[0] = 1;
+    const KeySet& generic = GenericWords();
+    const KeySet& joining = JoiningWords();
+    constexpr size_t kLongestWord = 16;
+    for (size_t at = 0; at < key.size(); ++at) {
+        const uint8_t here = reached[at];
+        if (here == 0) continue;
+        if (IsDigit(key[at])) {
+            size_t end = at;
+            while (end < key.size() && IsDigit(key[end])) ++end;
+            reached[end] = std::max(reached[end], here);
+            continue;
+        }
+        for (size_t length = 2; length <= kLongestWord && at + length <= key.size(); ++length) {
+            const std::wstring word(key.substr(at, length));
+            if (generic.contains(word)) reached[at + length] = 2;
+            else if (joining.contains(word)) reached[at + length] = std::max(reached[at + length], here);
+        }
+    }
+    return reached[key.size()] == 2;
+}
+
+std::vector<std::wstring> LeftoverMatch::DistinctWords(std::wstring_view name) {
+    std::vector<std::wstring> distinct;
+    for (auto& word : WordKeys(CleanName(name))) {
+        if (word.size() < 3 || !HasLetter(word) || JoiningWords().contains(word) || IsGenericKey(word) ||
+            std::find(distinct.begin(), distinct.end(), word) != distinct.end())
+            continue;
+        distinct.push_back(std::move(word));
+    }
+    return distinct;
+}
+
+bool LeftoverMatch::Carries(std::wstring_view name, const std::vector<std::wstring>& words) {
+    const std::wstring key = PathUtil::Key(name);
+    if (key.empty()) return false;
+    std::vector<std::wstring> own;
+    return std::any_of(words.begin(), words.end(), [&](const std::wstring& word) {
+        if (word.size() >= 4) return key.find(word) != std::wstring::npos;
+        // A short word only as a word of its own: "Git" is no part of "Digital".
+        if (key.starts_with(word)) return true;
+        if (own.empty()) own = WordKeys(name);
+        return std::find(own.begin(), own.end(), word) != own.end();
+    });
 }
 
 std::wstring LeftoverMatch::CleanName(std::wstring_view name) {

@@ -35,6 +35,20 @@ public:
     // The vendor key of a publisher ("Acme Software Inc." → "acme"); empty for none.
     [[nodiscard]] static std::wstring PublisherKey(std::wstring_view publisher);
     [[nodiscard]] static bool IsVendorFolderName(std::wstring_view key);
+    // Words that name a kind of program rather than one program ("launcher", "manager",
+    // "tools"): many vendors' programs and folders are called by them.
+    [[nodiscard]] static const KeySet& GenericWords();
+    // Whether a name key is made of generic words alone, with digits and joining words between
+    // them ("launcher", "gamelauncher2", "launcherforwindows"): a folder or key of that name
+    // may be any vendor's, so the name alone never shows that it is the program's.
+    [[nodiscard]] static bool IsGenericKey(std::wstring_view key);
+    // The name keys of the words that tell a program apart: each run of letters and digits of
+    // its name, and the parts of a run written in camel case ("FooViewer": fooviewer, foo,
+    // viewer), without generic words, numbers and words shorter than three characters.
+    [[nodiscard]] static std::vector<std::wstring> DistinctWords(std::wstring_view name);
+    // Whether a name (a folder's, a file's) carries one of those words: a word of four or more
+    // characters anywhere in its name key, a shorter one as one of its own words or at its start.
+    [[nodiscard]] static bool Carries(std::wstring_view name, const std::vector<std::wstring>& words);
     // Whether a folder or key named `child`, lying in one named `parent`, is named after a
     // program whose name keys are `names`: by its own name, or by its name joined to its
     // parent's ("Fabrikam\Sync" holds Fabrikam Sync's data).

@@ -73,6 +73,7 @@ std::vector<Leftover> LeftoverScanner::Scan(const std::vector<ScanTarget>& targe
     otherNames_.clear();
     longSpellings_.clear();
     otherVendors_.clear();
+    otherFamilies_.clear();
     otherLocations_.clear();
     otherInstallations_.clear();
     CollectOthers(targets, others);
@@ -125,7 +126,9 @@ void LeftoverScanner::CollectOthers(const std::vector<ScanTarget>& targets, cons
         for (const auto& dir : dirs) {
             const auto parent = ProgramInventory::SafeDirName(dir);
             const std::wstring maker = parent ? PathUtil::Key(LeftoverMatch::Leaf(*parent)) : std::wstring();
-            if (LeftoverMatch::IsVendorFolderName(maker)) otherVendors_.insert(maker);
+            if (!LeftoverMatch::IsVendorFolderName(maker)) continue;
+            otherVendors_.insert(maker);
+            otherFamilies_.insert(maker);
         }
         otherLocations_.push_back(other->Location);
     }
@@ -134,19 +137,12 @@ void LeftoverScanner::CollectOthers(const std::vector<ScanTarget>& targets, cons
 void LeftoverScanner::Prepare(const ScanTarget& target) {
     current_ = &target;
     clsids_.clear();
-    ownDirs_.clear();
-    sharedDirs_.clear();
+    const ProgramEntry* entry = target.Entry.get();
+    ownerSid_ = entry && entry->Scope == ProgramScope::User ? Text::ToUpper(entry->UserSid) : std::wstring();
+    machineTarget_ = entry && entry->Scope != ProgramScope::User;
 
     std::vector<std::wstring> dirs;
-    for (const auto& dir : target.InstallDirs) {
-        auto normal = PathUtil::Normalize(dir);
-        if (normal) normal = PathUtil::LongForm(*normal);
-        if (!normal || std::find(dirs.begin(), dirs.end(), *normal) != dirs.end()) continue;
-        // A folder the guard protects (Program Files itself, a profile) is never a program's root.
-        if (Safety::CheckPath(*normal)) continue;
-        (BelongsToOther(*normal) ? sharedDirs_ : ownDirs_).push_back(*normal);
-        dirs.push_back(std::move(*normal));
-    }
+    SortInstallDirs(target, dirs);
     std::vector<std::wstring> markers;
     for (const auto& marker : target.PathMarkers) {
         // A fragment without three letters or digits ("\", "a") would be found in every path.
@@ -207,6 +203,7 @@ void LeftoverScanner::ScanOne(const ScanTarget& target) {
     for (const auto& shared : sharedDirs_)
         AppLog::Write(L"Skip install folder shared with another program: " + Text::OneLine(shared));
     for (const auto& dir : ownDirs_) AddInstallDir(dir);
+    for (const auto& dir : mixedDirs_) AddFolder(dir, LeftoverReason::InstallFolder, false);
     AddKnownFolders();
 
     Report(L" \u2022 folders");
@@ -244,6 +241,9 @@ void LeftoverScanner::Report(std::wstring_view suffix) const {
 }
 
 void LeftoverScanner::Add(Leftover item) {
+    // A user's own installation left nothing in another user's profile or hive: what is named
+    // like it there is that user's (their own copy, hive loaded or not).
+    if (InAnotherUsersPlace(item)) return;
     item.Program = current_->Name;
     const std::wstring identity = item.Identity();
     if (const auto it = foundIndex_.find(identity); it != foundIndex_.end()) {
@@ -308,6 +308,30 @@ bool LeftoverScanner::BelongsToOther(std::wstring_view path) const {
     return std::any_of(otherDirs_.begin(), otherDirs_.end(), [&](const std::wstring& other) {
         return PathUtil::IsSameOrUnder(path, other) || PathUtil::IsSameOrUnder(other, path);
     });
+}
+
+bool LeftoverScanner::InAnotherUsersPlace(const Leftover& item) {
+    if (ownerSid_.empty()) return false;
+    if (item.IsRegistry()) {
+        if (item.Key.Hive != RegHive::Users) return false;
+        // HKU\<SID>\... and HKU\<SID>_Classes\...
+        std::wstring_view sid = std::wstring_view(item.Key.Path).substr(0, item.Key.Path.find(L'\\'));
+        if (Text::IEndsWith(sid, L"_Classes")) sid.remove_suffix(8);
+        return !Text::IEquals(sid, ownerSid_);
+    }
+    if (item.Kind != LeftoverKind::Folder && item.Kind != LeftoverKind::File) return false;
+    // The innermost profile the path lies in is whose it is.
+    const ProfileRecord* in = nullptr;
+    for (const auto& profile : sources_.Profiles()) {
+        if (PathUtil::IsSameOrUnder(item.Path, profile.Folder) && (!in || profile.Folder.size() > in->Folder.size()))
+            in = &profile;
+    }
+    return in && in->UserSid != ownerSid_;
+}
+
+std::optional<bool> LeftoverScanner::UsersRecordIsTargets(const std::wstring& sid, bool staying) const {
+    if (staying || (!ownerSid_.empty() && !Text::IEquals(sid, ownerSid_))) return std::nullopt;
+    return !machineTarget_;
 }
 
 bool LeftoverScanner::IsUserData(std::wstring_view path) const {

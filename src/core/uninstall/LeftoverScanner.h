@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <unordered_map>
@@ -64,8 +65,22 @@ private:
     void AddFile(const std::wstring& path, const wchar_t* reason, bool certain, bool allowDrivers);
     void AddPath(LeftoverKind kind, const std::wstring& path, const wchar_t* reason, bool certain, bool allowDrivers);
     [[nodiscard]] bool BelongsToOther(std::wstring_view path) const;
+    // A place of a user other than the one whose own installation the target is.
+    [[nodiscard]] bool InAnotherUsersPlace(const Leftover& item);
+    // Whether a record in a user's places is the target's: none when the user keeps an
+    // installation of the product (`staying`) or is not the target's user; not surely when the
+    // target is the machine's; surely otherwise.
+    [[nodiscard]] std::optional<bool> UsersRecordIsTargets(const std::wstring& sid, bool staying) const;
     [[nodiscard]] bool IsUserData(std::wstring_view path) const;
     [[nodiscard]] bool PathHit(std::wstring_view text) const;
+
+    // ---- whose an install folder is (LeftoverScannerInstallDirs.cpp) ----
+    void SortInstallDirs(const ScanTarget& target, std::vector<std::wstring>& pathsOfProgram);
+    // Whether an install folder is the program's alone: its name carries the program's, or
+    // nothing in it is plainly another program's. `ownFiles` gets the program's own files
+    // directly in it (those `referred` to by its registration or named after it).
+    [[nodiscard]] bool IsProgramsAlone(const std::wstring& folder, const std::vector<std::wstring>& referred,
+                                       std::vector<std::wstring>& ownFiles) const;
 
     // ---- the Safe-mode areas (LeftoverScannerNamed.cpp) ----
     void AddInstallDir(const std::wstring& folder);
@@ -75,8 +90,10 @@ private:
     void ScanNamedKeys(const KeyRoot& root);
     // The name test for the folders and keys of one user (empty: the machine's).
     [[nodiscard]] const LeftoverMatch& NamesIn(const std::wstring& userSid);
-    void AddNamedFolder(const std::wstring& folder, int score);
-    void AddNamedKey(const RegLoc& key, int score);
+    // `byNameAlone`: nothing but the name tells that it is the program's (not a folder of its
+    // own maker's): then a generic name is never ticked.
+    void AddNamedFolder(const std::wstring& folder, int score, bool byNameAlone);
+    void AddNamedKey(const RegLoc& key, int score, bool byNameAlone);
     void ScanMsi(const std::wstring& code);
     [[nodiscard]] bool OthersKeepDataUnder(const std::wstring& folder) const;
     [[nodiscard]] bool OthersKeepDataUnder(const RegLoc& key) const;
@@ -112,6 +129,15 @@ private:
     // Install folders that are the program's alone, and those that hold or lie in another
     // program's folder: those are never listed, and what lies in the other's part is not claimed.
     std::vector<std::wstring> ownDirs_, sharedDirs_;
+    // Install folders not named after the program that hold what is plainly another program's
+    // (its executables, its data): listed unticked, and only the program's own files in them
+    // count as the program's.
+    std::vector<std::wstring> mixedDirs_;
+    std::vector<std::wstring> programWords_;  // the words that tell the target apart (DistinctWords)
+    // The user whose own installation the target is (upper case); empty for the machine's and
+    // for a target without a registration.
+    std::wstring ownerSid_;
+    bool machineTarget_ = false;
 
     // The other installed programs, for the whole run.
     std::vector<std::wstring> otherDirs_;
@@ -122,6 +148,10 @@ private:
     std::unordered_map<std::wstring, KeySet> userOtherKeys_;  // by the user's SID, upper case
     KeySet otherNames_;  // their strong and weak keys: what their own data may be named
     KeySet otherVendors_;
+    // Name keys of the folders that a staying program's install folder lies in: a folder of that
+    // name elsewhere is its family's too, and what in it is not named after the removed program
+    // may be that program's.
+    KeySet otherFamilies_;
     std::vector<RegLoc> otherLocations_;
     // Product code → the installations of it that stay: "" for the machine, else the user's SID.
     std::unordered_map<std::wstring, ISet, Text::IHasher, Text::IEqual> otherInstallations_;

@@ -62,11 +62,14 @@ void LeftoverScanner::AddKnownFolders() {
 }
 
 // Another program's data below a folder taken whole: a subfolder, one or two levels down,
-// named after another installed program (its install folder inside is refused outright).
+// named after another installed program (its install folder inside is refused outright), or,
+// in a folder named like a staying program's family, any subfolder not named after the program.
 bool LeftoverScanner::OthersKeepDataUnder(const std::wstring& folder) const {
     const std::wstring_view name = LeftoverMatch::Leaf(folder);
+    const bool family = otherFamilies_.contains(PathUtil::Key(name));
     for (const auto& child : FolderWalk::Subfolders(folder)) {
         const std::wstring_view childName = LeftoverMatch::Leaf(child);
+        if (family && match_.NameMatch(childName) == 0) return true;
         if (LeftoverMatch::NamedAfterOneOf(otherNames_, name, childName)) return true;
         for (const auto& grandchild : FolderWalk::Subfolders(child))
             if (LeftoverMatch::NamedAfterOneOf(otherNames_, childName, LeftoverMatch::Leaf(grandchild))) return true;
@@ -79,7 +82,9 @@ bool LeftoverScanner::OthersKeepDataUnder(const RegLoc& key) const {
                     [&](const RegLoc& other) { return other.IsSameOrUnder(key); }))
         return true;
     const std::wstring name = key.Leaf();
+    const bool family = otherFamilies_.contains(PathUtil::Key(name));
     for (const auto& child : Reg::SubKeys(key)) {
+        if (family && match_.NameMatch(child) == 0) return true;
         if (LeftoverMatch::NamedAfterOneOf(otherNames_, name, child)) return true;
         for (const auto& grandchild : Reg::SubKeys(key.Child(child)))
             if (LeftoverMatch::NamedAfterOneOf(otherNames_, child, grandchild)) return true;
@@ -105,15 +110,18 @@ const LeftoverMatch& LeftoverScanner::NamesIn(const std::wstring& userSid) {
     return names;
 }
 
-// Named after the program, yet never ticked where a staying program keeps its data inside.
-void LeftoverScanner::AddNamedFolder(const std::wstring& folder, int score) {
+// Named after the program, yet never ticked where a staying program keeps its data inside, nor
+// on its name alone when that name is a generic word that many vendors' programs use.
+void LeftoverScanner::AddNamedFolder(const std::wstring& folder, int score, bool byNameAlone) {
+    const bool generic = byNameAlone && LeftoverMatch::IsGenericKey(PathUtil::Key(LeftoverMatch::Leaf(folder)));
     AddFolder(folder, score == 2 ? LeftoverReason::FolderNamed : LeftoverReason::FolderSimilar,
-              score == 2 && !OthersKeepDataUnder(folder));
+              score == 2 && !generic && !OthersKeepDataUnder(folder));
 }
 
-void LeftoverScanner::AddNamedKey(const RegLoc& key, int score) {
+void LeftoverScanner::AddNamedKey(const RegLoc& key, int score, bool byNameAlone) {
+    const bool generic = byNameAlone && LeftoverMatch::IsGenericKey(PathUtil::Key(key.Leaf()));
     AddKey(key, score == 2 ? LeftoverReason::KeyNamed : LeftoverReason::KeySimilar,
-           score == 2 && !OthersKeepDataUnder(key));
+           score == 2 && !generic && !OthersKeepDataUnder(key));
 }
 
 void LeftoverScanner::ScanNamedFolders(const FolderRoot& root) {
@@ -123,11 +131,10 @@ void LeftoverScanner::ScanNamedFolders(const FolderRoot& root) {
         ThrowIfStopped(token_);
         const std::wstring path = PathUtil::Combine(root.Path, name);
         const std::wstring vendor = PathUtil::Key(name);
-        // A name that is also a staying program's maker's names that maker's folder, which is
-        // searched inside like any vendor folder.
         const int score = names.NameMatch(name);
-        if (score > 0 && !otherVendors_.contains(vendor)) {
-            AddNamedFolder(path, score);
+        const bool stayingMakers = otherVendors_.contains(vendor);
+        if (score > 0 && !stayingMakers) {
+            AddNamedFolder(path, score, true);
             continue;
         }
         if (score == 0 && !match_.Vendors.contains(vendor)) continue;
@@ -136,17 +143,26 @@ void LeftoverScanner::ScanNamedFolders(const FolderRoot& root) {
         bool holdsOther = !listed;
         std::vector<Scored> matches;
         for (const auto& entry : entries) {
-            const int score = entry.IsFolder() && !entry.IsLink() ? names.NameMatch(entry.Name) : 0;
-            if (score > 0) matches.push_back({entry.Name, score});
+            const int subScore = entry.IsFolder() && !entry.IsLink() ? names.NameMatch(entry.Name) : 0;
+            if (subScore > 0) matches.push_back({entry.Name, subScore});
             else holdsOther = true;
+        }
+        // The program's own name that is also a staying program's maker's: a maker's folder
+        // when the program's part lies in it under its name, else the program's own folder.
+        if (score > 0 && matches.empty()) {
+            AddNamedFolder(path, score, true);
+            continue;
         }
         // Claimed whole only when nothing else lies inside, no other installed program's
         // folder is in it and no other installed program has the same vendor.
-        if (!matches.empty() && !holdsOther && !BelongsToOther(path) && !otherVendors_.contains(vendor)) {
+        if (!matches.empty() && !holdsOther && !BelongsToOther(path) && !stayingMakers) {
             AddFolder(path, LeftoverReason::VendorFolderOnly, AllStrong(matches) && !OthersKeepDataUnder(path));
             continue;
         }
-        for (const auto& match : matches) AddNamedFolder(PathUtil::Combine(path, match.Name), match.Score);
+        // A maker's folder tells whose a part is, unless staying programs share that maker or its
+        // name is a generic word itself ("Games").
+        const bool byNameAlone = stayingMakers || LeftoverMatch::IsGenericKey(vendor);
+        for (const auto& match : matches) AddNamedFolder(PathUtil::Combine(path, match.Name), match.Score, byNameAlone);
     }
 }
 
@@ -158,8 +174,9 @@ void LeftoverScanner::ScanNamedKeys(const KeyRoot& root) {
         const RegLoc child = root.Location.Child(name);
         const std::wstring vendor = PathUtil::Key(name);
         const int score = names.NameMatch(name);
-        if (score > 0 && !otherVendors_.contains(vendor)) {
-            AddNamedKey(child, score);
+        const bool stayingMakers = otherVendors_.contains(vendor);
+        if (score > 0 && !stayingMakers) {
+            AddNamedKey(child, score, true);
             continue;
         }
         if (score == 0 && !match_.Vendors.contains(vendor)) continue;
@@ -174,14 +191,19 @@ void LeftoverScanner::ScanNamedKeys(const KeyRoot& root) {
         bool holdsOther = valueCount > 0 || subKeys.size() != subKeyCount;
         std::vector<Scored> matches;
         for (const auto& sub : subKeys) {
-            if (const int score = names.NameMatch(sub); score > 0) matches.push_back({sub, score});
+            if (const int subScore = names.NameMatch(sub); subScore > 0) matches.push_back({sub, subScore});
             else holdsOther = true;
         }
-        if (!matches.empty() && !holdsOther && !otherVendors_.contains(vendor)) {
+        if (score > 0 && matches.empty()) {
+            AddNamedKey(child, score, true);
+            continue;
+        }
+        if (!matches.empty() && !holdsOther && !stayingMakers) {
             AddKey(child, LeftoverReason::VendorKeyOnly, AllStrong(matches) && !OthersKeepDataUnder(child));
             continue;
         }
-        for (const auto& match : matches) AddNamedKey(child.Child(match.Name), match.Score);
+        const bool byNameAlone = stayingMakers || LeftoverMatch::IsGenericKey(vendor);
+        for (const auto& match : matches) AddNamedKey(child.Child(match.Name), match.Score, byNameAlone);
     }
 }
 
@@ -191,57 +213,64 @@ void LeftoverScanner::ScanMsi(const std::wstring& text) {
     const std::wstring& g = code->Code;
     const std::wstring& p = code->Packed;
     // Records of an installation of the same product that stays (the machine's or another
-    // user's) belong to it, not to the target.
+    // user's) belong to it, not to the target; and a user's records belong to that user's own
+    // installation, never to another user's.
     static const ISet none;
     const auto staying = otherInstallations_.find(g);
     const ISet& stays = staying == otherInstallations_.end() ? none : staying->second;
     const bool machine = !stays.contains(kMachineInstallation);
-    auto user = [&](const std::wstring& sid) { return !stays.contains(Text::ToUpper(sid)); };
-    auto addExisting = [&](const RegLoc& key, const wchar_t* reason) {
-        if (key.Exists()) AddKey(key, reason, true);
+    auto user = [&](const std::wstring& sid) { return UsersRecordIsTargets(sid, stays.contains(Text::ToUpper(sid))); };
+    auto addExisting = [&](const RegLoc& key, const wchar_t* reason, bool certain) {
+        if (key.Exists()) AddKey(key, reason, certain);
     };
     const auto& sids = sources_.UserSids();
 
     for (const wchar_t* view : {L"SOFTWARE\\Microsoft", L"SOFTWARE\\WOW6432Node\\Microsoft"}) {
         const std::wstring uninstall = std::wstring(view) + L"\\Windows\\CurrentVersion\\Uninstall\\" + g;
-        if (machine) addExisting(RegLoc(RegHive::LocalMachine, uninstall), LeftoverReason::UninstallEntry);
+        if (machine) addExisting(RegLoc(RegHive::LocalMachine, uninstall), LeftoverReason::UninstallEntry, true);
         for (const auto& sid : sids)
-            if (user(sid)) addExisting(RegLoc(RegHive::Users, sid + L"\\" + uninstall), LeftoverReason::UninstallEntry);
+            if (const auto certain = user(sid))
+                addExisting(RegLoc(RegHive::Users, sid + L"\\" + uninstall), LeftoverReason::UninstallEntry, *certain);
     }
     if (machine) {
         addExisting(RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Classes\\Installer\\Products\\" + p),
-                    LeftoverReason::InstallerRegistration);
+                    LeftoverReason::InstallerRegistration, true);
         addExisting(RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Classes\\Installer\\Features\\" + p),
-                    LeftoverReason::InstallerRegistration);
+                    LeftoverReason::InstallerRegistration, true);
     }
     for (const wchar_t* view : {L"SOFTWARE\\Microsoft", L"SOFTWARE\\WOW6432Node\\Microsoft"}) {
         const RegLoc userData(RegHive::LocalMachine, std::wstring(view) + L"\\Windows\\CurrentVersion\\Installer\\UserData");
         for (const auto& sid : Reg::SubKeys(userData)) {
-            if (Text::IEquals(sid, kMachineSid) ? machine : user(sid))
-                addExisting(userData.Child(sid + L"\\Products\\" + p), LeftoverReason::InstallerRegistration);
+            const auto certain = Text::IEquals(sid, kMachineSid) ? (machine ? std::optional(true) : std::nullopt) : user(sid);
+            if (certain)
+                addExisting(userData.Child(sid + L"\\Products\\" + p), LeftoverReason::InstallerRegistration, *certain);
         }
     }
     for (const auto& sid : sids) {
-        if (!user(sid)) continue;
+        const auto certain = user(sid);
+        if (!certain) continue;
         addExisting(RegLoc(RegHive::Users, sid + L"\\Software\\Microsoft\\Installer\\Products\\" + p),
-                    LeftoverReason::InstallerRegistrationUser);
+                    LeftoverReason::InstallerRegistrationUser, *certain);
         addExisting(RegLoc(RegHive::Users, sid + L"\\Software\\Microsoft\\Installer\\Features\\" + p),
-                    LeftoverReason::InstallerRegistrationUser);
+                    LeftoverReason::InstallerRegistrationUser, *certain);
     }
 
-    std::vector<RegLoc> upgradeRoots;
+    std::vector<std::pair<RegLoc, bool>> upgradeRoots;  // and whether what is found there is certain
     if (machine) {
-        upgradeRoots.emplace_back(RegHive::LocalMachine, L"SOFTWARE\\Classes\\Installer\\UpgradeCodes");
-        upgradeRoots.emplace_back(RegHive::LocalMachine, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\UpgradeCodes");
+        upgradeRoots.emplace_back(RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Classes\\Installer\\UpgradeCodes"), true);
+        upgradeRoots.emplace_back(
+            RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\UpgradeCodes"), true);
     }
     for (const auto& sid : sids)
-        if (user(sid)) upgradeRoots.emplace_back(RegHive::Users, sid + L"\\Software\\Microsoft\\Installer\\UpgradeCodes");
-    for (const auto& root : upgradeRoots) {
+        if (const auto certain = user(sid))
+            upgradeRoots.emplace_back(RegLoc(RegHive::Users, sid + L"\\Software\\Microsoft\\Installer\\UpgradeCodes"),
+                                      *certain);
+    for (const auto& [root, certain] : upgradeRoots) {
         for (const auto& upgrade : Reg::SubKeys(root)) {
             const RegLoc key = root.Child(upgrade);
             // The upgrade-code key stays: other products of the family may be listed in it.
             for (const auto& name : Reg::ValueNames(key))
-                if (Text::IEquals(name, p)) AddValue(key, name, LeftoverReason::InstallerUpgradeCode, true);
+                if (Text::IEquals(name, p)) AddValue(key, name, LeftoverReason::InstallerUpgradeCode, certain);
         }
     }
 }

@@ -63,7 +63,8 @@ void LeftoverScanner::ScanTasks() {
         item.TaskPath = task.TaskPath;
         item.Path = task.File;
         item.Reason = LeftoverReason::ScheduledTask;
-        item.Certain = true;
+        // A task found by a generic name alone ("Updater") may be any vendor's.
+        item.Certain = hit || !LeftoverMatch::IsGenericKey(PathUtil::Key(task.FileName));
         Add(std::move(item));
     }
 }

@@ -29,6 +29,12 @@ struct KeyRoot {
     std::wstring UserSid;  // the hive's user; empty for the machine's roots
 };
 
+// A user's profile folder and its owner's SID (upper case).
+struct ProfileRecord {
+    std::wstring Folder;
+    std::wstring UserSid;
+};
+
 struct ShortcutRecord {
     std::wstring Path;
     std::vector<std::wstring> Programs;  // the files it starts
@@ -92,6 +98,9 @@ public:
 
     // Loaded user SIDs, read once for the run.
     const std::vector<std::wstring>& UserSids();
+    // Every user's profile, loaded hive or not; the running account's is its own even where
+    // the profile list does not name it.
+    const std::vector<ProfileRecord>& Profiles();
     // Folders whose subfolders are matched by name (the profiles' Documents only in Advanced mode).
     const std::vector<FolderRoot>& FolderRoots();
     // Software roots with the users' roots, with their subkey names.
@@ -121,6 +130,7 @@ private:
     ScanMode mode_;
     std::stop_token token_;
     std::optional<std::vector<std::wstring>> sids_;
+    std::optional<std::vector<ProfileRecord>> profiles_;
     std::optional<std::vector<FolderRoot>> folderRoots_;
     std::optional<std::vector<KeyRoot>> softwareRoots_;
     std::optional<std::vector<ShortcutRecord>> shortcuts_;

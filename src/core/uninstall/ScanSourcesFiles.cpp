@@ -35,12 +35,19 @@ private:
     std::vector<Folder> folders_;
 };
 
-// The owner of a profile: the running account's when the profile list does not name it.
-std::wstring OwnerOf(const UserProfile& profile) {
-    return Text::ToUpper(profile.Sid ? *profile.Sid : Reg::CurrentSid().value_or(L""));
-}
-
 }  // namespace
+
+const std::vector<ProfileRecord>& ScanSources::Profiles() {
+    if (profiles_) return *profiles_;
+    std::vector<ProfileRecord> profiles;
+    for (auto& profile : PathUtil::UserProfiles()) {
+        // The owner of a profile: the running account's when the profile list does not name it.
+        std::wstring owner = Text::ToUpper(profile.Sid ? *profile.Sid : Reg::CurrentSid().value_or(L""));
+        profiles.push_back({std::move(profile.Folder), std::move(owner)});
+    }
+    profiles_ = std::move(profiles);
+    return *profiles_;
+}
 
 const std::vector<FolderRoot>& ScanSources::FolderRoots() {
     if (folderRoots_) return *folderRoots_;
@@ -51,12 +58,11 @@ const std::vector<FolderRoot>& ScanSources::FolderRoots() {
     if (const auto& common32 = PathUtil::CommonProgramFilesX86()) list.Add(*common32);
     list.Add(PathUtil::ProgramData());
     list.Add(PathUtil::Combine(PathUtil::ProgramData(), L"Microsoft\\Windows\\Start Menu\\Programs"));
-    for (const auto& profile : PathUtil::UserProfiles()) {
-        const std::wstring owner = OwnerOf(profile);
+    for (const auto& profile : Profiles()) {
         for (const wchar_t* sub : {L"AppData\\Roaming", L"AppData\\Local", L"AppData\\LocalLow", L"AppData\\Local\\Programs",
                                    L"AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"})
-            list.Add(PathUtil::Combine(profile.Folder, sub), owner);
-        if (mode_ == ScanMode::Advanced) list.Add(PathUtil::Combine(profile.Folder, L"Documents"), owner);
+            list.Add(PathUtil::Combine(profile.Folder, sub), profile.UserSid);
+        if (mode_ == ScanMode::Advanced) list.Add(PathUtil::Combine(profile.Folder, L"Documents"), profile.UserSid);
     }
     std::vector<FolderRoot> roots;
     for (const auto& folder : list.Folders()) {
@@ -78,7 +84,7 @@ const std::vector<ShortcutRecord>& ScanSources::Shortcuts() {
     FolderList list;
     list.Add(PathUtil::Combine(PathUtil::ProgramData(), L"Microsoft\\Windows\\Start Menu"));
     list.Add(PathUtil::UserFolders().PublicDesktop);
-    for (const auto& profile : PathUtil::UserProfiles()) {
+    for (const auto& profile : Profiles()) {
         for (const wchar_t* sub : {L"Desktop", L"AppData\\Roaming\\Microsoft\\Windows\\Start Menu",
                                    L"AppData\\Roaming\\Microsoft\\Internet Explorer\\Quick Launch"})
             list.Add(PathUtil::Combine(profile.Folder, sub));

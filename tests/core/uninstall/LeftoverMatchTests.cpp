@@ -1,5 +1,6 @@
 #include "core/uninstall/LeftoverMatch.h"
 
+#include "core/base/PathUtil.h"
 #include "core/support/Text.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,86 @@ TEST(LeftoverNameKeys, NamedAfterAStayingProgramTable) {
     for (const auto& c : cases)
         EXPECT_EQ(LeftoverMatch::NamedAfterOneOf(names, c.parent, c.child), c.named)
             << Text::ToUtf8(std::wstring(c.parent) + L"\\" + c.child);
+}
+
+TEST(LeftoverNameKeys, GenericWordsAreKeysAndNeverMakersNames) {
+    EXPECT_GE(LeftoverMatch::GenericWords().size(), 100u);
+    for (const auto& word : LeftoverMatch::GenericWords()) {
+        EXPECT_EQ(word, Text::ToLower(word));
+        EXPECT_EQ(word, PathUtil::Key(word)) << Text::ToUtf8(word);
+    }
+    // Makers' names stay names: "Python Launcher" is told apart by its maker.
+    for (const wchar_t* brand : {L"python", L"google", L"adobe", L"java"})
+        EXPECT_FALSE(LeftoverMatch::GenericWords().contains(brand)) << Text::ToUtf8(brand);
+}
+
+// Names that many vendors' programs share, against names of one program.
+TEST(LeftoverNameKeys, GenericKeysTable) {
+    const struct {
+        const wchar_t* key;
+        bool generic;
+    } cases[] = {
+        {L"launcher", true},
+        {L"gamelauncher", true},            // two generic words
+        {L"launcher2", true},               // and a number
+        {L"launcherforwindows", true},      // joined by a joining word
+        {L"thelauncherx64", true},
+        {L"launcherpro", true},
+        {L"updatemanager", true},
+        {L"epicgameslauncher", false},      // a maker's name tells it apart
+        {L"pythonlauncher", false},
+        {L"fabrikamviewer", false},
+        {L"launchers", false},              // not a word of the table
+        {L"lau", false},
+        {L"the", false},                    // joining words alone name nothing
+        {L"2024", false},
+        {L"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LeftoverMatch::IsGenericKey(c.key), c.generic) << Text::ToUtf8(c.key);
+}
+
+TEST(LeftoverNameKeys, DistinctWordsTable) {
+    using Words = std::vector<std::wstring>;
+    const struct {
+        const wchar_t* name;
+        Words words;
+    } cases[] = {
+        {L"Fabrikam Viewer 2.1", {L"fabrikam"}},
+        {L"FabrikamViewer", {L"fabrikamviewer", L"fabrikam"}},
+        {L"7-Zip 23.01 (x64)", {L"zip"}},
+        {L"Python 3.11.4 (64-bit)", {L"python"}},
+        {L"PuTTY release 0.78", {L"putty", L"tty", L"release"}},
+        {L"Epic Games Launcher", {L"epic"}},
+        {L"Launcher", {}},
+        {L"Game Launcher 2", {}},
+        {L"UPDATE MANAGER", {}},
+        {L"AB", {}},
+        {L"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LeftoverMatch::DistinctWords(c.name), c.words) << Text::ToUtf8(c.name);
+}
+
+TEST(LeftoverNameKeys, CarriesTable) {
+    const struct {
+        const wchar_t* name;
+        std::vector<std::wstring> words;
+        bool carries;
+    } cases[] = {
+        {L"Fabrikam Viewer", {L"fabrikam"}, true},
+        {L"FABRIKAM", {L"fabrikam"}, true},
+        {L"OldFabrikam2", {L"fabrikam"}, true},
+        {L"Fabri", {L"fabrikam"}, false},
+        {L"Tools", {L"fabrikam"}, false},
+        // A word of three letters only as a word of its own or at the start.
+        {L"Git", {L"git"}, true},
+        {L"GitHub", {L"git"}, true},
+        {L"My Git", {L"git"}, true},
+        {L"Digital", {L"git"}, false},
+        {L"7-Zip", {L"zip"}, true},
+        {L"Tools", {}, false},
+        {L"", {L"fabrikam"}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LeftoverMatch::Carries(c.name, c.words), c.carries) << Text::ToUtf8(c.name);
 }
 
 LeftoverMatch Matcher(ScanMode mode, const KeySet& others) {

@@ -10,11 +10,6 @@ namespace {
 
 using namespace ScanTest;
 
-std::wstring Verdict(const Leftover* item) {
-    if (!item) return L"not listed";
-    return item->Selected ? L"ticked" : L"listed";
-}
-
 // The folders and keys named after the removed program, each holding the data of a program that
 // stays; and, in each row, how that program is related to the removed one.
 TEST(LeftoverScanNeighbours, NamedFoldersAndKeysHoldingAStayingProgramsDataAreNeverTicked) {
@@ -151,9 +146,7 @@ TEST(LeftoverScanNeighbours, ShortAndLongSpellingsOfOneFolderAreOneFolder) {
 // finds that copy's traces and leaves every trace of the second user's copy alone.
 TEST(LeftoverScanNeighbours, AnotherUsersInstallationOfTheSameProgramStays) {
     const std::wstring name = UniqueWord(L"Twin");
-    wchar_t codeText[40];
-    swprintf(codeText, std::size(codeText), L"{%08X-3333-4A2B-9C3D-%012X}", ::GetTickCount(), ::GetCurrentProcessId());
-    const auto code = *ProgramInventory::TryParseMsiCode(codeText);
+    const auto code = NewProductCode();
     const std::wstring secondSid = L"S-1-5-21-4444-5555-6666-" + std::to_wstring(::GetCurrentProcessId());
     const std::wstring uninstall = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + code.Code;
     const std::wstring products = L"Software\\Microsoft\\Installer\\Products\\" + code.Packed;

@@ -20,13 +20,6 @@ protected:
 
 RegLoc Classes(std::wstring_view path) { return Machine(L"SOFTWARE\\Classes\\" + std::wstring(path)); }
 
-std::wstring NewClsid() {
-    static unsigned counter = 0;
-    wchar_t text[40];
-    swprintf(text, std::size(text), L"{%08X-C1A5-4E0F-9B1B-%012X}", ::GetTickCount() ^ ::GetCurrentProcessId(), ++counter);
-    return text;
-}
-
 TEST_F(LeftoverScanRegistry, ValuesThatNameTheProgramsFilesInEveryList) {
     const std::wstring run = L"Microsoft\\Windows\\CurrentVersion\\Run";
     const std::wstring layers = L"Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers";
@@ -54,14 +47,14 @@ TEST_F(LeftoverScanRegistry, ValuesThatNameTheProgramsFilesInEveryList) {
          LeftoverReason::SharedDllCounter},
         {Machine(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\Folders"), install_.Path() + L"\\", L"",
          LeftoverReason::InstallerFolderRecord},
-        {firewall, NewClsid(), L"v2.30|Action=Allow|Active=TRUE|Dir=In|App=" + App() + L"|Name=" + word_ + L"|",
+        {firewall, NewGuid(), L"v2.30|Action=Allow|Active=TRUE|Dir=In|App=" + App() + L"|Name=" + word_ + L"|",
          LeftoverReason::FirewallRule},
         // Neighbours: another program's file, the folder among the arguments, a folder name
         // that only begins like the program's, a rule for another program that mentions it.
         {Machine(L"SOFTWARE\\" + run), word_ + L"Bar", neighbour_ / L"bar.exe", nullptr},
         {Machine(L"SOFTWARE\\" + run), word_ + L"Notes", PathUtil::Windows() + L"\\notepad.exe " + (install_ / L"a.txt"), nullptr},
         {Machine(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs"), neighbour_ / L"shared.dll", L"1", nullptr},
-        {firewall, NewClsid(), L"v2.30|Action=Allow|App=%SystemRoot%\\System32\\svchost.exe|Desc=" + App() + L"|", nullptr},
+        {firewall, NewGuid(), L"v2.30|Action=Allow|App=%SystemRoot%\\System32\\svchost.exe|Desc=" + App() + L"|", nullptr},
     };
     std::vector<std::unique_ptr<PlantedValue>> planted;
     for (const auto& c : cases) planted.push_back(std::make_unique<PlantedValue>(c.key, c.name, c.text));
@@ -139,7 +132,7 @@ TEST_F(LeftoverScanRegistry, AppPathsOfTheProgramTheyStart) {
 }
 
 TEST_F(LeftoverScanRegistry, ComClassesProgIdsFileTypesAndExplorerExtensions) {
-    const std::wstring mine = NewClsid(), other = NewClsid(), mentions = NewClsid();
+    const std::wstring mine = NewGuid(), other = NewGuid(), mentions = NewGuid();
     const Fixture::TempKey mineClass(Classes(L"CLSID\\" + mine));
     mineClass.SetString(L"InprocServer32", L"", install_ / L"ext.dll");
     const Fixture::TempKey otherClass(Classes(L"CLSID\\" + other));
@@ -203,7 +196,7 @@ TEST_F(LeftoverScanRegistry, ComClassesProgIdsFileTypesAndExplorerExtensions) {
 
 TEST_F(LeftoverScanRegistry, ABatchKeepsEachProgramsFindsInTheSharedAreas) {
     const PlantedFolder second(PathUtil::Combine(PathUtil::ProgramFiles(), UniqueWord(L"Second")));
-    const std::wstring firstClsid = NewClsid(), secondClsid = NewClsid();
+    const std::wstring firstClsid = NewGuid(), secondClsid = NewGuid();
     const Fixture::TempKey firstClass(Classes(L"CLSID\\" + firstClsid));
     firstClass.SetString(L"InprocServer32", L"", install_ / L"ext.dll");
     const Fixture::TempKey secondClass(Classes(L"CLSID\\" + secondClsid));

@@ -262,17 +262,9 @@ TEST(LeftoverScanNamedKeys, VendorKeyIsClaimedWholeOnlyWhenNothingElseIsInside) 
     EXPECT_TRUE(NothingUnder(shut, only.Loc())) << Listed(shut);
 }
 
-// A product code of its own for each test, in braced and packed form.
-ProgramInventory::MsiCode NewCode() {
-    static unsigned counter = 0;
-    wchar_t text[40];
-    swprintf(text, std::size(text), L"{%08X-5CA1-4E0F-8A1B-%012X}", ::GetTickCount() ^ ::GetCurrentProcessId(), ++counter);
-    return *ProgramInventory::TryParseMsiCode(text);
-}
-
 TEST(LeftoverScanMsi, EveryRecordOfTheProductAndNoneOfItsNeighbours) {
-    const auto code = NewCode();
-    const auto neighbour = NewCode();
+    const auto code = NewProductCode();
+    const auto neighbour = NewProductCode();
     const std::wstring sid = CurrentSid();
     const Fixture::TempKey uninstall(Machine(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + code.Code));
     const Fixture::TempKey products(Machine(L"SOFTWARE\\Classes\\Installer\\Products\\" + code.Packed));
@@ -280,7 +272,7 @@ TEST(LeftoverScanMsi, EveryRecordOfTheProductAndNoneOfItsNeighbours) {
     const Fixture::TempKey userData(
         Machine(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\S-1-5-18\\Products\\" + code.Packed));
     const Fixture::TempKey userProducts(UserKey(L"Software\\Microsoft\\Installer\\Products\\" + code.Packed));
-    const Fixture::TempKey upgrade(Machine(L"SOFTWARE\\Classes\\Installer\\UpgradeCodes\\" + NewCode().Packed));
+    const Fixture::TempKey upgrade(Machine(L"SOFTWARE\\Classes\\Installer\\UpgradeCodes\\" + NewProductCode().Packed));
     upgrade.SetString({}, code.Packed, L"");
     upgrade.SetString({}, neighbour.Packed, L"");
     const Fixture::TempKey neighbourProducts(Machine(L"SOFTWARE\\Classes\\Installer\\Products\\" + neighbour.Packed));
@@ -302,7 +294,7 @@ TEST(LeftoverScanMsi, EveryRecordOfTheProductAndNoneOfItsNeighbours) {
 }
 
 TEST(LeftoverScanMsi, TheSameProductInstalledForAUserStaysWhenTheMachineCopyGoes) {
-    const auto code = NewCode();
+    const auto code = NewProductCode();
     const Fixture::TempKey machineEntry(Machine(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + code.Code));
     const Fixture::TempKey machineProducts(Machine(L"SOFTWARE\\Classes\\Installer\\Products\\" + code.Packed));
     const Fixture::TempKey userProducts(UserKey(L"Software\\Microsoft\\Installer\\Products\\" + code.Packed));

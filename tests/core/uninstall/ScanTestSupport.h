@@ -7,6 +7,7 @@
 #include "core/support/Text.h"
 #include "core/uninstall/Leftover.h"
 #include "core/uninstall/LeftoverScanner.h"
+#include "core/uninstall/ProgramInventory.h"
 #include "support/Fixtures.h"
 
 #include <aclapi.h>
@@ -61,6 +62,16 @@ inline std::wstring UniqueWord(std::wstring_view prefix) {
     for (int i = 0; i < 6; ++i, value /= 26) word.push_back(static_cast<wchar_t>(L'a' + value % 26));
     return word;
 }
+
+// A braced GUID of its own for each call (a product code, a class).
+inline std::wstring NewGuid() {
+    static std::atomic<unsigned> counter{0};
+    wchar_t text[40];
+    swprintf(text, std::size(text), L"{%08X-5CA1-4E0F-8A1B-%012X}", ::GetTickCount() ^ ::GetCurrentProcessId(), ++counter);
+    return text;
+}
+
+inline ProgramInventory::MsiCode NewProductCode() { return *ProgramInventory::TryParseMsiCode(NewGuid()); }
 
 inline std::wstring CurrentSid() { return Reg::CurrentSid().value_or(L""); }
 inline std::wstring Profile() { return PathUtil::UserProfiles().back().Folder; }
@@ -169,6 +180,12 @@ inline const Leftover* FindValue(const std::vector<Leftover>& items, const RegLo
         return item.Kind == LeftoverKind::RegistryValue && item.Key == key && Text::IEquals(item.ValueName, name);
     });
     return it == items.end() ? nullptr : &*it;
+}
+
+// How the review list shows a place: "ticked", "listed" (not ticked) or "not listed".
+inline std::wstring Verdict(const Leftover* item) {
+    if (!item) return L"not listed";
+    return item->Selected ? L"ticked" : L"listed";
 }
 
 // No found item lies at or below this folder.
