@@ -1,4 +1,5 @@
 list(APPEND PORTABLE
   AppLog.cpp
   PathUtil.cpp
-  Settings.cpp)
+  Settings.cpp
+  ShellCodes.cpp)

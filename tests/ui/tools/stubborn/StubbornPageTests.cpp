@@ -58,9 +58,7 @@ public:
 StubbornEngine QueueingEngine() {
     static NoRepointRisk system;
     StubbornEngine engine = StubbornEngine::Real();
-    engine.Delete = [](const std::wstring& path, const Core::DeleteOptions& options) {
-        return Core::Unlocker::Delete(path, options, system);
-    };
+    engine.Files = &system;
     return engine;
 }
 
@@ -156,8 +154,10 @@ TEST_F(StubbornPageWindow, TypedPickedAndDroppedPathsAreListedOnceAndRemovingFol
     ById<ButtonNode>(View(page), L"stubborn.addFolder").Click();
     ASSERT_TRUE(PumpUntil([&] { return page.Model().Items().size() == 3; }));
     Kit::PickerHook = nullptr;
-    EXPECT_TRUE(page.Model().Items()[2].Folder);
-    EXPECT_FALSE(page.Model().Items()[1].Folder);
+    // What is at each path is read on a worker.
+    ASSERT_TRUE(PumpUntil([&] { return page.Model().Items()[2].Folder && page.Model().Items()[1].Folder; }));
+    EXPECT_TRUE(*page.Model().Items()[2].Folder);
+    EXPECT_FALSE(*page.Model().Items()[1].Folder);
 
     // Removing the selected item selects the first one left, and the diagnosis follows.
     page.List().SetSelection({1}, 1);
