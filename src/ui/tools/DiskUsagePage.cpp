@@ -656,7 +656,11 @@ Task<bool> DiskUsagePage::SafeRemoveAsync(std::wstring path, int64_t size, Core:
         });
     if (!page || end == OperationEnd::Detached || end == OperationEnd::Refused) co_return true;
     co_await RefreshPath(rule.Path);
-    if (!page || end == OperationEnd::Stopped) co_return true;  // the bar says it stopped
+    if (!page) co_return true;
+    if (end == OperationEnd::Stopped) {
+        bar_.SetText(L::T(L"Stopped"));
+        co_return true;
+    }
     const int64_t after = Core::Unlocker::Exists(rule.Path) ? SizeOf(rule.Path, 0) : 0;
     const int64_t freed = std::max<int64_t>(0, before - after);
     Summarize(Format(L::T(L"{0}: {1} freed."), L::T(choice.Label), Core::PathUtil::FormatAmount(freed)));

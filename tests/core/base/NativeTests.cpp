@@ -1,4 +1,5 @@
 #include "core/base/Native.h"
+#include "core/base/WinError.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@ namespace {
 
 TEST(NativeRecycle, MissingPathIsNotRecycled) {
     Fixture::TempFolder dir;
-    EXPECT_EQ(Native::SendToRecycleBin(dir / L"missing.txt"), L"The system cannot find the file specified.");
+    EXPECT_EQ(Native::SendToRecycleBin(dir / L"missing.txt"), ErrorMessage(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(Native::SendToRecycleBin(L""), L"not a local path");
     EXPECT_EQ(Native::SendToRecycleBin(L"\\\\server\\share\\x"), L"not a local path");
 }
@@ -60,13 +61,13 @@ TEST(NativeRecycle, ARefusalSaysTheReasonTheShellGave) {
     Fixture::TempFolder dir;
     const std::wstring item = dir.Write(L"a.txt", "a");
     ToldShell shell{true, dir.MakeFolder(L"bin")};
+    // A Windows error wrapped in the code is said in Windows' own words.
     const struct {
         HRESULT code;
-        const wchar_t* reason;
+        std::wstring reason;
     } cases[] = {
-        {HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION),
-         L"The process cannot access the file because it is being used by another process."},
-        {HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED), L"Access is denied."},
+        {HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION), ErrorMessage(ERROR_SHARING_VIOLATION)},
+        {HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED), ErrorMessage(ERROR_ACCESS_DENIED)},
         {static_cast<HRESULT>(0x80270027), L"it is in use by another program"},     // the copy engine's sharing violation
         {static_cast<HRESULT>(0x8027003A), L"its drive has no Recycle Bin"},
         {static_cast<HRESULT>(0x80270037),
@@ -75,7 +76,7 @@ TEST(NativeRecycle, ARefusalSaysTheReasonTheShellGave) {
     };
     for (const auto& c : cases) {
         shell.failure = c.code;
-        EXPECT_EQ(Native::SendToRecycleBin(item, shell.Shell()), std::wstring(c.reason)) << std::hex << c.code;
+        EXPECT_EQ(Native::SendToRecycleBin(item, shell.Shell()), c.reason) << std::hex << c.code;
         EXPECT_EQ(Fixture::ReadBytes(item), "a");
     }
     EXPECT_EQ(Native::ShellFailure(static_cast<HRESULT>(0x80271234)), L"the shell failed with 0x80271234");
