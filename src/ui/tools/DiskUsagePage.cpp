@@ -31,6 +31,7 @@
 #include "ui/lists/ListBinding.h"
 #include "ui/pages/PageTable.h"
 #include "ui/runtime/Delay.h"
+#include "ui/runtime/Worker.h"
 #include "ui/tools/DiskDeletion.h"
 #include "core/files/DeletionBatch.h"
 #include "core/files/UnlockerSystem.h"
@@ -54,6 +55,14 @@ std::optional<Model::DriveSpace> DriveSpaceOf(const std::wstring& root) {
     if (!::GetDiskFreeSpaceExW(root.c_str(), &available, &total, &free)) return std::nullopt;
     return Model::DriveSpace{static_cast<int64_t>(total.QuadPart - free.QuadPart),
                              static_cast<int64_t>(available.QuadPart)};
+}
+
+// A file's length; nothing for a folder or what cannot be read. Reads the disk: workers only.
+std::optional<int64_t> FileLength(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
 }
 
 std::optional<std::wstring> PathOf(const DiskNode* node) {
@@ -360,8 +369,19 @@ Task<> DiskUsagePage::ScanAsync() {
         co_await BrowseAsync();
         co_return;
     }
-    const auto target = Model::Target(pathBox_->Text(), &Core::PathUtil::FolderExists);
-    if (!target || !Core::PathUtil::FolderExists(*target)) {
+    // The folder test reads the disk (a mapped drive may not answer): on a worker, while the
+    // bar says so.
+    const std::wstring typed = pathBox_->Text(), shown = bar_.Op().State().text;
+    std::optional<std::wstring> target;
+    bool exists = false;
+    const OperationEnd checked = co_await bar_.Run(L::T(L"Checking..."), AttachedWatch(), StopToken(),
+                                                   [&](std::stop_token, OperationProgress&) {
+                                                       target = Model::Target(typed, &Core::PathUtil::FolderExists);
+                                                       exists = target && Core::PathUtil::FolderExists(*target);
+                                                   });
+    if (!page || checked != OperationEnd::Finished) co_return;
+    if (!exists) {
+        bar_.SetText(shown);
         co_await Kit::Error(Owner(), L::T(L"Invalid path"), L::T(L"Enter an absolute local path, for example C:\\Data\\Folder."));
         co_return;
     }
@@ -641,18 +661,23 @@ Task<bool> DiskUsagePage::SafeRemoveAsync(std::wstring path, int64_t size, Core:
         const bool confirmed = co_await Kit::Confirm(Owner(), title, L::T(choice.Consequence), L::T(choice.Label), true);
         if (!page || !confirmed) co_return true;
     }
-    const int64_t before = SizeOf(rule.Path, size);
+    const std::optional<int64_t> beforeInTree = SizeInTree(rule.Path);
+    int64_t before = 0, afterOnDisk = 0;
+    bool existsAfter = false;
     std::optional<std::wstring> error;
     // Stop ends the tool with everything it started (an emptying before its next entry).
     const OperationEnd end = co_await bar_.Run(
         DiskNames::ActionStatus(choice.Action, L::T(choice.Label)), AttachedWatch(), StopToken(),
         [&](std::stop_token stop, OperationProgress&) {
+            before = beforeInTree ? *beforeInTree : FileLength(rule.Path).value_or(size);
             error = Core::SystemSpaces::Run(choice.Action, rule.Path, stop);
             // Windows removes the hibernation file shortly after the command.
             for (int i = 0; choice.Action == Core::SpaceAction::HibernateOff && i < 10 && !stop.stop_requested() &&
                             Core::Unlocker::Exists(rule.Path);
                  ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            existsAfter = Core::Unlocker::Exists(rule.Path);
+            afterOnDisk = existsAfter ? FileLength(rule.Path).value_or(0) : 0;
         });
     if (!page || end == OperationEnd::Detached || end == OperationEnd::Refused) co_return true;
     co_await RefreshPath(rule.Path);
@@ -661,7 +686,7 @@ Task<bool> DiskUsagePage::SafeRemoveAsync(std::wstring path, int64_t size, Core:
         bar_.SetText(L::T(L"Stopped"));
         co_return true;
     }
-    const int64_t after = Core::Unlocker::Exists(rule.Path) ? SizeOf(rule.Path, 0) : 0;
+    const int64_t after = existsAfter ? SizeInTree(rule.Path).value_or(afterOnDisk) : 0;
     const int64_t freed = std::max<int64_t>(0, before - after);
     Summarize(Format(L::T(L"{0}: {1} freed."), L::T(choice.Label), Core::PathUtil::FormatAmount(freed)));
     if (error) {
@@ -676,9 +701,17 @@ Task<bool> DiskUsagePage::SafeRemoveAsync(std::wstring path, int64_t size, Core:
 
 Task<> DiskUsagePage::RefreshPath(std::wstring path) {
     const auto page = Hold();
-    const DiskNode* node = Model::Find(tree_.Root(), path);
+    if (!Model::Find(tree_.Root(), path)) co_return;
+    // What is there now is read on a worker; the tree is found again afterwards.
+    bool exists = false;
+    std::optional<int64_t> length;
+    co_await Worker([&] {
+        exists = Core::Unlocker::Exists(path);
+        if (exists) length = FileLength(path);
+    });
+    const DiskNode* node = page ? Model::Find(tree_.Root(), path) : nullptr;
     if (!node) co_return;
-    if (!Core::Unlocker::Exists(path)) {
+    if (!exists) {
         if (node == tree_.Root()) {
             Core::DiskTree::DiscardInBackground(std::move(tree_));
             current_ = selected_ = nullptr;
@@ -689,26 +722,34 @@ Task<> DiskUsagePage::RefreshPath(std::wstring path) {
     } else if (node->IsDirectory()) {
         (void)co_await RescanInPlace(path);
         if (!page) co_return;
-    } else if (WIN32_FILE_ATTRIBUTE_DATA data{}; ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
-        const int64_t length = static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
-        tree_.ReplaceWith(*const_cast<DiskNode*>(node), Core::DiskTree::OfFile(node->Name(), length, node->Modified()));
+    } else if (length) {
+        tree_.ReplaceWith(*const_cast<DiskNode*>(node), Core::DiskTree::OfFile(node->Name(), *length, node->Modified()));
     }
     Show(current_, selected_);
 }
 
-int64_t DiskUsagePage::SizeOf(const std::wstring& path, int64_t fallback) const {
+std::optional<int64_t> DiskUsagePage::SizeInTree(const std::wstring& path) const {
     if (const DiskNode* node = Model::Find(tree_.Root(), path)) return node->Size();
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
-    return fallback;
+    return std::nullopt;
 }
 
 void DiskUsagePage::Summarize(const std::wstring& prefix) {
     const DiskNode* root = tree_.Root();
-    std::optional<Model::DriveSpace> drive;
-    if (root && Model::IsDriveRoot(*root)) drive = DriveSpaceOf(std::wstring(root->Name()));
-    bar_.SetText(Model::Summary(prefix, root, drive));
+    bar_.SetText(Model::Summary(prefix, root, std::nullopt));
+    if (root && Model::IsDriveRoot(*root)) Fire(AddDriveSpace(prefix, std::wstring(root->Name())));
+}
+
+Task<> DiskUsagePage::AddDriveSpace(std::wstring prefix, std::wstring drive) {
+    const auto page = Hold();
+    // The drive's free space is asked on a worker: a network drive that stops answering holds
+    // it, never the window. The summary gets it when nothing newer took the status line.
+    const std::wstring shown = bar_.Op().State().text;
+    std::optional<Model::DriveSpace> space;
+    co_await Worker([&] { space = DriveSpaceOf(drive); });
+    if (!page || !space || bar_.Busy() || bar_.Op().State().text != shown || !tree_.Root() ||
+        tree_.Root()->Name() != drive)
+        co_return;
+    bar_.SetText(Model::Summary(prefix, tree_.Root(), space));
 }
 
 void DiskUsagePage::Show(const DiskNode* folder, const DiskNode* toSelect) {

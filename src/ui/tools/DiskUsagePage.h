@@ -121,8 +121,11 @@ private:
     [[nodiscard]] Task<bool> SafeRemoveAsync(std::wstring path, int64_t size, Core::SpaceRule rule);
     // Brings the tree up to date with the disk at `path` after an outside change.
     [[nodiscard]] Task<> RefreshPath(std::wstring path);
-    [[nodiscard]] int64_t SizeOf(const std::wstring& path, int64_t fallback) const;
+    // The size of the path's node, when it is in the tree.
+    [[nodiscard]] std::optional<int64_t> SizeInTree(const std::wstring& path) const;
+    // The status line after a scan or a change; a drive's space is added once a worker read it.
     void Summarize(const std::wstring& prefix);
+    [[nodiscard]] Task<> AddDriveSpace(std::wstring prefix, std::wstring drive);
     void UpdateButtons();
     void PaintRow(Painter& painter, size_t item, RowState state, const RectF& rect) const;
 

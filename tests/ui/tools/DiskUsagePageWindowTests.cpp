@@ -979,7 +979,8 @@ TEST_F(DiskUsagePageWindow, CleanUpAndResetAsksFirstSaysItTakesAWhileAndStopEnds
     questions.clear();
     confirmReset = true;
     safe.Click();
-    ASSERT_TRUE(PumpUntil([&] { return Fixture::Exists(childPid) && dism.Calls().size() == 1; }));
+    // The child's id is in its file once the line ends.
+    ASSERT_TRUE(PumpUntil([&] { return Fixture::ReadBytes(childPid).ends_with('\n') && dism.Calls().size() == 1; }));
     EXPECT_EQ(dism.Calls(), std::vector<std::wstring>{L"/Online /Cleanup-Image /StartComponentCleanup /ResetBase"});
     EXPECT_TRUE(page.Busy());
     EXPECT_EQ(ById<TextNode>(Root(), L"operation.status").Text(),

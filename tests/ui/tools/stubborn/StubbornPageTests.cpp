@@ -319,6 +319,30 @@ TEST_F(StubbornPageWindow, AnItemBelowAFolderThatDiffersOnlyInCaseFromADeletedOn
     EXPECT_EQ(::GetFileAttributesW(Fixture::ThroughUnix(folder / L"data.bin").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// What is at a listed path is read on a worker: a drive that stops answering holds the worker,
+// never the window, and the row shows that it waits.
+TEST_F(StubbornPageWindow, AListedPathIsLookedAtOnAWorkerWhileTheWindowGoesOnAnswering) {
+    TempFolder folder;
+    const std::wstring sub = folder.MakeFolder(L"sub");
+    Core::UniqueHandle gate(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::atomic<bool> asked{false};
+    StubbornEngine slow = StubbornEngine::Real();
+    slow.CaseOf = [&gate, &asked](const std::wstring&) {
+        asked = true;
+        ::WaitForSingleObject(gate.get(), 60000);  // a safety net: the test opens it
+        return Core::FolderCase::Unknown;
+    };
+    StubbornPage& page = OpenPage(slow);
+    page.Add(sub);
+    ASSERT_TRUE(PumpUntil([&] { return asked.load(); }));
+    DWORD_PTR answer = 0;
+    EXPECT_NE(::SendMessageTimeoutW(window_->Hwnd(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer), 0);
+    EXPECT_FALSE(page.Model().Items()[0].Folder.has_value()) << "not known yet: the row's icon is muted";
+    ::SetEvent(gate.get());
+    ASSERT_TRUE(PumpUntil([&] { return page.Model().Items()[0].Folder.has_value(); }));
+    EXPECT_TRUE(*page.Model().Items()[0].Folder);
+}
+
 TEST_F(StubbornPageWindow, AnItemUnderTheWindowsFolderIsRefusedBeforeTheConfirmationAndNotCounted) {
     TempFolder folder;
     const std::wstring mine = folder.Write(L"mine.txt");
