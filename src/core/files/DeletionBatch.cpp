@@ -75,31 +75,35 @@ DeletionOutcome DeletionBatch::Recycle(const std::wstring& normal) const {
     DWORD error = walk.OpenParent(normal, parent, name, &link, &kept);
     if (error == UnlinkedFiles::LinkOnTheWay) return Ended(DeletionEnd::Refused, Unlocker::ThroughLink(link));
     if (IsGone(error)) return Ended(DeletionEnd::NotFound);
-    if (error != ERROR_SUCCESS) return Ended(DeletionEnd::Failed, L"cannot reach " + normal + L": " + ErrorMessage(error));
+    std::optional<std::wstring> refused;
+    if (error != ERROR_SUCCESS) refused = L"cannot reach " + normal + L": " + ErrorMessage(error);
 
     // What is there now, by its handle and by its folder's listing.
-    UniqueFileHandle entry;
-    DWORD attributes = 0;
-    error = files_.Open(parent.get(), name, FILE_READ_ATTRIBUTES, entry);
-    if (error == ERROR_SUCCESS) error = files_.Attributes(entry.get(), attributes);
-    entry.reset();
-    if (IsGone(error)) return Ended(DeletionEnd::NotFound);
-    if (error != ERROR_SUCCESS) return Ended(DeletionEnd::Failed, L"cannot read " + normal + L": " + ErrorMessage(error));
-    const bool isLink = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) || walk.ListedAsLink(parent.get(), name).value_or(false);
-    if (isLink) {
-        // A link holds nothing of its own to keep: it goes as a link, its target stays, and it
-        // is never counted as recycled. The force delete walks to it afresh.
-        kept.clear();
-        parent.reset();
-        return Force(normal);
+    if (!refused) {
+        UniqueFileHandle entry;
+        DWORD attributes = 0;
+        error = files_.Open(parent.get(), name, FILE_READ_ATTRIBUTES, entry);
+        if (error == ERROR_SUCCESS) error = files_.Attributes(entry.get(), attributes);
+        entry.reset();
+        if (IsGone(error)) return Ended(DeletionEnd::NotFound);
+        if (error != ERROR_SUCCESS) refused = L"cannot read " + normal + L": " + ErrorMessage(error);
+        else if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || walk.ListedAsLink(parent.get(), name).value_or(false)) {
+            // A link holds nothing of its own to keep: it goes as a link, its target stays, and
+            // it is never counted as recycled. The force delete walks to it afresh.
+            kept.clear();
+            parent.reset();
+            return Force(normal);
+        }
     }
-
-    std::optional<std::wstring> refused = Native::SendToRecycleBin(normal, shell_);
+    const bool shellAsked = !refused;
+    if (shellAsked) {
+        refused = Native::SendToRecycleBin(normal, shell_);
+        if (!refused) return Ended(DeletionEnd::Recycled);
+    }
     kept.clear();
     parent.reset();
-    if (!refused) return Ended(DeletionEnd::Recycled);
-    DeletionOutcome outcome =
-        request_.ForceWhenRecycleBinRefuses ? Force(normal) : Ended(DeletionEnd::Failed, *refused);
+    if (!request_.ForceWhenRecycleBinRefuses && !shellAsked) return Ended(DeletionEnd::Failed, *refused);
+    DeletionOutcome outcome = request_.ForceWhenRecycleBinRefuses ? Force(normal) : Ended(DeletionEnd::Failed, *refused);
     outcome.RecycleBinRefusal = std::move(*refused);
     return outcome;
 }

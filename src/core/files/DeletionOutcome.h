@@ -25,7 +25,9 @@ enum class DeletionEnd {
 struct DeletionOutcome {
     DeletionEnd End = DeletionEnd::NotTried;
     std::wstring Message;               // the reason or the first error (English); empty when none
-    std::wstring RecycleBinRefusal;     // why the Recycle Bin did not take it; empty when it did or was not asked
+    // Why the Recycle Bin did not take it (or, where the force delete went on, could not be
+    // asked); empty when it did, or the item went another way.
+    std::wstring RecycleBinRefusal;
     std::vector<std::wstring> Closed;   // processes the force delete closed
     int32_t Queued = 0;                 // entries queued for the next restart
     [[nodiscard]] bool Removed() const noexcept { return End == DeletionEnd::Recycled || End == DeletionEnd::Deleted; }
