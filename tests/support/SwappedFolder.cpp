@@ -9,7 +9,15 @@ SwappedFolder::SwappedFolder(std::wstring name, std::wstring trigger)
 
 DWORD SwappedFolder::Open(HANDLE parent, std::wstring_view name, ACCESS_MASK access, Core::UniqueFileHandle& entry) {
     if (links_.contains(parent)) OpenedBelow.emplace_back(name);
-    const DWORD error = RealUnlockerSystem::Open(parent, name, access, entry);
+    return Opened(name, RealUnlockerSystem::Open(parent, name, access, entry), entry);
+}
+
+DWORD SwappedFolder::Keep(HANDLE parent, std::wstring_view name, ACCESS_MASK access, Core::UniqueFileHandle& entry) {
+    if (links_.contains(parent)) OpenedBelow.emplace_back(name);
+    return Opened(name, RealUnlockerSystem::Keep(parent, name, access, entry), entry);
+}
+
+DWORD SwappedFolder::Opened(std::wstring_view name, DWORD error, Core::UniqueFileHandle& entry) {
     if (error != ERROR_SUCCESS) return error;
     links_.erase(entry.get());  // a handle value comes again only once the handle it named was closed
     if (Swapped && Core::Text::IEquals(name, name_)) links_.insert(entry.get());

@@ -24,11 +24,14 @@ public:
     std::vector<std::wstring> OpenedBelow;  // names opened, and listings made, inside it
 
     DWORD Open(HANDLE parent, std::wstring_view name, ACCESS_MASK access, Core::UniqueFileHandle& entry) override;
+    DWORD Keep(HANDLE parent, std::wstring_view name, ACCESS_MASK access, Core::UniqueFileHandle& entry) override;
     DWORD Attributes(HANDLE entry, DWORD& attributes) override;
     DWORD List(HANDLE folder, std::vector<ListedEntry>& entries) override;
     DWORD Remove(HANDLE entry) override;
 
 private:
+    DWORD Opened(std::wstring_view name, DWORD error, Core::UniqueFileHandle& entry);
+
     std::wstring name_, trigger_;
     std::set<HANDLE> links_;
 };

@@ -1,6 +1,8 @@
 #include "core/base/Native.h"
 
 #include "core/base/Handles.h"
+#include "core/base/ShellCodes.h"
+#include "core/base/WinError.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
@@ -18,6 +20,7 @@ class RecycleOnlySink final : public IFileOperationProgressSink {
 public:
     explicit RecycleOnlySink(const ShellDelete::Proceed& proceed) : proceed_(proceed) {}
     bool Recycled = false;
+    HRESULT Failure = S_OK;  // the first item's failure, as the shell reported it
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
         if (riid == IID_IUnknown || riid == IID_IFileOperationProgressSink) {
@@ -36,6 +39,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE PostDeleteItem(DWORD, IShellItem*, HRESULT result, IShellItem* recycled) override {
         if (SUCCEEDED(result) && recycled) Recycled = true;
+        if (FAILED(result) && Failure == S_OK) Failure = result;
         return S_OK;
     }
 
@@ -69,9 +73,9 @@ bool IsLocalPath(std::wstring_view path) {
     return path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
 }
 
-// The shell's own delete with the Recycle Bin allowed; true when it finished and reported
-// the item in the Recycle Bin.
-bool ShellRecycle(const std::wstring& item, const ShellDelete::Proceed& proceed) {
+// The shell's own delete with the Recycle Bin allowed: S_OK when it finished and reported the
+// item in the Recycle Bin, else the code it failed with.
+HRESULT ShellRecycle(const std::wstring& item, const ShellDelete::Proceed& proceed) {
     // The shell's file operation needs COM on this thread; a thread that already has
     // another apartment keeps it.
     const HRESULT init = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
@@ -83,44 +87,63 @@ bool ShellRecycle(const std::wstring& item, const ShellDelete::Proceed& proceed)
     } uninit{SUCCEEDED(init)};
 
     ComPtr<IFileOperation> operation;
-    if (FAILED(::CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL, IID_IFileOperation, operation.put_void())))
-        return false;
-    if (FAILED(operation->SetOperationFlags(FOF_ALLOWUNDO | FOFX_RECYCLEONDELETE | FOF_NO_UI | FOF_NOERRORUI)))
-        return false;
+    HRESULT result = ::CoCreateInstance(CLSID_FileOperation, nullptr, CLSCTX_ALL, IID_IFileOperation, operation.put_void());
+    if (FAILED(result)) return result;
+    result = operation->SetOperationFlags(FOF_ALLOWUNDO | FOFX_RECYCLEONDELETE | FOF_NO_UI | FOF_NOERRORUI);
+    if (FAILED(result)) return result;
     ComPtr<IShellItem> shellItem;
-    if (FAILED(::SHCreateItemFromParsingName(item.c_str(), nullptr, IID_IShellItem, shellItem.put_void())))
-        return false;
+    result = ::SHCreateItemFromParsingName(item.c_str(), nullptr, IID_IShellItem, shellItem.put_void());
+    if (FAILED(result)) return result;
     RecycleOnlySink sink(proceed);
     DWORD cookie = 0;
-    if (FAILED(operation->Advise(&sink, &cookie))) return false;
-    const bool ok = SUCCEEDED(operation->DeleteItem(shellItem.get(), nullptr)) && SUCCEEDED(operation->PerformOperations());
+    result = operation->Advise(&sink, &cookie);
+    if (FAILED(result)) return result;
+    result = operation->DeleteItem(shellItem.get(), nullptr);
+    if (SUCCEEDED(result)) result = operation->PerformOperations();
     BOOL aborted = FALSE;
     if (FAILED(operation->GetAnyOperationsAborted(&aborted))) aborted = TRUE;
     operation->Unadvise(cookie);
-    return ok && !aborted && sink.Recycled;
+    if (sink.Failure != S_OK) return sink.Failure;
+    if (FAILED(result)) return result;
+    if (aborted) return E_ABORT;
+    return sink.Recycled ? S_OK : S_FALSE;
 }
 
 }  // namespace
 
 ShellDelete ShellDelete::Real() { return ShellDelete{ShellRecycle}; }
 
-bool RecycleSilently(std::wstring_view path) {
+std::optional<std::wstring> SendToRecycleBin(std::wstring_view path) {
     static const ShellDelete real = ShellDelete::Real();
-    return RecycleSilently(path, real);
+    return SendToRecycleBin(path, real);
 }
 
-bool RecycleSilently(std::wstring_view path, const ShellDelete& shell) {
-    if (!IsLocalPath(path)) return false;
+std::optional<std::wstring> SendToRecycleBin(std::wstring_view path, const ShellDelete& shell) {
+    if (!IsLocalPath(path)) return L"not a local path";
     const std::wstring item(path);
-    if (::GetFileAttributesW(item.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+    if (::GetFileAttributesW(item.c_str()) == INVALID_FILE_ATTRIBUTES) return ErrorMessage(::GetLastError());
     bool permanent = false;
     // Where the shell would delete for good (no Recycle Bin on the drive, an item too large
     // for it), it must not go on: the caller asked for a way back.
-    const bool recycled = shell.Run(item, [&permanent](bool toRecycleBin) {
+    const HRESULT result = shell.Run(item, [&permanent](bool toRecycleBin) {
         if (!toRecycleBin) permanent = true;
         return toRecycleBin;
     });
-    return recycled && !permanent && ::GetFileAttributesW(item.c_str()) == INVALID_FILE_ATTRIBUTES;
+    if (permanent) return std::wstring(ShellCodes::WouldDeletePermanently);
+    if (result != S_OK) return ShellFailure(result);
+    if (::GetFileAttributesW(item.c_str()) != INVALID_FILE_ATTRIBUTES) return std::wstring(ShellCodes::NotReported);
+    return std::nullopt;
+}
+
+std::wstring ShellFailure(HRESULT code) {
+    if (code == S_FALSE) return ShellCodes::NotReported;
+    if (auto text = ShellCodes::Text(code)) return *text;
+    // Most reasons arrive as a Windows error wrapped in a code.
+    if (HRESULT_FACILITY(code) == FACILITY_WIN32) return ErrorMessage(HRESULT_CODE(code));
+    static constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
+    std::wstring hex = L"0x";
+    for (int shift = 28; shift >= 0; shift -= 4) hex.push_back(kDigits[(static_cast<uint32_t>(code) >> shift) & 0xF]);
+    return L"the shell failed with " + hex;
 }
 
 bool EnablePrivilege(const wchar_t* privilegeName) {

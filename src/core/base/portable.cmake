@@ -2,4 +2,5 @@ list(APPEND PORTABLE
   AppLog.cpp
   FolderSecurity.cpp
   PathUtil.cpp
-  Settings.cpp)
+  Settings.cpp
+  ShellCodes.cpp)

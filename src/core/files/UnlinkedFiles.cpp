@@ -20,11 +20,20 @@ std::optional<DWORD> WithoutReadOnly(DWORD attributes) {
 }  // namespace
 
 DWORD UnlinkedFiles::OpenParent(std::wstring_view path, UniqueFileHandle& parent, std::wstring_view& name,
-                                std::wstring* link) {
+                                std::wstring* link, std::vector<UniqueFileHandle>* kept) {
     parent.reset();
     if (path.size() < 4 || path[1] != L':' || path[2] != L'\\') return ERROR_INVALID_NAME;
+    // Each folder is opened so that it can be listed for the name below it; one that shuts out
+    // listing is passed through on its handle's word alone.
+    const auto open = [&](HANDLE folder, std::wstring_view next, UniqueFileHandle& entry) {
+        const auto attempt = [&](ACCESS_MASK access) {
+            return kept && folder ? files_.Keep(folder, next, access, entry) : files_.Open(folder, next, access, entry);
+        };
+        const DWORD error = attempt(kPassThrough | FILE_LIST_DIRECTORY);
+        return error == ERROR_ACCESS_DENIED ? attempt(kPassThrough) : error;
+    };
     UniqueFileHandle folder;
-    DWORD error = files_.Open(nullptr, Unlocker::Long(path.substr(0, 3)), kPassThrough, folder);
+    DWORD error = open(nullptr, Unlocker::Long(path.substr(0, 3)), folder);
     for (size_t begin = 3; error == ERROR_SUCCESS;) {
         const size_t end = std::min(path.find(L'\\', begin), path.size());
         name = path.substr(begin, end - begin);
@@ -35,16 +44,28 @@ DWORD UnlinkedFiles::OpenParent(std::wstring_view path, UniqueFileHandle& parent
         }
         UniqueFileHandle next;
         DWORD attributes = 0;
-        error = files_.Open(folder.get(), name, kPassThrough, next);
+        error = open(folder.get(), name, next);
         if (error == ERROR_SUCCESS) error = files_.Attributes(next.get(), attributes);
-        if (error == ERROR_SUCCESS && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        if (error == ERROR_SUCCESS &&
+            ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || ListedAsLink(folder.get(), name).value_or(false))) {
             if (link) link->assign(path.substr(0, end));
             error = LinkOnTheWay;
         }
+        if (kept && begin > 3) kept->push_back(std::move(folder));
         folder = std::move(next);
         begin = end + 1;
     }
+    if (kept) kept->clear();
     return error;
+}
+
+std::optional<bool> UnlinkedFiles::ListedAsLink(HANDLE folder, std::wstring_view name) {
+    std::vector<UnlockerSystem::ListedEntry> matches;
+    if (files_.Lookup(folder, name, matches) != ERROR_SUCCESS) return std::nullopt;
+    const bool exact = std::any_of(matches.begin(), matches.end(), [&](const auto& entry) { return entry.Name == name; });
+    return std::any_of(matches.begin(), matches.end(), [&](const auto& entry) {
+        return (!exact || entry.Name == name) && (entry.Attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    });
 }
 
 DWORD UnlinkedFiles::Open(std::wstring_view path, ACCESS_MASK access, UniqueFileHandle& entry) {

@@ -24,10 +24,18 @@ public:
     // The error of a walk that met a link on the way.
     static constexpr DWORD LinkOnTheWay = ERROR_CANT_ACCESS_FILE;
 
-    // Opens the folder that holds the path's last name, which `name` then views. On a link on
-    // the way: LinkOnTheWay, with that link's path in `link` when one is given.
+    // Opens the folder that holds the path's last name, which `name` then views. Each folder on
+    // the way is a link when its handle says so or when its own folder's listing does (Windows
+    // may open a link as its target: Wine does with a host's link). On a link on the way:
+    // LinkOnTheWay, with that link's path in `link` when one is given. With `kept`, the folders
+    // on the way stay open in it (the drive root and the parent aside), none of them renamable
+    // or deletable by anyone until it is cleared: the path then names what was checked.
     [[nodiscard]] DWORD OpenParent(std::wstring_view path, UniqueFileHandle& parent, std::wstring_view& name,
-                                   std::wstring* link = nullptr);
+                                   std::wstring* link = nullptr, std::vector<UniqueFileHandle>* kept = nullptr);
+    // Whether the folder's listing shows `name` as a link: its own record, or when it has none
+    // the records that differ from it only in case (the one an open reaches is among them).
+    // Nothing when the folder cannot be listed or lists nothing under the name.
+    [[nodiscard]] std::optional<bool> ListedAsLink(HANDLE folder, std::wstring_view name);
     // Opens the entry itself: a link at its place is opened as the link.
     [[nodiscard]] DWORD Open(std::wstring_view path, ACCESS_MASK access, UniqueFileHandle& entry);
 

@@ -48,6 +48,12 @@ class Unlocker {
 public:
     [[nodiscard]] static DeleteResult Delete(std::wstring_view path, const DeleteOptions& options);
     [[nodiscard]] static DeleteResult Delete(std::wstring_view path, const DeleteOptions& options, UnlockerSystem& system);
+    // Why the options' guard keeps a path in normal form: the safety guard with their switches,
+    // or, for a path inside the program's own data folder, that it lies outside it. Nothing
+    // when the path may go.
+    [[nodiscard]] static std::optional<std::wstring> GuardRefusal(std::wstring_view normal, const DeleteOptions& options);
+    // The reason to refuse a path whose folder `link` on the way is a link.
+    [[nodiscard]] static std::wstring ThroughLink(std::wstring_view link);
 
     // "D:\a" → "\\?\D:\a", "\\srv\s\f" → "\\?\UNC\srv\s\f"; an extended path stays as it is.
     [[nodiscard]] static std::wstring Long(std::wstring_view path);

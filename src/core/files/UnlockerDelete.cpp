@@ -34,15 +34,12 @@ std::wstring FailureText(DWORD error, const std::wstring& path) {
     return ErrorMessage(error) + L" : '" + path + L"'.";
 }
 
-// The reason to refuse a path that now passes through a link.
-std::wstring ThroughLink(const std::wstring& link) { return L"path passes through a junction or symbolic link: " + link; }
-
 std::optional<std::wstring> LinkAbove(UnlockerSystem& system, const std::wstring& normal) {
     UniqueFileHandle parent;
     std::wstring_view name;
     std::wstring link;
     if (UnlinkedFiles(system).OpenParent(normal, parent, name, &link) != UnlinkedFiles::LinkOnTheWay) return std::nullopt;
-    return ThroughLink(link);
+    return Unlocker::ThroughLink(link);
 }
 
 // One plain delete attempt over a tree, children before their folder. Each entry is opened
@@ -61,7 +58,7 @@ public:
         std::wstring_view name;
         std::wstring link;
         const DWORD opened = UnlinkedFiles(system_).OpenParent(normal, parent, name, &link);
-        if (opened == UnlinkedFiles::LinkOnTheWay) return ThroughLink(link);
+        if (opened == UnlinkedFiles::LinkOnTheWay) return Unlocker::ThroughLink(link);
         if (IsGone(opened)) return std::nullopt;
         if (opened != ERROR_SUCCESS) {
             Record(longPath, opened, opened == ERROR_ACCESS_DENIED);
@@ -220,15 +217,24 @@ DeleteResult Unlocker::Delete(std::wstring_view path, const DeleteOptions& optio
     return Delete(path, options, RealUnlockerSystem::Instance());
 }
 
+std::optional<std::wstring> Unlocker::GuardRefusal(std::wstring_view normal, const DeleteOptions& options) {
+    if (options.InsideOwnData) {
+        if (PathUtil::IsUnder(normal, AppPaths::Data())) return std::nullopt;
+        return L"not inside the program's data folder";
+    }
+    return Safety::CheckPath(normal, options.AllowDrivers, options.AllowTempAndOld);
+}
+
+std::wstring Unlocker::ThroughLink(std::wstring_view link) {
+    return L"path passes through a junction or symbolic link: " + std::wstring(link);
+}
+
 DeleteResult Unlocker::Delete(std::wstring_view path, const DeleteOptions& options, UnlockerSystem& system) {
     DeleteResult result;
     const auto normal = PathUtil::Normalize(path);
     std::optional<std::wstring> refusal;
     if (!normal) refusal = L"invalid path";
-    if (!refusal && options.InsideOwnData && !PathUtil::IsUnder(*normal, AppPaths::Data()))
-        refusal = L"not inside the program's data folder";
-    if (!refusal && !options.InsideOwnData)
-        refusal = Safety::CheckPath(*normal, options.AllowDrivers, options.AllowTempAndOld);
+    if (!refusal) refusal = GuardRefusal(*normal, options);
     if (!refusal) refusal = CheckReparseAncestors(*normal);
     if (refusal) {
         result.Status = DeleteStatus::Refused;

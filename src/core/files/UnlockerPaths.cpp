@@ -53,7 +53,7 @@ std::optional<std::wstring> Unlocker::CheckReparseAncestors(std::wstring_view pa
         if (attributes.Error != ERROR_SUCCESS)
             return L"cannot verify parent folder " + ancestor + L": " + ErrorMessage(attributes.Error);
         if (attributes.Value & FILE_ATTRIBUTE_REPARSE_POINT)
-            return L"path passes through a junction or symbolic link: " + ancestor;
+            return ThroughLink(ancestor);
     }
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include "core/processes/ExplorerRestart.h"
 #include "core/processes/Processes.h"
 #include "core/processes/ServiceTools.h"
+#include "core/support/Text.h"
 
 #include <aclapi.h>
 #include <sddl.h>
@@ -13,15 +14,25 @@
 
 #include <algorithm>
 
+// Declared by the Windows driver kit, not by the desktop headers.
+extern "C" NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE file, HANDLE event, PVOID apcRoutine, PVOID apcContext,
+                                               PIO_STATUS_BLOCK status, PVOID buffer, ULONG length,
+                                               FILE_INFORMATION_CLASS kind, BOOLEAN singleEntry, PUNICODE_STRING mask,
+                                               BOOLEAN restart);
+
 namespace Vantorel::Core {
 namespace {
+
+constexpr NTSTATUS kNoMoreFiles = static_cast<NTSTATUS>(0x80000006);
+constexpr NTSTATUS kNoSuchFile = static_cast<NTSTATUS>(0xC000000F);
 
 // NtCreateFile's options for an open that never follows a link at the opened name and that
 // the listing and disposition calls can use synchronously.
 constexpr ULONG kOpenOptions = FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-DWORD OpenRelative(HANDLE parent, std::wstring_view name, ACCESS_MASK access, UniqueFileHandle& entry) {
+DWORD OpenRelative(HANDLE parent, std::wstring_view name, ACCESS_MASK access, UniqueFileHandle& entry,
+                   DWORD share = kShareAll) {
     if (name.empty() || name.size() > 32767) return ERROR_INVALID_NAME;
     UNICODE_STRING text{static_cast<USHORT>(name.size() * sizeof(wchar_t)), static_cast<USHORT>(name.size() * sizeof(wchar_t)),
                         const_cast<wchar_t*>(name.data())};
@@ -29,12 +40,29 @@ DWORD OpenRelative(HANDLE parent, std::wstring_view name, ACCESS_MASK access, Un
     InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE, parent, nullptr);
     IO_STATUS_BLOCK status{};
     HANDLE handle = nullptr;
-    const NTSTATUS result = ::NtCreateFile(&handle, access | SYNCHRONIZE, &attributes, &status, nullptr, 0, kShareAll,
+    const NTSTATUS result = ::NtCreateFile(&handle, access | SYNCHRONIZE, &attributes, &status, nullptr, 0, share,
                                            FILE_OPEN, kOpenOptions, nullptr, 0);
     if (result < 0) return ::RtlNtStatusToDosError(result);
     entry.reset(handle);
     return ERROR_SUCCESS;
 }
+
+// The listing's records of one buffer, without "." and "..".
+void AddRecords(const void* buffer, std::vector<UnlockerSystem::ListedEntry>& entries) {
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    for (;;) {
+        const auto* record = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(bytes);
+        std::wstring_view name(record->FileName, record->FileNameLength / sizeof(wchar_t));
+        if (name != L"." && name != L"..")
+            entries.push_back({std::wstring(name), record->FileAttributes, record->EndOfFile.QuadPart,
+                               record->CreationTime.QuadPart, record->LastWriteTime.QuadPart});
+        if (record->NextEntryOffset == 0) break;
+        bytes += record->NextEntryOffset;
+    }
+}
+
+// Characters a directory query reads as wildcards; no Windows file name holds them.
+bool HasWildcard(std::wstring_view name) { return name.find_first_of(L"*?<>\"") != std::wstring_view::npos; }
 
 bool IsAdministrative(PSID sid) {
     if (!sid || !::IsValidSid(sid)) return false;
@@ -139,17 +167,43 @@ DWORD RealUnlockerSystem::List(HANDLE folder, std::vector<ListedEntry>& entries)
             const DWORD error = ::GetLastError();
             return error == ERROR_NO_MORE_FILES ? ERROR_SUCCESS : error;
         }
-        const auto* bytes = reinterpret_cast<const uint8_t*>(buffer.data());
-        for (;;) {
-            const auto* record = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(bytes);
-            std::wstring_view name(record->FileName, record->FileNameLength / sizeof(wchar_t));
-            if (name != L"." && name != L"..")
-                entries.push_back({std::wstring(name), record->FileAttributes, record->EndOfFile.QuadPart,
-                                   record->CreationTime.QuadPart, record->LastWriteTime.QuadPart});
-            if (record->NextEntryOffset == 0) break;
-            bytes += record->NextEntryOffset;
-        }
+        AddRecords(buffer.data(), entries);
     }
+}
+
+DWORD RealUnlockerSystem::Lookup(HANDLE folder, std::wstring_view name, std::vector<ListedEntry>& matches) {
+    matches.clear();
+    if (name.empty() || name.size() > 32767) return ERROR_INVALID_NAME;
+    if (!HasWildcard(name)) {
+        // The listing filtered by the name: one record, or the few that differ from it in case.
+        std::vector<uint64_t> buffer(16 * 1024 / sizeof(uint64_t));
+        UNICODE_STRING mask{static_cast<USHORT>(name.size() * sizeof(wchar_t)), static_cast<USHORT>(name.size() * sizeof(wchar_t)),
+                            const_cast<wchar_t*>(name.data())};
+        for (BOOLEAN restart = TRUE;; restart = FALSE) {
+            IO_STATUS_BLOCK status{};
+            const NTSTATUS result =
+                ::NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &status, buffer.data(),
+                                       static_cast<ULONG>(buffer.size() * 8), FileIdBothDirectoryInformation, FALSE,
+                                       restart ? &mask : nullptr, restart);
+            if (result == kNoMoreFiles || result == kNoSuchFile) break;
+            if (result < 0) {
+                if (!restart) break;
+                matches.clear();
+                return ::RtlNtStatusToDosError(result);
+            }
+            AddRecords(buffer.data(), matches);
+        }
+        return matches.empty() ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS;
+    }
+    std::vector<ListedEntry> all;
+    if (const DWORD error = List(folder, all)) return error;
+    for (auto& entry : all)
+        if (Text::IEquals(entry.Name, name)) matches.push_back(std::move(entry));
+    return matches.empty() ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS;
+}
+
+DWORD RealUnlockerSystem::Keep(HANDLE parent, std::wstring_view name, ACCESS_MASK access, UniqueFileHandle& entry) {
+    return OpenRelative(parent, name, access, entry, FILE_SHARE_READ | FILE_SHARE_WRITE);
 }
 
 DWORD RealUnlockerSystem::SetSecurity(HANDLE entry, SECURITY_INFORMATION what, PSID owner, PACL dacl) {

@@ -52,6 +52,14 @@ public:
     // Deletes the entry the handle names (for a link: the link); done when the handle closes.
     virtual DWORD Remove(HANDLE entry) = 0;
     virtual DWORD List(HANDLE folder, std::vector<ListedEntry>& entries) = 0;
+    // The folder's own record of one name, as its listing gives it: the entry of that name, or
+    // the entries the file system matches to it ignoring letter case. The folder handle, opened
+    // with FILE_LIST_DIRECTORY, is asked about one name only (a listing keeps its first name).
+    // ERROR_FILE_NOT_FOUND when nothing is listed under the name.
+    virtual DWORD Lookup(HANDLE folder, std::wstring_view name, std::vector<ListedEntry>& matches) = 0;
+    // Opens an entry as Open does, but so that nobody can rename or delete it while the handle
+    // is open (no delete sharing): the folders above an item that is handed to Windows by path.
+    virtual DWORD Keep(HANDLE parent, std::wstring_view name, ACCESS_MASK access, UniqueFileHandle& entry) = 0;
     // Owner and/or protected access list of the one entry the handle names (nothing is
     // propagated to its children).
     virtual DWORD SetSecurity(HANDLE entry, SECURITY_INFORMATION what, PSID owner, PACL dacl) = 0;
@@ -91,6 +99,8 @@ public:
     DWORD SetAttributes(HANDLE entry, DWORD attributes) override;
     DWORD Remove(HANDLE entry) override;
     DWORD List(HANDLE folder, std::vector<ListedEntry>& entries) override;
+    DWORD Lookup(HANDLE folder, std::wstring_view name, std::vector<ListedEntry>& matches) override;
+    DWORD Keep(HANDLE parent, std::wstring_view name, ACCESS_MASK access, UniqueFileHandle& entry) override;
     DWORD SetSecurity(HANDLE entry, SECURITY_INFORMATION what, PSID owner, PACL dacl) override;
     std::optional<std::wstring> RepointRisk(const std::wstring& longPath) override;
     DWORD QueueForRestart(const std::wstring& longPath) override;

@@ -1,2 +1,4 @@
 list(APPEND PORTABLE
-  LockerInfo.cpp)
+  DeletionOutcome.cpp
+  LockerInfo.cpp
+  NameMatch.cpp)

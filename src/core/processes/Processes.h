@@ -28,6 +28,7 @@ public:
         int32_t ExitCode = -1;   // -1 after a time-out or a failure before the exit code was read
         bool TimedOut = false;   // the time-out passed and the whole process tree was killed
         bool OutputCut = false;  // more than MaxOutputChars arrived: Output holds the last part
+        bool Stopped = false;    // the stop token ended the tool with everything it started
     };
 
     // Polls one process tree for a wait; the blocking WaitForTree and an asynchronous wait on
@@ -81,6 +82,9 @@ public:
     // the tool with everything it started.
     [[nodiscard]] static RunResult Run(const std::wstring& file, std::wstring_view arguments, int32_t timeoutMs,
                                        bool utf8);
+    // The same; stopping the token ends the tool with everything it started, at once.
+    [[nodiscard]] static RunResult Run(const std::wstring& file, std::wstring_view arguments, int32_t timeoutMs,
+                                       bool utf8, std::stop_token stop);
     // How Run waits for its tool and the tool's output (WaitForMultipleObjects). Tests replace
     // it to see a failed wait handled: the real one fails only on a broken handle.
     using WaitFunction = std::function<DWORD(DWORD count, const HANDLE* handles, DWORD milliseconds)>;
@@ -118,7 +122,7 @@ public:
     [[nodiscard]] static const std::wstring& PowerShellExe();
     // Windows PowerShell with the script encoded, UTF-8 output, no progress records, and going
     // on after non-terminating errors.
-    [[nodiscard]] static RunResult PowerShell(std::wstring_view script, int32_t timeoutMs);
+    [[nodiscard]] static RunResult PowerShell(std::wstring_view script, int32_t timeoutMs, std::stop_token stop = {});
     [[nodiscard]] static std::wstring PowerShellArguments(std::wstring_view script);
 
     struct OpenResult {

@@ -325,27 +325,25 @@ const Processes::WaitFunction& WaitForObjects() {
     return wait;
 }
 
-}  // namespace
-
-Processes::RunResult Processes::Run(const std::wstring& file, std::wstring_view arguments, int32_t timeoutMs, bool utf8) {
-    return Run(file, arguments, timeoutMs, utf8, WaitForObjects());
-}
-
-Processes::RunResult Processes::Run(const std::wstring& file, std::wstring_view arguments, int32_t timeoutMs, bool utf8,
-                                    const WaitFunction& wait) {
-    RunResult result;
+// Runs the tool with its output kept as one text (the last MaxOutputChars of it).
+Processes::RunResult RunCaptured(const std::wstring& file, std::wstring_view arguments, int32_t timeoutMs, bool utf8,
+                                 std::stop_token stop, const Processes::WaitFunction& wait) {
+    using OutputEncoding = Processes::OutputEncoding;
+    Processes::RunResult result;
     try {
-        OutputTail output(MaxOutputChars);
-        StreamOptions options;
+        OutputTail output(Processes::MaxOutputChars);
+        Processes::StreamOptions options;
         options.TimeoutMs = timeoutMs;
+        options.Stop = std::move(stop);
         options.Encoding = utf8 ? OutputEncoding::Utf8 : OutputEncoding::ConsoleCodePage;
-        StreamResult run;
+        Processes::StreamResult run;
         if (auto error = RunTool(file, arguments, options, [&output](std::wstring line) { output.AppendLine(line); },
                                  wait, run)) {
             result.Output = *error;
         } else {
             result.ExitCode = run.ExitCode;
             result.TimedOut = run.TimedOut;
+            result.Stopped = run.Stopped;
             result.OutputCut = output.Cut();
             result.Output = output.Take();
         }
@@ -355,6 +353,22 @@ Processes::RunResult Processes::Run(const std::wstring& file, std::wstring_view 
         result.Output = L"The tool could not be run.";
     }
     return result;
+}
+
+}  // namespace
+
+Processes::RunResult Processes::Run(const std::wstring& file, std::wstring_view arguments, int32_t timeoutMs, bool utf8) {
+    return RunCaptured(file, arguments, timeoutMs, utf8, {}, WaitForObjects());
+}
+
+Processes::RunResult Processes::Run(const std::wstring& file, std::wstring_view arguments, int32_t timeoutMs, bool utf8,
+                                    std::stop_token stop) {
+    return RunCaptured(file, arguments, timeoutMs, utf8, std::move(stop), WaitForObjects());
+}
+
+Processes::RunResult Processes::Run(const std::wstring& file, std::wstring_view arguments, int32_t timeoutMs, bool utf8,
+                                    const WaitFunction& wait) {
+    return RunCaptured(file, arguments, timeoutMs, utf8, {}, wait);
 }
 
 std::optional<std::wstring> Processes::Stream(const std::wstring& file, std::wstring_view arguments,
@@ -376,8 +390,8 @@ std::wstring Processes::PowerShellArguments(std::wstring_view script) {
     return L"-NoProfile -NonInteractive -ExecutionPolicy Bypass -EncodedCommand " + Base64::Encode(Text::ToUtf16Le(full));
 }
 
-Processes::RunResult Processes::PowerShell(std::wstring_view script, int32_t timeoutMs) {
-    return Run(PowerShellExe(), PowerShellArguments(script), timeoutMs, true);
+Processes::RunResult Processes::PowerShell(std::wstring_view script, int32_t timeoutMs, std::stop_token stop) {
+    return Run(PowerShellExe(), PowerShellArguments(script), timeoutMs, true, std::move(stop));
 }
 
 }  // namespace Vantorel::Core

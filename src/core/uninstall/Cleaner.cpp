@@ -2,7 +2,7 @@
 
 #include "core/base/AppLog.h"
 #include "core/backups/BackupSession.h"
-#include "core/base/Native.h"
+#include "core/files/DeletionBatch.h"
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
 #include "core/safety/Safety.h"
@@ -133,16 +133,14 @@ Outcome RemoveItem(const Leftover& item, bool recycle, bool force, NameSet& remo
             if (IsDriverFile(item)) {
                 if (auto refusal = DriverStillServed(item.Path, removedServices)) return {refusal};
             }
-            bool recycled = false;
-            DeleteResult result = Cleaner::DeletePath(item, recycle, force, &recycled);
+            DeletionOutcome result = Cleaner::DeletePath(item, recycle, force);
             for (auto& text : result.Closed) report.ClosedProcesses.push_back(std::move(text));
             Outcome outcome;
-            outcome.Gone = result.Status == DeleteStatus::NotFound;
-            if (result.Status == DeleteStatus::Failed || result.Status == DeleteStatus::Refused)
-                outcome.Error = result.Message.value_or(ToString(result.Status));
-            outcome.Scheduled = result.Status == DeleteStatus::ScheduledReboot;
-            if (recycle && !recycled && !IsDriverFile(item) &&
-                (result.Status == DeleteStatus::Deleted || outcome.Scheduled)) {
+            outcome.Gone = result.End == DeletionEnd::NotFound;
+            if (result.End == DeletionEnd::Failed || result.End == DeletionEnd::Refused)
+                outcome.Error = result.Message.empty() ? ToString(result.End) : result.Message;
+            outcome.Scheduled = result.End == DeletionEnd::AtRestart;
+            if (!result.RecycleBinRefusal.empty() && (result.End == DeletionEnd::Deleted || outcome.Scheduled)) {
                 outcome.Note = L"deleted permanently: the Recycle Bin did not take it";
                 report.NotRecycled.push_back(item.Display());
             }
@@ -306,39 +304,18 @@ std::optional<std::wstring> Cleaner::DeleteTask(const Leftover& item) {
     return output;
 }
 
-DeleteResult Cleaner::DeletePath(const Leftover& item, bool recycle, bool force, bool* recycled) {
-    if (recycled) *recycled = false;
+DeletionOutcome Cleaner::DeletePath(const Leftover& item, bool recycle, bool force) {
     const bool driver = IsDriverFile(item);
-    DeleteResult result;
-    std::optional<std::wstring> refusal = Safety::CheckPath(item.Path, driver, false);
-    const auto normal = PathUtil::Normalize(item.Path);
-    if (!refusal && recycle && !driver) refusal = Unlocker::CheckReparseAncestors(item.Path);
-    if (refusal || !normal) {
-        result.Status = DeleteStatus::Refused;
-        result.Message = refusal.value_or(L"invalid path");
-        return result;
-    }
-    if (!Unlocker::Exists(Unlocker::Long(*normal))) {
-        result.Status = DeleteStatus::NotFound;
-        return result;
-    }
-    if (recycle && !driver) {
-        try {
-            if (Native::RecycleSilently(*normal) && !Unlocker::Exists(Unlocker::Long(*normal))) {
-                if (recycled) *recycled = true;
-                return result;
-            }
-        } catch (...) {
-            // Falls through to the force-delete engine.
-        }
-    }
     DeleteOptions options;
     options.TakeOwnership = true;
     options.CloseLockers = force;
     options.ScheduleAtReboot = true;
     options.AllowDrivers = driver;
     options.AllowTempAndOld = false;
-    return Unlocker::Delete(*normal, options);
+    DeletionBatch::Request request(recycle && !driver ? DeletionRoute::RecycleBin : DeletionRoute::Permanent, options,
+                                   L"Cleaner");
+    request.ForceWhenRecycleBinRefuses = true;
+    return DeletionBatch(std::move(request)).Delete(item.Path);
 }
 
 }  // namespace Vantorel::Core

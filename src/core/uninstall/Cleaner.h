@@ -5,6 +5,7 @@
 // the activity log. Every item passes the safety guard again at the moment it is removed:
 // the review before may have lasted minutes.
 
+#include "core/files/DeletionOutcome.h"
 #include "core/files/Unlocker.h"
 #include "core/uninstall/CleanReport.h"
 #include "core/uninstall/Leftover.h"
@@ -32,8 +33,10 @@ public:
     [[nodiscard]] static std::optional<std::wstring> DeleteKey(const RegLoc& key);
     [[nodiscard]] static std::optional<std::wstring> DeleteValue(const Leftover& item);
     [[nodiscard]] static std::optional<std::wstring> DeleteTask(const Leftover& item);
-    // `recycled` tells whether the item went to the Recycle Bin.
-    [[nodiscard]] static DeleteResult DeletePath(const Leftover& item, bool recycle, bool force, bool* recycled = nullptr);
+    // A file or folder through the one deletion of what the user chose: to the Recycle Bin
+    // when asked (never a driver file), the force delete for the rest and for what the
+    // Recycle Bin did not take.
+    [[nodiscard]] static DeletionOutcome DeletePath(const Leftover& item, bool recycle, bool force);
 };
 
 }  // namespace Vantorel::Core

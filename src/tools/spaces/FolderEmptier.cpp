@@ -29,13 +29,18 @@ bool RemoveLeaf(const std::wstring& path, const Entry& e, EntryRemover& remover)
 
 }  // namespace
 
-FolderEmptier::Outcome FolderEmptier::Empty(std::wstring_view folder, DiskLister& lister, EntryRemover& remover) {
+FolderEmptier::Outcome FolderEmptier::Empty(std::wstring_view folder, DiskLister& lister, EntryRemover& remover,
+                                            std::stop_token stop) {
     DiskListing listing;
     const DiskListStatus status = lister.List(folder, listing);
     if (status == DiskListStatus::Failed) return {};
     // A listing that broke off left entries unseen: they stay, and count once.
     Outcome outcome{true, status == DiskListStatus::Partial ? 1 : 0};
     for (const Entry& e : listing.Entries()) {
+        if (stop.stop_requested()) {
+            outcome.Stopped = true;
+            break;
+        }
         const std::wstring path = Join(folder, listing.Name(e));
         const bool gone = IsEnterable(e) ? RemoveTree(path, e.Attributes, lister, remover) : RemoveLeaf(path, e, remover);
         if (!gone) ++outcome.InUse;

@@ -6,6 +6,7 @@
 #include "tools/disk/DiskLister.h"
 
 #include <cstdint>
+#include <stop_token>
 #include <string_view>
 
 namespace Vantorel::Core {
@@ -25,8 +26,11 @@ public:
     struct Outcome {
         bool Listed = false;  // the folder itself could be listed; nothing was done otherwise
         int InUse = 0;        // entries of the folder that stayed, wholly or in part
+        bool Stopped = false; // a stop came before the last entry had its turn
     };
-    [[nodiscard]] static Outcome Empty(std::wstring_view folder, DiskLister& lister, EntryRemover& remover);
+    // A stop is honoured before each entry of the folder.
+    [[nodiscard]] static Outcome Empty(std::wstring_view folder, DiskLister& lister, EntryRemover& remover,
+                                       std::stop_token stop = {});
 
 private:
     // Deletes a folder with everything in it; false when anything stayed.

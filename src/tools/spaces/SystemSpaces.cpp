@@ -6,6 +6,7 @@
 #include "core/support/Text.h"
 
 #include <array>
+#include <cwchar>
 #include <limits>
 #include <vector>
 
@@ -22,10 +23,17 @@ enum class Test {
     Guarded,          // under Base, and the safety guard keeps it
 };
 
+// What a choice destroys that the user may need, for its confirmation in the danger style.
+enum class Loss {
+    None,
+    Described,  // what the rule's description says is lost
+    Updates,    // the ability to uninstall installed updates
+};
+
 struct Choice {
     const wchar_t* Label;
     SpaceAction Action;
-    bool Dangerous = false;  // the confirmation names what is lost: the rule's description
+    Loss Lost = Loss::None;
 };
 
 struct Row {
@@ -96,6 +104,9 @@ const wchar_t* const kWindowsFolder =
     L"This is part of Windows and cannot be deleted. Disk Cleanup (\"Clean up system files\") removes what Windows no "
     L"longer needs.";
 
+// After a reset the superseded components are gone, and with them every way back from an update.
+const wchar_t* const kUpdatesLost = L"After a reset, installed Windows updates can no longer be uninstalled. Continue?";
+
 // In the order they are tried; the first that applies wins. From the component store on,
 // every rule needs the Windows folder.
 const Row kRows[] = {
@@ -109,10 +120,10 @@ const Row kRows[] = {
     {Test::Under, Base::DriveRoot, L"$Recycle.Bin", nullptr, L"Recycle Bin", kRecycleBin,
      {Choice{L"Empty Recycle Bin", SpaceAction::EmptyRecycleBin}, kNone}},
     {Test::Under, Base::DriveRoot, L"Windows.old", nullptr, L"Previous Windows installation", kWindowsOld,
-     {Choice{L"Open Disk Cleanup", SpaceAction::DiskCleanup}, Choice{L"Delete it now", SpaceAction::NormalDelete, true}}},
+     {Choice{L"Open Disk Cleanup", SpaceAction::DiskCleanup}, Choice{L"Delete it now", SpaceAction::NormalDelete, Loss::Described}}},
     {Test::Under, Base::Windows, L"WinSxS", nullptr, L"Windows component store", kComponentStore,
      {Choice{L"Clean up components", SpaceAction::ComponentCleanup},
-      Choice{L"Clean up and reset", SpaceAction::ComponentResetBase}}},
+      Choice{L"Clean up and reset", SpaceAction::ComponentResetBase, Loss::Updates}}},
     // The action empties the download folder, whatever part of the update folder was asked about.
     {Test::Under, Base::Windows, L"SoftwareDistribution", L"SoftwareDistribution\\Download", L"Windows Update cache",
      kUpdateCache, {Choice{L"Empty update cache", SpaceAction::EmptyFolder}, kNone}},
@@ -135,7 +146,7 @@ const Row kRows[] = {
     {Test::Under, Base::ProgramData, L"Microsoft\\Windows\\WER", nullptr, L"Windows error reports", kErrorReports,
      {Choice{L"Delete error reports", SpaceAction::EmptyFolder}, kNone}},
     {Test::Under, Base::ProgramData, L"Package Cache", nullptr, L"Installer package cache", kPackageCache,
-     {Choice{L"Delete anyway", SpaceAction::NormalDelete, true}, kNone}},
+     {Choice{L"Delete anyway", SpaceAction::NormalDelete, Loss::Described}, kNone}},
     {Test::Under, Base::ProgramFiles, L"WindowsApps", nullptr, L"Microsoft Store apps", kStoreApps,
      {Choice{L"Go to Windows apps", SpaceAction::OpenWindowsApps}, kNone}},
     {Test::Under, Base::ProgramFilesX86, L"WindowsApps", nullptr, L"Microsoft Store apps", kStoreApps,
@@ -160,7 +171,11 @@ bool NameIsOneOf(std::wstring_view name, std::wstring_view names) {
 SpaceRule Make(const Row& row, std::wstring path) {
     SpaceRule rule{row.Title, row.Description, std::move(path), {}, nullptr};
     for (const Choice& c : row.Choices) {
-        if (c.Label) rule.Actions.push_back({c.Label, c.Action, c.Dangerous ? row.Description : L""});
+        if (!c.Label) continue;
+        const wchar_t* consequence = c.Lost == Loss::Described ? row.Description
+                                     : c.Lost == Loss::Updates ? kUpdatesLost
+                                                               : L"";
+        rule.Actions.push_back({c.Label, c.Action, consequence});
     }
     return rule;
 }
@@ -194,7 +209,11 @@ std::optional<SpaceRule> SystemSpaces::MatchIn(const SpaceFolders& folders, cons
             break;
         case Test::Under:
             if (const auto area = below(row.Where); area && PathUtil::IsSameOrUnder(*n, *area)) {
-                return Make(row, row.ActsOn ? below(row.ActsOn).value_or(*area) : *area);
+                // Spelled as the path asked about spells it: the page finds the area's node by its
+                // exact name, and a folder that tells case apart may hold another of that name.
+                const std::wstring spelled = n->substr(0, area->size());
+                const std::wstring_view actsOn = row.ActsOn ? std::wstring_view(row.ActsOn) : std::wstring_view();
+                return Make(row, actsOn.empty() ? spelled : spelled + std::wstring(actsOn.substr(std::wcslen(row.Where))));
             }
             break;
         case Test::FileIs:
@@ -212,7 +231,9 @@ std::optional<SpaceRule> SystemSpaces::MatchIn(const SpaceFolders& folders, cons
     return std::nullopt;
 }
 
-std::optional<std::wstring> SystemSpaces::ToolOutcome(bool timedOut, int32_t exitCode, std::wstring_view output) {
+std::optional<std::wstring> SystemSpaces::ToolOutcome(bool timedOut, int32_t exitCode, std::wstring_view output,
+                                                      bool stopped) {
+    if (stopped) return std::wstring(Stopped);
     if (timedOut) return L"timed out";
     if (exitCode == 0) return std::nullopt;
     const std::wstring_view trimmed = Text::Trim(output);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -36,15 +37,21 @@ public:
     // English error text; the page shows it through DiskNames::ActionOutcome, which
     // translates the in-use note of a folder emptying. Blocks for as
     // long as the tool runs (hours for a component clean-up); called on worker threads only.
-    [[nodiscard]] static std::optional<std::wstring> Run(SpaceAction action, std::wstring_view path);
+    // Stopping `stop` ends a running tool with everything it started, and a folder emptying
+    // before its next entry; the outcome is then Stopped.
+    [[nodiscard]] static std::optional<std::wstring> Run(SpaceAction action, std::wstring_view path,
+                                                         std::stop_token stop = {});
     // Runs a Windows tool hidden and logs it; nothing for exit code 0.
     [[nodiscard]] static std::optional<std::wstring> Tool(const std::wstring& exe, std::wstring_view arguments,
-                                                          int32_t timeoutMs);
+                                                          int32_t timeoutMs, std::stop_token stop = {});
     // Empties a folder and keeps it, never following a link; nothing when everything went,
     // InUseNote when only items in use stayed.
-    [[nodiscard]] static std::optional<std::wstring> EmptyFolder(std::wstring_view path);
+    [[nodiscard]] static std::optional<std::wstring> EmptyFolder(std::wstring_view path, std::stop_token stop = {});
     // The same through the given file-system calls, which a test can swap a folder in.
-    [[nodiscard]] static std::optional<std::wstring> EmptyFolder(std::wstring_view path, UnlockerSystem& files);
+    [[nodiscard]] static std::optional<std::wstring> EmptyFolder(std::wstring_view path, UnlockerSystem& files,
+                                                                 std::stop_token stop = {});
+    // The outcome of an action that a stop ended before its end.
+    static constexpr std::wstring_view Stopped = L"stopped before it was done";
     // The note for items in use that an emptying skipped: the text table's pattern, filled in
     // English (the engine never translates; the page does, with InUseCount).
     static constexpr std::wstring_view InUsePattern = L"{0} items are in use and were skipped.";
@@ -55,7 +62,7 @@ public:
     // The texts of a tool's outcome: "timed out", nothing for exit code 0, the output trimmed,
     // or "exit code N" when it printed nothing.
     [[nodiscard]] static std::optional<std::wstring> ToolOutcome(bool timedOut, int32_t exitCode,
-                                                                 std::wstring_view output);
+                                                                 std::wstring_view output, bool stopped = false);
     // The shell's answer to emptying a Recycle Bin: nothing for success and for a bin that was
     // already empty, else "HRESULT 0x" and the code.
     [[nodiscard]] static std::optional<std::wstring> RecycleBinOutcome(int32_t hresult);

@@ -93,23 +93,23 @@ std::optional<SpaceRule> SystemSpaces::Match(std::wstring_view path, bool isDire
     return MatchIn(folders, [](std::wstring_view n) { return Safety::CheckPath(n, false, true); }, path, isDirectory);
 }
 
-std::optional<std::wstring> SystemSpaces::Run(SpaceAction action, std::wstring_view path) {
+std::optional<std::wstring> SystemSpaces::Run(SpaceAction action, std::wstring_view path, std::stop_token stop) {
     const auto tool = [](const wchar_t* exe) { return PathUtil::Combine(PathUtil::System32(), exe); };
     const auto drive = [&]() -> std::optional<std::wstring> { return DriveOf(path); };
     switch (action) {
     case SpaceAction::HibernateOff:
-        return Tool(tool(L"powercfg.exe"), L"/hibernate off", 60000);
+        return Tool(tool(L"powercfg.exe"), L"/hibernate off", 60000, stop);
     case SpaceAction::HibernateReduce:
-        return Tool(tool(L"powercfg.exe"), L"/hibernate /type reduced", 60000);
+        return Tool(tool(L"powercfg.exe"), L"/hibernate /type reduced", 60000, stop);
     case SpaceAction::ComponentCleanup:
-        return Tool(tool(L"Dism.exe"), L"/Online /Cleanup-Image /StartComponentCleanup", 10800000);
+        return Tool(tool(L"Dism.exe"), L"/Online /Cleanup-Image /StartComponentCleanup", 10800000, stop);
     case SpaceAction::ComponentResetBase:
-        return Tool(tool(L"Dism.exe"), L"/Online /Cleanup-Image /StartComponentCleanup /ResetBase", 10800000);
+        return Tool(tool(L"Dism.exe"), L"/Online /Cleanup-Image /StartComponentCleanup /ResetBase", 10800000, stop);
     case SpaceAction::DeleteOldestRestorePoint: {
         // The drive comes from a normalised path, so it is always a letter and a colon.
         const auto d = drive();
         if (!d) return L"not a local drive path";
-        return Tool(tool(L"vssadmin.exe"), L"delete shadows /for=" + *d + L" /oldest /quiet", 300000);
+        return Tool(tool(L"vssadmin.exe"), L"delete shadows /for=" + *d + L" /oldest /quiet", 300000, stop);
     }
     case SpaceAction::EmptyRecycleBin: {
         const auto d = drive();
@@ -120,32 +120,34 @@ std::optional<std::wstring> SystemSpaces::Run(SpaceAction action, std::wstring_v
             ::SHEmptyRecycleBinW(nullptr, root.c_str(), SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI | SHERB_NOSOUND));
     }
     case SpaceAction::EmptyFolder:
-        return EmptyFolder(path);
+        return EmptyFolder(path, stop);
     case SpaceAction::DeleteSingleFile:
         return DeleteSingleFile(path);
     case SpaceAction::DeliveryOptimization: {
-        const auto r = Processes::PowerShell(L"Delete-DeliveryOptimizationCache -Force -ErrorAction Stop", 300000);
-        return ToolOutcome(r.TimedOut, r.ExitCode, r.Output);
+        const auto r = Processes::PowerShell(L"Delete-DeliveryOptimizationCache -Force -ErrorAction Stop", 300000, stop);
+        return ToolOutcome(r.TimedOut, r.ExitCode, r.Output, r.Stopped);
     }
     default:
         return L"not a background action";
     }
 }
 
-std::optional<std::wstring> SystemSpaces::Tool(const std::wstring& exe, std::wstring_view arguments, int32_t timeoutMs) {
-    const auto r = Processes::Run(exe, arguments, timeoutMs, false);
+std::optional<std::wstring> SystemSpaces::Tool(const std::wstring& exe, std::wstring_view arguments, int32_t timeoutMs,
+                                               std::stop_token stop) {
+    const auto r = Processes::Run(exe, arguments, timeoutMs, false, std::move(stop));
     const std::wstring name = exe.substr(exe.find_last_of(L"\\/") + 1);
     // A tool's output may hold line breaks: escaped, so that no output can pass for a log entry.
     AppLog::Write(L"Disk usage: " + name + L" " + std::wstring(arguments) + L" -> " + Invariant::Integer(r.ExitCode) + L" " +
-                  Text::OneLine(Text::Trim(r.Output)));
-    return ToolOutcome(r.TimedOut, r.ExitCode, r.Output);
+                  Text::OneLine(Text::Trim(r.Output)) + (r.Stopped ? L" (stopped)" : L""));
+    return ToolOutcome(r.TimedOut, r.ExitCode, r.Output, r.Stopped);
 }
 
-std::optional<std::wstring> SystemSpaces::EmptyFolder(std::wstring_view path) {
-    return EmptyFolder(path, RealUnlockerSystem::Instance());
+std::optional<std::wstring> SystemSpaces::EmptyFolder(std::wstring_view path, std::stop_token stop) {
+    return EmptyFolder(path, RealUnlockerSystem::Instance(), std::move(stop));
 }
 
-std::optional<std::wstring> SystemSpaces::EmptyFolder(std::wstring_view path, UnlockerSystem& files) {
+std::optional<std::wstring> SystemSpaces::EmptyFolder(std::wstring_view path, UnlockerSystem& files,
+                                                      std::stop_token stop) {
     // A relative or unusual spelling could name another folder than the one shown (an empty
     // known folder would become the current folder): only a normalised folder below a drive
     // root is emptied.
@@ -166,11 +168,13 @@ std::optional<std::wstring> SystemSpaces::EmptyFolder(std::wstring_view path, Un
         paused.emplace();
     }
     UnlinkedVolume volume(files);
-    const FolderEmptier::Outcome outcome = FolderEmptier::Empty(*n, volume, volume);
+    const FolderEmptier::Outcome outcome = FolderEmptier::Empty(*n, volume, volume, stop);
     paused.reset();
     if (!outcome.Listed) return L"the folder could not be read: " + *n;
     AppLog::Write(L"Disk usage: emptied " + Text::OneLine(*n) +
-                  (outcome.InUse > 0 ? L", " + Invariant::Integer(outcome.InUse) + L" items in use" : std::wstring()));
+                  (outcome.InUse > 0 ? L", " + Invariant::Integer(outcome.InUse) + L" items in use" : std::wstring()) +
+                  (outcome.Stopped ? L" (stopped)" : L""));
+    if (outcome.Stopped) return std::wstring(Stopped);
     if (outcome.InUse == 0) return std::nullopt;
     return InUseNote(outcome.InUse);
 }

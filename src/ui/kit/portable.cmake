@@ -1,2 +1,3 @@
 list(APPEND PORTABLE
+  DeletionModel.cpp
   DialogText.cpp)

@@ -45,6 +45,13 @@ HWND Page::Owner() const {
     return window ? window->Hwnd() : nullptr;
 }
 
+std::function<HWND()> Page::OwnerLater() const {
+    return [window = window_] {
+        const auto live = window.lock();
+        return live ? live->Hwnd() : nullptr;
+    };
+}
+
 void Page::Navigate(int index) const {
     if (PageHost* host = LiveHost()) host->Navigate(index);
 }

@@ -93,6 +93,8 @@ protected:
 
     // The host window's handle for dialogs; null once it is gone.
     [[nodiscard]] HWND Owner() const;
+    // Owner() asked when called, for code that outlives a wait (nothing holds the page).
+    [[nodiscard]] std::function<HWND()> OwnerLater() const;
     // Each does nothing once the host window is gone or the page is detached.
     void Navigate(int index) const;
     void SetFocusMode(bool on) const;

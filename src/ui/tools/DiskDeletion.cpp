@@ -6,7 +6,6 @@
 #include "app/L.h"
 #include "core/base/PathUtil.h"
 #include "core/support/Text.h"
-#include "ui/kit/DialogText.h"
 
 namespace Vantorel::Ui::DiskDeletion {
 namespace {
@@ -69,9 +68,9 @@ std::wstring ProtectedMessage(const std::vector<std::wstring>& protectedLines) {
     return text;
 }
 
-Confirmation Confirm(bool recycle, const std::vector<const DiskNode*>& allowed, size_t protectedCount) {
+Confirmation Confirm(bool recycle, const std::vector<Chosen>& allowed, size_t protectedCount) {
     int64_t total = 0;
-    for (const DiskNode* node : allowed) total += node->Size();
+    for (const Chosen& item : allowed) total += item.size;
     const std::wstring size = Core::PathUtil::FormatAmount(total);
     std::wstring message =
         recycle ? Format(L::T(L"Move {0} items ({1}) to the Recycle Bin?"), allowed.size(), size)
@@ -79,8 +78,7 @@ Confirmation Confirm(bool recycle, const std::vector<const DiskNode*>& allowed, 
                          size);
     message += L"\r\n\r\n";
     for (size_t i = 0; i < allowed.size() && i < ListedItems; ++i)
-        message += Core::Text::Shown(allowed[i]->FullPath()) + L"   " + Core::PathUtil::FormatAmount(allowed[i]->Size()) +
-                   L"\r\n";
+        message += Core::Text::Shown(allowed[i].path) + L"   " + Core::PathUtil::FormatAmount(allowed[i].size) + L"\r\n";
     if (allowed.size() > ListedItems) message += L"\u2026\r\n";
     if (protectedCount > 0) message += L"\r\n" + Format(L::T(L"{0} protected items are skipped."), protectedCount) + L"\r\n";
     message += L"\r\n";
@@ -89,23 +87,6 @@ Confirmation Confirm(bool recycle, const std::vector<const DiskNode*>& allowed, 
                        : L::T(L"If access is denied, ownership and permissions are reset so the items can be removed.");
     return {recycle ? L::T(L"Move to Recycle Bin") : L::T(L"Delete permanently"), std::move(message),
             recycle ? L::T(L"Move to Recycle Bin") : L::T(L"Delete")};
-}
-
-std::wstring Done(bool recycle, int64_t removed, int64_t freed) {
-    return recycle ? Format(L::T(L"{0} items moved to the Recycle Bin ({1})."), removed, Core::PathUtil::FormatAmount(freed))
-                   : Format(L::T(L"{0} items deleted, {1} freed."), removed, Core::PathUtil::FormatAmount(freed));
-}
-
-std::wstring FailureLine(const std::wstring& path, const std::wstring& reason) {
-    std::wstring line = Core::Text::Shown(path);
-    if (!reason.empty()) line += L"  \u2014  " + Core::Text::OneLine(reason);
-    return line;
-}
-
-std::wstring FailureMessage(bool recycle, const std::vector<std::wstring>& failures) {
-    return DialogText::FirstLines(failures, ListedLines) + L"\n\n" +
-           (recycle ? L::T(L"Try \"Delete permanently\", or use Stubborn files for locked items.")
-                    : L::T(L"Use Stubborn files to find what is locking them."));
 }
 
 }  // namespace Vantorel::Ui::DiskDeletion

@@ -1,8 +1,8 @@
 #pragma once
 // The Disk usage page's deletion rules with no window in them: what a deletion takes (the
 // list's selection or the selected block, never the scanned root or the aggregate node),
-// nested items dropped for the item that holds them, and the texts of the confirmation, the
-// refusal, the summary and the failure dialog.
+// nested items dropped for the item that holds them, and the texts of the confirmation and
+// the refusal. The summary and the failure dialog are every deletion's (DeletionModel.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +18,7 @@ namespace Vantorel::Ui::DiskDeletion {
 
 // The confirmation names this many items, then "…".
 inline constexpr size_t ListedItems = 12;
-// The protected and the failure dialogs show this many lines.
+// The protected dialog shows this many lines.
 inline constexpr size_t ListedLines = 10;
 
 // The items a deletion takes: the list's selected items when there are two or more and the
@@ -47,17 +47,14 @@ struct ProgramFolder {
 // The "Protected" dialog's message when nothing is left to delete.
 [[nodiscard]] std::wstring ProtectedMessage(const std::vector<std::wstring>& protectedLines);
 
+// An item the confirmation names: its path and its size as scanned.
+struct Chosen {
+    std::wstring path;
+    int64_t size = 0;
+};
 struct Confirmation {
     std::wstring title, message, ok;
 };
-[[nodiscard]] Confirmation Confirm(bool recycle, const std::vector<const Core::DiskNode*>& allowed,
-                                   size_t protectedCount);
-
-// The status line's prefix after the deletions.
-[[nodiscard]] std::wstring Done(bool recycle, int64_t removed, int64_t freed);
-// One failure line: the path, then the reason when there is one.
-[[nodiscard]] std::wstring FailureLine(const std::wstring& path, const std::wstring& reason);
-// The failure dialog's message.
-[[nodiscard]] std::wstring FailureMessage(bool recycle, const std::vector<std::wstring>& failures);
+[[nodiscard]] Confirmation Confirm(bool recycle, const std::vector<Chosen>& allowed, size_t protectedCount);
 
 }  // namespace Vantorel::Ui::DiskDeletion

@@ -5,11 +5,15 @@
 #include <string>
 
 #include "tools/disk/DiskNode.h"
+#include "tools/spaces/SpaceRule.h"
 
 namespace Vantorel::Ui::DiskNames {
 
 // Empty for null.
 [[nodiscard]] std::wstring DisplayName(const Core::DiskNode* node);
+// The status line while a storage-area action runs: "Working..." and the action's label,
+// with "(this can take several minutes)" for the component store's clean-ups.
+[[nodiscard]] std::wstring ActionStatus(Core::SpaceAction action, const std::wstring& label);
 // A storage-area action's outcome text (SystemSpaces::Run) in the user's language: the
 // engine writes English only.
 [[nodiscard]] std::wstring ActionOutcome(const std::wstring& outcome);

@@ -3,6 +3,7 @@
 #include "app/Format.h"
 #include "app/L.h"
 #include "core/base/PathUtil.h"
+#include "core/files/NameMatch.h"
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
 #include "ui/tools/DiskNames.h"
@@ -116,21 +117,26 @@ const DiskNode* Find(const DiskNode* root, std::wstring_view path) {
     if (!Core::PathUtil::IsUnder(*p, *r)) return nullptr;
     std::wstring_view rest = std::wstring_view(*p).substr(r->size());
     const DiskNode* node = root;
+    std::vector<std::wstring_view> names;
+    std::vector<const DiskNode*> children;
     while (!rest.empty()) {
         while (rest.starts_with(L'\\')) rest.remove_prefix(1);
         if (rest.empty()) break;
         const auto end = rest.find(L'\\');
         const std::wstring_view part = rest.substr(0, end);
         rest = end == std::wstring_view::npos ? std::wstring_view{} : rest.substr(end);
-        const DiskNode* next = nullptr;
+        names.clear();
+        children.clear();
         for (const DiskNode* child : node->Children()) {
-            if (!child->IsAggregate() && Core::Text::IEquals(child->Name(), part)) {
-                next = child;
-                break;
-            }
+            if (child->IsAggregate()) continue;
+            names.push_back(child->Name());
+            children.push_back(child);
         }
-        if (!next) return nullptr;
-        node = next;
+        // The tree keeps what the folder listed: the name chosen exactly, else the one name that
+        // differs from it only in case (two such names: the folder tells case apart).
+        const auto picked = Core::PickName(part, names, Core::FolderCase::Unknown);
+        if (!picked) return nullptr;
+        node = children[*picked];
     }
     return node;
 }

@@ -47,8 +47,10 @@ inline constexpr size_t MaxListItems = 1000;
 // The treemap's and the sunburst's depth limits for a detail level (0 low, 1 medium, 2 high).
 [[nodiscard]] std::pair<int, int> DepthLimits(int level);
 
-// The node of a path in the tree under `root` (case ignored); null outside it or for a path
-// among an aggregate node's files.
+// The node of a path in the tree under `root`: below the root, each name as the folder listed
+// it exactly, else the one name that differs from it only in case; none where two names
+// differ from it only in case (the folder tells case apart). Null outside the tree or for a
+// path among an aggregate node's files.
 [[nodiscard]] const Core::DiskNode* Find(const Core::DiskNode* root, std::wstring_view path);
 
 // The status line while a scan runs.

@@ -10,7 +10,9 @@
 #include "app/L.h"
 #include "core/base/AppLog.h"
 #include "core/base/PathUtil.h"
+#include "core/files/DeletionBatch.h"
 #include "core/files/Unlocker.h"
+#include "core/files/UnlockerSystem.h"
 #include "core/processes/Processes.h"
 #include "core/safety/Safety.h"
 #include "tools/spaces/SystemSpaces.h"
@@ -31,6 +33,7 @@
 #include "ui/lists/ListBinding.h"
 #include "ui/pages/PageTable.h"
 #include "ui/runtime/Delay.h"
+#include "ui/runtime/Worker.h"
 #include "ui/tools/DiskDeletion.h"
 #include "ui/tools/DiskNames.h"
 #include "ui/tools/DiskUsageModel.h"
@@ -52,6 +55,14 @@ std::optional<Model::DriveSpace> DriveSpaceOf(const std::wstring& root) {
     if (!::GetDiskFreeSpaceExW(root.c_str(), &available, &total, &free)) return std::nullopt;
     return Model::DriveSpace{static_cast<int64_t>(total.QuadPart - free.QuadPart),
                              static_cast<int64_t>(available.QuadPart)};
+}
+
+// A file's length; nothing for a folder or what cannot be read. Reads the disk: workers only.
+std::optional<int64_t> FileLength(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
 }
 
 std::optional<std::wstring> PathOf(const DiskNode* node) {
@@ -358,8 +369,19 @@ Task<> DiskUsagePage::ScanAsync() {
         co_await BrowseAsync();
         co_return;
     }
-    const auto target = Model::Target(pathBox_->Text(), &Core::PathUtil::FolderExists);
-    if (!target || !Core::PathUtil::FolderExists(*target)) {
+    // The folder test reads the disk (a mapped drive may not answer): on a worker, while the
+    // bar says so.
+    const std::wstring typed = pathBox_->Text(), shown = bar_.Op().State().text;
+    std::optional<std::wstring> target;
+    bool exists = false;
+    const OperationEnd checked = co_await bar_.Run(L::T(L"Checking..."), AttachedWatch(), StopToken(),
+                                                   [&](std::stop_token, OperationProgress&) {
+                                                       target = Model::Target(typed, &Core::PathUtil::FolderExists);
+                                                       exists = target && Core::PathUtil::FolderExists(*target);
+                                                   });
+    if (!page || checked != OperationEnd::Finished) co_return;
+    if (!exists) {
+        bar_.SetText(shown);
         co_await Kit::Error(Owner(), L::T(L"Invalid path"), L::T(L"Enter an absolute local path, for example C:\\Data\\Folder."));
         co_return;
     }
@@ -454,25 +476,6 @@ std::vector<const DiskNode*> DiskUsagePage::ListSelection() const {
     return nodes;
 }
 
-std::optional<std::wstring> DiskUsagePage::DeleteOne(const std::wstring& path, bool recycle, bool isLink,
-                                                     const Core::Native::ShellDelete& shell) {
-    try {
-        // A link goes as a link, never its target: the shell is not asked to move one.
-        if (recycle && !isLink) {
-            if (Core::Native::RecycleSilently(path, shell)) return std::nullopt;
-            return L::T(L"the Recycle Bin refused it (in use or access denied)");
-        }
-        const Core::DeleteResult result = Core::Unlocker::Delete(
-            path, {.TakeOwnership = true, .CloseLockers = false, .ScheduleAtReboot = false, .AllowDrivers = false,
-                   .AllowTempAndOld = true});
-        if (result.Status == Core::DeleteStatus::Deleted || result.Status == Core::DeleteStatus::NotFound)
-            return std::nullopt;
-        return result.Message.value_or(Core::ToString(result.Status));
-    } catch (...) {
-        return Core::ExceptionMessage(std::current_exception());
-    }
-}
-
 Task<> DiskUsagePage::DeleteAsync(bool recycle) { return DeleteTargetsAsync(recycle, TargetNow().targets); }
 
 Task<> DiskUsagePage::DeleteTargetsAsync(bool recycle, std::vector<std::wstring> paths) {
@@ -498,73 +501,58 @@ Task<> DiskUsagePage::DeleteTargetsAsync(bool recycle, std::vector<std::wstring>
     co_await DeletePathsAsync(recycle, std::move(normal));
 }
 
+DeletionContext DiskUsagePage::Context() {
+    return DeletionContext(OwnerLater(), AttachedWatch(), StopToken());
+}
+
 Task<> DiskUsagePage::DeletePathsAsync(bool recycle, std::vector<std::wstring> paths) {
     const auto page = Hold();
     if (bar_.Busy() || !tree_.Root()) co_return;
-    std::vector<const DiskNode*> items;
-    for (const std::wstring& path : paths)
-        if (const DiskNode* node = Model::Find(tree_.Root(), path); node && node->Parent()) items.push_back(node);
-    if (items.empty()) co_return;
-
-    struct Item {
-        std::wstring path;
-        int64_t size;
-        bool folder, link;
-        std::optional<std::wstring> error;
-        bool gone = false;
+    // The items as the tree holds them, by their exact paths; nodes are not kept across a wait.
+    std::vector<DiskDeletion::Chosen> chosen;
+    std::vector<std::wstring> targets;
+    std::vector<int64_t> sizes;
+    std::vector<bool> folders;
+    for (const std::wstring& path : paths) {
+        const DiskNode* node = Model::Find(tree_.Root(), path);
+        if (!node || !node->Parent()) continue;
+        chosen.push_back({node->FullPath(), node->Size()});
+        targets.push_back(node->FullPath());
+        sizes.push_back(node->Size());
+        folders.push_back(node->IsDirectory() && !node->IsLink());
+    }
+    if (targets.empty()) co_return;
+    const Core::DeletionRoute route = recycle ? Core::DeletionRoute::RecycleBin : Core::DeletionRoute::Permanent;
+    Core::DeleteOptions options;
+    options.TakeOwnership = true;
+    options.CloseLockers = false;
+    options.ScheduleAtReboot = false;
+    options.AllowTempAndOld = true;
+    const auto batch = std::make_shared<const Core::DeletionBatch>(
+        Core::DeletionBatch::Request(route, options, recycle ? L"Disk usage recycle" : L"Disk usage delete"),
+        Core::RealUnlockerSystem::Instance(), shell_);
+    flow_.allRefused = [chosen](const DeletionModel::Screened& screened) {
+        std::vector<std::wstring> lines;
+        for (const auto& [index, reason] : screened.refused) lines.push_back(DiskDeletion::ProtectedLine(chosen[index].path, reason));
+        return std::optional<DeletionModel::Question>({L::T(L"Protected"), DiskDeletion::ProtectedMessage(lines), {}});
     };
-    std::vector<Item> allowed;
-    std::vector<const DiskNode*> allowedNodes;
-    std::vector<std::wstring> protectedLines;
-    for (const DiskNode* item : items) {
-        const std::wstring path = item->FullPath();
-        auto reason = Core::Safety::CheckPath(path, false, true);
-        if (!reason && item != tree_.Root() && !item->IsUnder(*tree_.Root())) reason = L"outside the scan";
-        if (reason) {
-            protectedLines.push_back(DiskDeletion::ProtectedLine(path, *reason));
-            continue;
-        }
-        allowed.push_back({path, item->Size(), item->IsDirectory(), item->IsLink(), std::nullopt});
-        allowedNodes.push_back(item);
-    }
-    if (allowed.empty()) {
-        co_await Kit::Error(Owner(), L::T(L"Protected"), DiskDeletion::ProtectedMessage(protectedLines));
-        co_return;
-    }
-    const auto confirmation = DiskDeletion::Confirm(recycle, allowedNodes, protectedLines.size());
-    allowedNodes.clear();  // nodes are not kept across an await
-    const bool confirmed = co_await Kit::Confirm(Owner(), confirmation.title, confirmation.message, confirmation.ok, true);
-    if (!page || !confirmed || bar_.Busy()) co_return;
+    flow_.question = [chosen, recycle](const DeletionModel::Screened& screened) {
+        std::vector<DiskDeletion::Chosen> allowed;
+        for (const size_t index : screened.allowed) allowed.push_back(chosen[index]);
+        const auto confirmation = DiskDeletion::Confirm(recycle, allowed, screened.refused.size());
+        return std::optional<DeletionModel::Question>({confirmation.title, confirmation.message, confirmation.ok});
+    };
+    const auto run = co_await flow_.Run(Context(), batch, targets);
+    if (!page || !run) co_return;
 
-    // One item after the other on the worker; the tree is patched afterwards, on this thread,
-    // by path.
-    const Core::Native::ShellDelete shell = shell_;
-    const OperationEnd end = co_await bar_.Run(
-        L::T(L"Working..."), AttachedWatch(), StopToken(), [&](std::stop_token stop, OperationProgress& progress) {
-            for (Item& item : allowed) {
-                if (stop.stop_requested()) break;
-                progress.Report(L::T(L"Working...") + L" " + Core::Text::Shown(item.path));
-                item.error = DeleteOne(item.path, recycle, item.link, shell);
-                item.gone = !Core::Unlocker::Exists(item.path);
-                Core::AppLog::Write(L"Disk usage " + std::wstring(recycle ? L"recycle " : L"delete ") +
-                                    Core::Text::OneLine(item.path) + L": " +
-                                    (item.gone ? std::wstring(L"removed")
-                                               : L"failed " + Core::Text::OneLine(item.error.value_or(L""))));
-            }
-        });
-    if (!page || end == OperationEnd::Detached || end == OperationEnd::Refused) co_return;
-
-    int64_t removed = 0, freed = 0;
-    std::vector<std::wstring> failures, rescans;
-    for (const Item& item : allowed) {
-        if (item.gone) {
-            ++removed;
-            freed += item.size;
-            DetachGone(item.path);
-        } else if (item.error || end == OperationEnd::Finished) {
-            failures.push_back(DiskDeletion::FailureLine(item.path, item.error.value_or(L"")));
-            if (item.folder && !item.link) rescans.push_back(item.path);
-        }
+    // The tree follows the disk, by path, on this thread: what went or was gone already leaves
+    // it; a folder that stayed is scanned again (part of it may be gone).
+    const DeletionModel::Tally tally = DeletionModel::Count(run->paths, sizes, run->outcomes);
+    std::vector<std::wstring> rescans;
+    for (size_t i = 0; i < run->paths.size(); ++i) {
+        const Core::DeletionOutcome& outcome = run->outcomes[i];
+        if (outcome.Removed() || outcome.End == Core::DeletionEnd::NotFound) DetachGone(run->paths[i]);
+        else if (outcome.End == Core::DeletionEnd::Failed && folders[i]) rescans.push_back(run->paths[i]);
     }
     // The charts and the list drop every pointer into the detached branches now.
     Show(current_, nullptr);
@@ -573,9 +561,9 @@ Task<> DiskUsagePage::DeletePathsAsync(bool recycle, std::vector<std::wstring> p
         (void)co_await RescanInPlace(path);
         if (!page) co_return;
     }
-    Summarize(DiskDeletion::Done(recycle, removed, freed));
-    if (!failures.empty())
-        co_await Kit::Error(Owner(), L::T(L"Some items were not removed"), DiskDeletion::FailureMessage(recycle, failures));
+    Summarize(DeletionModel::Summary(route, tally));
+    const std::wstring failureTitle = tally.failures.empty() ? std::wstring() : L::T(L"Some items were not removed");
+    co_await flow_.Conclude(Context(), failureTitle, DeletionModel::FailureMessage(route, tally.failures), tally.queued);
 }
 
 void DiskUsagePage::DetachGone(const std::wstring& path) {
@@ -673,20 +661,32 @@ Task<bool> DiskUsagePage::SafeRemoveAsync(std::wstring path, int64_t size, Core:
         const bool confirmed = co_await Kit::Confirm(Owner(), title, L::T(choice.Consequence), L::T(choice.Label), true);
         if (!page || !confirmed) co_return true;
     }
-    const int64_t before = SizeOf(rule.Path, size);
+    const std::optional<int64_t> beforeInTree = SizeInTree(rule.Path);
+    int64_t before = 0, afterOnDisk = 0;
+    bool existsAfter = false;
     std::optional<std::wstring> error;
+    // Stop ends the tool with everything it started (an emptying before its next entry).
     const OperationEnd end = co_await bar_.Run(
-        L::T(L"Working...") + L" " + L::T(choice.Label), AttachedWatch(), StopToken(),
-        [&](std::stop_token, OperationProgress&) {
-            error = Core::SystemSpaces::Run(choice.Action, rule.Path);
+        DiskNames::ActionStatus(choice.Action, L::T(choice.Label)), AttachedWatch(), StopToken(),
+        [&](std::stop_token stop, OperationProgress&) {
+            before = beforeInTree ? *beforeInTree : FileLength(rule.Path).value_or(size);
+            error = Core::SystemSpaces::Run(choice.Action, rule.Path, stop);
             // Windows removes the hibernation file shortly after the command.
-            for (int i = 0; choice.Action == Core::SpaceAction::HibernateOff && i < 10 && Core::Unlocker::Exists(rule.Path); ++i)
+            for (int i = 0; choice.Action == Core::SpaceAction::HibernateOff && i < 10 && !stop.stop_requested() &&
+                            Core::Unlocker::Exists(rule.Path);
+                 ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            existsAfter = Core::Unlocker::Exists(rule.Path);
+            afterOnDisk = existsAfter ? FileLength(rule.Path).value_or(0) : 0;
         });
     if (!page || end == OperationEnd::Detached || end == OperationEnd::Refused) co_return true;
     co_await RefreshPath(rule.Path);
     if (!page) co_return true;
-    const int64_t after = Core::Unlocker::Exists(rule.Path) ? SizeOf(rule.Path, 0) : 0;
+    if (end == OperationEnd::Stopped) {
+        bar_.SetText(L::T(L"Stopped"));
+        co_return true;
+    }
+    const int64_t after = existsAfter ? SizeInTree(rule.Path).value_or(afterOnDisk) : 0;
     const int64_t freed = std::max<int64_t>(0, before - after);
     Summarize(Format(L::T(L"{0}: {1} freed."), L::T(choice.Label), Core::PathUtil::FormatAmount(freed)));
     if (error) {
@@ -701,9 +701,17 @@ Task<bool> DiskUsagePage::SafeRemoveAsync(std::wstring path, int64_t size, Core:
 
 Task<> DiskUsagePage::RefreshPath(std::wstring path) {
     const auto page = Hold();
-    const DiskNode* node = Model::Find(tree_.Root(), path);
+    if (!Model::Find(tree_.Root(), path)) co_return;
+    // What is there now is read on a worker; the tree is found again afterwards.
+    bool exists = false;
+    std::optional<int64_t> length;
+    co_await Worker([&] {
+        exists = Core::Unlocker::Exists(path);
+        if (exists) length = FileLength(path);
+    });
+    const DiskNode* node = page ? Model::Find(tree_.Root(), path) : nullptr;
     if (!node) co_return;
-    if (!Core::Unlocker::Exists(path)) {
+    if (!exists) {
         if (node == tree_.Root()) {
             Core::DiskTree::DiscardInBackground(std::move(tree_));
             current_ = selected_ = nullptr;
@@ -714,26 +722,34 @@ Task<> DiskUsagePage::RefreshPath(std::wstring path) {
     } else if (node->IsDirectory()) {
         (void)co_await RescanInPlace(path);
         if (!page) co_return;
-    } else if (WIN32_FILE_ATTRIBUTE_DATA data{}; ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
-        const int64_t length = static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
-        tree_.ReplaceWith(*const_cast<DiskNode*>(node), Core::DiskTree::OfFile(node->Name(), length, node->Modified()));
+    } else if (length) {
+        tree_.ReplaceWith(*const_cast<DiskNode*>(node), Core::DiskTree::OfFile(node->Name(), *length, node->Modified()));
     }
     Show(current_, selected_);
 }
 
-int64_t DiskUsagePage::SizeOf(const std::wstring& path, int64_t fallback) const {
+std::optional<int64_t> DiskUsagePage::SizeInTree(const std::wstring& path) const {
     if (const DiskNode* node = Model::Find(tree_.Root(), path)) return node->Size();
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
-    return fallback;
+    return std::nullopt;
 }
 
 void DiskUsagePage::Summarize(const std::wstring& prefix) {
     const DiskNode* root = tree_.Root();
-    std::optional<Model::DriveSpace> drive;
-    if (root && Model::IsDriveRoot(*root)) drive = DriveSpaceOf(std::wstring(root->Name()));
-    bar_.SetText(Model::Summary(prefix, root, drive));
+    bar_.SetText(Model::Summary(prefix, root, std::nullopt));
+    if (root && Model::IsDriveRoot(*root)) Fire(AddDriveSpace(prefix, std::wstring(root->Name())));
+}
+
+Task<> DiskUsagePage::AddDriveSpace(std::wstring prefix, std::wstring drive) {
+    const auto page = Hold();
+    // The drive's free space is asked on a worker: a network drive that stops answering holds
+    // it, never the window. The summary gets it when nothing newer took the status line.
+    const std::wstring shown = bar_.Op().State().text;
+    std::optional<Model::DriveSpace> space;
+    co_await Worker([&] { space = DriveSpaceOf(drive); });
+    if (!page || !space || bar_.Busy() || bar_.Op().State().text != shown || !tree_.Root() ||
+        tree_.Root()->Name() != drive)
+        co_return;
+    bar_.SetText(Model::Summary(prefix, tree_.Root(), space));
 }
 
 void DiskUsagePage::Show(const DiskNode* folder, const DiskNode* toSelect) {

@@ -20,6 +20,7 @@
 #include "tools/disk/DiskScanner.h"
 #include "tools/disk/DiskTree.h"
 #include "ui/controls/VirtualListNode.h"
+#include "ui/kit/DeletionFlow.h"
 #include "ui/kit/OperationBar.h"
 #include "ui/pages/Page.h"
 #include "tools/spaces/SpaceRule.h"
@@ -94,9 +95,6 @@ private:
     // Scans `path` again into the tree in place; the folder on screen and the selection are
     // found again by path. False when the scan did not finish or the folder left the tree.
     [[nodiscard]] Task<bool> RescanInPlace(std::wstring path);
-    // One item's deletion on a worker: nothing when it is gone, else the reason.
-    [[nodiscard]] static std::optional<std::wstring> DeleteOne(const std::wstring& path, bool recycle, bool isLink,
-                                                               const Core::Native::ShellDelete& shell);
     [[nodiscard]] std::vector<const Core::DiskNode*> ListSelection() const;
     // What a command of the menu or the detail pane acts on, taken when it is asked for: the
     // selected item's path (empty for none) and the paths a deletion would take.
@@ -110,8 +108,10 @@ private:
     // Offers each item's storage-area rule first (one handled there leaves the list), then
     // deletes the rest.
     [[nodiscard]] Task<> DeleteTargetsAsync(bool recycle, std::vector<std::wstring> paths);
-    // The paths' items, after the guard and a confirmation; no storage-area rule is asked.
+    // The paths' items through the deletion flow (the guard, a confirmation, each item checked
+    // again as it goes); no storage-area rule is asked. The tree is patched by path afterwards.
     [[nodiscard]] Task<> DeletePathsAsync(bool recycle, std::vector<std::wstring> paths);
+    [[nodiscard]] DeletionContext Context();
     // Takes a path that is gone out of the tree; the view and the selection leave it.
     void DetachGone(const std::wstring& path);
     // The storage-area rule or the installed-program rule of a node, or nothing.
@@ -121,13 +121,17 @@ private:
     [[nodiscard]] Task<bool> SafeRemoveAsync(std::wstring path, int64_t size, Core::SpaceRule rule);
     // Brings the tree up to date with the disk at `path` after an outside change.
     [[nodiscard]] Task<> RefreshPath(std::wstring path);
-    [[nodiscard]] int64_t SizeOf(const std::wstring& path, int64_t fallback) const;
+    // The size of the path's node, when it is in the tree.
+    [[nodiscard]] std::optional<int64_t> SizeInTree(const std::wstring& path) const;
+    // The status line after a scan or a change; a drive's space is added once a worker read it.
     void Summarize(const std::wstring& prefix);
+    [[nodiscard]] Task<> AddDriveSpace(std::wstring prefix, std::wstring drive);
     void UpdateButtons();
     void PaintRow(Painter& painter, size_t item, RowState state, const RectF& rect) const;
 
     WizardRun wizard_;
     OperationBar bar_;
+    DeletionFlow flow_{bar_};
     std::optional<Core::SpaceRule> rule_;  // of the selected item
     std::shared_ptr<Core::DiskScanner> scanner_;  // of the running scan, for the progress line
     Core::DiskTree tree_;

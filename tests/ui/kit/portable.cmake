@@ -1,3 +1,4 @@
 list(APPEND PORTABLE
+  DeletionModelTests.cpp
   DialogTextTests.cpp
   OperationTests.cpp)

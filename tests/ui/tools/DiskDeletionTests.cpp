@@ -112,7 +112,8 @@ TEST(DiskDeletion, ConfirmationListsTwelveItemsWithSizesAndCountsTheProtected) {
     MemoryDisk disk;
     for (int i = 0; i < 14; ++i) disk.File(L"C:\\R\\f" + std::to_wstring(i), 1024 * (i + 1));
     const auto tree = ChartTrees::Scan(disk, L"C:\\R");
-    const std::vector<const DiskNode*> all(tree.Root()->Children().begin(), tree.Root()->Children().end());
+    std::vector<Deletion::Chosen> all;
+    for (const DiskNode* node : tree.Root()->Children()) all.push_back({node->FullPath(), node->Size()});
 
     const auto recycle = Deletion::Confirm(true, {all[0], all[1]}, 0);
     EXPECT_EQ(recycle.title, L"Move to Recycle Bin");
@@ -131,7 +132,7 @@ TEST(DiskDeletion, ConfirmationListsTwelveItemsWithSizesAndCountsTheProtected) {
     EXPECT_TRUE(remove.message.ends_with(L"If access is denied, ownership and permissions are reset so the items can be removed."));
 }
 
-TEST(DiskDeletion, RefusalSummaryAndFailureTexts) {
+TEST(DiskDeletion, RefusalTexts) {
     std::vector<std::wstring> lines;
     for (int i = 0; i < 11; ++i) lines.push_back(Deletion::ProtectedLine(L"C:\\P" + std::to_wstring(i), L"outside the scan"));
     EXPECT_EQ(lines[0], L"C:\\P0  \u2014  outside the scan");
@@ -139,18 +140,6 @@ TEST(DiskDeletion, RefusalSummaryAndFailureTexts) {
     EXPECT_TRUE(refusal.starts_with(L"These items are protected and cannot be deleted here:\n\nC:\\P0  \u2014  "));
     EXPECT_NE(refusal.find(L"C:\\P9"), std::wstring::npos);
     EXPECT_EQ(refusal.find(L"C:\\P10"), std::wstring::npos);
-
-    EXPECT_EQ(Deletion::Done(true, 2, 3 * 1024 * 1024), L"2 items moved to the Recycle Bin (3.0 MB).");
-    EXPECT_EQ(Deletion::Done(false, 1, 500), L"1 items deleted, 500 B freed.");
-
-    // Outside names stay on one line in the dialog.
-    EXPECT_EQ(Deletion::FailureLine(L"C:\\x\ny", L"in use\r\nreally"), L"C:\\x\\ny  \u2014  in use\\r\\nreally");
-    EXPECT_EQ(Deletion::FailureLine(L"C:\\x", L""), L"C:\\x");
-    std::vector<std::wstring> failures;
-    for (int i = 0; i < 11; ++i) failures.push_back(L"C:\\F" + std::to_wstring(i));
-    const std::wstring recycleFailure = Deletion::FailureMessage(true, failures);
-    EXPECT_TRUE(recycleFailure.ends_with(L"C:\\F9\n\u2026\n\nTry \"Delete permanently\", or use Stubborn files for locked items."));
-    EXPECT_TRUE(Deletion::FailureMessage(false, {L"C:\\F0"}).ends_with(L"C:\\F0\n\nUse Stubborn files to find what is locking them."));
 }
 
 }  // namespace

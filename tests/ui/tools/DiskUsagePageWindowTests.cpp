@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/AppState.h"
@@ -19,11 +20,13 @@
 #include "core/base/AppLog.h"
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
+#include "core/base/WinError.h"
 #include "core/base/Settings.h"
 #include "core/processes/Processes.h"
 #include "core/support/Text.h"
 #include "core/uninstall/ProgramEntry.h"
 #include "support/Fixtures.h"
+#include "support/HostLink.h"
 #include "ui/NodeSearch.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/ButtonNode.h"
@@ -252,15 +255,17 @@ protected:
 int64_t SizeOnDisk(const DiskNode& node) { return node.Size(); }
 
 
-// A Recycle Bin for the test: the shell's operation moves the item into `bin`, or refuses.
+// A Recycle Bin for the test: the shell's operation moves the item into `bin`, or refuses as
+// the shell does for an item another program holds open.
 Core::Native::ShellDelete TestBin(const std::wstring& bin, bool refuse, std::vector<std::wstring>& asked) {
     Core::Native::ShellDelete shell;
-    shell.Run = [bin, refuse, &asked](const std::wstring& path, const Core::Native::ShellDelete::Proceed& proceed) {
+    shell.Run = [bin, refuse, &asked](const std::wstring& path, const Core::Native::ShellDelete::Proceed& proceed) -> HRESULT {
         asked.push_back(path);
-        if (refuse || !proceed(true)) return false;
+        if (refuse) return HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION);
+        if (!proceed(true)) return E_ABORT;
         ::CreateDirectoryW(bin.c_str(), nullptr);
         const std::wstring target = bin + L"\\" + std::to_wstring(asked.size());
-        return ::MoveFileExW(path.c_str(), target.c_str(), 0) != 0;
+        return ::MoveFileExW(path.c_str(), target.c_str(), 0) ? S_OK : HRESULT_FROM_WIN32(::GetLastError());
     };
     return shell;
 }
@@ -526,8 +531,9 @@ TEST_F(DiskUsagePageWindow, TheRecycleBinTakesAnItemOrItsRefusalIsReportedAndThe
     EXPECT_TRUE(Key(VK_DELETE));
     ASSERT_TRUE(PumpUntil([&] { return asked_.size() == 2 && !page.Busy(); }));
     EXPECT_EQ(asked_[1], L"Some items were not removed");
-    EXPECT_EQ(messages_[1], folder_.Path() + L"\\Music  \u2014  the Recycle Bin refused it (in use or access denied)\n\n"
-                            L"Try \"Delete permanently\", or use Stubborn files for locked items.");
+    EXPECT_EQ(messages_[1], folder_.Path() + L"\\Music  \u2014  the Recycle Bin refused it: " +
+                                Core::ErrorMessage(ERROR_SHARING_VIOLATION) +
+                                L"\n\nTry \"Delete permanently\", or use Stubborn files for locked items.");
     ASSERT_NE(Child(*page.Root(), L"Music"), nullptr);
     EXPECT_EQ(Child(*page.Root(), L"Music")->Size(), musicSize);
     EXPECT_TRUE(Fixture::Exists(folder_.Path() + L"\\Music\\part 0\\file 0.bin"));
@@ -547,6 +553,119 @@ TEST_F(DiskUsagePageWindow, AProtectedItemIsRefusedAndNothingIsTouched) {
     EXPECT_TRUE(messages_.front().starts_with(L"These items are protected and cannot be deleted here:\n\nC:\\Program Files\\Internet Explorer  \u2014  "));
     EXPECT_TRUE(Fixture::Exists(L"C:\\Program Files\\Internet Explorer"));
     EXPECT_EQ(Child(*page.Root(), L"Internet Explorer"), protectedFolder);
+}
+
+// The deletion asks the guard and walks to each item when the item goes, on the worker, for
+// the Recycle Bin too: a folder above the chosen file swapped for a link while the question was
+// open sends nothing behind the link anywhere.
+TEST_F(DiskUsagePageWindow, AFolderAboveSwappedForALinkWhileTheQuestionIsOpenSendsNothingToTheRecycleBin) {
+    folder_.Write(L"swap\\chosen.bin", "chosen");
+    Fixture::TempFolder elsewhere;
+    const std::wstring behind = elsewhere.Write(L"chosen.bin", "behind the link");
+    DiskUsagePage& page = Open();
+    Scan(folder_.Path());
+    std::vector<std::wstring> shellAsked;
+    const std::wstring bin = folder_.Path() + L"-bin";
+    page.SetShellDelete(TestBin(bin, false, shellAsked));
+    const DiskNode* chosen = Child(*Child(*page.Root(), L"swap"), L"chosen.bin");
+    ASSERT_NE(chosen, nullptr);
+    page.Select(chosen, true);
+
+    std::unique_ptr<Fixture::HostLink> link;
+    Kit::AnswerHook = [&](const Kit::AskSpec& request) -> std::optional<int> {
+        asked_.push_back(request.title);
+        messages_.push_back(request.message);
+        if (request.title == L"Move to Recycle Bin" && !link) {
+            const std::wstring swap = folder_.Path() + L"\\swap";
+            EXPECT_TRUE(::MoveFileW(swap.c_str(), (swap + L".real").c_str()));
+            link = std::make_unique<Fixture::HostLink>(swap, elsewhere.Path());
+        }
+        return 0;
+    };
+    EXPECT_TRUE(Key(VK_DELETE));
+    ASSERT_TRUE(PumpUntil([&] { return asked_.size() == 2 && !page.Busy(); }));
+    ASSERT_TRUE(link && link->InPlace()) << "the link was in place when the item went";
+    EXPECT_EQ(asked_, (std::vector<std::wstring>{L"Move to Recycle Bin", L"Some items were not removed"}));
+    EXPECT_TRUE(shellAsked.empty()) << Core::Text::ToUtf8(shellAsked.front());
+    EXPECT_EQ(Fixture::ReadBytes(behind), "behind the link");
+    EXPECT_EQ(Fixture::ReadBytes(folder_.Path() + L"\\swap.real\\chosen.bin"), "chosen");
+    EXPECT_NE(messages_[1].find(L"junction or symbolic link"), std::wstring::npos) << Core::Text::ToUtf8(messages_[1]);
+    EXPECT_TRUE(ById<TextNode>(Root(), L"operation.status").Text().starts_with(L"0 items moved to the Recycle Bin (0 B)."));
+    link.reset();
+    Fixture::RemoveTree(bin);
+}
+
+// What an item is when it goes decides how it goes, not what the scan saw: a link the scan saw
+// that is a real folder by then goes to the Recycle Bin whole (nothing of it erased for good),
+// and a link is never handed to the Recycle Bin nor counted as recycled.
+TEST_F(DiskUsagePageWindow, AnItemGoesAsWhatItIsWhenItGoesNeverAsTheScanSawIt) {
+    Fixture::TempFolder targets;
+    const std::wstring kept = targets.Write(L"kept\\precious.txt", "kept behind the link");
+    targets.MakeFolder(L"moved");
+    auto wasLink = std::make_unique<Fixture::HostLink>(folder_.Path() + L"\\was link", targets / L"moved");
+    Fixture::HostLink stillLink(folder_.Path() + L"\\still link", targets / L"kept");
+    DiskUsagePage& page = Open();
+    Scan(folder_.Path());
+    const DiskNode* root = page.Root();
+    ASSERT_TRUE(Child(*root, L"was link") && Child(*root, L"was link")->IsLink());
+    ASSERT_TRUE(Child(*root, L"still link") && Child(*root, L"still link")->IsLink());
+    std::vector<std::wstring> shellAsked;
+    const std::wstring bin = folder_.Path() + L"-bin";
+    page.SetShellDelete(TestBin(bin, false, shellAsked));
+
+    // While the question is open, the link becomes a real folder with a file in it.
+    page.Select(Child(*root, L"was link"), true);
+    Kit::AnswerHook = [&](const Kit::AskSpec& request) -> std::optional<int> {
+        asked_.push_back(request.title);
+        messages_.push_back(request.message);
+        if (wasLink) {
+            wasLink.reset();
+            folder_.Write(L"was link\\precious.txt", "a real folder now");
+        }
+        return 0;
+    };
+    EXPECT_TRUE(Key(VK_DELETE));
+    ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy() && !Child(*page.Root(), L"was link"); }));
+    EXPECT_EQ(asked_, std::vector<std::wstring>{L"Move to Recycle Bin"});
+    EXPECT_EQ(shellAsked, std::vector<std::wstring>{folder_.Path() + L"\\was link"});
+    EXPECT_EQ(Fixture::ReadBytes(bin + L"\\1\\precious.txt"), "a real folder now");
+    EXPECT_TRUE(ById<TextNode>(Root(), L"operation.status").Text().starts_with(L"1 items moved to the Recycle Bin (0 B)."));
+
+    // A link at the moment it goes: the Recycle Bin is never asked, what it points to stays, and
+    // the status line does not call it recycled.
+    asked_.clear();
+    page.Select(Child(*page.Root(), L"still link"), true);
+    EXPECT_TRUE(Key(VK_DELETE));
+    ASSERT_TRUE(PumpUntil([&] { return asked_.size() == 2 && !page.Busy(); }));
+    EXPECT_EQ(asked_, (std::vector<std::wstring>{L"Move to Recycle Bin", L"Some items were not removed"}));
+    EXPECT_EQ(shellAsked.size(), 1u);
+    EXPECT_EQ(Fixture::ReadBytes(kept), "kept behind the link");
+    EXPECT_TRUE(ById<TextNode>(Root(), L"operation.status").Text().starts_with(L"0 items moved to the Recycle Bin"))
+        << Core::Text::ToUtf8(ById<TextNode>(Root(), L"operation.status").Text());
+    Fixture::RemoveTree(bin);
+}
+
+// Names that differ only in case sit side by side (Wine keeps names made through its Unix side
+// apart; so does a Windows folder that tells case apart): the one chosen is the one deleted.
+TEST_F(DiskUsagePageWindow, TheItemChosenIsTheOneDeletedWhereNamesDifferOnlyInCase) {
+    const std::wstring cased = folder_.MakeFolder(L"cased");
+    Fixture::WriteBytes(Fixture::ThroughUnix(cased + L"\\Data.bin"), std::string(9000, 'D'));
+    Fixture::WriteBytes(Fixture::ThroughUnix(cased + L"\\data.bin"), "small");
+    DiskUsagePage& page = Open();
+    Scan(folder_.Path());
+    const DiskNode* folder = Child(*page.Root(), L"cased");
+    ASSERT_TRUE(folder && Child(*folder, L"Data.bin") && Child(*folder, L"data.bin"));
+    page.Show(folder, Child(*folder, L"data.bin"));
+    PumpFor(20ms);
+    EXPECT_TRUE(Key(VK_DELETE, true));
+    ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy(); }));
+    EXPECT_EQ(asked_, std::vector<std::wstring>{L"Delete permanently"});
+    EXPECT_NE(messages_[0].find(cased + L"\\data.bin   "), std::wstring::npos) << Core::Text::ToUtf8(messages_[0]);
+    EXPECT_EQ(messages_[0].find(L"Data.bin"), std::wstring::npos) << Core::Text::ToUtf8(messages_[0]);
+    EXPECT_EQ(Fixture::ReadBytes(Fixture::ThroughUnix(cased + L"\\Data.bin")), std::string(9000, 'D'));
+    EXPECT_EQ(::GetFileAttributesW(Fixture::ThroughUnix(cased + L"\\data.bin").c_str()), INVALID_FILE_ATTRIBUTES);
+    ASSERT_NE(Child(*folder, L"Data.bin"), nullptr);
+    EXPECT_EQ(Child(*folder, L"data.bin"), nullptr);
 }
 
 // An uninstaller as the wizard would run it: the program's folder goes.
@@ -819,6 +938,66 @@ TEST_F(DiskUsagePageWindow, AStorageAreasActionFromTheChartsMenuRunsItsToolThrou
     ASSERT_NE(page.Root(), nullptr);
     EXPECT_TRUE(Core::Text::IEquals(page.Root()->FullPath(), store));
     EXPECT_TRUE(Fixture::Exists(componentPath));
+}
+
+// "Clean up and reset" takes away the way back from every installed update: it asks first in
+// the danger style, says that it takes a while, and Stop ends DISM with everything it started.
+TEST_F(DiskUsagePageWindow, CleanUpAndResetAsksFirstSaysItTakesAWhileAndStopEndsTheToolsProcessTree) {
+    Fixture::TempFolder gates;
+    const std::wstring gate = gates / L"open", childPid = gates / L"child.pid";
+    Fixture::ToolRecorder dism(L"Dism");
+    dism.Answer(0, Fixture::ToolRecorder::StartChild(L"\"" + Fixture::ProgramPath(L"proctree") + L"\" --pidfile \"" +
+                                                     childPid + L"\" --sleep 600000") +
+                       Fixture::ToolRecorder::WaitFor(gate) + "done\r\n");
+    std::vector<Kit::AskSpec> questions;
+    int answerReset = 1;  // "Clean up and reset" in the rule's dialog
+    bool confirmReset = false;
+    Kit::AnswerHook = [&](const Kit::AskSpec& request) -> std::optional<int> {
+        questions.push_back(request);
+        if (questions.size() == 1) return answerReset;
+        return confirmReset ? 0 : -1;
+    };
+    DiskUsagePage& page = Open();
+    Scan(Core::PathUtil::Windows() + L"\\WinSxS");
+    ASSERT_FALSE(page.Items().empty());
+    const std::wstring component = page.Items()[0]->FullPath();
+    page.Select(page.Items()[0], true);
+    ButtonNode& safe = ById<ButtonNode>(Root(), L"disk.safe");
+    ASSERT_TRUE(PumpUntil([&] { return safe.Hwnd() && ::IsWindowVisible(safe.Hwnd()); }));
+
+    // Declined: nothing runs.
+    safe.Click();
+    ASSERT_TRUE(PumpUntil([&] { return questions.size() == 2 && !page.Busy(); }));
+    EXPECT_EQ(questions[1].title, L"Windows component store");
+    EXPECT_EQ(questions[1].message, L"After a reset, installed Windows updates can no longer be uninstalled. Continue?");
+    ASSERT_EQ(questions[1].buttons.size(), 2u);
+    EXPECT_EQ(questions[1].buttons[0], L"Clean up and reset");
+    EXPECT_EQ(questions[1].ClassOf(0), BtnClass::Danger);
+    EXPECT_TRUE(dism.Calls().empty());
+
+    // Confirmed: DISM runs, held by the gate; the status says it takes a while; Stop ends it.
+    questions.clear();
+    confirmReset = true;
+    safe.Click();
+    // The child's id is in its file once the line ends.
+    ASSERT_TRUE(PumpUntil([&] { return Fixture::ReadBytes(childPid).ends_with('\n') && dism.Calls().size() == 1; }));
+    EXPECT_EQ(dism.Calls(), std::vector<std::wstring>{L"/Online /Cleanup-Image /StartComponentCleanup /ResetBase"});
+    EXPECT_TRUE(page.Busy());
+    EXPECT_EQ(ById<TextNode>(Root(), L"operation.status").Text(),
+              L"Working... Clean up and reset  (this can take several minutes)");
+    const auto child = static_cast<DWORD>(std::stoul(Fixture::ReadBytes(childPid)));
+    Core::UniqueHandle childProcess(::OpenProcess(SYNCHRONIZE, FALSE, child));
+    ASSERT_TRUE(childProcess);
+    ButtonNode& stop = ById<ButtonNode>(Root(), L"disk.stop");
+    ASSERT_TRUE(stop.IsVisible() && stop.IsEnabled());
+    stop.Click();
+    // The area is read again after the stop; then the status line says it stopped.
+    ASSERT_TRUE(PumpUntil(
+        [&] { return !page.Busy() && ById<TextNode>(Root(), L"operation.status").Text() == L"Stopped"; }));
+    EXPECT_FALSE(Fixture::Exists(gate)) << "ended by Stop, not by its gate";
+    EXPECT_EQ(::WaitForSingleObject(childProcess.get(), 10000), WAIT_OBJECT_0) << "the tool's child ended with it";
+    EXPECT_EQ(questions.size(), 2u) << "no problem reported for a stop";
+    EXPECT_TRUE(Fixture::Exists(component));
 }
 
 TEST_F(DiskUsagePageWindow, AnInstalledProgramsFolderGoesThroughTheRealUninstallWizardFromTheListsMenu) {

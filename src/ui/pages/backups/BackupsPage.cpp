@@ -10,7 +10,7 @@
 #include "core/base/AppLog.h"
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
-#include "core/files/Unlocker.h"
+#include "core/files/DeletionBatch.h"
 #include "core/processes/Processes.h"
 #include "ui/controls/LogBoxNode.h"
 #include "ui/graphics/AppTheme.h"
@@ -48,23 +48,22 @@ std::optional<std::wstring> InUse(const std::wstring& folder) {
     return std::nullopt;
 }
 
-// Deletes one backup folder: only a folder directly inside the data folder's backups, and
-// through the link-safe deletion (a junction or symbolic link inside is removed as a link,
-// a path through one is refused). Nothing is taken over, closed or left for a restart: a
-// backup that is in use stays, and the error says why. Nothing, or the error text.
-std::optional<std::wstring> DeleteBackupFolder(const std::wstring& folder) {
-    const auto normal = Core::PathUtil::Normalize(folder);
-    if (!normal || !BackupsModel::IsBackupFolder(*normal, Core::BackupStore::Folder()))
-        return L"Refused: " + folder + L" is not a backup folder of Vantorel.";
-    if (auto busy = InUse(*normal)) return busy;
+// The deletion of one backup folder: only a folder directly inside the data folder's backups,
+// through the link-safe deletion (a junction or symbolic link inside is removed as a link, a
+// path through one is refused). Nothing is taken over, closed or left for a restart: a backup
+// that is in use stays whole, and the error says why.
+std::shared_ptr<const Core::DeletionBatch> BackupDeletion() {
     Core::DeleteOptions options;
     options.TakeOwnership = false;
     options.ScheduleAtReboot = false;
     options.InsideOwnData = true;
-    const Core::DeleteResult result = Core::Unlocker::Delete(*normal, options);
-    if (result.Status == Core::DeleteStatus::Deleted || result.Status == Core::DeleteStatus::NotFound)
-        return std::nullopt;
-    return result.Message.value_or(L"The backup could not be deleted.");
+    Core::DeletionBatch::Request request(Core::DeletionRoute::Permanent, options, L"Backup delete");
+    request.Kept = [](const std::wstring& normal) -> std::optional<std::wstring> {
+        if (BackupsModel::IsBackupFolder(normal, Core::BackupStore::Folder())) return std::nullopt;
+        return L"Refused: " + normal + L" is not a backup folder of Vantorel.";
+    };
+    request.Ready = InUse;
+    return std::make_shared<const Core::DeletionBatch>(std::move(request));
 }
 
 }  // namespace
@@ -264,16 +263,22 @@ Task<> BackupsPage::DeleteAsync() {
     const auto page = Hold();
     if (bar_.Busy() || !Selected()) co_return;
     const Core::BackupInfo backup = *Selected();
-    const bool confirmed = co_await Kit::Confirm(Owner(), L::T(L"Delete backup"), backup.Title, L::T(L"Delete"), true);
-    if (!confirmed || !page) co_return;
-    std::optional<std::wstring> error;
-    const OperationEnd end = co_await bar_.Run(L::T(L"Deleting..."), AttachedWatch(), StopToken(),
-                                               [&](std::stop_token, OperationProgress&) {
-                                                   error = DeleteBackupFolder(backup.Folder);
-                                               });
-    if (end == OperationEnd::Detached || end == OperationEnd::Refused || !page) co_return;
-    if (error) co_await Kit::Error(Owner(), L::T(L"Delete backup"), *error);
+    flow_.question = [title = backup.Title](const DeletionModel::Screened&) {
+        return std::optional<DeletionModel::Question>({L::T(L"Delete backup"), title, L::T(L"Delete")});
+    };
+    flow_.allRefused = [](const DeletionModel::Screened& screened) {
+        return std::optional<DeletionModel::Question>({L::T(L"Delete backup"), screened.refused.front().second, {}});
+    };
+    std::vector<std::wstring> folders(1, backup.Folder);
+    const auto run = co_await flow_.Run(DeletionContext(OwnerLater(), AttachedWatch(), StopToken()), BackupDeletion(),
+                                        std::move(folders));
     if (!page) co_return;
+    if (run && run->outcomes.front().End == Core::DeletionEnd::Failed) {
+        const std::wstring reason = DeletionModel::Reason(run->outcomes.front());
+        co_await flow_.Conclude(DeletionContext(OwnerLater(), AttachedWatch(), StopToken()), L::T(L"Delete backup"),
+                                reason, false);
+        if (!page) co_return;
+    }
     co_await RefreshAsync();
 }
 

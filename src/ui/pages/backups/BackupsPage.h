@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/backups/BackupInfo.h"
+#include "ui/kit/DeletionFlow.h"
 #include "ui/kit/OperationBar.h"
 #include "ui/pages/Page.h"
 #include "ui/runtime/Task.h"
@@ -61,6 +62,7 @@ private:
     int selected_ = -1;
     int refreshing_ = 0, generation_ = 0;
     OperationBar bar_;
+    DeletionFlow flow_{bar_};
     StackNode* rows_ = nullptr;
     LogBoxNode* log_ = nullptr;
 };

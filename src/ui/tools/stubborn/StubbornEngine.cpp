@@ -4,7 +4,6 @@
 #include "core/files/UnlockerSystem.h"
 #include "core/processes/Processes.h"
 #include "core/processes/ServiceTools.h"
-#include "core/safety/Safety.h"
 #include "core/shell/SafeMode.h"
 #include "core/support/Text.h"
 #include "core/processes/ExplorerRestart.h"
@@ -16,10 +15,7 @@ StubbornEngine StubbornEngine::Real() {
     engine.Diagnose = [](const std::wstring& path, std::stop_token stop) {
         return Core::PathDiagnostics::Scan(path, std::move(stop), {}, StubbornModel::MaxEntries);
     };
-    engine.CheckPath = [](const std::wstring& path) { return Core::Safety::CheckPath(path, false, true); };
-    engine.Delete = [](const std::wstring& path, const Core::DeleteOptions& options) {
-        return Core::Unlocker::Delete(path, options);
-    };
+    engine.CaseOf = [](const std::wstring& folder) { return Core::FolderCaseOf(folder); };
     engine.EndLocker = [](const Core::LockerInfo& locker) {
         return Core::RealUnlockerSystem::Instance().EndProcess(locker);
     };
@@ -39,17 +35,11 @@ Core::DeleteOptions StubbornEngine::OptionsOf(const DeleteSwitches& switches) {
     return options;
 }
 
-DeleteOutcome StubbornEngine::OutcomeOf(const Core::DeleteResult& result) {
-    DeleteOutcome outcome;
-    outcome.message = result.Message.value_or(L"");
-    switch (result.Status) {
-        case Core::DeleteStatus::Deleted: outcome.end = DeleteEnd::Deleted; break;
-        case Core::DeleteStatus::NotFound: outcome.end = DeleteEnd::NotFound; break;
-        case Core::DeleteStatus::ScheduledReboot: outcome.end = DeleteEnd::AtRestart; break;
-        case Core::DeleteStatus::Refused: outcome.end = DeleteEnd::Refused; break;
-        case Core::DeleteStatus::Failed: outcome.end = DeleteEnd::Failed; break;
-    }
-    return outcome;
+std::shared_ptr<const Core::DeletionBatch> StubbornEngine::Deletion(const DeleteSwitches& switches) const {
+    Core::DeletionBatch::Request request(Core::DeletionRoute::Permanent, OptionsOf(switches), L"Stubborn delete");
+    return std::make_shared<const Core::DeletionBatch>(std::move(request),
+                                                       Files ? *Files : Core::RealUnlockerSystem::Instance(),
+                                                       Core::Native::ShellDelete::Real());
 }
 
 std::optional<std::wstring> StubbornEngine::CloseLockers(const std::vector<Core::LockerInfo>& lockers) const {

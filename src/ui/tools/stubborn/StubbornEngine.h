@@ -1,16 +1,20 @@
 #pragma once
-// What the Stubborn files page asks of the system, in one place: the diagnosis, the safety
-// guard, the force delete, ending a locking process, the shell and Windows restarts. Real()
-// is the product's; a window test replaces single calls it cannot have under Wine (the
-// Restart Manager there lists no lockers). Every call runs on a worker.
+// What the Stubborn files page asks of the system, in one place: the diagnosis, the file-system
+// calls of its deletions, how a folder compares names, ending a locking process, the shell and
+// Windows restarts. Real() is the product's; a window test replaces single calls it cannot
+// have under Wine (the Restart Manager there lists no lockers, no folder says whether it tells
+// case apart). Every call runs on a worker.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
 
 #include "core/files/LockerInfo.h"
+#include "core/files/DeletionBatch.h"
+#include "core/files/NameMatch.h"
 #include "core/files/Unlocker.h"
 #include "tools/diagnosis/PathDiagnostics.h"
 #include "ui/tools/stubborn/StubbornModel.h"
@@ -19,8 +23,10 @@ namespace Vantorel::Ui {
 
 struct StubbornEngine {
     std::function<Core::PathDiagnosticReport(const std::wstring& path, std::stop_token stop)> Diagnose;
-    std::function<std::optional<std::wstring>(const std::wstring& path)> CheckPath;
-    std::function<Core::DeleteResult(const std::wstring& path, const Core::DeleteOptions& options)> Delete;
+    // The file-system calls of the deletions (the force delete's); the real ones when null.
+    Core::UnlockerSystem* Files = nullptr;
+    // How the folder holding a listed path compares names (Windows' own answer).
+    std::function<Core::FolderCase(const std::wstring& folder)> CaseOf;
     // Ends a locker only while its id still names the process that was found (image and
     // start time); true when it ended.
     std::function<bool(const Core::LockerInfo& locker)> EndLocker;
@@ -33,11 +39,8 @@ struct StubbornEngine {
     [[nodiscard]] static StubbornEngine Real();
 
     [[nodiscard]] static Core::DeleteOptions OptionsOf(const DeleteSwitches& switches);
-    // The engine's result in the page's words, and whether something waits for the restart.
-    [[nodiscard]] static DeleteOutcome OutcomeOf(const Core::DeleteResult& result);
-    [[nodiscard]] static bool Queued(const Core::DeleteResult& result) {
-        return result.QueuedCount > 0 || result.Status == Core::DeleteStatus::ScheduledReboot;
-    }
+    // The deletion of the listed items with the page's switches, through Files.
+    [[nodiscard]] std::shared_ptr<const Core::DeletionBatch> Deletion(const DeleteSwitches& switches) const;
 
     // Ends the lockers that may be ended, in order: a critical one never; one whose process
     // now runs another image, or started later than the one found, is skipped; a hosted

@@ -25,16 +25,27 @@ std::wstring ShownPath(std::wstring_view path) { return Core::Text::Shown(path, 
 std::optional<size_t> StubbornModel::Find(std::wstring_view path) const {
     const auto normal = Core::PathUtil::Normalize(path);
     if (!normal) return std::nullopt;
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (Core::Text::IEquals(items_[i].Path, *normal)) return i;
-    return std::nullopt;
+    std::optional<size_t> caseless;
+    size_t caselessCount = 0;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (items_[i].Path == *normal) return i;
+        if (Core::Text::IEquals(items_[i].Path, *normal)) {
+            caseless = i;
+            ++caselessCount;
+        }
+    }
+    if (caselessCount != 1 || items_[*caseless].ParentCase == Core::FolderCase::Sensitive) return std::nullopt;
+    return caseless;
 }
 
 std::optional<size_t> StubbornModel::Add(std::wstring_view path) {
     auto normal = Core::PathUtil::Normalize(path);
     if (!normal) return std::nullopt;
     if (auto existing = Find(*normal)) return existing;
-    items_.push_back(StubbornItem{std::move(*normal), {}, std::nullopt, false, Colors::Muted});
+    StubbornItem item;
+    item.Path = std::move(*normal);
+    item.StatusColor = Colors::Muted;
+    items_.push_back(std::move(item));
     return items_.size() - 1;
 }
 
@@ -66,6 +77,21 @@ ItemStatus StubbornModel::DeleteStatus(const DeleteOutcome& outcome) {
         case DeleteEnd::Failed: break;
     }
     return {L::T(L"Failed: ") + message, Colors::Danger};
+}
+
+DeleteOutcome StubbornModel::OutcomeOf(const Core::DeletionOutcome& outcome) {
+    DeleteOutcome shown;
+    shown.message = outcome.Message;
+    switch (outcome.End) {
+        case Core::DeletionEnd::Recycled:
+        case Core::DeletionEnd::Deleted: shown.end = DeleteEnd::Deleted; break;
+        case Core::DeletionEnd::NotFound: shown.end = DeleteEnd::NotFound; break;
+        case Core::DeletionEnd::AtRestart: shown.end = DeleteEnd::AtRestart; break;
+        case Core::DeletionEnd::Refused: shown.end = DeleteEnd::Refused; break;
+        case Core::DeletionEnd::Failed:
+        case Core::DeletionEnd::NotTried: shown.end = DeleteEnd::Failed; break;
+    }
+    return shown;
 }
 
 ItemStatus StubbornModel::RefusedStatus(std::wstring_view reason) {
@@ -217,17 +243,6 @@ std::wstring StubbornModel::ConfirmMessage(const std::vector<std::wstring>& path
     if (options.closeLockers) note(L"Using programs may be forcibly closed without saving.");
     if (options.scheduleAtReboot) note(L"Remaining items may be queued for permanent deletion at the next restart.");
     return message;
-}
-
-bool StubbornModel::GoneWith(std::wstring_view path, const std::vector<std::wstring>& deletedFolders) {
-    return std::any_of(deletedFolders.begin(), deletedFolders.end(),
-                       [&](const std::wstring& folder) { return Core::PathUtil::IsUnder(path, folder); });
-}
-
-std::wstring StubbornModel::DeleteLogLine(std::wstring_view path, std::wstring_view statusName,
-                                          std::wstring_view message) {
-    return Core::Text::OneLine(L"Stubborn delete " + std::wstring(path) + L": " + std::wstring(statusName) + L" " +
-                               std::wstring(message));
 }
 
 std::wstring StubbornModel::ClosedLogLine(const Core::LockerInfo& locker) {

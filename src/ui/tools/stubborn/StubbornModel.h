@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files/DeletionOutcome.h"
 #include "core/files/LockerInfo.h"
+#include "core/files/NameMatch.h"
 #include "tools/diagnosis/PathDiagnostics.h"
 #include "ui/graphics/Color.h"
 
@@ -23,7 +25,11 @@ struct StubbornItem {
     std::optional<Core::PathDiagnosticReport> Report;
     bool Refused = false;  // the safety guard refused it at the last delete
     Rgba StatusColor;
-    bool Folder = false;  // a folder was there when it was listed (before any report)
+    // Whether a folder was there when it was listed (before any report); nothing until a worker
+    // has looked.
+    std::optional<bool> Folder;
+    // How the folder holding it compares names, once a worker has asked Windows.
+    Core::FolderCase ParentCase = Core::FolderCase::Unknown;
 };
 
 struct ItemStatus {
@@ -58,10 +64,12 @@ public:
 
     [[nodiscard]] const std::vector<StubbornItem>& Items() const noexcept { return items_; }
     [[nodiscard]] std::vector<StubbornItem>& Items() noexcept { return items_; }
-    // The index of the item with this path (normalised first, letter case ignored), if listed.
+    // The index of the item with this path (normalised first): the one spelled exactly so, else
+    // the only one that differs from it in letter case alone and whose folder is not known to
+    // tell case apart. None when not listed.
     [[nodiscard]] std::optional<size_t> Find(std::wstring_view path) const;
-    // Normalises and appends; nothing for a path with no normal form or one already listed.
-    // The index of the item (the existing one for a duplicate), or none.
+    // Normalises and appends; nothing for a path with no normal form or one already listed
+    // (as Find finds it). The index of the item (the existing one for a duplicate), or none.
     std::optional<size_t> Add(std::wstring_view path);
     // Removes the items at these indexes (any order, repeats ignored).
     void Remove(std::vector<size_t> indexes);
@@ -74,6 +82,8 @@ public:
     [[nodiscard]] static ItemStatus ScanStatus(const Core::PathDiagnosticReport& report);
     // The status a delete gives its item.
     [[nodiscard]] static ItemStatus DeleteStatus(const DeleteOutcome& outcome);
+    // The deletion's outcome in the page's words.
+    [[nodiscard]] static DeleteOutcome OutcomeOf(const Core::DeletionOutcome& outcome);
     [[nodiscard]] static ItemStatus RefusedStatus(std::wstring_view reason);
     [[nodiscard]] static ItemStatus WorkingStatus();
 
@@ -100,13 +110,7 @@ public:
     // The delete confirmation for these paths with these options.
     [[nodiscard]] static std::wstring ConfirmMessage(const std::vector<std::wstring>& paths,
                                                      const StubbornOptions& options);
-    // An item below a folder that an earlier item of the same run deleted is gone with it.
-    [[nodiscard]] static bool GoneWith(std::wstring_view path, const std::vector<std::wstring>& deletedFolders);
-
-    // Activity-log lines (not translated, one line each).
-    // statusName: the engine's name of its status ("Deleted", "ScheduledReboot", ...).
-    [[nodiscard]] static std::wstring DeleteLogLine(std::wstring_view path, std::wstring_view statusName,
-                                                    std::wstring_view message);
+    // The activity-log line of a closed locker (not translated, one line).
     [[nodiscard]] static std::wstring ClosedLogLine(const Core::LockerInfo& locker);
 
 private:

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "app/L.h"
-#include "core/base/AppLog.h"
 #include "core/base/PathUtil.h"
 #include "core/files/Unlocker.h"
 #include "core/support/Cancel.h"
@@ -226,11 +225,40 @@ void StubbornPage::Add(const std::wstring& path) {
 
 std::optional<size_t> StubbornPage::Listed(const std::wstring& path) {
     const std::optional<size_t> index = model_.Add(path);
-    if (index) {
-        StubbornItem& item = model_.Items()[*index];
-        if (!item.Report) item.Folder = Core::PathUtil::FolderExists(Core::Unlocker::Long(item.Path));
-    }
+    if (index && !model_.Items()[*index].Folder && !looking_) Fire(LookAtNewItems());
     return index;
+}
+
+Task<> StubbornPage::LookAtNewItems() {
+    const auto page = Hold();
+    looking_ = true;
+    for (;;) {
+        // Items listed while the worker looked are looked at in the next round.
+        std::vector<std::wstring> paths;
+        for (const StubbornItem& item : model_.Items())
+            if (!item.Folder) paths.push_back(item.Path);
+        if (paths.empty()) break;
+        std::vector<std::pair<bool, Core::FolderCase>> seen(paths.size());
+        const StubbornEngine& engine = engine_;
+        co_await Worker([&] {
+            for (size_t i = 0; i < paths.size(); ++i) {
+                const std::wstring& path = paths[i];
+                const std::wstring folder = path.substr(0, std::max<size_t>(path.find_last_of(L'\\'), 3));
+                seen[i] = {Core::PathUtil::FolderExists(Core::Unlocker::Long(path)),
+                           engine.CaseOf ? engine.CaseOf(folder) : Core::FolderCase::Unknown};
+            }
+        });
+        if (!page) co_return;
+        for (size_t i = 0; i < paths.size(); ++i) {
+            const auto index = model_.Find(paths[i]);
+            if (!index || model_.Items()[*index].Path != paths[i]) continue;
+            StubbornItem& item = model_.Items()[*index];
+            item.Folder = seen[i].first;
+            item.ParentCase = seen[i].second;
+        }
+        Fill();
+    }
+    looking_ = false;
 }
 
 void StubbornPage::OnFilesDropped(std::vector<std::wstring> paths) {
@@ -296,10 +324,10 @@ StubbornItem* StubbornPage::Selected() {
 void StubbornPage::PaintRow(Painter& p, size_t index, RowState state, const RectF& rect) {
     const StubbornItem& item = model_.Items()[index];
     const Rgba background = VirtualListNode::RowBackground(p.Colors(), Key::Surface, state);
-    const bool folder = item.Report ? item.Report->IsDirectory : item.Folder;
+    const std::optional<bool> folder = item.Report ? std::optional<bool>(item.Report->IsDirectory) : item.Folder;
     const float middle = rect.y + rect.h / 2;
-    p.Icon(folder ? CommonIcons::Folder : CommonIcons::File, {rect.x + 5, middle - 8, 16, 16},
-           folder ? Colors::Warn : Colors::Accent);
+    p.Icon(folder.value_or(false) ? CommonIcons::Folder : CommonIcons::File, {rect.x + 5, middle - 8, 16, 16},
+           !folder ? Colors::Muted : *folder ? Colors::Warn : Colors::Accent);
     const float x = rect.x + 26, w = std::max(0.0f, rect.w - 34);
     const float pathHeight = PathFont.size * 1.4f, statusHeight = StatusFont.size * 1.4f;
     const float top = middle - (pathHeight + 3 + statusHeight) / 2;
@@ -501,69 +529,39 @@ Task<> StubbornPage::DeleteAll() {
     bool queued = false;
     {
         BusyGuard busy(busy_, busyList_);
-        // The safety pass, before anything is asked or counted.
-        std::vector<std::wstring> targets;
-        for (StubbornItem& item : model_.Items()) {
-            const std::optional<std::wstring> reason = engine_.CheckPath(item.Path);
-            item.Refused = reason.has_value();
-            if (reason) {
-                const ItemStatus status = StubbornModel::RefusedStatus(*reason);
-                item.Status = status.text;
-                item.StatusColor = status.colour;
-            } else {
-                targets.push_back(item.Path);
-            }
-        }
-        Fill();
-        if (targets.empty()) co_return;
+        std::vector<std::wstring> paths;
+        for (const StubbornItem& item : model_.Items()) paths.push_back(item.Path);
         const StubbornOptions options = Options();
-        const bool go = co_await Kit::Confirm(Owner(), L::T(L"Delete permanently"),
-                                              StubbornModel::ConfirmMessage(targets, options), L::T(L"Delete"), true);
-        if (!page || !go) co_return;
-        const Core::DeleteOptions engineOptions = StubbornEngine::OptionsOf(StubbornModel::Switches(options));
-        const auto weak = WeakSelf();
-        const StubbornEngine& engine = engine_;
-        const auto post = [weak](std::wstring path, ItemStatus status) {
-            Kit::Ui([weak, path = std::move(path), status = std::move(status)]() mutable {
-                if (auto self = weak.lock(); self && self->Attached()) self->SetStatus(path, std::move(status));
-            });
+        // The items are found again by their exact paths: two may differ only in case.
+        flow_.onScreened = [this, paths](const DeletionModel::Screened& screened) {
+            for (const size_t i : screened.allowed)
+                if (auto index = model_.Find(paths[i])) model_.Items()[*index].Refused = false;
+            for (const auto& [i, reason] : screened.refused) {
+                if (auto index = model_.Find(paths[i])) model_.Items()[*index].Refused = true;
+                SetStatus(paths[i], StubbornModel::RefusedStatus(reason));
+            }
+            Fill();
         };
-        const OperationEnd end = co_await bar_.Run(L::T(L"Working..."), AttachedWatch(), StopToken(),
-            [&](std::stop_token, OperationProgress&) {
-                std::vector<std::wstring> deleted;
-                for (const std::wstring& path : targets) {
-                    post(path, StubbornModel::WorkingStatus());
-                    Core::DeleteResult result;
-                    // Deleted already with a folder listed before it: the engine would find
-                    // its parent gone, which is no failure.
-                    if (StubbornModel::GoneWith(path, deleted)) result.Status = Core::DeleteStatus::NotFound;
-                    else result = engine.Delete(path, engineOptions);
-                    Core::AppLog::Write(StubbornModel::DeleteLogLine(path, Core::ToString(result.Status),
-                                                                     result.Message.value_or(L"")));
-                    if (result.Status == Core::DeleteStatus::Deleted) deleted.push_back(path);
-                    queued |= StubbornEngine::Queued(result);
-                    post(path, StubbornModel::DeleteStatus(StubbornEngine::OutcomeOf(result)));
-                }
-            });
+        flow_.question = [paths, options](const DeletionModel::Screened& screened) {
+            std::vector<std::wstring> targets;
+            for (const size_t i : screened.allowed) targets.push_back(paths[i]);
+            return std::optional<DeletionModel::Question>(
+                {L::T(L"Delete permanently"), StubbornModel::ConfirmMessage(targets, options), L::T(L"Delete")});
+        };
+        flow_.onItem = [this, paths](size_t i, const Core::DeletionOutcome* outcome) {
+            SetStatus(paths[i], outcome ? StubbornModel::DeleteStatus(StubbornModel::OutcomeOf(*outcome))
+                                        : StubbornModel::WorkingStatus());
+        };
+        flow_.restartWindows = engine_.RestartWindows;
+        const auto run = co_await flow_.Run(DeletionContext(OwnerLater(), AttachedWatch(), StopToken()),
+                                            engine_.Deletion(StubbornModel::Switches(options)), paths);
         if (!page) co_return;
-        if (end == OperationEnd::Failed) {
-            const std::wstring text = FailureText();
-            co_await Kit::Error(Owner(), L::T(L"Failed: "), text);
-            if (!page) co_return;
-        }
+        if (run) queued = DeletionModel::Count(run->paths, {}, run->outcomes).queued;
     }
     Fill();
     ShowDiagnosis();
-    if (!queued) co_return;
-    const bool restart = co_await Kit::Confirm(
-        Owner(), L::T(L"Restart needed"),
-        L::T(L"Deletion has been queued for the next restart. Windows will try to remove these items then. Restart now?"),
-        L::T(L"Restart now"), false);
-    if (!page || !restart) co_return;
-    const StubbornEngine& engine = engine_;
-    const std::optional<std::wstring> failed = co_await Worker([&] { return engine.RestartWindows(); });
-    if (!page || !failed) co_return;
-    co_await Kit::Error(Owner(), L::T(L"Windows did not restart"), *failed);
+    co_await flow_.Conclude(DeletionContext(OwnerLater(), AttachedWatch(), StopToken()), std::wstring(), std::wstring(),
+                            queued);
 }
 
 }  // namespace Vantorel::Ui

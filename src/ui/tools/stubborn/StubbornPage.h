@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/controls/VirtualListNode.h"
+#include "ui/kit/DeletionFlow.h"
 #include "ui/kit/OperationBar.h"
 #include "ui/pages/Page.h"
 #include "ui/runtime/BusyGuard.h"
@@ -49,8 +50,11 @@ private:
     explicit StubbornPage(PageHost& host, StubbornEngine engine);
     [[nodiscard]] bool WantsDroppedFiles() const override { return true; }
     void OnFilesDropped(std::vector<std::wstring> paths) override;
-    // Lists a path (see Add) and notes whether a folder is there; its index, or none.
+    // Lists a path (see Add); its index, or none. What is at it is read afterwards on a worker.
     std::optional<size_t> Listed(const std::wstring& path);
+    // Whether each new item is a folder and how its folder compares names, read on a worker: a
+    // drive that stops answering never holds the window. Rows show a muted icon meanwhile.
+    [[nodiscard]] Task<> LookAtNewItems();
 
     [[nodiscard]] NodePtr BuildLeft();
     [[nodiscard]] NodePtr BuildRight();
@@ -78,7 +82,9 @@ private:
     StubbornModel model_;
     std::vector<size_t> shown_;  // the list's rows: every item, in list order
     OperationBar bar_;
+    DeletionFlow flow_{bar_};
     bool busy_ = false;
+    bool looking_ = false;  // LookAtNewItems runs
     std::vector<BusyGuard::Setter> busyList_;
 
     VirtualListNode* list_ = nullptr;

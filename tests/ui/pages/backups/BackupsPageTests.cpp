@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@
 #include "core/base/Settings.h"
 #include "core/processes/Processes.h"
 #include "core/support/Text.h"
+#include "support/Fixtures.h"
+#include "support/HostLink.h"
 #include "ui/NodeSearch.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/LogBoxNode.h"
@@ -204,6 +207,45 @@ TEST_F(BackupsPageWindow, ABackupHeldOpenIsKeptWithTheSharingErrorAndGoesOnceFre
     EXPECT_FALSE(Fixture::Exists(folder));
     EXPECT_GE(IndexOf(page, other), 0);
     EXPECT_TRUE(UiErrors().empty());
+}
+
+// A backup goes through the one deletion of what the user chose: checked on a worker before
+// the question and again as it goes, one log line; a backup folder swapped for a link while
+// the question is open leaves what the link points to alone.
+TEST_F(BackupsPageWindow, DeletingABackupChecksItAsItGoesLogsItAndNeverFollowsALinkPutInItsPlace) {
+    const Core::RegLoc key(Core::RegHive::LocalMachine, L"SOFTWARE\\" + Fixture::UniqueName(L"VantorelBackupsFlow"));
+    const std::wstring folder = BackUpAndDelete(key, L"Uninstall Flow");
+    const std::wstring swapped = BackUpAndDelete(key, L"Uninstall Swapped");
+    std::vector<std::wstring> logged;
+    const auto log = Core::AppLog::Line().Subscribe([&](const std::wstring& line) {
+        if (line.find(L"Backup delete ") != std::wstring::npos) logged.push_back(line.substr(line.find(L"Backup delete ")));
+    });
+    BackupsPage& page = OpenPage();
+    page.Select(IndexOf(page, folder));
+    Press(page, L"backups.delete");
+    EXPECT_EQ(asked_, std::vector<std::wstring>{L"Delete backup | Uninstall Flow"});
+    EXPECT_FALSE(Fixture::Exists(folder));
+    EXPECT_EQ(IndexOf(page, folder), -1);
+    EXPECT_EQ(logged, std::vector<std::wstring>{L"Backup delete " + folder + L": Deleted "});
+
+    Fixture::TempFolder elsewhere;
+    const std::wstring precious = elsewhere.Write(L"info.txt", "not a backup");
+    std::unique_ptr<Fixture::HostLink> link;
+    Kit::AnswerHook = [&](const Kit::AskSpec& request) -> std::optional<int> {
+        asked_.push_back(request.title + L" | " + request.message);
+        if (!link) {
+            EXPECT_TRUE(::MoveFileW(swapped.c_str(), (swapped + L".moved").c_str()));
+            link = std::make_unique<Fixture::HostLink>(swapped, elsewhere.Path());
+        }
+        return 0;
+    };
+    page.Select(IndexOf(page, swapped));
+    Press(page, L"backups.delete");
+    ASSERT_TRUE(link && link->InPlace());
+    EXPECT_EQ(Fixture::ReadBytes(precious), "not a backup");
+    EXPECT_TRUE(Fixture::Exists(swapped + L".moved\\info.txt"));
+    link.reset();
+    Fixture::RemoveTree(swapped + L".moved");
 }
 
 TEST_F(BackupsPageWindow, TheLogShowsItsNewest400LinesWhileAnotherWriterHoldsIt) {

@@ -239,18 +239,45 @@ TEST(StubbornModel, LockersOnePerProcessAndTheClosableOnes) {
     EXPECT_EQ(StubbornModel::LockerDetail(Locker(L"x.exe", 5)), L"");
 }
 
-TEST(StubbornModel, AnItemBelowADeletedFolderIsGoneWithIt) {
-    const std::vector<std::wstring> deleted = {L"C:\\Data\\Tree", L"C:\\Other\\file.txt"};
-    EXPECT_TRUE(StubbornModel::GoneWith(L"C:\\Data\\Tree\\sub\\a.txt", deleted));
-    EXPECT_TRUE(StubbornModel::GoneWith(L"c:\\data\\tree\\b", deleted));
-    EXPECT_FALSE(StubbornModel::GoneWith(L"C:\\Data\\Tree2\\a.txt", deleted)) << "a sibling sharing a prefix";
-    EXPECT_FALSE(StubbornModel::GoneWith(L"C:\\Data\\Tree", deleted)) << "the folder itself is no child";
-    EXPECT_FALSE(StubbornModel::GoneWith(L"C:\\Data\\a.txt", deleted));
+TEST(StubbornModel, AnItemIsFoundByItsExactPathFirstAndByAnotherCaseOnlyWhereItsFolderCannotTellThemApart) {
+    StubbornModel model;
+    ASSERT_EQ(model.Add(L"C:\\Data\\Data.bin"), 0u);
+    // Windows says the folder tells case apart: another spelling is another item.
+    model.Items()[0].ParentCase = Core::FolderCase::Sensitive;
+    EXPECT_EQ(model.Add(L"C:\\Data\\data.bin"), 1u);
+    EXPECT_EQ(model.Find(L"C:\\Data\\data.bin"), 1u);
+    EXPECT_EQ(model.Find(L"C:\\Data\\Data.bin"), 0u);
+    EXPECT_EQ(model.Find(L"C:\\Data\\DATA.BIN"), std::nullopt) << "two items differ from it only in case";
+    // A folder that cannot say (Wine, FAT) finds the one item of another spelling.
+    ASSERT_EQ(model.Add(L"C:\\Data\\App"), 2u);
+    EXPECT_EQ(model.Find(L"c:\\data\\app"), 2u);
+    EXPECT_EQ(model.Add(L"C:\\Data\\app\\file.txt"), 3u) << "below another spelling of a listed folder: its own item";
+    model.Items()[2].ParentCase = Core::FolderCase::Insensitive;
+    EXPECT_EQ(model.Find(L"c:\\data\\APP"), 2u);
+}
+
+TEST(StubbornModel, TheDeletionsOutcomeInThePagesWords) {
+    const auto outcome = [](Core::DeletionEnd end, const wchar_t* message) {
+        Core::DeletionOutcome o;
+        o.End = end;
+        o.Message = message;
+        return StubbornModel::OutcomeOf(o);
+    };
+    EXPECT_EQ(outcome(Core::DeletionEnd::Deleted, L"ownership taken").end, DeleteEnd::Deleted);
+    EXPECT_EQ(outcome(Core::DeletionEnd::NotFound, L"").end, DeleteEnd::NotFound);
+    EXPECT_EQ(outcome(Core::DeletionEnd::AtRestart, L"in use").end, DeleteEnd::AtRestart);
+    EXPECT_EQ(outcome(Core::DeletionEnd::Refused, L"drive root").message, L"drive root");
+    EXPECT_EQ(outcome(Core::DeletionEnd::Failed, L"x").end, DeleteEnd::Failed);
 }
 
 TEST(StubbornModel, LogLinesAreOneLine) {
-    EXPECT_EQ(StubbornModel::DeleteLogLine(L"C:\\a", L"Deleted", L""), L"Stubborn delete C:\\a: Deleted ");
-    EXPECT_EQ(StubbornModel::DeleteLogLine(L"C:\\a\nb", L"Failed", L"x\r\ny").find_first_of(L"\r\n"), std::wstring::npos);
+    Core::DeletionOutcome deleted;
+    deleted.End = Core::DeletionEnd::Deleted;
+    EXPECT_EQ(Core::DeletionLogLine(L"Stubborn delete", L"C:\\a", deleted), L"Stubborn delete C:\\a: Deleted ");
+    Core::DeletionOutcome failed;
+    failed.End = Core::DeletionEnd::Failed;
+    failed.Message = L"x\r\ny";
+    EXPECT_EQ(Core::DeletionLogLine(L"Stubborn delete", L"C:\\a\nb", failed).find_first_of(L"\r\n"), std::wstring::npos);
     EXPECT_EQ(StubbornModel::ClosedLogLine(Locker(L"a.exe", 10, L"Svc")), L"Closed a.exe (PID 10, service Svc)");
     EXPECT_EQ(StubbornModel::ClosedLogLine(Locker(L"a\n.exe", 10)).find(L'\n'), std::wstring::npos);
 }

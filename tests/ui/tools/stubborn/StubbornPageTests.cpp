@@ -12,6 +12,7 @@
 #include "app/L.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/Pages.h"
+#include "core/base/AppLog.h"
 #include "core/base/PathUtil.h"
 #include "core/base/Settings.h"
 #include "core/files/UnlockerSystem.h"
@@ -20,6 +21,7 @@
 #include "core/support/Text.h"
 #include "support/DropMessage.h"
 #include "support/Fixtures.h"
+#include "support/HostLink.h"
 #include "support/HeldFiles.h"
 #include "ui/NodeSearch.h"
 #include "ui/Screenshot.h"
@@ -58,9 +60,7 @@ public:
 StubbornEngine QueueingEngine() {
     static NoRepointRisk system;
     StubbornEngine engine = StubbornEngine::Real();
-    engine.Delete = [](const std::wstring& path, const Core::DeleteOptions& options) {
-        return Core::Unlocker::Delete(path, options, system);
-    };
+    engine.Files = &system;
     return engine;
 }
 
@@ -156,8 +156,10 @@ TEST_F(StubbornPageWindow, TypedPickedAndDroppedPathsAreListedOnceAndRemovingFol
     ById<ButtonNode>(View(page), L"stubborn.addFolder").Click();
     ASSERT_TRUE(PumpUntil([&] { return page.Model().Items().size() == 3; }));
     Kit::PickerHook = nullptr;
-    EXPECT_TRUE(page.Model().Items()[2].Folder);
-    EXPECT_FALSE(page.Model().Items()[1].Folder);
+    // What is at each path is read on a worker.
+    ASSERT_TRUE(PumpUntil([&] { return page.Model().Items()[2].Folder && page.Model().Items()[1].Folder; }));
+    EXPECT_TRUE(*page.Model().Items()[2].Folder);
+    EXPECT_FALSE(*page.Model().Items()[1].Folder);
 
     // Removing the selected item selects the first one left, and the diagnosis follows.
     page.List().SetSelection({1}, 1);
@@ -269,6 +271,76 @@ TEST_F(StubbornPageWindow, ReadOnlyHiddenLongAndTrailingDotTreeIsDeletedAndAChil
     EXPECT_EQ(Colour(page, 1), Colors::Muted);
     EXPECT_TRUE(Gone(tree));
     EXPECT_TRUE(UiErrors().empty());
+}
+
+// Names that differ only in case sit side by side (Wine keeps names made through its Unix side
+// apart; so does a Windows folder that tells case apart): an item below another spelling of a
+// deleted folder is its own and is deleted too, and each item is found again by its own path.
+TEST_F(StubbornPageWindow, AnItemBelowAFolderThatDiffersOnlyInCaseFromADeletedOneIsTriedAndDeleted) {
+    TempFolder folder;
+    const std::wstring upper = folder.Write(L"App\\main.exe", "app");
+    const std::wstring lower = folder / L"app";
+    ASSERT_TRUE(::CreateDirectoryW(Fixture::ThroughUnix(lower).c_str(), nullptr));
+    Fixture::WriteBytes(Fixture::ThroughUnix(lower + L"\\file.txt"), "other");
+    std::vector<std::wstring> logged;
+    const auto log = Core::AppLog::Line().Subscribe([&](const std::wstring& line) {
+        if (line.find(L"Stubborn delete ") != std::wstring::npos) logged.push_back(line.substr(line.find(L"Stubborn delete ")));
+    });
+    StubbornPage& page = OpenPage();
+    page.Add(folder / L"App");
+    page.Add(lower + L"\\file.txt");
+    ASSERT_EQ(page.Model().Items().size(), 2u);
+    Press(page, L"stubborn.delete");
+    EXPECT_EQ(Status(page, 0), L"Deleted");
+    EXPECT_EQ(Status(page, 1), L"Deleted");
+    EXPECT_FALSE(Fixture::Exists(upper));
+    EXPECT_EQ(::GetFileAttributesW(Fixture::ThroughUnix(lower + L"\\file.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(::GetFileAttributesW(Fixture::ThroughUnix(lower).c_str()), INVALID_FILE_ATTRIBUTES) << "only what was listed";
+    EXPECT_EQ(logged, (std::vector<std::wstring>{L"Stubborn delete " + folder / L"App" + L": Deleted ",
+                                                 L"Stubborn delete " + lower + L"\\file.txt: Deleted "}));
+
+    // Where Windows says the folder tells case apart, two spellings are two items, each found
+    // again by its own path (Wine cannot say it; the page's seam does).
+    const std::wstring a = folder.Write(L"Data.bin", "A");
+    Fixture::WriteBytes(Fixture::ThroughUnix(folder / L"data.bin"), "b");
+    StubbornEngine sensitive = StubbornEngine::Real();
+    sensitive.CaseOf = [](const std::wstring&) { return Core::FolderCase::Sensitive; };
+    window_->Destroy();
+    window_.reset();
+    StubbornPage& again = OpenPage(sensitive);
+    again.Add(a);
+    ASSERT_TRUE(PumpUntil([&] { return again.Model().Items()[0].Folder.has_value(); }));
+    again.Add(folder / L"data.bin");
+    ASSERT_EQ(again.Model().Items().size(), 2u);
+    Press(again, L"stubborn.delete");
+    EXPECT_EQ(Status(again, 0), L"Deleted");
+    EXPECT_EQ(Status(again, 1), L"Deleted");
+    EXPECT_EQ(::GetFileAttributesW(Fixture::ThroughUnix(a).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(::GetFileAttributesW(Fixture::ThroughUnix(folder / L"data.bin").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// What is at a listed path is read on a worker: a drive that stops answering holds the worker,
+// never the window, and the row shows that it waits.
+TEST_F(StubbornPageWindow, AListedPathIsLookedAtOnAWorkerWhileTheWindowGoesOnAnswering) {
+    TempFolder folder;
+    const std::wstring sub = folder.MakeFolder(L"sub");
+    Core::UniqueHandle gate(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::atomic<bool> asked{false};
+    StubbornEngine slow = StubbornEngine::Real();
+    slow.CaseOf = [&gate, &asked](const std::wstring&) {
+        asked = true;
+        ::WaitForSingleObject(gate.get(), 60000);  // a safety net: the test opens it
+        return Core::FolderCase::Unknown;
+    };
+    StubbornPage& page = OpenPage(slow);
+    page.Add(sub);
+    ASSERT_TRUE(PumpUntil([&] { return asked.load(); }));
+    DWORD_PTR answer = 0;
+    EXPECT_NE(::SendMessageTimeoutW(window_->Hwnd(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer), 0);
+    EXPECT_FALSE(page.Model().Items()[0].Folder.has_value()) << "not known yet: the row's icon is muted";
+    ::SetEvent(gate.get());
+    ASSERT_TRUE(PumpUntil([&] { return page.Model().Items()[0].Folder.has_value(); }));
+    EXPECT_TRUE(*page.Model().Items()[0].Folder);
 }
 
 TEST_F(StubbornPageWindow, AnItemUnderTheWindowsFolderIsRefusedBeforeTheConfirmationAndNotCounted) {
