@@ -1,17 +1,23 @@
 // A process tree on demand for tests of the process runner and the tree wait. Each process of
-// the tree appends its id to --pidfile, prints its --out and --err lines ("{g}" becomes its
-// generation: 0 for the first, 1 for its child, ...), starts the next generation while
-// --children is above 0 (sharing its standard handles), sleeps, and exits with --exit.
-//   --sleep 0,5000      milliseconds per generation; the last number holds for the rest
+// the tree appends its id to --pidfile, prints its --out and --err lines and makes its --touch
+// files ("{g}" becomes its generation: 0 for the first, 1 for its child, ...), starts the next
+// generation while --children is above 0 (sharing its standard handles), waits for --wait,
+// sleeps, and exits with --exit.
+//   --sleep 0,5000      milliseconds per generation; the last number holds for the rest; -1
+//                       sleeps until the process is ended
+//   --wait <file>       waits until the file exists (a gate the test or another generation
+//                       opens; at most the tests' patience)
 //   --touch <file>      creates the file (an opened document's handler)
 //   --hold <file>       opens (or creates) the file without delete sharing and keeps it open
 //                       until the process ends; done before the id goes to --pidfile
 //   --bulk <count>      prints that many numbered lines of 100 characters each to standard output
 #include "core/shell/AdminElevation.h"
 #include "core/support/Text.h"
+#include "support/Patience.h"
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -89,7 +95,7 @@ int wmain(int argc, wchar_t** argv) {
     for (size_t i = 0; i + 1 < args.size(); i += 2) {
         if (args[i] == L"--out") WriteLine(STD_OUTPUT_HANDLE, Replace(args[i + 1], L"{g}", g));
         else if (args[i] == L"--err") WriteLine(STD_ERROR_HANDLE, Replace(args[i + 1], L"{g}", g));
-        else if (args[i] == L"--touch") Append(args[i + 1], "");
+        else if (args[i] == L"--touch") Append(Replace(args[i + 1], L"{g}", g), "");
         else if (args[i] == L"--bulk") WriteBulk(_wtoi(args[i + 1].c_str()));
     }
 
@@ -113,6 +119,12 @@ int wmain(int argc, wchar_t** argv) {
             ::CloseHandle(started.hThread);
             ::CloseHandle(started.hProcess);
         }
+    }
+    for (size_t i = 0; i + 1 < args.size(); i += 2) {
+        if (args[i] != L"--wait") continue;
+        const auto end = std::chrono::steady_clock::now() + Vantorel::Fixture::Patience();
+        while (::GetFileAttributesW(args[i + 1].c_str()) == INVALID_FILE_ATTRIBUTES && std::chrono::steady_clock::now() < end)
+            ::Sleep(20);
     }
     if (!sleeps.empty()) ::Sleep(static_cast<DWORD>(sleeps[std::min<size_t>(generation, sleeps.size() - 1)]));
     return code;

@@ -1,11 +1,16 @@
 // Stands in for a program's uninstaller in the runner's tests.
 //   tree <folder>        starts "child", exits at once with code 7
-//   child <folder>       starts "grandchild", works for a second and a half, exits
-//   grandchild <folder>  works for three seconds, then writes <folder>\grandchild.done
+//   child <folder>       starts "grandchild", exits
+//   grandchild <folder>  writes <folder>\grandchild.started, works until <folder>\go exists
+//                        (the gate the test opens; at most the tests' patience), then writes
+//                        <folder>\grandchild.done and exits
 //   forever              never ends
 //   record <file> ...    writes its whole command line to <file> (UTF-16), exits with code 0
+#include "support/Patience.h"
+
 #include <windows.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -42,11 +47,14 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (mode == L"child") {
         StartSelf(L"grandchild \"" + folder + L"\"");
-        ::Sleep(1500);
         return 0;
     }
     if (mode == L"grandchild") {
-        ::Sleep(3000);
+        WriteText(folder + L"\\grandchild.started", L"started");
+        const std::wstring go = folder + L"\\go";
+        const auto end = std::chrono::steady_clock::now() + Vantorel::Fixture::Patience();
+        while (::GetFileAttributesW(go.c_str()) == INVALID_FILE_ATTRIBUTES && std::chrono::steady_clock::now() < end)
+            ::Sleep(20);
         WriteText(folder + L"\\grandchild.done", L"done");
         return 0;
     }
