@@ -1,7 +1,8 @@
 #pragma once
 // The tests' waits for an event: each gives up after Patience() and then fails the test at the
-// line that waited, whose assertion names what was awaited. Portable (header only): the native
-// tests use it too; the UI thread's wait, which runs messages meanwhile, is PumpUntil (Pump.h).
+// line that waited, which names what it waited for (gtest adds the expression of the assertion
+// around it). Portable (header only): the native tests use it too; the UI thread's wait, which
+// runs messages meanwhile, is PumpUntil (Pump.h).
 
 #include "support/Patience.h"
 
@@ -18,8 +19,7 @@ namespace Vantorel::Fixture {
 inline void ReportGaveUp(const std::source_location& where, std::chrono::milliseconds limit = Patience()) {
     ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
         << "Gave up waiting here after " << limit.count() / 1000
-        << " s, the tests' patience (VANTOREL_TEST_PATIENCE multiplies it); the assertion on this line names what was "
-           "awaited.";
+        << " s, the tests' patience (VANTOREL_TEST_PATIENCE multiplies it): what this line waits for never came.";
 }
 
 // Thrown by a wait that should have given a value and gave up instead (the test failed already).

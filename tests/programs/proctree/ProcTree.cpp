@@ -13,11 +13,10 @@
 //   --bulk <count>      prints that many numbered lines of 100 characters each to standard output
 #include "core/shell/AdminElevation.h"
 #include "core/support/Text.h"
-#include "support/Patience.h"
+#include "support/Gate.h"
 
 #include <windows.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -120,12 +119,8 @@ int wmain(int argc, wchar_t** argv) {
             ::CloseHandle(started.hProcess);
         }
     }
-    for (size_t i = 0; i + 1 < args.size(); i += 2) {
-        if (args[i] != L"--wait") continue;
-        const auto end = std::chrono::steady_clock::now() + Vantorel::Fixture::Patience();
-        while (::GetFileAttributesW(args[i + 1].c_str()) == INVALID_FILE_ATTRIBUTES && std::chrono::steady_clock::now() < end)
-            ::Sleep(20);
-    }
+    for (size_t i = 0; i + 1 < args.size(); i += 2)
+        if (args[i] == L"--wait") (void)Vantorel::Fixture::WaitForGate(args[i + 1]);
     if (!sleeps.empty()) ::Sleep(static_cast<DWORD>(sleeps[std::min<size_t>(generation, sleeps.size() - 1)]));
     return code;
 }

@@ -18,6 +18,7 @@
 // stands.
 #include "core/support/Base64.h"
 #include "core/support/Text.h"
+#include "support/Gate.h"
 #include "support/Patience.h"
 
 #include <windows.h>
@@ -101,8 +102,6 @@ void Write(std::string_view bytes) {
         ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
-bool Exists(const std::wstring& file) { return ::GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 // Starts a program that shares the recorder's standard handles; its process handle, or null.
 HANDLE Start(std::wstring commandLine) {
     STARTUPINFOW startup{};
@@ -122,9 +121,7 @@ HANDLE Start(std::wstring commandLine) {
 void Obey(const std::string& directive) {
     const std::wstring argument = Vantorel::Core::Text::FromUtf8(directive.substr(directive.find(' ') + 1));
     if (directive.starts_with("wait ")) {
-        const auto end = std::chrono::steady_clock::now() + Vantorel::Fixture::Patience();
-        while (!Exists(argument) && std::chrono::steady_clock::now() < end) ::Sleep(20);
-        if (!Exists(argument)) Write("(waited in vain)\r\n");
+        if (!Vantorel::Fixture::WaitForGate(argument)) Write("(waited in vain)\r\n");
     } else if (directive.starts_with("start ") || directive.starts_with("run ")) {
         HANDLE process = Start(argument);
         if (!process) return;

@@ -6,11 +6,10 @@
 //                        <folder>\grandchild.done and exits
 //   forever              never ends
 //   record <file> ...    writes its whole command line to <file> (UTF-16), exits with code 0
-#include "support/Patience.h"
+#include "support/Gate.h"
 
 #include <windows.h>
 
-#include <chrono>
 #include <string>
 
 namespace {
@@ -51,10 +50,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (mode == L"grandchild") {
         WriteText(folder + L"\\grandchild.started", L"started");
-        const std::wstring go = folder + L"\\go";
-        const auto end = std::chrono::steady_clock::now() + Vantorel::Fixture::Patience();
-        while (::GetFileAttributesW(go.c_str()) == INVALID_FILE_ATTRIBUTES && std::chrono::steady_clock::now() < end)
-            ::Sleep(20);
+        (void)Vantorel::Fixture::WaitForGate(folder + L"\\go");
         WriteText(folder + L"\\grandchild.done", L"done");
         return 0;
     }
