@@ -67,7 +67,8 @@ void ExpectInEveryMode(const ScanTarget& target, const std::vector<std::wstring>
 class LeftoverRealNsis : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const auto install = Processes::Run(Fixture::BuiltFixture(L"leftovers-nsis.exe"), L"/S", Fixture::PatienceMs(), false);
+        const auto install =
+            Processes::Run(Fixture::BuiltFixture(L"leftovers-nsis.exe"), L"/S", Fixture::PatienceMs(), false);
         ASSERT_EQ(install.ExitCode, 0) << Text::ToUtf8(install.Output);
         const auto entry = Installed(L"VantorelLeftoverNsis");
         ASSERT_TRUE(entry);

@@ -137,7 +137,8 @@ TEST_F(KitSmoke96, EveryElementInBothThemesWithDialogMenuAndDropDown) {
                    {"mixed box", {mixed.x + 4, mixed.y + 3, 10, 3}, Colors::Accent},
                    {"text box", padOf(*g.search), pal.Input},
                    {"combo box", padOf(*g.combo), pal.Input},
-                   {"badge", {badge.x + 1.5f, badge.y + badge.h / 2 - 1, 3, 2}, Over(WithAlpha(Colors::Success, 42), pal.Surface)},
+                   {"badge", {badge.x + 1.5f, badge.y + badge.h / 2 - 1, 3, 2},
+                    Over(WithAlpha(Colors::Success, 42), pal.Surface)},
                    {"progress done", {bar.x + bar.w * 0.1f, bar.y + 1, bar.w * 0.2f, 2}, Colors::Accent},
                    {"progress track", {bar.x + bar.w * 0.6f, bar.y + 1, bar.w * 0.3f, 2}, pal.Border},
                    {"list row", {list.Right() - 130, list.y + 36 + 4, 20, 6}, pal.Surface},
@@ -196,7 +197,10 @@ TEST_F(KitSmoke96, EveryElementInBothThemesWithDialogMenuAndDropDown) {
                                L"Their leftovers are backed up first. This cannot be undone from here.",
                                Kit::Buttons(L"Delete", L"Keep", L"Cancel"), Kit::WarningIcon, Colors::Danger, 1, 0);
         HWND dialog = nullptr;
-        EXPECT_TRUE(PumpUntil([&] { return (dialog = ::FindWindowW(L"Vantorel.Window", L"Delete 3 programs?")) != nullptr; }));
+        EXPECT_TRUE(PumpUntil([&] {
+            dialog = ::FindWindowW(L"Vantorel.Window", L"Delete 3 programs?");
+            return dialog != nullptr;
+        }));
         ASSERT_NE(dialog, nullptr);
         EXPECT_FALSE(::IsWindowEnabled(window->Hwnd()));
         HWND dialogSurface = ::GetWindow(dialog, GW_CHILD);

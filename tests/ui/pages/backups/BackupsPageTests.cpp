@@ -235,10 +235,10 @@ TEST_F(BackupsPageWindow, APageReplacedWhileItsRestoreRunsIsNotTouchedWhenTheRes
         // the restore still runs when the page is replaced.
         Fixture::TempFolder gate;
         const std::wstring go = gate / L"go";
+        const std::wstring importCommand = L"\"" + Core::PathUtil::Combine(Core::PathUtil::Windows(), L"regedit.exe") +
+                                           L"\" /s \"" + Core::PathUtil::Combine(folder, L"registry.reg") + L"\"";
         Fixture::ToolRecorder reg(L"reg");
-        reg.Answer(0, Fixture::ToolRecorder::WaitFor(go) +
-                          Fixture::ToolRecorder::RunChild(L"\"" + Core::PathUtil::Combine(Core::PathUtil::Windows(), L"regedit.exe") +
-                                                          L"\" /s \"" + Core::PathUtil::Combine(folder, L"registry.reg") + L"\""));
+        reg.Answer(0, Fixture::ToolRecorder::WaitFor(go) + Fixture::ToolRecorder::RunChild(importCommand));
         BackupsPage& page = OpenPage();
         const std::shared_ptr<Page> kept = page.shared_from_this();  // the old page, past its detach
         page.Select(IndexOf(page, folder));

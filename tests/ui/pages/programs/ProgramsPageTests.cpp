@@ -660,7 +660,9 @@ TEST_F(ProgramsPageWindow, Screenshots) {
         POINT corner{row.left, row.top};
         ::MapWindowPoints(page.List().Hwnd(), window_->Hwnd(), &corner, 1);
         const RECT box{corner.x + 12, corner.y + 10, corner.x + 34, corner.y + 36};
-        const auto tickShown = [&](const Fixture::ScreenPixels& pixels) { return pixels.CountNear(box, Colors::Accent, 24).first; };
+        const auto tickShown = [&](const Fixture::ScreenPixels& pixels) {
+            return pixels.CountNear(box, Colors::Accent, 24).first;
+        };
         EXPECT_TRUE(PumpUntil([&] { return tickShown(Fixture::ScreenPixels(window_->Hwnd())) > 100; }));
         Fixture::ScreenPixels shot(window_->Hwnd());
         EXPECT_TRUE(shot.SavePng(folder + L"\\" + (dark ? L"dark" : L"light") + L"-page0.png"));

@@ -249,7 +249,8 @@ TEST_F(LeftoverViewWindow, ListLooksRightInBothThemes) {
         ::MapWindowPoints(nullptr, window_->Hwnd(), reinterpret_cast<POINT*>(&list), 2);
         EXPECT_TRUE(PumpUntil([&] {
             const Fixture::ScreenPixels pixels(window_->Hwnd());
-            return pixels.CountNear(list, Colors::Violet, 40).first > 10 && pixels.CountNear(list, Colors::Accent, 40).first > 10;
+            return pixels.CountNear(list, Colors::Violet, 40).first > 10 &&
+                   pixels.CountNear(list, Colors::Accent, 40).first > 10;
         }));
         Fixture::ScreenPixels shot(window_->Hwnd());
         EXPECT_GT(shot.CountNear(list, Colors::Violet, 40).first, 10) << dark;
