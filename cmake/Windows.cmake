@@ -76,6 +76,7 @@ foreach(dir IN LISTS program_dirs)
     add_executable(${name} ${program_sources})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin/programs")
     target_link_libraries(${name} PRIVATE vantorel_core)  # shared text helpers and quoting
+    target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")  # the tests' patience
     target_link_options(${name} PRIVATE -municode)  # entry point wmain
     list(APPEND VANTOREL_TEST_PROGRAMS ${name})
   endif()

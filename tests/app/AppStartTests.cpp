@@ -4,20 +4,18 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "core/base/Handles.h"
 #include "core/base/Settings.h"
 #include "support/Fixtures.h"
+#include "support/Wait.h"
 #include "ui/Screenshot.h"
 #include "ui/graphics/Palette.h"
 
 namespace Vantorel {
 namespace {
 
-using namespace std::chrono_literals;
 
 std::wstring TextOf(HWND window) {
     wchar_t text[128] = {};
@@ -72,15 +70,13 @@ TEST(AppStart, TheSavedLanguageAndThemeShapeTheFirstWindow) {
                                      &startup, &info));
         Core::UniqueHandle process(info.hProcess), thread(info.hThread);
         HWND main = nullptr;
-        for (int i = 0; i < 600 && (!main || !::IsWindowVisible(main)); ++i) {
-            std::this_thread::sleep_for(50ms);
+        ASSERT_TRUE(Fixture::WaitUntil([&] {
             main = ::FindWindowW(nullptr, L"Vantorel 1.0.0.0 (x64)");
-        }
-        ASSERT_NE(main, nullptr);
+            return main && ::IsWindowVisible(main);
+        }));
         // Its first paint comes when the machine gets to it: look until the colours show.
         int matching = 0;
-        for (int i = 0; i < 300 && matching != 100; ++i) {
-            std::this_thread::sleep_for(100ms);
+        EXPECT_TRUE(Fixture::WaitUntil([&] {
             RECT client{};
             ::GetClientRect(main, &client);
             // In the page host's right margin, beside the page's cards and buttons.
@@ -88,13 +84,14 @@ TEST(AppStart, TheSavedLanguageAndThemeShapeTheFirstWindow) {
             ::ClientToScreen(main, &corner);
             Fixture::ScreenPixels shot({corner.x, corner.y, corner.x + 10, corner.y + 10});
             matching = shot.CountNear({0, 0, 10, 10}, c.background, 3).first;
-        }
+            return matching == 100;
+        }));
         EXPECT_EQ(matching, 100) << "the page host's background";
         EXPECT_TRUE(HasChildWithText(main, c.programsLabel));
         EXPECT_TRUE(HasChildWithText(main, c.languageButton));
 
         ::PostMessageW(main, WM_CLOSE, 0, 0);
-        ASSERT_EQ(::WaitForSingleObject(process.get(), 30000), WAIT_OBJECT_0);
+        ASSERT_TRUE(Fixture::Ends(process.get()));
         DWORD code = 99;
         ::GetExitCodeProcess(process.get(), &code);
         EXPECT_EQ(code, 0u);

@@ -17,6 +17,7 @@
 #include "core/base/Handles.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
+#include "support/Wait.h"
 
 namespace Vantorel {
 namespace {
@@ -144,10 +145,10 @@ TEST(ExePlantedDlls, NoneRunsWhileTheProgramRuns) {
         }
     } end{process.get()};
     HWND main = nullptr;
-    for (int i = 0; i < 600 && (!main || !::IsWindowVisible(main)); ++i) {
-        if (::WaitForSingleObject(process.get(), 50) == WAIT_OBJECT_0) break;
+    EXPECT_TRUE(Fixture::WaitUntil([&] {
         main = ::FindWindowW(nullptr, L"Vantorel 1.0.0.0 (x64)");
-    }
+        return (main && ::IsWindowVisible(main)) || ::WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0;
+    }));
     EXPECT_EQ(PlantedThatRan(names, beside, current), std::vector<std::wstring>{}) << "up to the main window";
     ASSERT_NE(main, nullptr) << "the program did not show its main window";
 
@@ -162,7 +163,7 @@ TEST(ExePlantedDlls, NoneRunsWhileTheProgramRuns) {
     EXPECT_TRUE(Text::IContains(controls->Path, L"_6595b64144ccf1df_6.0.")) << controls->Path;
 
     ::PostMessageW(main, WM_CLOSE, 0, 0);
-    ASSERT_EQ(::WaitForSingleObject(process.get(), 30000), WAIT_OBJECT_0);
+    ASSERT_TRUE(Fixture::Ends(process.get()));
     DWORD code = 99;
     ::GetExitCodeProcess(process.get(), &code);
     EXPECT_EQ(code, 0u);

@@ -21,6 +21,7 @@
 #include "core/processes/Processes.h"
 #include "core/support/Text.h"
 #include "support/AtDpi.h"
+#include "support/HeldWorkers.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/SidebarEntryNode.h"
@@ -132,7 +133,7 @@ protected:
         window_ = MainWindow::Make(std::move(pages));
         Ui::Task<> opened = window_->Open();
         PumpUntil(opened);
-        PumpFor(30ms);
+        PumpPending();
         return *window_;
     }
     // Before the window: its pages count into it until TearDown destroys them.
@@ -206,7 +207,7 @@ TEST_F(ShellMainWindow, TheProgramListKeepsItsNameColumnAndItsActionRowAtEverySi
                                        static_cast<UINT>(std::lround(96 * scale)));
             ::SetWindowPos(w.Hwnd(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                            SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
-            PumpFor(60ms);
+            PumpPending();
             const std::string at = std::to_string(size.width) + " x " + std::to_string(size.height) +
                                    (language ? " (Vietnamese)" : " (English)");
             RECT client{};
@@ -411,7 +412,7 @@ TEST_F(ShellMainWindow, KeysAndDroppedFilesReachOnlyThePageOnScreenAndItHearsWhe
     EXPECT_TRUE(programs.keys.empty()) << "a hidden page hears no keys";
     loads_ = 0;
     EXPECT_TRUE(PressWindowKey(w.Hwnd(), VK_F5)) << "a key the page leaves goes to the window";
-    PumpFor(30ms);
+    EXPECT_TRUE(PumpUntil([&] { return loads_ == 1 && !AppState::Loading(); }));
     EXPECT_EQ(loads_, 1);
 
     // Drops are let in only while a page that takes them is on screen.
@@ -422,7 +423,7 @@ TEST_F(ShellMainWindow, KeysAndDroppedFilesReachOnlyThePageOnScreenAndItHearsWhe
     w.Navigate(PageIndex::Programs);
     EXPECT_EQ(::GetWindowLongPtrW(w.Hwnd(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
     Fixture::PostDrop(w.Hwnd(), {L"C:\\b.txt"});
-    PumpFor(30ms);
+    PumpPending();
     EXPECT_TRUE(programs.dropped.empty()) << "a page that takes no drops gets none";
     EXPECT_EQ(disk.dropped, std::vector<std::wstring>{L"C:\\a.txt"});
     EXPECT_TRUE(UiErrors().empty());
@@ -447,7 +448,7 @@ TEST_F(ShellMainWindow, TheThemeButtonRelabelsItselfAndRebuildsNothing) {
     Ui::SidebarEntryNode* entry = &w.Entry(0);
     EXPECT_EQ(w.ThemeButton().Text(), L"Light");
     w.ThemeButton().Click();
-    PumpFor(30ms);
+    PumpPending();
     EXPECT_FALSE(Core::Settings::IsDark);
     EXPECT_EQ(w.ThemeButton().Text(), L"Dark");
     EXPECT_EQ(w.ThemeButton().tooltip, L"Switch to the dark theme");
@@ -472,12 +473,12 @@ TEST_F(ShellMainWindow, FocusModeMaximisesANormalWindowForTheTimeAndNavigateLeav
     MainWindow& w = OpenMain();
     HWND entry = w.Entry(0).Hwnd();
     w.SetFocusMode(true);
-    PumpFor(30ms);
+    EXPECT_TRUE(PumpUntil([&] { return ::IsZoomed(w.Hwnd()) && !::IsWindowVisible(entry); }));
     EXPECT_TRUE(w.FocusMode());
     EXPECT_TRUE(::IsZoomed(w.Hwnd()));
     EXPECT_FALSE(::IsWindowVisible(entry));
     w.Navigate(7);
-    PumpFor(30ms);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsZoomed(w.Hwnd()) && ::IsWindowVisible(entry); }));
     EXPECT_FALSE(w.FocusMode());
     EXPECT_FALSE(::IsZoomed(w.Hwnd()));
     EXPECT_TRUE(::IsWindowVisible(entry));
@@ -485,7 +486,7 @@ TEST_F(ShellMainWindow, FocusModeMaximisesANormalWindowForTheTimeAndNavigateLeav
     ::ShowWindow(w.Hwnd(), SW_MAXIMIZE);
     w.SetFocusMode(true);
     w.SetFocusMode(false);
-    PumpFor(30ms);
+    PumpPending();
     EXPECT_TRUE(::IsZoomed(w.Hwnd())) << "a window maximised before stays maximised";
 }
 
@@ -498,7 +499,7 @@ TEST_F(ShellMainWindow, F5ReloadsOnlyWhileTheWindowIsEnabled) {
     ::EnableWindow(w.Hwnd(), FALSE);  // a modal window above it
     EXPECT_FALSE(Ui::KeyRouter::PreTranslate(f5));
     ::EnableWindow(w.Hwnd(), TRUE);
-    PumpFor(30ms);
+    Fixture::PumpUntilWorkersIdle();  // a reload wrongly started has run by now
     EXPECT_EQ(loads_, before + 1);
 }
 
@@ -529,8 +530,8 @@ TEST_F(ShellMainWindow, AfterItsOwnSafeModeRestartTheWindowOpensBundledAppsWithT
 // with its icon and size), so that pictures of the Installed programs page show real rows.
 void InstallTryouts() {
     const std::wstring script = Fixture::BuiltFixture(L"install-tryouts.cmd");
-    const auto run =
-        Core::Processes::Run(Core::PathUtil::Combine(Core::PathUtil::System32(), L"cmd.exe"), L"/c " + script, 240'000, false);
+    const auto run = Core::Processes::Run(Core::PathUtil::Combine(Core::PathUtil::System32(), L"cmd.exe"), L"/c " + script,
+                                          Fixture::PatienceMs(2), false);  // several installers
     ASSERT_EQ(run.ExitCode, 0) << Core::Text::ToUtf8(run.Output);
 }
 
@@ -553,7 +554,7 @@ TEST_F(ShellMainWindow, Screenshots) {
             if (Ui::AppTheme::IsDark() != (dark == 1)) w.ToggleTheme();
             for (const int page : SidebarOrder) {
                 w.Navigate(page);
-                PumpFor(40ms);
+                PumpPending();
                 RECT r{};
                 ::GetWindowRect(w.Hwnd(), &r);
                 Fixture::ScreenPixels shot(r);

@@ -171,7 +171,7 @@ TEST(ProgramMain, RealSecondProcessEndsWithZeroAndWritesNothing) {
     ASSERT_TRUE(::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                                  &info));
     UniqueHandle process(info.hProcess), thread(info.hThread);
-    ASSERT_EQ(::WaitForSingleObject(process.get(), 60000), WAIT_OBJECT_0);
+    ASSERT_TRUE(Fixture::Ends(process.get()));
     DWORD code = 99;
     ::GetExitCodeProcess(process.get(), &code);
     EXPECT_EQ(code, 0u);

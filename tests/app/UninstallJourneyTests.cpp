@@ -57,7 +57,7 @@ using Fixture::PumpUntil;
 constexpr const wchar_t* JourneyName = L"Vantorel Journey Nsis";
 constexpr const wchar_t* MsiName = L"Vantorel Leftover Msi";
 constexpr const wchar_t* NeighbourName = L"Vantorel Neighbour";
-constexpr auto Patience = 240s;  // two real uninstallers and a scan on a busy machine
+const auto RunLimit = 2 * Fixture::Patience();  // two real uninstallers and a scan
 
 // ---- the machine ----
 
@@ -76,7 +76,7 @@ bool ValueExists(const RegLoc& key, const wchar_t* name) {
 }
 
 void Install(const std::wstring& program, const std::wstring& arguments) {
-    const auto result = Core::Processes::Run(program, arguments, 120'000, false);
+    const auto result = Core::Processes::Run(program, arguments, Fixture::PatienceMs(), false);
     ASSERT_EQ(result.ExitCode, 0) << Core::Text::ToUtf8(program) << "\n" << Core::Text::ToUtf8(result.Output);
 }
 
@@ -152,7 +152,7 @@ void TickRow(Ui::VirtualListNode& list, int row) {
 void Shoot(HWND wizard, const wchar_t* step) {
     for (const bool dark : {false, true}) {
         Ui::AppTheme::SetDark(dark);
-        PumpFor(80ms);
+        Fixture::PumpPending();
         const std::wstring file =
             Fixture::ArtifactsFolder() + L"\\wizard\\" + step + (dark ? L"-dark" : L"-light") + L".png";
         EXPECT_TRUE(Fixture::ScreenPixels(wizard).SavePng(file)) << Core::Text::ToUtf8(file);
@@ -194,7 +194,7 @@ protected:
     MainWindow& OpenMain() {
         window_ = MainWindow::Make();
         Ui::Task<> opened = window_->Open();
-        PumpUntil(opened, 60s);
+        PumpUntil(opened);
         return *window_;
     }
     Ui::Node* Page0() const { return window_->Page(0).View().get(); }
@@ -214,11 +214,11 @@ TEST_F(UninstallJourney, TwoProgramsUninstalledTheirLeftoversReviewedAndDeletedT
     // ---- page 0: the three programs are listed; tick the two to remove ----
     Ui::VirtualListNode* list = ProgramList();
     ASSERT_TRUE(list) << "the Installed programs page shows no program list";
-    ASSERT_TRUE(PumpUntil([&] { return RowOf(*list, JourneyName) >= 0 && RowOf(*list, MsiName) >= 0; }, 60s));
+    ASSERT_TRUE(PumpUntil([&] { return RowOf(*list, JourneyName) >= 0 && RowOf(*list, MsiName) >= 0; }));
     ASSERT_GE(RowOf(*list, NeighbourName), 0);
     TickRow(*list, RowOf(*list, JourneyName));
     TickRow(*list, RowOf(*list, MsiName));
-    PumpFor(20ms);
+    Fixture::PumpPending();
     Ui::ButtonNode* uninstall = Button(Page0(), L::T(L"Uninstall"));
     ASSERT_TRUE(uninstall);
     EXPECT_EQ(uninstall->Text(), L"Uninstall (2)");
@@ -226,9 +226,9 @@ TEST_F(UninstallJourney, TwoProgramsUninstalledTheirLeftoversReviewedAndDeletedT
 
     // ---- step 1: options; silent is preset for a batch ----
     HWND wizard = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (wizard = OwnedWindow(main.Hwnd())) != nullptr; }, 20s)) << "no wizard opened";
+    ASSERT_TRUE(PumpUntil([&] { return (wizard = OwnedWindow(main.Hwnd())) != nullptr; })) << "no wizard opened";
     EXPECT_FALSE(::IsWindowEnabled(main.Hwnd()));
-    PumpFor(30ms);
+    Fixture::PumpPending();
     Ui::CheckNode* silent = Check(Tree(wizard), L"Silent uninstall");
     ASSERT_TRUE(silent);
     EXPECT_TRUE(silent->Checked());
@@ -238,8 +238,8 @@ TEST_F(UninstallJourney, TwoProgramsUninstalledTheirLeftoversReviewedAndDeletedT
     Click(Button(Tree(wizard), L"Start uninstall"));
 
     // The queue, while the restore point is being made.
-    ASSERT_TRUE(PumpUntil([&] { return HasText(Tree(wizard), L"Creating a System Restore point..."); }, 20s));
-    ASSERT_TRUE(PumpUntil([&] { return !powershell_->Calls().empty(); }, 30s));
+    ASSERT_TRUE(PumpUntil([&] { return HasText(Tree(wizard), L"Creating a System Restore point..."); }));
+    ASSERT_TRUE(PumpUntil([&] { return !powershell_->Calls().empty(); }));
     EXPECT_TRUE(HasText(Tree(wizard), L"Waiting"));
     Shoot(wizard, L"2-queue");
     Fixture::WriteBytes(restorePointGo_, "go");
@@ -252,9 +252,9 @@ TEST_F(UninstallJourney, TwoProgramsUninstalledTheirLeftoversReviewedAndDeletedT
             review = views.empty() ? nullptr : views.front();
             return review != nullptr;
         },
-        Patience))
+        RunLimit))
         << "the review list never came; the wizard says:\n" << Texts(Tree(wizard));
-    PumpFor(50ms);
+    Fixture::PumpPending();
     // The restore point was asked of Windows first.
     ASSERT_FALSE(powershell_->Scripts().empty());
     EXPECT_NE(powershell_->Scripts().front().find(L"Checkpoint-Computer"), std::wstring::npos);
@@ -300,7 +300,7 @@ TEST_F(UninstallJourney, TwoProgramsUninstalledTheirLeftoversReviewedAndDeletedT
     Click(Button(Tree(wizard), L"Delete selected"));
 
     // ---- the result page ----
-    ASSERT_TRUE(PumpUntil([&] { return Button(Tree(wizard), L"Open backup") != nullptr; }, Patience))
+    ASSERT_TRUE(PumpUntil([&] { return Button(Tree(wizard), L"Open backup") != nullptr; }, RunLimit))
         << "the result page never came; the wizard says:\n" << Texts(Tree(wizard));
     EXPECT_TRUE(HasText(Tree(wizard), L"Done. The program and its leftovers are removed.")) << Texts(Tree(wizard));
     EXPECT_TRUE(HasText(Tree(wizard), L"Failed: 0"));
@@ -310,7 +310,7 @@ TEST_F(UninstallJourney, TwoProgramsUninstalledTheirLeftoversReviewedAndDeletedT
     ASSERT_FALSE(backupFolder.empty());
     Shoot(wizard, L"4-result");
     Click(Button(Tree(wizard), L"Close"));
-    ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(wizard); }, 20s));
+    ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(wizard); }));
 
     // ---- on disk and in the registry ----
     EXPECT_FALSE(Fixture::Exists(journeyFolder));
@@ -340,7 +340,7 @@ TEST_F(UninstallJourney, TwoProgramsUninstalledTheirLeftoversReviewedAndDeletedT
     // ---- page 0 again: the list was reloaded without them ----
     ASSERT_TRUE(::IsWindowEnabled(main.Hwnd()));
     ASSERT_TRUE(PumpUntil(
-        [&] { return RowOf(*ProgramList(), JourneyName) < 0 && RowOf(*ProgramList(), MsiName) < 0; }, 60s));
+        [&] { return RowOf(*ProgramList(), JourneyName) < 0 && RowOf(*ProgramList(), MsiName) < 0; }));
     EXPECT_GE(RowOf(*ProgramList(), NeighbourName), 0);
     EXPECT_EQ(Button(Page0(), L::T(L"Uninstall"))->Text(), L"Uninstall");
 }

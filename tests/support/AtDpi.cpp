@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/base/Handles.h"
+#include "support/Patience.h"
 
 namespace Vantorel::Fixture {
 
@@ -21,7 +22,8 @@ DWORD RunSelfAtDpi(DWORD dpi, std::wstring_view filter) {
     if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi))
         throw std::runtime_error("Could not start the test program again.");
     Core::UniqueHandle process(pi.hProcess), thread(pi.hThread);
-    if (::WaitForSingleObject(process.get(), 240000) != WAIT_OBJECT_0) {
+    // A run of tests, each with waits of its own.
+    if (::WaitForSingleObject(process.get(), static_cast<DWORD>(PatienceMs(3))) != WAIT_OBJECT_0) {
         ::TerminateProcess(process.get(), 1);
         throw std::runtime_error("The test program at another scale did not end.");
     }

@@ -3,6 +3,7 @@
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
 #include "core/support/Text.h"
+#include "support/Wait.h"
 
 #include <aclapi.h>
 #include <sddl.h>
@@ -221,6 +222,12 @@ Core::UniqueHandle StartProgram(const std::wstring& exe, std::wstring_view argum
     return Core::UniqueHandle(started.hProcess);
 }
 
+bool Ends(HANDLE process, std::source_location where) {
+    if (::WaitForSingleObject(process, static_cast<DWORD>(PatienceMs())) == WAIT_OBJECT_0) return true;
+    ReportGaveUp(where);
+    return false;
+}
+
 std::wstring TestBinFolder() {
     wchar_t buffer[MAX_PATH];
     const DWORD n = ::GetModuleFileNameW(nullptr, buffer, MAX_PATH);
@@ -308,12 +315,14 @@ std::vector<std::wstring> LinesOf(const std::wstring& file) {
 
 }  // namespace
 
-std::string ToolRecorder::Sleep(int milliseconds) { return "<<vt:sleep " + std::to_string(milliseconds) + ">>"; }
-
 std::string ToolRecorder::WaitFor(const std::wstring& file) { return "<<vt:wait " + Core::Text::ToUtf8(file) + ">>"; }
 
 std::string ToolRecorder::StartChild(const std::wstring& commandLine) {
     return "<<vt:start " + Core::Text::ToUtf8(commandLine) + ">>";
+}
+
+std::string ToolRecorder::RunChild(const std::wstring& commandLine) {
+    return "<<vt:run " + Core::Text::ToUtf8(commandLine) + ">>";
 }
 
 std::vector<std::wstring> ToolRecorder::Calls() const { return LinesOf(tool_ + L".calls"); }

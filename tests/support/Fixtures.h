@@ -3,8 +3,10 @@
 // processes of a throw-away prefix. Everything a fixture creates is removed when it ends.
 
 #include "core/registry/RegLoc.h"
+#include "support/Patience.h"
 
 #include <cstdint>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +95,9 @@ void RemoveTree(const std::wstring& path);
 // the caller owns the handle. Throws std::runtime_error when it cannot start.
 [[nodiscard]] Core::UniqueHandle StartProgram(const std::wstring& exe, std::wstring_view arguments,
                                               uint32_t* pid = nullptr);
+// Waits for a process (or another waitable object) to end; false, with a failure at the
+// caller's line, when Patience() passed first.
+[[nodiscard]] bool Ends(HANDLE process, std::source_location where = std::source_location::current());
 
 // The folder of the running test executable and the helper programs built beside it.
 [[nodiscard]] std::wstring TestBinFolder();
@@ -122,11 +127,13 @@ public:
     [[nodiscard]] std::vector<std::wstring> Scripts() const;
     [[nodiscard]] const std::wstring& ToolPath() const { return tool_; }
 
-    // Directives for the output of an answer: a pause, a wait until a file exists, and the start
-    // of a program that inherits the tool's output and is left running.
-    [[nodiscard]] static std::string Sleep(int milliseconds);
+    // Directives for the output of an answer: a wait until a file exists (the gate that holds a
+    // tool which must still run when the test acts: the test opens it by writing the file), the
+    // start of a program that inherits the tool's output and is left running, and the run of one
+    // that the tool waits for.
     [[nodiscard]] static std::string WaitFor(const std::wstring& file);
     [[nodiscard]] static std::string StartChild(const std::wstring& commandLine);
+    [[nodiscard]] static std::string RunChild(const std::wstring& commandLine);
 
 private:
     void RemoveAnswers() const;

@@ -3,13 +3,14 @@
 #include <stdexcept>
 
 #include "support/Fixtures.h"
+#include "support/Wait.h"
 
 namespace Vantorel::Fixture {
 
 HeldFiles::HeldFiles(const std::vector<std::wstring>& files) {
     const std::wstring exe = ProgramPath(L"proctree");
     pidFile_ = files.front() + L".pid";
-    std::wstring commandLine = L"\"" + exe + L"\" --pidfile \"" + pidFile_ + L"\" --sleep 120000";
+    std::wstring commandLine = L"\"" + exe + L"\" --pidfile \"" + pidFile_ + L"\" --sleep -1";
     for (const auto& file : files) commandLine += L" --hold \"" + file + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -20,7 +21,7 @@ HeldFiles::HeldFiles(const std::vector<std::wstring>& files) {
     ::CloseHandle(started.hThread);
     process_.reset(started.hProcess);
     Pid = started.dwProcessId;
-    for (int i = 0; i < 200 && !Exists(pidFile_); ++i) ::Sleep(50);  // the files are held from then on
+    if (!WaitUntil([&] { return Exists(pidFile_); })) throw GaveUp();  // the files are held from then on
     FILETIME created{}, exited{}, kernel{}, user{};
     ::GetProcessTimes(process_.get(), &created, &exited, &kernel, &user);
     StartTime = static_cast<uint64_t>(created.dwHighDateTime) << 32 | created.dwLowDateTime;
@@ -28,7 +29,7 @@ HeldFiles::HeldFiles(const std::vector<std::wstring>& files) {
 
 HeldFiles::~HeldFiles() {
     ::TerminateProcess(process_.get(), 1);
-    ::WaitForSingleObject(process_.get(), 5000);
+    (void)Ends(process_.get());
     ::DeleteFileW(pidFile_.c_str());
 }
 

@@ -3,6 +3,7 @@
 #include "core/processes/Processes.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
+#include "support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace Vantorel::Fixture {
 
 KillRun RunKillPoint(long step, std::wstring_view arguments) {
     const auto result = Core::Processes::Run(ProgramPath(L"killpoint"), std::to_wstring(step) + L" " + std::wstring(arguments),
-                                             300000, false);
+                                             PatienceMs(2), false);
     KillRun run{result.ExitCode, {}};
     std::wstring_view output = result.Output;
     while (!output.empty()) {

@@ -15,10 +15,9 @@ void DispatchAll() {
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) Ui::ProcessMessage(message);
 }
 
-}  // namespace
-
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
+// Runs messages until done() or until the time has passed; false for the latter.
+bool Pump(const std::function<bool()>& done, std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
     for (;;) {
         DispatchAll();
         if (done()) return true;
@@ -30,7 +29,15 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
     }
 }
 
-void PumpFor(std::chrono::milliseconds time) { (void)PumpUntil([] { return false; }, time); }
+}  // namespace
+
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit, std::source_location where) {
+    if (Pump(done, limit)) return true;
+    ReportGaveUp(where, limit);
+    return false;
+}
+
+void PumpFor(std::chrono::milliseconds time) { (void)Pump([] { return false; }, time); }
 
 void PumpPending() { DispatchAll(); }
 

@@ -2,6 +2,7 @@
 
 #include "core/base/Handles.h"
 #include "support/Fixtures.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -25,17 +26,16 @@ TestService::TestService(std::wstring name, const std::wstring& binary) : name_(
     const auto manager = Manager();
     // A service of the same name that an earlier test deleted stays registered, "marked for
     // deletion", until its process has ended, which on a loaded machine takes a moment.
-    for (int attempt = 0;; ++attempt) {
+    DWORD error = 0;
+    const bool created = WaitUntil([&] {
         const Core::UniqueServiceHandle service(::CreateServiceW(
             manager.get(), name_.c_str(), name_.c_str(), SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS,
             SERVICE_DEMAND_START, SERVICE_ERROR_IGNORE, binary.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
-        if (service) return;
-        const DWORD error = ::GetLastError();
-        const bool leaving = error == ERROR_SERVICE_MARKED_FOR_DELETE || error == ERROR_SERVICE_EXISTS;
-        if (!leaving || attempt == 100)
-            throw std::runtime_error("test could not create a service (error " + std::to_string(error) + ")");
-        ::Sleep(100);
-    }
+        error = service ? 0 : ::GetLastError();
+        return service || (error != ERROR_SERVICE_MARKED_FOR_DELETE && error != ERROR_SERVICE_EXISTS);
+    });
+    if (!created || error != 0)
+        throw std::runtime_error("test could not create a service (error " + std::to_string(error) + ")");
 }
 
 TestService::~TestService() {
@@ -57,11 +57,7 @@ void TestService::StartAndAwaitRunning() const {
     const auto manager = Manager();
     const Core::UniqueServiceHandle service(::OpenServiceW(manager.get(), name_.c_str(), SERVICE_ALL_ACCESS));
     ASSERT_TRUE(service && ::StartServiceW(service.get(), 0, nullptr)) << "service did not start";
-    for (int i = 0; i < 100; ++i) {
-        if (State() == SERVICE_RUNNING) return;
-        ::Sleep(100);
-    }
-    FAIL() << "service did not reach the running state";
+    EXPECT_TRUE(WaitUntil([&] { return State() == SERVICE_RUNNING; })) << "service did not reach the running state";
 }
 
 DWORD TestService::State() const {

@@ -4,6 +4,7 @@
 #include "core/base/LocalTime.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
+#include "support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ TEST_F(AppLogFile, CrashEntryIsWrittenWhileTheLogLockIsHeld) {
     auto written = std::async(std::launch::async, [] {
         return AppLog::WriteCrashEntry(L"Fatal error: Unhandled exception 0xC0000005.");
     });
-    ASSERT_EQ(written.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the crash entry waits for the lock";
+    ASSERT_EQ(written.wait_for(Fixture::Patience()), std::future_status::ready) << "the crash entry waits for the lock";
     EXPECT_TRUE(written.get());
     held.unlock();
     const std::wstring text = Text::FromUtf8(Content().substr(3));

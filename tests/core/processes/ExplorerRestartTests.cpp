@@ -6,6 +6,7 @@
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
 #include "support/Fixtures.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,16 @@ namespace {
 using Fixture::TempFolder;
 using Fixture::ToolRecorder;
 
-// The starts of the new shell, which runs on its own after the restart returned.
+// The starts of the new shell, which runs on its own after the restart returned: waits for the
+// first.
 size_t PlainStarts(const ToolRecorder& recorder) {
-    for (int i = 0; i < 300; ++i) {
+    size_t plain = 0;
+    (void)Fixture::WaitUntil([&] {
         const auto calls = recorder.Calls();
-        const auto plain = static_cast<size_t>(std::count(calls.begin(), calls.end(), std::wstring()));
-        if (plain > 0) return plain;
-        ::Sleep(100);
-    }
-    return 0;
+        plain = static_cast<size_t>(std::count(calls.begin(), calls.end(), std::wstring()));
+        return plain > 0;
+    });
+    return plain;
 }
 
 // Shells that run: stand-ins named explorer.exe, and the Windows folder's Explorer a recorder.
@@ -38,7 +40,7 @@ struct RunningShells {
         EXPECT_TRUE(::CopyFileW(Fixture::ProgramPath(L"proctree").c_str(), standIn.c_str(), FALSE));
         explorer.Answer(0);
     }
-    [[nodiscard]] UniqueHandle Start() const { return Fixture::StartProgram(standIn, L"--sleep 120000"); }
+    [[nodiscard]] UniqueHandle Start() const { return Fixture::StartProgram(standIn, L"--sleep -1"); }
 };
 
 TEST(ExplorerRestart, EndsTheShellsAndStartsOneAgain) {
@@ -48,8 +50,8 @@ TEST(ExplorerRestart, EndsTheShellsAndStartsOneAgain) {
 
     EXPECT_EQ(ExplorerRestart::Run(), std::nullopt);
 
-    EXPECT_EQ(::WaitForSingleObject(first.get(), 30000), WAIT_OBJECT_0);
-    EXPECT_EQ(::WaitForSingleObject(second.get(), 30000), WAIT_OBJECT_0);
+    EXPECT_TRUE(Fixture::Ends(first.get()));
+    EXPECT_TRUE(Fixture::Ends(second.get()));
     EXPECT_EQ(PlainStarts(shells.explorer), 1u);
 }
 

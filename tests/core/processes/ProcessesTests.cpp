@@ -4,9 +4,11 @@
 #include "core/support/Text.h"
 #include "core/base/WinError.h"
 #include "support/Fixtures.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
+#include <source_location>
 #include <thread>
 
 namespace Vantorel::Core {
@@ -16,20 +18,22 @@ using Fixture::ProgramPath;
 using Fixture::TempFolder;
 
 // The ids a proctree run wrote to its --pidfile, waiting until `count` are there.
-std::vector<uint32_t> ReadPids(const std::wstring& file, size_t count) {
+std::vector<uint32_t> ReadPids(const std::wstring& file, size_t count,
+                               std::source_location where = std::source_location::current()) {
     std::vector<uint32_t> pids;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        pids.clear();
-        const std::string text = Fixture::ReadBytes(file);
-        for (size_t start = 0; start < text.size();) {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            if (end > start) pids.push_back(static_cast<uint32_t>(std::stoul(text.substr(start, end - start))));
-            start = end + 1;
-        }
-        if (pids.size() >= count) break;
-        ::Sleep(100);
-    }
+    (void)Fixture::WaitUntil(
+        [&] {
+            pids.clear();
+            const std::string text = Fixture::ReadBytes(file);
+            for (size_t start = 0; start < text.size();) {
+                size_t end = text.find('\n', start);
+                if (end == std::string::npos) end = text.size();
+                if (end > start) pids.push_back(static_cast<uint32_t>(std::stoul(text.substr(start, end - start))));
+                start = end + 1;
+            }
+            return pids.size() >= count;
+        },
+        where);
     return pids;
 }
 
@@ -38,10 +42,10 @@ bool IsRunning(uint32_t pid) {
     return process && ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
 }
 
-// Waits up to 10 s for the process to end; true when it has.
-bool Ends(uint32_t pid) {
+// Waits for the process to end; true when it has.
+bool Ends(uint32_t pid, std::source_location where = std::source_location::current()) {
     UniqueHandle process(::OpenProcess(SYNCHRONIZE, FALSE, pid));
-    return !process || ::WaitForSingleObject(process.get(), 10000) == WAIT_OBJECT_0;
+    return !process || Fixture::Ends(process.get(), where);
 }
 
 void EndAll(const std::vector<uint32_t>& pids) {
@@ -98,7 +102,7 @@ TEST(ProcessesBasics, SnapshotListsItselfWithItsParentAndPath) {
     ASSERT_TRUE(it->Path);
     EXPECT_TRUE(Text::IEndsWith(*it->Path, L"\\core_tests.exe")) << *it->Path;
     for (const auto& p : Processes::Snapshot(false)) EXPECT_FALSE(p.Path);
-    const Started process = Start(ProgramPath(L"proctree"), L"--sleep 30000");
+    const Started process = Start(ProgramPath(L"proctree"), L"--sleep -1");
     const uint32_t child = process.Pid;
     const auto list = Processes::Snapshot(false);
     const auto started = std::find_if(list.begin(), list.end(), [&](const ProcInfo& p) { return p.Pid == child; });
@@ -112,9 +116,9 @@ TEST(ProcessesBasics, SnapshotListsItselfWithItsParentAndPath) {
 TEST(ProcessesBasics, KillRefusesSystemIdsAndItself) {
     for (uint32_t pid : {0u, 1u, 2u, 3u, 4u, static_cast<uint32_t>(::GetCurrentProcessId())})
         EXPECT_FALSE(Processes::Kill(pid)) << pid;
-    const Started process = Start(ProgramPath(L"proctree"), L"--sleep 30000");
+    const Started process = Start(ProgramPath(L"proctree"), L"--sleep -1");
     EXPECT_TRUE(Processes::Kill(process.Pid));
-    EXPECT_EQ(::WaitForSingleObject(process.Process.get(), 10000), WAIT_OBJECT_0);
+    EXPECT_TRUE(Fixture::Ends(process.Process.get()));
 }
 
 class ProcessesKillUnder : public testing::Test {
@@ -124,7 +128,7 @@ protected:
         ::CreateDirectoryW(folder.c_str(), nullptr);
         const std::wstring exe = PathUtil::Combine(folder, name);
         if (!::CopyFileW(ProgramPath(L"proctree").c_str(), exe.c_str(), FALSE)) throw std::runtime_error("copy failed");
-        Started started = Start(exe, L"--sleep 60000");
+        Started started = Start(exe, L"--sleep -1");
         handles_.push_back(std::move(started.Process));
         pids_.push_back(started.Pid);
         return started.Pid;
@@ -181,7 +185,8 @@ TEST_F(ProcessesKillUnder, ProgramsUnderASparedFolderStayThoughAFragmentNamesThe
 
 TEST(ProcessesRun, CapturesBothStreamsAsCrLfLinesWithTheExitCode) {
     const auto result =
-        Processes::Run(ProgramPath(L"proctree"), L"--out one --err two --out \"three four\" --exit 7", 30000, false);
+        Processes::Run(ProgramPath(L"proctree"), L"--out one --err two --out \"three four\" --exit 7", Fixture::PatienceMs(),
+                       false);
     EXPECT_EQ(result.ExitCode, 7);
     EXPECT_FALSE(result.TimedOut);
     auto lines = Lines(result.Output);
@@ -191,17 +196,17 @@ TEST(ProcessesRun, CapturesBothStreamsAsCrLfLinesWithTheExitCode) {
 
 TEST(ProcessesRun, DecodesUtf8Output) {
     const std::wstring text = L"\u0111\u01B0\u1EDDng \u00E9 \u4E2D";
-    const auto result = Processes::Run(ProgramPath(L"proctree"), L"--out \"" + text + L"\"", 30000, true);
+    const auto result = Processes::Run(ProgramPath(L"proctree"), L"--out \"" + text + L"\"", Fixture::PatienceMs(), true);
     EXPECT_EQ(result.Output, text + L"\r\n");
     EXPECT_EQ(result.ExitCode, 0);
 }
 
 TEST(ProcessesRun, RunsInTheSystemFolderWithoutInput) {
     const std::wstring cmd = PathUtil::Combine(PathUtil::System32(), L"cmd.exe");
-    const auto folder = Processes::Run(cmd, L"/c cd", 30000, false);
+    const auto folder = Processes::Run(cmd, L"/c cd", Fixture::PatienceMs(), false);
     EXPECT_TRUE(Text::IEquals(Text::Trim(folder.Output), PathUtil::System32())) << folder.Output;
     // A question finds the end of input instead of waiting for an answer.
-    const auto asked = Processes::Run(cmd, L"/c set /p answer=Continue? & echo done", 30000, false);
+    const auto asked = Processes::Run(cmd, L"/c set /p answer=Continue? & echo done", Fixture::PatienceMs(), false);
     EXPECT_FALSE(asked.TimedOut);
     EXPECT_NE(asked.Output.find(L"done"), std::wstring::npos) << asked.Output;
 }
@@ -210,7 +215,7 @@ TEST(ProcessesRun, ANameWithoutItsFolderIsNeverLookedFor) {
     // Windows would look for these in the program's own folder first.
     for (const std::wstring name : {L"cmd.exe", L"cmd", L"System32\\cmd.exe", L".\\cmd.exe", L"\\Windows\\cmd.exe"}) {
         SCOPED_TRACE(name);
-        const auto result = Processes::Run(name, L"/c exit 3", 30000, false);
+        const auto result = Processes::Run(name, L"/c exit 3", Fixture::PatienceMs(), false);
         EXPECT_EQ(result.ExitCode, -1);
         EXPECT_EQ(result.Output, L"Not started: " + name + L" is not a full path.");
         Processes::StreamResult streamed;
@@ -223,7 +228,7 @@ TEST(ProcessesRun, ANameWithoutItsFolderIsNeverLookedFor) {
 TEST(ProcessesRun, MissingProgramGivesTheStartErrorAndNoExitCode) {
     TempFolder folder;
     const std::wstring missing = folder / L"missing-tool.exe";
-    const auto result = Processes::Run(missing, L"/x", 30000, false);
+    const auto result = Processes::Run(missing, L"/x", Fixture::PatienceMs(), false);
     EXPECT_EQ(result.ExitCode, -1);
     EXPECT_FALSE(result.TimedOut);
     EXPECT_NE(result.Output.find(missing), std::wstring::npos) << result.Output;
@@ -233,8 +238,14 @@ TEST(ProcessesRun, MissingProgramGivesTheStartErrorAndNoExitCode) {
 TEST(ProcessesRun, TimeOutKillsTheWholeTree) {
     TempFolder folder;
     const std::wstring pidFile = folder / L"pids.txt";
+    // The time-out is reached only once the whole tree runs.
+    const Processes::WaitFunction treeFirst = [&](DWORD count, const HANDLE* handles, DWORD milliseconds) {
+        (void)ReadPids(pidFile, 3);
+        return ::WaitForMultipleObjects(count, handles, FALSE, milliseconds);
+    };
     const auto result = Processes::Run(ProgramPath(L"proctree"),
-                                       L"--children 2 --sleep 60000 --out gen{g} --pidfile \"" + pidFile + L"\"", 3000, false);
+                                       L"--children 2 --sleep -1 --out gen{g} --pidfile \"" + pidFile + L"\"", 3000, false,
+                                       treeFirst);
     EXPECT_TRUE(result.TimedOut);
     EXPECT_EQ(result.ExitCode, -1);
     EXPECT_NE(result.Output.find(L"gen0\r\n"), std::wstring::npos) << result.Output;
@@ -247,10 +258,13 @@ TEST(ProcessesRun, TimeOutKillsTheWholeTree) {
 TEST(ProcessesRun, DescendantThatKeepsThePipeOpenDoesNotHoldTheCaller) {
     TempFolder folder;
     const std::wstring pidFile = folder / L"pids.txt";
-    // The tool prints, starts a child that shares its output and lives on, and ends after 1 s.
-    const auto result = Processes::Run(
-        ProgramPath(L"proctree"), L"--children 1 --sleep 1000,120000 --out gen{g} --exit 3 --pidfile \"" + pidFile + L"\"",
-        60000, false);
+    // The tool prints, starts a child that shares its output and lives on, and ends once the
+    // child has printed too.
+    const std::wstring printed = folder / L"printed";
+    const auto result = Processes::Run(ProgramPath(L"proctree"),
+                                       L"--children 1 --out gen{g} --touch \"" + printed + L"{g}\" --wait \"" + printed +
+                                           L"1\" --sleep 0,-1 --exit 3 --pidfile \"" + pidFile + L"\"",
+                                       Fixture::PatienceMs(), false);
     const auto pids = ReadPids(pidFile, 2);
     ASSERT_EQ(pids.size(), 2u);
     EXPECT_FALSE(result.TimedOut);
@@ -264,7 +278,7 @@ TEST(ProcessesRun, DescendantThatKeepsThePipeOpenDoesNotHoldTheCaller) {
 
 TEST(ProcessesRun, OutputPastTheLimitKeepsItsEndAndSaysSo) {
     // 50,000 lines of 100 characters: more than the limit.
-    const auto result = Processes::Run(ProgramPath(L"proctree"), L"--bulk 50000", 120000, false);
+    const auto result = Processes::Run(ProgramPath(L"proctree"), L"--bulk 50000", Fixture::PatienceMs(), false);
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_TRUE(result.OutputCut);
     EXPECT_LE(result.Output.size(), Processes::MaxOutputChars + 100);
@@ -273,7 +287,7 @@ TEST(ProcessesRun, OutputPastTheLimitKeepsItsEndAndSaysSo) {
     EXPECT_TRUE(result.Output.substr(firstKept).starts_with(L"bulk ")) << result.Output.substr(firstKept, 100);
     EXPECT_NE(result.Output.find(L"bulk 49999 "), std::wstring::npos);
 
-    const auto small = Processes::Run(ProgramPath(L"proctree"), L"--bulk 10", 30000, false);
+    const auto small = Processes::Run(ProgramPath(L"proctree"), L"--bulk 10", Fixture::PatienceMs(), false);
     EXPECT_FALSE(small.OutputCut);
     EXPECT_TRUE(small.Output.starts_with(L"bulk 0 "));
 }
@@ -288,8 +302,8 @@ TEST(ProcessesRun, FailedWaitEndsTheToolWithItsTree) {
         ::SetLastError(ERROR_INVALID_HANDLE);
         return WAIT_FAILED;
     };
-    const auto result = Processes::Run(ProgramPath(L"proctree"),
-                                       L"--children 1 --sleep 60000 --pidfile \"" + pidFile + L"\"", 30000, false, failing);
+    const auto result = Processes::Run(ProgramPath(L"proctree"), L"--children 1 --sleep -1 --pidfile \"" + pidFile + L"\"",
+                                       Fixture::PatienceMs(), false, failing);
     EXPECT_EQ(result.ExitCode, -1);
     EXPECT_FALSE(result.TimedOut);
     EXPECT_NE(result.Output.find(L"It was ended with everything it started."), std::wstring::npos) << result.Output;
@@ -309,7 +323,7 @@ TEST(ProcessesPowerShell, EncodesTheScriptWithItsPrefixAndReadsUtf8) {
     powershell.Answer(0, "\xEF\xBB\xBF\xC4\x91\xC6\xB0\xE1\xBB\x9Dng OK\r\n");
 
     const std::wstring script = L"Get-AppxPackage | % { $_.Name }; '\u00E9'";
-    const auto result = Processes::PowerShell(script, 30000);
+    const auto result = Processes::PowerShell(script, Fixture::PatienceMs());
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Output, L"\u0111\u01B0\u1EDDng OK\r\n");
     const std::wstring full = L"[Console]::OutputEncoding=[Text.Encoding]::UTF8; $ProgressPreference='SilentlyContinue'; "
@@ -347,13 +361,17 @@ TEST(ProcessesWaitForTree, WaitsForDescendantsThatOutliveTheirParent) {
 }
 
 TEST(ProcessesWaitForTree, StopDuringThePauseReturnsWithoutWaitingForTheTree) {
-    const Started root = Start(ProgramPath(L"proctree"), L"--sleep 60000");
+    const Started root = Start(ProgramPath(L"proctree"), L"--sleep -1");
     const uint32_t pid = root.Pid;
     std::stop_source stop;
     std::atomic<int> polls{0};
-    std::thread waiter([&] { Processes::WaitForTree(pid, stop.get_token(), [&](const std::wstring&) { ++polls; }); });
-    while (polls == 0) ::Sleep(10);
-    stop.request_stop();
+    // The stop comes with the first report, before the pause that follows it.
+    std::thread waiter([&] {
+        Processes::WaitForTree(pid, stop.get_token(), [&](const std::wstring&) {
+            ++polls;
+            stop.request_stop();
+        });
+    });
     waiter.join();
     EXPECT_TRUE(IsRunning(pid));
     EXPECT_EQ(polls, 1);
@@ -365,7 +383,7 @@ TEST(ProcessesWaitForTree, EndedProcessCompletesAfterOneSnapshot) {
     {
         const Started root = Start(ProgramPath(L"proctree"), L"--sleep 0");
         pid = root.Pid;
-        ::WaitForSingleObject(root.Process.get(), 10000);
+        ASSERT_TRUE(Fixture::Ends(root.Process.get()));
     }
     int calls = 0;
     Processes::WaitForTree(pid, {}, [&](const std::wstring&) { ++calls; });
@@ -395,7 +413,7 @@ TEST(ProcessesShell, ExplorerSelectsFilesAndOpensFolders) {
     };
     const int before = explorers();
     Processes::ShowInExplorer(folder / L"missing.txt");
-    ::Sleep(500);
+    ::Sleep(500);  // time for a start that must not come
     EXPECT_EQ(explorers(), before);
 }
 
@@ -426,14 +444,13 @@ TEST(ProcessesShell, OpensProgramsAndDocumentsThroughTheShell) {
     const auto program = Processes::OpenShell(ProgramPath(L"proctree"), L"--touch \"" + marker + L"\"");
     EXPECT_EQ(program.Error, std::nullopt);
     ASSERT_TRUE(program.Process);
-    EXPECT_EQ(::WaitForSingleObject(program.Process.get(), 10000), WAIT_OBJECT_0);
+    EXPECT_TRUE(Fixture::Ends(program.Process.get()));
     EXPECT_TRUE(Fixture::Exists(marker));
 
     const MarkingDocument document(folder);
     const auto opened = Processes::OpenShell(document.Path());
     EXPECT_EQ(opened.Error, std::nullopt);
-    for (int i = 0; i < 100 && !document.Opened(); ++i) ::Sleep(100);
-    EXPECT_TRUE(document.Opened());
+    EXPECT_TRUE(Fixture::WaitUntil([&] { return document.Opened(); }));
 }
 
 TEST(ProcessesShell, DocumentsAndAddressesOpenOnlyAsTheDesktopUser) {
@@ -459,7 +476,7 @@ TEST(ProcessesShell, DocumentsAndAddressesOpenOnlyAsTheDesktopUser) {
                 EXPECT_TRUE(asked.empty()) << context;
                 EXPECT_EQ(result.Error, std::nullopt) << context;
                 ASSERT_TRUE(result.Process) << context;
-                EXPECT_EQ(::WaitForSingleObject(result.Process.get(), 10000), WAIT_OBJECT_0);
+                EXPECT_TRUE(Fixture::Ends(result.Process.get()));
                 EXPECT_TRUE(Fixture::Exists(ran)) << context;
                 ::DeleteFileW(ran.c_str());
                 continue;
@@ -488,7 +505,7 @@ TEST(ProcessesShell, BareProgramNamesAreNeverLookedUp) {
         const auto result = Processes::OpenShell(name, L"--touch \"" + marker + L"\"");
         EXPECT_TRUE(result.Error) << name;
         EXPECT_FALSE(result.Process) << name;
-        if (result.Process) ::WaitForSingleObject(result.Process.get(), 10000);
+        if (result.Process) (void)Fixture::Ends(result.Process.get());
     }
     ::SetCurrentDirectoryW(previous);
     EXPECT_FALSE(Fixture::Exists(marker));

@@ -1,6 +1,7 @@
 #include "core/support/Cancel.h"
 #include "core/support/Event.h"
 #include "core/support/ExceptionText.h"
+#include "support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -60,13 +61,15 @@ TEST(Event, HandlerMayUnsubscribeItself) {
 
 TEST(Cancellation, SleepEndsEarlyWhenStopped) {
     std::stop_source source;
+    // Most likely while the sleep below waits; a stop before it began ends it as well.
     std::thread stopper([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         source.request_stop();
     });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(SleepFor(std::chrono::seconds(20), source.get_token()));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    // An hour, far past the tests' patience: a sleep that ends within it was ended by the stop.
+    EXPECT_FALSE(SleepFor(std::chrono::hours(1), source.get_token()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, Fixture::Patience());
     stopper.join();
     EXPECT_TRUE(SleepFor(std::chrono::milliseconds(1)));
     EXPECT_THROW(ThrowIfStopped(source.get_token()), Cancelled);

@@ -2,6 +2,8 @@
 // wait is the standard library's own; one of its builds for Windows could miss the wake-up and
 // block for ever, which hung the UI thread when a Delay ended as it was stopped from a worker.
 
+#include "support/Patience.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -51,7 +53,7 @@ TEST(StopCallbacks, DestroyedWhileAnotherThreadRunsThemNeverHang) {
     std::packaged_task<void()> race([] { RaceStopsAgainstDestruction(3000); });
     std::future<void> finished = race.get_future();
     std::thread racer(std::move(race));
-    if (finished.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    if (finished.wait_for(Fixture::Patience()) != std::future_status::ready) {
         racer.detach();  // it is stuck for good; the process ends it
         FAIL() << "a stop callback's destruction never returned";
     }

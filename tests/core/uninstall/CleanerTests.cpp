@@ -103,7 +103,8 @@ TEST(Cleaner, RemovesRegistryItemsAfterABackupThatPutsThemBack) {
 
     // The backup puts back exactly what was removed.
     const auto imported = Processes::Run(PathUtil::Combine(PathUtil::System32(), L"reg.exe"),
-                                         L"import \"" + PathUtil::Combine(report.BackupFolder, L"registry.reg") + L"\"", 30000, false);
+                                         L"import \"" + PathUtil::Combine(report.BackupFolder, L"registry.reg") + L"\"",
+                                         Fixture::PatienceMs(), false);
     ASSERT_EQ(imported.ExitCode, 0) << Text::ToUtf8(imported.Output);
     EXPECT_EQ(Reg::GetString(root.Loc().Child(L"Product\\Sub"), L"path"), L"C:\\x");
     EXPECT_EQ(Reg::GetString(root.Loc().Child(L"Product"), L"count"), L"7");
@@ -183,7 +184,8 @@ TEST(Cleaner, ServiceTaskAndDriverFile) {
         L"task.xml", "<?xml version=\"1.0\"?><Task version=\"1.2\" xmlns=\"http://schemas.microsoft.com/windows/2004/02/mit/task\">"
                      "<Actions><Exec><Command>notepad.exe</Command></Exec></Actions></Task>");
     const auto created = Processes::Run(PathUtil::Combine(PathUtil::System32(), L"schtasks.exe"),
-                                        L"/Create /TN \"" + task + L"\" /XML \"" + definition + L"\" /F", 30000, false);
+                                        L"/Create /TN \"" + task + L"\" /XML \"" + definition + L"\" /F",
+                                        Fixture::PatienceMs(), false);
     ASSERT_EQ(created.ExitCode, 0) << Text::ToUtf8(created.Output);
     ASSERT_TRUE(Fixture::Exists(PathUtil::Combine(PathUtil::System32(), L"Tasks\\" + task)));
 

@@ -20,7 +20,7 @@ DWORD RunMsiexec(const std::wstring& arguments) {
     if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return ::GetLastError();
     UniqueHandle owner(process.hProcess), thread(process.hThread);
-    ::WaitForSingleObject(process.hProcess, 120000);
+    (void)Fixture::Ends(process.hProcess);
     DWORD code = 1;
     ::GetExitCodeProcess(process.hProcess, &code);
     return code;

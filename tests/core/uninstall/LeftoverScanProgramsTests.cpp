@@ -168,11 +168,14 @@ TEST_F(LeftoverScanPrograms, ScheduledTasksByWhatTheyRunOrTheirName) {
     // A task registered through the Task Scheduler, named after the program.
     const auto created = Processes::Run(PathUtil::System32() + L"\\schtasks.exe",
                                         L"/create /tn \"" + word_ + L"\" /xml \"" + (vendorTasks / L"Refresh") + L"\" /f",
-                                        60'000, false);
+                                        Fixture::PatienceMs(), false);
     ASSERT_EQ(created.ExitCode, 0) << Text::ToUtf8(created.Output);
     struct Cleanup {
         std::wstring name;
-        ~Cleanup() { (void)Processes::Run(PathUtil::System32() + L"\\schtasks.exe", L"/delete /tn \"" + name + L"\" /f", 60'000, false); }
+        ~Cleanup() {
+            (void)Processes::Run(PathUtil::System32() + L"\\schtasks.exe", L"/delete /tn \"" + name + L"\" /f",
+                                 Fixture::PatienceMs(), false);
+        }
     } removeTask{word_};
 
     const auto found = ScanProgram();

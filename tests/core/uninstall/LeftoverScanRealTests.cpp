@@ -25,7 +25,7 @@ void Uninstall(const ProgramEntry& entry) {
 
 void InstallMsi(std::wstring_view package) {
     const auto result = Processes::Run(PathUtil::Combine(PathUtil::System32(), L"msiexec.exe"),
-                                       L"/i \"" + Fixture::BuiltFixture(package) + L"\" /qn", 120'000, false);
+                                       L"/i \"" + Fixture::BuiltFixture(package) + L"\" /qn", Fixture::PatienceMs(), false);
     ASSERT_EQ(result.ExitCode, 0) << Text::ToUtf8(result.Output);
 }
 
@@ -67,7 +67,8 @@ void ExpectInEveryMode(const ScanTarget& target, const std::vector<std::wstring>
 class LeftoverRealNsis : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const auto install = Processes::Run(Fixture::BuiltFixture(L"leftovers-nsis.exe"), L"/S", 120'000, false);
+        const auto install =
+            Processes::Run(Fixture::BuiltFixture(L"leftovers-nsis.exe"), L"/S", Fixture::PatienceMs(), false);
         ASSERT_EQ(install.ExitCode, 0) << Text::ToUtf8(install.Output);
         const auto entry = Installed(L"VantorelLeftoverNsis");
         ASSERT_TRUE(entry);

@@ -25,7 +25,7 @@ std::shared_ptr<ProgramEntry> ReadEntry(const std::wstring& keyName) {
 }
 
 TEST(UninstallRealNsis, SilentRunWithGuessedSwitchRemovesFilesAndEntry) {
-    const auto install = Processes::Run(Fixture::BuiltFixture(L"nsis-fixture.exe"), L"/S", 120'000, false);
+    const auto install = Processes::Run(Fixture::BuiltFixture(L"nsis-fixture.exe"), L"/S", Fixture::PatienceMs(), false);
     ASSERT_EQ(install.ExitCode, 0) << Text::ToUtf8(install.Output);
     const std::wstring folder = PathUtil::Combine(PathUtil::ProgramFiles(), L"VantorelNsisFixture");
     ASSERT_TRUE(Exists(folder + L"\\payload.txt"));
@@ -49,7 +49,8 @@ TEST(UninstallRealNsis, SilentRunWithGuessedSwitchRemovesFilesAndEntry) {
 TEST(UninstallRealMsi, SilentRunThroughMsiexecRemovesFilesAndEntry) {
     const std::wstring code = L"{6A1D2C3B-4E5F-4A7B-8C9D-0E1F2A3B4C5D}";
     const auto install = Processes::Run(PathUtil::Combine(PathUtil::System32(), L"msiexec.exe"),
-                                        L"/i \"" + Fixture::BuiltFixture(L"msi-fixture.msi") + L"\" /qn", 120'000, false);
+                                        L"/i \"" + Fixture::BuiltFixture(L"msi-fixture.msi") + L"\" /qn",
+                                        Fixture::PatienceMs(), false);
     ASSERT_EQ(install.ExitCode, 0) << Text::ToUtf8(install.Output);
     const std::wstring payload = PathUtil::Combine(PathUtil::ProgramFiles(), L"VantorelMsiFixture\\payload.txt");
     ASSERT_TRUE(Exists(payload));

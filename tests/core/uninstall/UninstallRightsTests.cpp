@@ -6,6 +6,7 @@
 
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
+#include "UninstallerTreeSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -84,11 +85,13 @@ TEST(UninstallRights, WaitStillCoversTheWholeTree) {
     RecordingLauncher launcher;
     const ProgramEntry entry =
         Entry(ProgramScope::User, Quoted(ProgramPath(L"test-uninstaller")) + L" tree " + Quoted(folder.Path()));
-    const RunResult result = UninstallRunner::Run(entry, false, {}, {}, 0, launcher.Launcher());
+    const RunResult result = UninstallRunner::Run(
+        entry, false, {}, [&](const std::wstring&) { OpenTheGateOnceTheGrandchildIsAlone(folder.Path()); }, 0,
+        launcher.Launcher());
     EXPECT_EQ(result.Status, RunStatus::Finished);
     EXPECT_EQ(result.ExitCode, 7);
     EXPECT_EQ(launcher.ways, std::vector<std::wstring>{L"desktop user"});
-    // The grandchild works for three seconds after its grandparent is gone.
+    EXPECT_TRUE(Fixture::Exists(folder / L"go")) << "the wait went on while only the grandchild ran";
     EXPECT_TRUE(Fixture::Exists(folder / L"grandchild.done"));
 }
 

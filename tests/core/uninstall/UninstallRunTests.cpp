@@ -6,11 +6,12 @@
 #include "core/processes/Processes.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
+#include "support/Wait.h"
+#include "UninstallerTreeSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 namespace Vantorel::Core {
 namespace {
@@ -29,15 +30,9 @@ ProgramEntry Entry(std::wstring uninstall, std::wstring quiet = {}) {
 
 std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
 
-std::vector<uint32_t> RunningTestUninstallers() {
-    std::vector<uint32_t> pids;
-    for (const auto& p : Processes::Snapshot(false))
-        if (Text::IEquals(p.Name, L"test-uninstaller.exe")) pids.push_back(p.Pid);
-    return pids;
-}
-
 void KillTestUninstallers() {
     for (uint32_t pid : RunningTestUninstallers()) Processes::Kill(pid);
+    EXPECT_TRUE(Fixture::WaitUntil([] { return RunningTestUninstallers().empty(); }));
 }
 
 class UninstallRunTest : public testing::Test {
@@ -54,12 +49,18 @@ TEST_F(UninstallRunTest, WaitCoversChildAndGrandchildAfterTheUninstallerExits) {
     TempFolder folder;
     const ProgramEntry entry = Entry(Quoted(ProgramPath(L"test-uninstaller")) + L" tree " + Quoted(folder.Path()));
     std::vector<std::wstring> progress;
-    const RunResult result = UninstallRunner::Run(entry, false, {}, [&](const std::wstring& text) { progress.push_back(text); }, 0);
+    const RunResult result = UninstallRunner::Run(
+        entry, false, {},
+        [&](const std::wstring& text) {
+            progress.push_back(text);
+            OpenTheGateOnceTheGrandchildIsAlone(folder.Path());
+        },
+        0);
     EXPECT_EQ(result.Status, RunStatus::Finished);
     EXPECT_EQ(result.ExitCode, 7);  // the first process's code
     EXPECT_FALSE(result.Error);
     EXPECT_EQ(result.Command, Quoted(ProgramPath(L"test-uninstaller")) + L" tree " + Quoted(folder.Path()));
-    // The grandchild works for three seconds after its grandparent is gone; the wait saw it out.
+    EXPECT_TRUE(Fixture::Exists(folder / L"go")) << "the wait went on while only the grandchild ran";
     EXPECT_TRUE(Fixture::Exists(folder / L"grandchild.done"));
     ASSERT_FALSE(progress.empty());
     EXPECT_NE(progress.back().find(L"test-uninstaller.exe"), std::wstring::npos) << Text::ToUtf8(progress.back());
@@ -95,12 +96,17 @@ TEST_F(UninstallRunTest, SilentTimeOutLeavesTheUninstallerRunning) {
 TEST_F(UninstallRunTest, NormalModeHasNoTimeOutOnlyTheUsersCancel) {
     const ProgramEntry entry = Entry(Quoted(ProgramPath(L"test-uninstaller")) + L" forever");
     std::stop_source cancel;
-    std::jthread user([&] {
-        std::this_thread::sleep_for(3s);  // past the time-out that normal mode ignores
-        cancel.request_stop();
-    });
-    const RunResult result = UninstallRunner::Run(entry, false, cancel.get_token(), {}, 1);
-    user.join();
+    // The user cancels at the wait's fourth report: three of its pauses lie between the first
+    // report and that one, past the time-out that normal mode ignores.
+    static_assert(3 * Processes::TreePollInterval > 1s);
+    int reports = 0;
+    const RunResult result = UninstallRunner::Run(
+        entry, false, cancel.get_token(),
+        [&](const std::wstring&) {
+            if (++reports == 4) cancel.request_stop();
+        },
+        1);
+    EXPECT_EQ(reports, 4);
     EXPECT_EQ(result.Status, RunStatus::Cancelled);
     EXPECT_FALSE(result.Error);
     EXPECT_EQ(RunningTestUninstallers().size(), 1u);

@@ -1,14 +1,19 @@
 // A process tree on demand for tests of the process runner and the tree wait. Each process of
-// the tree appends its id to --pidfile, prints its --out and --err lines ("{g}" becomes its
-// generation: 0 for the first, 1 for its child, ...), starts the next generation while
-// --children is above 0 (sharing its standard handles), sleeps, and exits with --exit.
-//   --sleep 0,5000      milliseconds per generation; the last number holds for the rest
+// the tree appends its id to --pidfile, prints its --out and --err lines and makes its --touch
+// files ("{g}" becomes its generation: 0 for the first, 1 for its child, ...), starts the next
+// generation while --children is above 0 (sharing its standard handles), waits for --wait,
+// sleeps, and exits with --exit.
+//   --sleep 0,5000      milliseconds per generation; the last number holds for the rest; -1
+//                       sleeps until the process is ended
+//   --wait <file>       waits until the file exists (a gate the test or another generation
+//                       opens; at most the tests' patience)
 //   --touch <file>      creates the file (an opened document's handler)
 //   --hold <file>       opens (or creates) the file without delete sharing and keeps it open
 //                       until the process ends; done before the id goes to --pidfile
 //   --bulk <count>      prints that many numbered lines of 100 characters each to standard output
 #include "core/shell/AdminElevation.h"
 #include "core/support/Text.h"
+#include "support/Gate.h"
 
 #include <windows.h>
 
@@ -89,7 +94,7 @@ int wmain(int argc, wchar_t** argv) {
     for (size_t i = 0; i + 1 < args.size(); i += 2) {
         if (args[i] == L"--out") WriteLine(STD_OUTPUT_HANDLE, Replace(args[i + 1], L"{g}", g));
         else if (args[i] == L"--err") WriteLine(STD_ERROR_HANDLE, Replace(args[i + 1], L"{g}", g));
-        else if (args[i] == L"--touch") Append(args[i + 1], "");
+        else if (args[i] == L"--touch") Append(Replace(args[i + 1], L"{g}", g), "");
         else if (args[i] == L"--bulk") WriteBulk(_wtoi(args[i + 1].c_str()));
     }
 
@@ -114,6 +119,8 @@ int wmain(int argc, wchar_t** argv) {
             ::CloseHandle(started.hProcess);
         }
     }
+    for (size_t i = 0; i + 1 < args.size(); i += 2)
+        if (args[i] == L"--wait") (void)Vantorel::Fixture::WaitForGate(args[i + 1]);
     if (!sleeps.empty()) ::Sleep(static_cast<DWORD>(sleeps[std::min<size_t>(generation, sleeps.size() - 1)]));
     return code;
 }

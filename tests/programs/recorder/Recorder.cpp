@@ -10,14 +10,20 @@
 // "<own path>.call.<n>", when there, answers the n-th call (from 1) before all of these.
 //
 // The output may hold directives, for tools whose output comes slowly or outlives them:
-// "<<vt:sleep N>>" pauses N milliseconds, "<<vt:wait PATH>>" waits (at most 60 s) until the
-// file exists and prints "(waited in vain)" when it never came, "<<vt:start COMMAND LINE>>" starts a program that inherits the recorder's
-// standard handles and is left running. What lies between them is written as it stands.
+// "<<vt:wait PATH>>" waits until the file exists (the gate a test opens; at most the tests'
+// patience) and prints "(waited in vain)" when it never came; "<<vt:start COMMAND LINE>>"
+// starts a program that inherits the recorder's standard handles and is left running;
+// "<<vt:run COMMAND LINE>>" starts one the same way and waits until it has ended (the work a
+// tool does, such as the registry change it makes). What lies between them is written as it
+// stands.
 #include "core/support/Base64.h"
 #include "core/support/Text.h"
+#include "support/Gate.h"
+#include "support/Patience.h"
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -54,9 +60,11 @@ void AppendLine(const std::wstring& file, const std::wstring& text) {
     // A call that goes unrecorded would shift the numbering of every later call: a reader that
     // still has the file open (the test, or a caller's last run not yet fully gone) is waited for.
     HANDLE h = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
+    const auto end = std::chrono::steady_clock::now() + Vantorel::Fixture::Patience();
+    for (;;) {
         h = ::CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0, nullptr);
-        if (h == INVALID_HANDLE_VALUE) ::Sleep(50);
+        if (h != INVALID_HANDLE_VALUE || std::chrono::steady_clock::now() >= end) break;
+        ::Sleep(50);
     }
     if (h == INVALID_HANDLE_VALUE) return;
     const std::string line = Vantorel::Core::Text::ToUtf8(text) + "\n";
@@ -94,27 +102,32 @@ void Write(std::string_view bytes) {
         ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
+// Starts a program that shares the recorder's standard handles; its process handle, or null.
+HANDLE Start(std::wstring commandLine) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                          &startup, &started))
+        return nullptr;
+    ::CloseHandle(started.hThread);
+    return started.hProcess;
+}
+
 void Obey(const std::string& directive) {
     const std::wstring argument = Vantorel::Core::Text::FromUtf8(directive.substr(directive.find(' ') + 1));
-    if (directive.starts_with("sleep ")) {
-        ::Sleep(static_cast<DWORD>(std::atoi(directive.c_str() + 6)));
-    } else if (directive.starts_with("wait ")) {
-        for (int i = 0; i < 600 && ::GetFileAttributesW(argument.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) ::Sleep(100);
-        if (::GetFileAttributesW(argument.c_str()) == INVALID_FILE_ATTRIBUTES) Write("(waited in vain)\r\n");
-    } else if (directive.starts_with("start ")) {
-        std::wstring commandLine = argument;
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-        startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
-        startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
-        PROCESS_INFORMATION started{};
-        if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                             &startup, &started)) {
-            ::CloseHandle(started.hThread);
-            ::CloseHandle(started.hProcess);
-        }
+    if (directive.starts_with("wait ")) {
+        if (!Vantorel::Fixture::WaitForGate(argument)) Write("(waited in vain)\r\n");
+    } else if (directive.starts_with("start ") || directive.starts_with("run ")) {
+        HANDLE process = Start(argument);
+        if (!process) return;
+        if (directive.starts_with("run "))
+            ::WaitForSingleObject(process, static_cast<DWORD>(Vantorel::Fixture::PatienceMs()));
+        ::CloseHandle(process);
     }
 }
 

@@ -1,10 +1,14 @@
 // Stands in for a program's uninstaller in the runner's tests.
 //   tree <folder>        starts "child", exits at once with code 7
-//   child <folder>       starts "grandchild", works for a second and a half, exits
-//   grandchild <folder>  works for three seconds, then writes <folder>\grandchild.done
+//   child <folder>       starts "grandchild", exits
+//   grandchild <folder>  writes <folder>\grandchild.started, works until <folder>\go exists
+//                        (the gate the test opens; at most the tests' patience), then writes
+//                        <folder>\grandchild.done and exits
 //   forever              never ends
 //   wait <file>          ends with code 0 once <file> exists (a gate the test opens)
 //   record <file> ...    writes its whole command line to <file> (UTF-16), exits with code 0
+#include "support/Gate.h"
+
 #include <windows.h>
 
 #include <string>
@@ -43,11 +47,11 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (mode == L"child") {
         StartSelf(L"grandchild \"" + folder + L"\"");
-        ::Sleep(1500);
         return 0;
     }
     if (mode == L"grandchild") {
-        ::Sleep(3000);
+        WriteText(folder + L"\\grandchild.started", L"started");
+        (void)Vantorel::Fixture::WaitForGate(folder + L"\\go");
         WriteText(folder + L"\\grandchild.done", L"done");
         return 0;
     }

@@ -51,10 +51,10 @@ std::wstring LocalAppData() {
 
 class RunningProgram {
 public:
-    explicit RunningProgram(const std::wstring& exe) : process_(Fixture::StartProgram(exe, L"--sleep 120000")) {}
+    explicit RunningProgram(const std::wstring& exe) : process_(Fixture::StartProgram(exe, L"--sleep -1")) {}
     ~RunningProgram() {
         ::TerminateProcess(process_.get(), 0);
-        ::WaitForSingleObject(process_.get(), 10000);
+        (void)Fixture::Ends(process_.get());
     }
 
 private:

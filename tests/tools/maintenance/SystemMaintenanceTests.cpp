@@ -28,10 +28,8 @@ UniqueHandle OpenListed(const std::wstring& pidFile) {
     return UniqueHandle(::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::stoul(text))));
 }
 
-bool Ends(const UniqueHandle& process) { return ::WaitForSingleObject(process.get(), 30000) == WAIT_OBJECT_0; }
-
 std::wstring HoldingChild(const std::wstring& pidFile) {
-    return L"\"" + Fixture::ProgramPath(L"proctree") + L"\" --sleep 120000 --pidfile \"" + pidFile + L"\"";
+    return L"\"" + Fixture::ProgramPath(L"proctree") + L"\" --sleep -1 --pidfile \"" + pidFile + L"\"";
 }
 
 TEST(SystemMaintenance, SfcWritesUtf16AndBlankLinesAreDropped) {
@@ -45,17 +43,18 @@ TEST(SystemMaintenance, SfcWritesUtf16AndBlankLinesAreDropped) {
 
 TEST(SystemMaintenance, DismInTheConsoleCodePageLineByLineAsItComes) {
     TempFolder temp;
-    const std::wstring go = temp / L"go";
+    const std::wstring go = temp / L"go", more = temp / L"more";
     ToolRecorder dism(L"Dism");
-    // The second half comes only once the first line has reached the caller: a runner that
-    // kept the output until the end would see "(waited in vain)".
+    // Each part comes only once the line before it has reached the caller: a runner that kept
+    // the output until the end would see "(waited in vain)".
     dism.Answer(87, "Deployment Image Servicing and Management tool\r\n" + ToolRecorder::WaitFor(go) +
-                        "[==   10.0%   ]\r[=====   50.0%   ]\r" + ToolRecorder::Sleep(300) + "Op\x82ration r\x82ussie.\r\n");
+                        "[==   10.0%   ]\r[=====   50.0%   ]\r" + ToolRecorder::WaitFor(more) + "Op\x82ration r\x82ussie.\r\n");
     Lines lines;
     const int32_t code = SystemMaintenance::RunDismRestoreHealth(
         [&](const std::wstring& line) {
             lines.push_back(line);
             if (lines.size() == 1) Fixture::WriteBytes(go, "");
+            if (lines.size() == 3) Fixture::WriteBytes(more, "");
         },
         {});
     EXPECT_EQ(code, 87);  // exit codes are handed on as they are
@@ -69,7 +68,7 @@ TEST(SystemMaintenance, StoppingEndsTheToolAndWhatItStarted) {
     const std::wstring pidFile = temp / L"child.pid";
     ToolRecorder dism(L"Dism");
     dism.Answer(0, ToolRecorder::StartChild(HoldingChild(pidFile)) + ToolRecorder::WaitFor(pidFile) + "Working\r\n" +
-                       ToolRecorder::Sleep(120000) + "never\r\n");
+                       ToolRecorder::WaitFor(temp / L"never") + "never\r\n");
     std::stop_source stop;
     Lines lines;
     EXPECT_THROW((void)SystemMaintenance::RunDismRestoreHealth(
@@ -82,7 +81,7 @@ TEST(SystemMaintenance, StoppingEndsTheToolAndWhatItStarted) {
     EXPECT_EQ(lines, Lines{L"Working"});
     const auto child = OpenListed(pidFile);
     ASSERT_TRUE(child);
-    EXPECT_TRUE(Ends(child));
+    EXPECT_TRUE(Fixture::Ends(child.get()));
 
     // Stopped before the call: nothing is started.
     ToolRecorder netsh(L"netsh");
@@ -102,7 +101,7 @@ TEST(SystemMaintenance, ADescendantHoldingTheOutputDoesNotHoldTheRun) {
     EXPECT_EQ(ipconfig.Calls(), Lines{L"/flushdns"});
     const auto child = OpenListed(pidFile);
     ASSERT_TRUE(child);
-    EXPECT_TRUE(Ends(child));
+    EXPECT_TRUE(Fixture::Ends(child.get()));
 }
 
 TEST(SystemMaintenance, TrimScriptThroughPowerShellInUtf8) {

@@ -9,6 +9,7 @@
 #include "support/Fixtures.h"
 #include "support/SwappedFolder.h"
 #include "support/TestService.h"
+#include "support/Wait.h"
 #include "tools/spaces/SystemSpaces.h"
 
 #include <gtest/gtest.h>
@@ -195,8 +196,9 @@ std::unique_ptr<TestService> StandIn(const std::wstring& name, const std::wstrin
     if (const UniqueServiceHandle existing(::OpenServiceW(manager.get(), name.c_str(), SERVICE_ALL_ACCESS)); existing) {
         SERVICE_STATUS status{};
         ::ControlService(existing.get(), SERVICE_CONTROL_STOP, &status);
-        for (int i = 0; i < 50 && ::QueryServiceStatus(existing.get(), &status) && status.dwCurrentState != SERVICE_STOPPED; ++i)
-            ::Sleep(100);
+        EXPECT_TRUE(Fixture::WaitUntil([&] {
+            return !::QueryServiceStatus(existing.get(), &status) || status.dwCurrentState == SERVICE_STOPPED;
+        }));
         ::DeleteService(existing.get());
     }
     return std::make_unique<TestService>(name, ServiceHolding(held));

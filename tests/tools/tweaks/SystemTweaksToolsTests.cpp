@@ -91,10 +91,9 @@ TEST(SystemTweaksTools, ASchemeWindowsWillNotActivateDidNotTakeEffect) {
 }
 
 std::string SetPower(const wchar_t* name, int value) {
-    return ToolRecorder::StartChild(L"\"" + PathUtil::Combine(PathUtil::System32(), L"reg.exe") +
-                                    L"\" add HKLM\\SYSTEM\\CurrentControlSet\\Control\\Power /v " + name +
-                                    L" /t REG_DWORD /d " + std::to_wstring(value) + L" /f") +
-           ToolRecorder::Sleep(1500);
+    return ToolRecorder::RunChild(L"\"" + PathUtil::Combine(PathUtil::System32(), L"reg.exe") +
+                                  L"\" add HKLM\\SYSTEM\\CurrentControlSet\\Control\\Power /v " + name +
+                                  L" /t REG_DWORD /d " + std::to_wstring(value) + L" /f");
 }
 
 TEST(SystemTweaksTools, HibernationComesBackAsItWas) {

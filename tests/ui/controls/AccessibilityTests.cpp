@@ -154,7 +154,9 @@ TEST_F(ControlAccessibility, ControlsNameThemselvesAndAnAmpersandIsNoMnemonic) {
     ASSERT_TRUE(events.Hooked());
     e->SetAccessibleName(L"Backups & history");
     e->SetSelected(true);
-    Fixture::PumpFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(Fixture::PumpUntil([&] {
+        return events.Saw(EVENT_OBJECT_NAMECHANGE, e->Hwnd()) && events.Saw(EVENT_OBJECT_SELECTION, e->Hwnd());
+    }));
     EXPECT_TRUE(events.Saw(EVENT_OBJECT_NAMECHANGE, e->Hwnd()));
     EXPECT_TRUE(events.Saw(EVENT_OBJECT_SELECTION, e->Hwnd()));
     EXPECT_NE(Number(&IAccessible::get_accState, *ClientOf(e->Hwnd()).get(), CHILDID_SELF) & STATE_SYSTEM_SELECTED, 0);
@@ -184,7 +186,7 @@ TEST_F(ControlAccessibility, TickListRowsTickAsTheirDefaultActionAndAnnounceIt) 
     Fixture::WinEventLog events;
     ASSERT_TRUE(events.Hooked());
     ASSERT_EQ(rows->accDoDefaultAction(Child(1)), S_OK);
-    Fixture::PumpFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(Fixture::PumpUntil([&] { return ticked[0] && events.Saw(EVENT_OBJECT_STATECHANGE, l->Hwnd(), 1); }));
     EXPECT_TRUE(ticked[0]);
     EXPECT_EQ(opened, -1) << "a tick list's rows tick, they do not open";
     EXPECT_NE(Number(&IAccessible::get_accState, *rows.get(), 1) & STATE_SYSTEM_CHECKED, 0);

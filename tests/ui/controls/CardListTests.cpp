@@ -18,9 +18,6 @@
 namespace Vantorel::Ui {
 namespace {
 
-using namespace std::chrono_literals;
-using Fixture::PumpFor;
-
 constexpr int Cards = 20;
 
 class ControlCardList : public Fixture::KitWindowFixture {
@@ -210,7 +207,7 @@ TEST_F(ControlCardList, ScreenReadersSeeEveryCardAndControlAndHearFocusAndTicks)
     Fixture::WinEventLog events;
     ASSERT_TRUE(events.Hooked());
     ASSERT_EQ(cards.accDoDefaultAction(Fixture::ChildVariant(2)), S_OK);
-    PumpFor(50ms);
+    EXPECT_TRUE(Fixture::PumpUntil([&] { return ticked_[0] && events.Saw(EVENT_OBJECT_STATECHANGE, list, 2); }));
     EXPECT_TRUE(ticked_[0]);
     EXPECT_NE(Fixture::AccessibleNumber(cards, 2, &IAccessible::get_accState) & STATE_SYSTEM_CHECKED, 0);
     EXPECT_NE(Fixture::AccessibleNumber(cards, 1, &IAccessible::get_accState) & STATE_SYSTEM_CHECKED, 0);
@@ -221,8 +218,7 @@ TEST_F(ControlCardList, ScreenReadersSeeEveryCardAndControlAndHearFocusAndTicks)
     // Focus moving between painted parts is announced with the part's child number.
     Press(before_->Hwnd(), VK_TAB);
     Press(list, VK_DOWN);
-    PumpFor(50ms);
-    EXPECT_TRUE(events.Saw(EVENT_OBJECT_FOCUS, list, list_->ChildId({1, 0})));
+    EXPECT_TRUE(Fixture::PumpUntil([&] { return events.Saw(EVENT_OBJECT_FOCUS, list, list_->ChildId({1, 0})); }));
     EXPECT_NE(Fixture::AccessibleNumber(cards, list_->ChildId({1, 0}), &IAccessible::get_accState) & STATE_SYSTEM_FOCUSED,
               0);
     ASSERT_EQ(cards.accSelect(SELFLAG_TAKEFOCUS, Fixture::ChildVariant(list_->ChildId({1, 2}))), S_OK);

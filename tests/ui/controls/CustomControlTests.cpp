@@ -14,9 +14,8 @@
 namespace Vantorel::Ui {
 namespace {
 
-using namespace std::chrono_literals;
-using Fixture::PumpFor;
 using Fixture::PumpPending;
+using Fixture::PumpUntil;
 using Fixture::ScreenPixels;
 
 constexpr const wchar_t* GridIcon = L"M3,11H11V3H3M3,21H11V13H3M13,21H21V13H13M13,3V11H21V3";
@@ -52,7 +51,7 @@ TEST_F(ControlSidebarEntry, ActivatesByPointerAndKeysAndRepaintsItsCacheOnlyWhen
 
     // Selected: SurfaceSelected behind it; the other entry stays on the window background.
     e->SetSelected(true);
-    PumpFor(30ms);
+    EXPECT_TRUE(PumpUntil([&] { return Showing(w, DarkPalette.SurfaceSelected) > 0.6; }));
     EXPECT_GT(Showing(w, DarkPalette.SurfaceSelected), 0.6);
     EXPECT_GT(Showing(o->Hwnd(), DarkPalette.Bg), 0.6);
 
@@ -72,7 +71,7 @@ TEST_F(ControlSidebarEntry, ActivatesByPointerAndKeysAndRepaintsItsCacheOnlyWhen
 
     // The cached picture: the focus cue and plain repaints reuse it; hover, selection and
     // the theme paint it anew.
-    PumpFor(30ms);
+    PumpPending();
     const int painted = e->CachedPaints();
     ::InvalidateRect(w, nullptr, FALSE);
     ::UpdateWindow(w);
@@ -85,7 +84,7 @@ TEST_F(ControlSidebarEntry, ActivatesByPointerAndKeysAndRepaintsItsCacheOnlyWhen
     ::UpdateWindow(w);
     EXPECT_EQ(e->CachedPaints(), painted + 1);
     AppTheme::SetDark(false);
-    PumpFor(30ms);
+    EXPECT_TRUE(PumpUntil([&] { return e->CachedPaints() >= painted + 2; }));
     EXPECT_EQ(e->CachedPaints(), painted + 2);
     EXPECT_GT(Showing(w, LightPalette.Bg), 0.6);
     EXPECT_TRUE(UiErrors().empty());

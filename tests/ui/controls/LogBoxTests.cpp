@@ -9,8 +9,6 @@
 namespace Vantorel::Ui {
 namespace {
 
-using namespace std::chrono_literals;
-using Fixture::PumpFor;
 using Fixture::PumpPending;
 
 class ControlLogBox : public Fixture::KitWindowFixture {
@@ -80,13 +78,15 @@ TEST_F(ControlLogBox, ABoxWithoutAWindowTouchesNoOtherWindow) {
                                                    0, 0, 300, 200, nullptr, nullptr, wc.hInstance, nullptr));
     ASSERT_TRUE(bystander);
     ::UpdateWindow(bystander.get());
-    PumpFor(30ms);
+    PumpPending();
+    ::ValidateRect(bystander.get(), nullptr);  // whatever of its own first showing is still due
     eraseCount = 0;
     LogBoxNode box;
     box.AppendLine(L"no window yet");
     box.OnScaleChanged();
     box.OnThemeChanged();
-    PumpFor(30ms);
+    EXPECT_FALSE(::GetUpdateRect(bystander.get(), nullptr, FALSE)) << "nothing made it paint again";
+    PumpPending();
     EXPECT_EQ(eraseCount, 0);
     EXPECT_EQ(box.Text(), L"no window yet");
 }

@@ -18,18 +18,17 @@
 namespace Vantorel::Ui {
 namespace {
 
-using namespace std::chrono_literals;
-using Fixture::PumpFor;
+using Fixture::PumpPending;
 
 class HostRepaint : public Fixture::KitWindowFixture {
 protected:
     // How many pixels of the window differ from a full repaint of it; both pictures are
     // kept as artefacts when any does.
     static int StalePixels(HWND window, const std::wstring& name) {
-        PumpFor(60ms);
+        PumpPending();  // the layout that moves the windows, and the paints it asks for
         const Fixture::ScreenPixels shown(window);
         ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        PumpFor(60ms);
+        PumpPending();
         const Fixture::ScreenPixels fresh(window);
         if (shown.Width() != fresh.Width() || shown.Height() != fresh.Height()) return -1;
         int stale = 0;

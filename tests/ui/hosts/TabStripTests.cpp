@@ -18,7 +18,6 @@
 namespace Vantorel::Ui {
 namespace {
 
-using namespace std::chrono_literals;
 
 class HostTabStrip : public Fixture::KitWindowFixture {
 protected:
@@ -103,7 +102,8 @@ TEST_F(HostTabStrip, ScreenReadersSeeAPageTabListAndSwitchWithIt) {
     Fixture::WinEventLog events;
     ASSERT_TRUE(events.Hooked());
     ASSERT_EQ(tabs.accDoDefaultAction(Fixture::ChildVariant(3)), S_OK);
-    Fixture::PumpFor(50ms);
+    EXPECT_TRUE(Fixture::PumpUntil(
+        [&] { return deck_->ShownIndex() == 2 && events.Saw(EVENT_OBJECT_SELECTION, strip_->Hwnd(), 3); }));
     EXPECT_EQ(deck_->ShownIndex(), 2);
     EXPECT_EQ(chosen_, std::vector<int>{2});
     EXPECT_NE(Fixture::AccessibleNumber(tabs, 3, &IAccessible::get_accState) & STATE_SYSTEM_SELECTED, 0);

@@ -76,7 +76,7 @@ protected:
         window->Create(options);
         window->Content().SetRoot(std::move(root));
         window->Show();
-        PumpFor(std::chrono::milliseconds(50));
+        PumpPending();  // the layout the tree asked for, and the first paint
         windows_.push_back(window);
         return window;
     }

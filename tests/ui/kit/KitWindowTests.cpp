@@ -21,8 +21,6 @@
 namespace Vantorel::Ui {
 namespace {
 
-using namespace std::chrono_literals;
-using Fixture::PumpFor;
 using Fixture::PumpPending;
 using Fixture::PumpUntil;
 
@@ -59,11 +57,9 @@ TEST_F(KitWindows, ChildWindowsSitWhereTheLayoutPutsThemAtTheWindowScale) {
 
     EXPECT_TRUE(::IsWindowVisible(c->Hwnd()));
     c->SetVisible(false);
-    PumpFor(30ms);
-    EXPECT_FALSE(::IsWindowVisible(c->Hwnd()));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(c->Hwnd()); }));
     c->SetVisible(true);
-    PumpFor(30ms);
-    EXPECT_TRUE(::IsWindowVisible(c->Hwnd()));
+    EXPECT_TRUE(PumpUntil([&] { return ::IsWindowVisible(c->Hwnd()) != FALSE; }));
 }
 
 TEST_F(KitWindows, TabFollowsTheTreeAlsoForNodesAddedLater) {
@@ -75,8 +71,7 @@ TEST_F(KitWindows, TabFollowsTheTreeAlsoForNodesAddedLater) {
     auto* l = last.get();
     auto window = Open(Kit::V(6, std::move(first), std::move(slot), std::move(last)));
     auto* middle = s->Add(Kit::Btn(L"Middle", L"", BtnClass::Default, nullptr, 30));
-    PumpFor(30ms);
-    ASSERT_NE(middle->Hwnd(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return middle->Hwnd() != nullptr; }));
     HWND top = window->Hwnd();
     EXPECT_EQ(::GetNextDlgTabItem(top, f->Hwnd(), FALSE), middle->Hwnd());
     EXPECT_EQ(::GetNextDlgTabItem(top, middle->Hwnd(), FALSE), l->Hwnd());
@@ -151,7 +146,7 @@ TEST_F(KitWindows, AHandlerThatThrowsReachesTheUiFunnelAndTheWindowLives) {
     auto* b = button.get();
     auto window = Open(Kit::V(0, std::move(button)));
     ::SendMessageW(b->Hwnd(), BM_CLICK, 0, 0);
-    PumpFor(20ms);
+    ASSERT_TRUE(PumpUntil([&] { return !UiErrors().empty(); }));
     ASSERT_EQ(UiErrors().size(), 1u);
     EXPECT_NE(UiErrors()[0].find(L"button failed"), std::wstring::npos);
     EXPECT_TRUE(window->IsOpen());
@@ -415,7 +410,7 @@ TEST_F(KitWindows, TooltipsShowForPaintedNodesAndButtonsFromRelayedPointerMessag
         ::ClientToScreen(over, &screen);
         ::SetCursorPos(screen.x, screen.y);
         ::SendMessageW(over, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
-        const bool shown = PumpUntil([&] { return ::IsWindowVisible(tip) != FALSE; }, std::chrono::seconds(3));
+        const bool shown = PumpUntil([&] { return ::IsWindowVisible(tip) != FALSE; });
         wchar_t seen[64] = {};
         TTTOOLINFOW info{};
         info.cbSize = sizeof(info);
@@ -447,7 +442,7 @@ TEST_F(KitWindows, DpiChangeRescalesTheTreeAndItsWindows) {
     suggested.bottom = suggested.top + (suggested.bottom - suggested.top) * 3 / 2;
     const UINT dpi = static_cast<UINT>(std::lround(before * 96 * 1.5f));
     ::SendMessageW(window->Hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
-    PumpFor(30ms);
+    EXPECT_TRUE(PumpUntil([&] { return window->Content().Scale() == before * 1.5f; }));
     EXPECT_FLOAT_EQ(window->Scale(), before * 1.5f);
     EXPECT_FLOAT_EQ(window->Content().Scale(), before * 1.5f);
     const RECT r = ChildRect(b->Hwnd());

@@ -3,7 +3,6 @@
 // program-list load done) on that page, and screenshots of the page in both languages and
 // both themes.
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,12 +34,12 @@ inline void ShootPage(MainWindow& window, int page, const std::wstring& folderNa
     for (const bool vietnamese : {false, true}) {
         if (L::Vi != vietnamese) {
             window.SwitchLanguage();
-            PumpFor(std::chrono::milliseconds(60));
+            PumpPending();
             if (rebuilt) rebuilt();
         }
         for (int dark = 1; dark >= 0; --dark) {
             if (Ui::AppTheme::IsDark() != (dark == 1)) window.ToggleTheme();
-            PumpFor(std::chrono::milliseconds(60));
+            PumpPending();
             ScreenPixels shot(window.Hwnd());
             EXPECT_TRUE(shot.SavePng(folder + L"\\" + (dark ? L"dark" : L"light") + (vietnamese ? L"-vi" : L"-en") +
                                      L"-page" + std::to_wstring(page) + L".png"));

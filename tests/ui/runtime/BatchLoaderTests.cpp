@@ -67,7 +67,7 @@ TEST_F(UiBatchLoader, AReplacedListStopsAndItsBatchesOnTheWayAreDropped) {
         while (i >= allowed) std::this_thread::sleep_for(1ms);
         return std::make_shared<const int>(1);
     });
-    while (producedOld < 3) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(Fixture::WaitUntil([&] { return producedOld >= 3; }));
     loader.Load(2, 3, [](size_t) { return std::make_shared<const int>(2); });
     allowed = 1000;
     ASSERT_TRUE(RunUntil([&] { return !loader.Loading(); }));
@@ -97,8 +97,9 @@ TEST_F(UiBatchLoader, StopAndDestructionDropWhatIsStillOnItsWay) {
     int taken = 0;
     {
         BatchLoader<Value> loader([&](uint64_t, BatchLoader<Value>::Batch) { ++taken; }, 1);
+        const uint64_t posted = Dispatcher::Stats().Posted;
         loader.Load(1, 1, [](size_t) { return std::make_shared<const int>(1); });
-        std::this_thread::sleep_for(20ms);  // the batch is queued, not taken
+        ASSERT_TRUE(Fixture::WaitUntil([&] { return Dispatcher::Stats().Posted > posted; }));  // queued, not taken
     }
     RunAll();
     EXPECT_EQ(taken, 0);

@@ -3,8 +3,6 @@
 
 #include "RuntimeFixture.h"
 
-#include <windows.h>
-
 #include <stop_token>
 #include <thread>
 
@@ -27,28 +25,27 @@ Task<> StopAfter(unsigned milliseconds, std::stop_source& source) {
 
 TEST_F(UiDelay, ElapsesWithTrue) { EXPECT_TRUE(PumpUntil(Wait(20, {}))); }
 
-// The waits are a minute long and the pump gives up after 30 s: finishing at all means early.
+// The waits are an hour long, far past the pump's patience: finishing at all means early.
+constexpr unsigned kHour = 3'600'000;
+
 TEST_F(UiDelay, StoppedFromTheUiThreadEndsEarlyWithFalse) {
     std::stop_source source;
-    Task<bool> waiting = Wait(60'000, source.get_token());
+    Task<bool> waiting = Wait(kHour, source.get_token());
     Fire(StopAfter(30, source));
     EXPECT_FALSE(PumpUntil(waiting));
 }
 
 TEST_F(UiDelay, StoppedFromAnotherThreadEndsEarlyWithFalse) {
     std::stop_source source;
-    Task<bool> waiting = Wait(60'000, source.get_token());
-    std::jthread stopper([&] {
-        ::Sleep(20);
-        source.request_stop();
-    });
+    Task<bool> waiting = Wait(kHour, source.get_token());  // suspended: a task starts at once
+    std::jthread stopper([&] { source.request_stop(); });
     EXPECT_FALSE(PumpUntil(waiting));
 }
 
 TEST_F(UiDelay, AnAlreadyStoppedTokenDoesNotSuspend) {
     std::stop_source source;
     source.request_stop();
-    Task<bool> waiting = Wait(60'000, source.get_token());
+    Task<bool> waiting = Wait(kHour, source.get_token());
     ASSERT_TRUE(waiting.Done());
     EXPECT_FALSE(waiting.Get());
 }
@@ -58,7 +55,8 @@ TEST_F(UiDelay, TimersFireOnceAndStoppedTimersNever) {
     (void)Dispatcher::StartTimer(10, [&] { ++fired; });
     const auto id = Dispatcher::StartTimer(10, [&] { ++stopped; });
     Dispatcher::StopTimer(id);
-    PumpFor(std::chrono::milliseconds(150));
+    ASSERT_TRUE(PumpUntil([&] { return fired > 0; }));
+    PumpFor(std::chrono::milliseconds(150));  // time for a second firing, or the stopped timer's
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(stopped, 0);
 

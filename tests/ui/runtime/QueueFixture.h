@@ -5,15 +5,15 @@
 // resume it posted. Both error funnels collect into lists.
 
 #include "core/support/ExceptionText.h"
+#include "support/Wait.h"
 #include "ui/runtime/Dispatcher.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstddef>
 #include <mutex>
+#include <source_location>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace Vantorel::Fixture {
@@ -41,16 +41,16 @@ protected:
         while (Step() > 0) {
         }
     }
-    // Runs the queue until `condition` holds, for work on real workers; false when it never
-    // does (a bound for a broken test, not a measure).
+    // Runs the queue until `condition` holds, for work on real workers; false, with a failure
+    // at the caller's line, when Patience() passed first.
     template <class C>
-    static bool RunUntil(C condition) {
-        for (int i = 0; i < 10000; ++i) {
-            RunAll();
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+    static bool RunUntil(C condition, std::source_location where = std::source_location::current()) {
+        return WaitUntil(
+            [&] {
+                RunAll();
+                return condition();
+            },
+            where);
     }
     [[nodiscard]] const std::vector<std::wstring>& UiErrors() const { return uiErrors_; }
     [[nodiscard]] std::vector<std::wstring> BackgroundErrors() {

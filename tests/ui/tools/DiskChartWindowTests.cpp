@@ -22,9 +22,9 @@
 namespace Vantorel::Ui {
 namespace {
 
-using namespace std::chrono_literals;
 using Core::DiskNode;
-using Fixture::PumpFor;
+using Fixture::PumpPending;
+using Fixture::PumpUntil;
 using Fixture::ScreenPixels;
 
 constexpr double Pi = 3.14159265358979323846;
@@ -91,7 +91,7 @@ protected:
         ::SetWindowPos(::GetAncestor(treemap->Hwnd(), GA_ROOT), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
         // The real pointer stays off the charts: only the test's own messages move over them.
         ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
-        PumpFor(100ms);
+        PumpPending();
         ::SendMessageW(treemap->Hwnd(), WM_MOUSELEAVE, 0, 0);
         ::SendMessageW(sunburst->Hwnd(), WM_MOUSELEAVE, 0, 0);
         treemapEvents = {};
@@ -293,7 +293,7 @@ TEST_F(DiskChartWindow, ATreeChangeOrAResizeLaysOutAgainAThemeSwitchOnlyRepaints
     const int laid = treemap->Layouts();
 
     AppTheme::SetDark(false);
-    PumpFor(50ms);
+    EXPECT_TRUE(PumpUntil([&] { return treemap->CachedPaints() > painted; }));
     EXPECT_EQ(PixelAt(w, {1, 1}), DiskColors::Background(false));
     EXPECT_GT(treemap->CachedPaints(), painted);
     EXPECT_EQ(treemap->Layouts(), laid) << "colours are chosen while drawing";
@@ -333,7 +333,7 @@ TEST_F(DiskChartWindow, ScreenshotsInBothThemes) {
                    At(sunburst->Geometry().P((segment.Start + segment.End) / 2, (segment.Inner + segment.Outer) / 2)));
     for (const bool dark : {true, false}) {
         AppTheme::SetDark(dark);
-        PumpFor(100ms);
+        EXPECT_TRUE(PumpUntil([&] { return Shot(sunburst->Hwnd()).At(2, 2) == DiskColors::Background(dark); }));
         ::UpdateWindow(treemap->Hwnd());
         ::UpdateWindow(sunburst->Hwnd());
         RECT r{};

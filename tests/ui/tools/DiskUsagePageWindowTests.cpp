@@ -52,6 +52,7 @@ using namespace std::chrono_literals;
 using Core::DiskNode;
 using Fixture::ById;
 using Fixture::PumpFor;
+using Fixture::PumpPending;
 using Fixture::PumpUntil;
 
 // Four top folders of falling size with sub-folders and files, a small file and an empty one.
@@ -182,7 +183,7 @@ protected:
         host_->Show();
         ::SetWindowPos(host_->Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
         ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
-        PumpFor(80ms);
+        PumpPending();
         return *page_;
     }
     Node* Root() const { return page_->View().get(); }
@@ -192,7 +193,7 @@ protected:
         ById<EditNode>(Root(), L"disk.path").SetText(text);
         ById<ButtonNode>(Root(), L"disk.scan").Click();
         ASSERT_TRUE(PumpUntil([&] { return !page_->Busy() && page_->Root(); }));
-        PumpFor(60ms);
+        PumpPending();
     }
     bool Key(UINT vk, bool shift = false) { return page_->Key(KeyPress{.vk = vk, .shift = shift}); }
     // Opens the page on the scanned test tree with its Videos folder on screen.
@@ -201,7 +202,7 @@ protected:
         Scan(folder_.Path());
         const DiskNode* videos = Child(*page_->Root(), L"Videos");
         page_->Show(videos, nullptr);
-        PumpFor(40ms);
+        PumpPending();
         return videos;
     }
 
@@ -242,7 +243,7 @@ protected:
         HWND list = page_->List().Hwnd();
         ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
         ListView_SetItemState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        PumpFor(20ms);
+        PumpPending();
     }
 
     Fixture::TempFolder folder_;
@@ -310,7 +311,7 @@ TEST_F(DiskUsagePageWindow, NavigationByClicksKeysAndTheListStaysInSync) {
     const PointF inVideos = TileOf(videos->Children()[0]);
     ::SendMessageW(chart, WM_LBUTTONDOWN, MK_LBUTTON, At(inVideos));
     ::SendMessageW(chart, WM_LBUTTONUP, 0, At(inVideos));
-    PumpFor(20ms);
+    PumpPending();
     ASSERT_NE(page.Selected(), nullptr);
     EXPECT_TRUE(page.Selected() == videos || page.Selected()->IsUnder(*videos));
     EXPECT_EQ(page.List().Selected(), std::vector<int>{0});
@@ -335,13 +336,13 @@ TEST_F(DiskUsagePageWindow, NavigationByClicksKeysAndTheListStaysInSync) {
     EXPECT_EQ(page.List().Selected(), std::vector<int>{1});
 
     // A double click on a folder's tile opens it; the Up button goes back.
-    PumpFor(40ms);
+    PumpPending();
     const PointF inPhotos = TileOf(Child(*root, L"Photos")->Children()[0]);
     ::SendMessageW(chart, WM_LBUTTONDOWN, MK_LBUTTON, At(inPhotos));
     ::SendMessageW(chart, WM_LBUTTONUP, 0, At(inPhotos));
     ::SendMessageW(chart, WM_LBUTTONDBLCLK, MK_LBUTTON, At(inPhotos));
     ::SendMessageW(chart, WM_LBUTTONUP, 0, At(inPhotos));
-    PumpFor(20ms);
+    PumpPending();
     ASSERT_NE(page.Current(), root);
     EXPECT_TRUE(page.Current()->IsUnder(*root));
     ById<ButtonNode>(Root(), L"disk.home").Click();
@@ -351,7 +352,7 @@ TEST_F(DiskUsagePageWindow, NavigationByClicksKeysAndTheListStaysInSync) {
     // A double click on a list row opens it too.
     SelectRow(0);
     ::SendMessageW(page.List().Hwnd(), WM_KEYDOWN, VK_RETURN, 0);
-    PumpFor(20ms);
+    PumpPending();
     EXPECT_EQ(page.Current(), videos);
     EXPECT_TRUE(ById<ButtonNode>(Root(), L"disk.up").IsEnabled());
 }
@@ -382,8 +383,7 @@ TEST_F(DiskUsagePageWindow, ChartModesDetailLevelsAndFullScreen) {
     EXPECT_FALSE(ById<Node>(Root(), L"disk.path").IsEffectivelyVisible());
     EXPECT_TRUE(ById<Node>(Root(), L"disk.selectionText").IsEffectivelyVisible());
     EXPECT_EQ(ById<ButtonNode>(Root(), L"disk.fullScreen").tooltip, L"Exit full screen (Esc)");
-    PumpFor(40ms);
-    EXPECT_GT(page.Treemap().Bounds().w, 900.0f);  // the chart takes the side column's room
+    EXPECT_TRUE(PumpUntil([&] { return page.Treemap().Bounds().w > 900.0f; }));  // the chart takes the side column's room
     EXPECT_TRUE(Key(VK_ESCAPE));
     EXPECT_FALSE(page.Expanded());
     EXPECT_FALSE(Key(VK_ESCAPE));  // Esc leaves full screen only
@@ -406,7 +406,7 @@ TEST_F(DiskUsagePageWindow, ARescanUnderAHoveredAndSelectedNodeLeavesNoPointerTo
     page.Select(doomed, true);
     HWND chart = page.Treemap().Hwnd();
     ::SendMessageW(chart, WM_MOUSEMOVE, 0, At(TileOf(doomed)));
-    PumpFor(20ms);
+    PumpPending();
     ASSERT_EQ(page.Treemap().Hovered(), doomed);
     EXPECT_NE(TextOf(L"disk.hover"), L"");
 
@@ -445,7 +445,7 @@ TEST_F(DiskUsagePageWindow, APageDetachedWhileItScansStopsAndIsNotTouchedAfterwa
     const std::wstring statusWhileScanning = ById<TextNode>(Root(), L"operation.status").Text();
     page.Detach();  // a language switch or the window closing
     ASSERT_TRUE(PumpUntil([&] { return !page.Busy(); }));
-    PumpFor(300ms);
+    PumpFor(300ms);  // time for a progress tick of the scan that went, which must not come
     EXPECT_EQ(page.Root(), nullptr);
     EXPECT_EQ(ById<TextNode>(Root(), L"operation.status").Text().substr(0, 11), statusWhileScanning.substr(0, 11));
     EXPECT_TRUE(asked_.empty());
@@ -462,18 +462,18 @@ TEST_F(DiskUsagePageWindow, ShiftDeleteRemovesTheListsRowsPermanentlyAndPatchesT
     const DiskNode* deep = Child(*part0, L"file 0.bin");
     // A block below a deleted row is hovered and then selected; both rows end up selected.
     ::SendMessageW(page.Treemap().Hwnd(), WM_MOUSEMOVE, 0, At(TileOf(deep)));
-    PumpFor(20ms);
+    PumpPending();
     ASSERT_EQ(page.Treemap().Hovered(), deep);
     HWND list = page.List().Hwnd();
     ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
     ListView_SetItemState(list, 0, LVIS_SELECTED, LVIS_SELECTED);
     ListView_SetItemState(list, 1, LVIS_SELECTED, LVIS_SELECTED);
-    PumpFor(20ms);
+    PumpPending();
     ASSERT_EQ(page.List().Selected(), (std::vector<int>{0, 1}));
 
     EXPECT_TRUE(Key(VK_DELETE, true));
     ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy(); }));
-    PumpFor(100ms);
+    PumpPending();
     ASSERT_EQ(asked_.front(), L"Delete permanently");
     EXPECT_TRUE(messages_.front().starts_with(L"Delete 2 items (")) << Core::Text::ToUtf8(messages_.front());
     EXPECT_NE(messages_.front().find(folder_.Path() + L"\\Videos\\part 0   "), std::wstring::npos);
@@ -499,7 +499,7 @@ TEST_F(DiskUsagePageWindow, ShiftDeleteRemovesTheListsRowsPermanentlyAndPatchesT
     asked_.clear();
     EXPECT_TRUE(Key(VK_DELETE, true));
     ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy(); }));
-    PumpFor(100ms);
+    PumpPending();
     EXPECT_EQ(page.Current(), root);
     EXPECT_EQ(Child(*root, L"Videos"), nullptr);
     EXPECT_EQ(SizeOnDisk(*root), rootBefore - videosBefore);
@@ -515,7 +515,7 @@ TEST_F(DiskUsagePageWindow, TheRecycleBinTakesAnItemOrItsRefusalIsReportedAndThe
     page.Select(Child(*root, L"small.txt"), true);
     EXPECT_TRUE(Key(VK_DELETE));
     ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy(); }));
-    PumpFor(60ms);
+    PumpPending();
     EXPECT_EQ(asked_.front(), L"Move to Recycle Bin");
     EXPECT_EQ(shellAsked, std::vector<std::wstring>{folder_.Path() + L"\\small.txt"});
     EXPECT_EQ(Child(*root, L"small.txt"), nullptr);
@@ -696,7 +696,7 @@ TEST_F(DiskUsagePageWindow, AnInstalledProgramsFolderOffersItsUninstallOrADeleti
     page_ = DiskUsagePage::Make(*host_, &RecordingWizard);
     host_->Host(page_);
     host_->Show();
-    PumpFor(60ms);
+    PumpPending();
     DiskUsagePage& page = *page_;
     Scan(folder_.Path());
     const DiskNode* root = page.Root();
@@ -764,7 +764,7 @@ TEST_F(DiskUsagePageWindow, TheListsMenuOffersItsItemsAndActsOnTheRowsItWasOpene
     page.SetShellDelete(TestBin(bin, false, shellAsked));
     SelectRow(2);
     ListView_SetItemState(list, 3, LVIS_SELECTED, LVIS_SELECTED);
-    PumpFor(20ms);
+    PumpPending();
     ASSERT_EQ(page.List().Selected(), (std::vector<int>{2, 3}));
     RECT row{};
     ListView_GetItemRect(list, 3, &row, LVIR_BOUNDS);
@@ -773,7 +773,7 @@ TEST_F(DiskUsagePageWindow, TheListsMenuOffersItsItemsAndActsOnTheRowsItWasOpene
     ::PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
     ::PostMessageW(list, WM_RBUTTONUP, 0, at);
     ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy(); }));
-    PumpFor(60ms);
+    PumpPending();
     EXPECT_EQ(offered_.size(), 3u);
     EXPECT_EQ(asked_, std::vector<std::wstring>{L"Move to Recycle Bin"});
     EXPECT_TRUE(messages_.front().starts_with(L"Move 2 items (")) << Core::Text::ToUtf8(messages_.front());
@@ -803,7 +803,7 @@ TEST_F(DiskUsagePageWindow, AChartsMenuActsOnTheBlockARightClickSelected) {
     EXPECT_EQ(offered_[0], (std::vector<std::wstring>{L"Open folder (off)", L"Show in Explorer", L"Copy path", L"Rescan (off)",
                                                       L"-", L"Move to Recycle Bin", L"Delete permanently"}));
     ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy(); }));
-    PumpFor(60ms);
+    PumpPending();
     EXPECT_EQ(asked_, std::vector<std::wstring>{L"Delete permanently"});
     EXPECT_TRUE(messages_.front().starts_with(L"Delete 1 items (")) << Core::Text::ToUtf8(messages_.front());
     EXPECT_NE(messages_.front().find(filePath + L"   "), std::wstring::npos);
@@ -814,7 +814,7 @@ TEST_F(DiskUsagePageWindow, AChartsMenuActsOnTheBlockARightClickSelected) {
     // In the sunburst, a click selects a folder's ring and Shift+F10 opens the menu on it:
     // "Rescan" reads that folder again.
     page.SetMode(true);
-    PumpFor(60ms);
+    PumpPending();
     const DiskNode* music = Child(*root, L"Music");
     folder_.Write(L"Music\\new.bin", std::string(5000, 'n'));
     const PointF onMusic = PointOn(page.Sunburst(), music);
@@ -856,7 +856,8 @@ TEST_F(DiskUsagePageWindow, BrowseScansTheFolderChosenInTheSystemsPickerAndABlan
     AnswerPicker({}, host_->Hwnd(), title);
     ById<ButtonNode>(Root(), L"disk.scan").Click();
     ASSERT_TRUE(PumpUntil([&] { return !title.empty(); }));
-    PumpFor(300ms);
+    EXPECT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(host_->Hwnd()) != FALSE; }));  // the dialog has closed
+    PumpPending();
     EXPECT_EQ(title, L"Choose a drive or folder to analyze");
     EXPECT_EQ(page.Root(), root);
     EXPECT_FALSE(page.Busy());
@@ -1002,7 +1003,7 @@ TEST_F(DiskUsagePageWindow, CleanUpAndResetAsksFirstSaysItTakesAWhileAndStopEnds
 
 TEST_F(DiskUsagePageWindow, AnInstalledProgramsFolderGoesThroughTheRealUninstallWizardFromTheListsMenu) {
     // A real NSIS program, installed silently; its uninstaller removes its own folder.
-    const auto install = Core::Processes::Run(Fixture::BuiltFixture(L"tidy-nsis.exe"), L"/S", 120'000, false);
+    const auto install = Core::Processes::Run(Fixture::BuiltFixture(L"tidy-nsis.exe"), L"/S", Fixture::PatienceMs(), false);
     ASSERT_EQ(install.ExitCode, 0) << Core::Text::ToUtf8(install.Output);
     const std::wstring programFiles = Core::PathUtil::ProgramFiles();
     const std::wstring folder = programFiles + L"\\VantorelTidyNsis";
@@ -1020,7 +1021,7 @@ TEST_F(DiskUsagePageWindow, AnInstalledProgramsFolderGoesThroughTheRealUninstall
     page_ = DiskUsagePage::Make(*host_, &UninstallWizard::Run);
     host_->Host(page_);
     host_->Show();
-    PumpFor(60ms);
+    PumpPending();
     DiskUsagePage& page = *page_;
     Scan(programFiles);
     const DiskNode* root = page.Root();
@@ -1046,10 +1047,10 @@ TEST_F(DiskUsagePageWindow, AnInstalledProgramsFolderGoesThroughTheRealUninstall
     // It runs: the program's own uninstaller, silently, then the scan and the cleaner.
     ById<CheckNode>(wizard->Content().Root(), L"wizard.silent").Click();
     ById<ButtonNode>(wizard->Content().Root(), L"wizard.start").Click();
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 240s));
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 2 * Fixture::Patience()));
     EXPECT_FALSE(Fixture::Exists(folder));
     ById<ButtonNode>(wizard->Content().Root(), L"wizard.delete").Click();
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }, 120s));
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }));
     ById<ButtonNode>(wizard->Content().Root(), L"wizard.close").Click();
     wizard.reset();
 
@@ -1082,13 +1083,13 @@ TEST_F(DiskUsagePageWindow, Screenshots) {
             AppTheme::SetDark(dark == 1);
             for (int sunburst = 0; sunburst <= 1; ++sunburst) {
                 page.SetMode(sunburst == 1);
-                PumpFor(80ms);
+                PumpPending();
                 const std::wstring name = std::wstring(vi ? L"vi" : L"en") + (dark ? L"-dark" : L"-light") +
                                           (sunburst ? L"-sunburst" : L"-treemap") + L".png";
                 EXPECT_TRUE(Fixture::ScreenPixels(host_->Hwnd()).SavePng(artifacts + L"\\" + name));
             }
             page.SetExpanded(true);
-            PumpFor(80ms);
+            PumpPending();
             EXPECT_TRUE(Fixture::ScreenPixels(host_->Hwnd())
                             .SavePng(artifacts + L"\\" + (vi ? L"vi" : L"en") + (dark ? L"-dark" : L"-light") +
                                      L"-fullscreen.png"));

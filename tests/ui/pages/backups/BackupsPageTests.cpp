@@ -105,7 +105,7 @@ protected:
     }
     static std::wstring RegQuery(const Core::RegLoc& key) {
         return Core::Processes::Run(Core::PathUtil::Combine(Core::PathUtil::System32(), L"reg.exe"),
-                                    L"query \"" + key.ToString() + L"\"", 30000, false)
+                                    L"query \"" + key.ToString() + L"\"", Fixture::PatienceMs(), false)
             .Output;
     }
 
@@ -184,7 +184,7 @@ TEST_F(BackupsPageWindow, ABackupHeldOpenIsKeptWithTheSharingErrorAndGoesOnceFre
     const std::wstring held = Core::PathUtil::Combine(folder, L"registry.reg");
     const std::wstring pidFile = Core::PathUtil::Combine(Core::AppPaths::Data(), Fixture::UniqueName(L"held") + L".pid");
     Core::UniqueHandle holder = Fixture::StartProgram(
-        Fixture::ProgramPath(L"proctree"), L"--hold \"" + held + L"\" --pidfile \"" + pidFile + L"\" --sleep 60000");
+        Fixture::ProgramPath(L"proctree"), L"--hold \"" + held + L"\" --pidfile \"" + pidFile + L"\" --sleep -1");
     ASSERT_TRUE(PumpUntil([&] { return Fixture::Exists(pidFile); }));
 
     BackupsPage& page = OpenPage();
@@ -199,7 +199,7 @@ TEST_F(BackupsPageWindow, ABackupHeldOpenIsKeptWithTheSharingErrorAndGoesOnceFre
     EXPECT_TRUE(Fixture::Exists(held));
 
     ::TerminateProcess(holder.get(), 0);
-    ::WaitForSingleObject(holder.get(), 10000);
+    ASSERT_TRUE(Fixture::Ends(holder.get()));
     page.Select(IndexOf(page, folder));
     Press(page, L"backups.delete");
     EXPECT_EQ(asked_, std::vector<std::wstring>{L"Delete backup | Uninstall Held"});
@@ -276,17 +276,30 @@ TEST_F(BackupsPageWindow, TheLogShowsItsNewest400LinesWhileAnotherWriterHoldsIt)
 TEST_F(BackupsPageWindow, APageReplacedWhileItsRestoreRunsIsNotTouchedWhenTheRestoreEnds) {
     const Core::RegLoc key(Core::RegHive::LocalMachine, L"SOFTWARE\\" + Fixture::UniqueName(L"VantorelBackupsSwitch"));
     const std::wstring folder = BackUpAndDelete(key, L"Uninstall Switch");
-    BackupsPage& page = OpenPage();
-    const std::shared_ptr<Page> kept = page.shared_from_this();  // the old page, past its detach
-    page.Select(IndexOf(page, folder));
-    ById<ButtonNode>(page.View().get(), L"backups.restore").Click();
-    ASSERT_TRUE(PumpUntil([&] { return asked_.size() == 1; }));
-    if (!page.Busy()) GTEST_SKIP() << "the restore ended before the page could be replaced";
-    window_->SwitchLanguage();
-    ASSERT_TRUE(PumpUntil([&] { return !page.Busy(); }));
-    PumpFor(100ms);
-    EXPECT_EQ(asked_.size(), 1u);  // no result dialog from a page that is gone
-    EXPECT_FALSE(page.Attached());
+    {
+        // reg.exe imports the backup (through the registry editor) only once the test lets it:
+        // the restore still runs when the page is replaced.
+        Fixture::TempFolder gate;
+        const std::wstring go = gate / L"go";
+        const std::wstring importCommand = L"\"" + Core::PathUtil::Combine(Core::PathUtil::Windows(), L"regedit.exe") +
+                                           L"\" /s \"" + Core::PathUtil::Combine(folder, L"registry.reg") + L"\"";
+        Fixture::ToolRecorder reg(L"reg");
+        reg.Answer(0, Fixture::ToolRecorder::WaitFor(go) + Fixture::ToolRecorder::RunChild(importCommand));
+        BackupsPage& page = OpenPage();
+        const std::shared_ptr<Page> kept = page.shared_from_this();  // the old page, past its detach
+        page.Select(IndexOf(page, folder));
+        ById<ButtonNode>(page.View().get(), L"backups.restore").Click();
+        ASSERT_TRUE(PumpUntil([&] { return reg.Calls().size() == 1; }));
+        EXPECT_EQ(asked_.size(), 1u);  // the question before the restore
+        ASSERT_TRUE(page.Busy());
+        window_->SwitchLanguage();
+        Fixture::WriteBytes(go, "");
+        ASSERT_TRUE(PumpUntil([&] { return !page.Busy(); }));
+        PumpFor(100ms);  // time for a dialog that must not come
+        EXPECT_EQ(asked_.size(), 1u);  // no result dialog from a page that is gone
+        EXPECT_FALSE(page.Attached());
+        EXPECT_TRUE(reg.Calls()[0].starts_with(L"import ")) << Core::Text::ToUtf8(reg.Calls()[0]);
+    }
     EXPECT_NE(RegQuery(key).find(L"Alpha"), std::wstring::npos);  // the restore itself ran to its end
     Fixture::DeleteRegistryTree(key);
     EXPECT_TRUE(UiErrors().empty());

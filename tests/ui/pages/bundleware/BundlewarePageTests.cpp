@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "core/registry/RegLoc.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
+#include "support/HeldWorkers.h"
 #include "ui/NodeSearch.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/ButtonNode.h"
@@ -34,9 +34,7 @@
 namespace Vantorel::Ui {
 namespace {
 
-using namespace std::chrono_literals;
 using Fixture::ById;
-using Fixture::PumpFor;
 using Fixture::PumpUntil;
 
 class BundlewarePageWindow : public Fixture::WizardPageFixture {
@@ -64,7 +62,7 @@ protected:
         host_->Host(page_);
         host_->Show();
         EXPECT_TRUE(PumpUntil([&] { return !page_->Scanning(); }));
-        PumpFor(50ms);
+        Fixture::PumpPending();
         return *page_;
     }
     [[nodiscard]] std::wstring Summary() const { return ById<TextNode>(page_->View().get(), L"bundled.summary").Text(); }
@@ -107,22 +105,22 @@ TEST_F(BundlewarePageWindow, RemnantFamiliesAreRemovedThroughOneWizardQueueAndDe
     // A second press while the wizard runs asks nothing and opens nothing.
     EXPECT_FALSE(Remove().IsEnabled());
     Fire(page.RemoveAsync());
-    PumpFor(100ms);
+    Fixture::PumpPending();
     EXPECT_EQ(asked_.size(), 1u);
     EXPECT_EQ(wizards_.size(), 1u);
 
     const auto wizard = wizards_[0].lock();
     ASSERT_TRUE(wizard);
     InWizard<ButtonNode>(wizard, L"wizard.start").Click();
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 240s));
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 2 * Fixture::Patience()));
     InWizard<ButtonNode>(wizard, L"wizard.delete").Click();
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }, 120s));
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }));
     EXPECT_FALSE(Fixture::Exists(totalAv_));
     EXPECT_FALSE(byteFence_->Loc().Exists());
     InWizard<ButtonNode>(wizard, L"wizard.close").Click();
 
     // The reload's change event detects again: nothing is left.
-    ASSERT_TRUE(PumpUntil([&] { return !page.Removing() && !page.Scanning() && NothingFoundShown(); }, 60s));
+    ASSERT_TRUE(PumpUntil([&] { return !page.Removing() && !page.Scanning() && NothingFoundShown(); }));
     EXPECT_EQ(Summary(), L"0 found \u2022 0 selected");
     EXPECT_TRUE(UiErrors().empty());
 }
@@ -138,7 +136,7 @@ TEST_F(BundlewarePageWindow, TheSafeModeRestartAsksFirstAndACancelChangesNothing
     };
     safeMode.Click();
     ASSERT_TRUE(PumpUntil([&] { return asked_.size() == 1; }));
-    PumpFor(100ms);
+    Fixture::PumpUntilWorkersIdle();  // a restart wrongly scheduled has ended, and what it brought back has run
     EXPECT_EQ(asked_[0].title, L"Restart in Safe Mode");
     EXPECT_EQ(asked_[0].ClassOf(0), BtnClass::Danger);
     EXPECT_EQ(asked_[0].buttons[0], L"Restart now");
@@ -156,11 +154,14 @@ TEST_F(BundlewarePageWindow, Screenshots) {
         ASSERT_EQ(page.Cards().Count(), 2);
         for (int dark = 1; dark >= 0; --dark) {
             AppTheme::SetDark(dark == 1);
-            PumpFor(80ms);
+            // Both families are danger-coloured antivirus remnants: their tiles are on screen.
+            const auto dangerShown = [](const Fixture::ScreenPixels& pixels) {
+                return pixels.CountNear(RECT{0, 0, 1000, 700}, Colors::Danger, 30).first;
+            };
+            EXPECT_TRUE(PumpUntil([&] { return dangerShown(Fixture::ScreenPixels(host_->Hwnd())) > 100; }));
             Fixture::ScreenPixels shot(host_->Hwnd());
             EXPECT_TRUE(shot.SavePng(folder + L"\\" + (vi ? L"vi-" : L"en-") + (dark ? L"dark" : L"light") + L".png"));
-            // Both families are danger-coloured antivirus remnants: their tiles are on screen.
-            EXPECT_GT(shot.CountNear(RECT{0, 0, 1000, 700}, Colors::Danger, 30).first, 100);
+            EXPECT_GT(dangerShown(shot), 100);
         }
     }
     EXPECT_TRUE(UiErrors().empty());

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,9 +36,7 @@
 namespace Vantorel::Ui {
 namespace {
 
-using namespace std::chrono_literals;
 using Fixture::ById;
-using Fixture::PumpFor;
 using Fixture::PumpUntil;
 
 const Core::RegLoc kUninstallKeys(Core::RegHive::LocalMachine,
@@ -48,12 +45,12 @@ const Core::RegLoc kUninstallKeys(Core::RegHive::LocalMachine,
 class ForcedPageWindow : public Fixture::WizardPageFixture {
 protected:
     ForcedPage& Open() {
-        PumpUntil(AppState::ReloadAsync(), 120s);
+        PumpUntil(AppState::ReloadAsync());
         host_ = Fixture::PageHostWindow::Make(1000, 760);
         page_ = ForcedPage::Make(*host_);
         host_->Host(page_);
         host_->Show();
-        PumpFor(50ms);
+        Fixture::PumpPending();
         return *page_;
     }
     // Types into a box as the user does (its change handler runs).
@@ -70,7 +67,7 @@ protected:
     void Scan() {
         const size_t wizards = wizards_.size();
         ById<ButtonNode>(page_->View().get(), L"forced.scan").Click();
-        ASSERT_TRUE(PumpUntil([&] { return !page_->Busy() || wizards_.size() > wizards; }, 60s));
+        ASSERT_TRUE(PumpUntil([&] { return !page_->Busy() || wizards_.size() > wizards; }));
     }
     template <class T>
     static T& InWizard(const std::shared_ptr<UninstallWizard>& wizard, std::wstring_view id) {
@@ -82,14 +79,14 @@ protected:
         ASSERT_TRUE(wizard);
         if (silent) InWizard<CheckNode>(wizard, L"wizard.silent").Click();
         InWizard<ButtonNode>(wizard, L"wizard.start").Click();
-        ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 240s));
+        ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 2 * Fixture::Patience()));
         // A program that left nothing gets the "nothing found" card and its Close only.
         if (wizard->Content().Root()->Find(L"wizard.delete")) {
             InWizard<ButtonNode>(wizard, L"wizard.delete").Click();
-            ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }, 120s));
+            ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }));
         }
         InWizard<ButtonNode>(wizard, L"wizard.close").Click();
-        ASSERT_TRUE(PumpUntil([&] { return !page_->Busy(); }, 60s));
+        ASSERT_TRUE(PumpUntil([&] { return !page_->Busy(); }));
     }
 
     std::shared_ptr<ForcedPage> page_;
@@ -161,7 +158,8 @@ TEST_F(ForcedPageWindow, AShortcutChosenAsProgramFileFillsTheFormFromItsTarget) 
 }
 
 TEST_F(ForcedPageWindow, ANsisProgramWhoseRegistrationWasDeletedIsRemovedByItsDroppedFolder) {
-    const auto install = Core::Processes::Run(Fixture::BuiltFixture(L"leftovers-nsis.exe"), L"/S", 120'000, false);
+    const auto install =
+        Core::Processes::Run(Fixture::BuiltFixture(L"leftovers-nsis.exe"), L"/S", Fixture::PatienceMs(), false);
     ASSERT_EQ(install.ExitCode, 0);
     const std::wstring folder = Core::PathUtil::Combine(Core::PathUtil::ProgramFiles(), L"VantorelLeftoverNsis");
     ASSERT_TRUE(Fixture::Exists(folder));
@@ -185,7 +183,7 @@ TEST_F(ForcedPageWindow, ANsisProgramWhoseRegistrationWasDeletedIsRemovedByItsDr
 TEST_F(ForcedPageWindow, AWixlMsiIsRemovedByItsPackedCodeWithItsUninstallerFirst) {
     const auto install = Core::Processes::Run(Core::PathUtil::Combine(Core::PathUtil::System32(), L"msiexec.exe"),
                                               L"/i \"" + Fixture::BuiltFixture(L"leftovers-msi-machine.msi") + L"\" /qn",
-                                              120'000, false);
+                                              Fixture::PatienceMs(), false);
     ASSERT_EQ(install.ExitCode, 0) << Core::Text::ToUtf8(install.Output);
     const std::wstring folder = Core::PathUtil::Combine(Core::PathUtil::ProgramFiles(), L"VantorelLeftoverMsi");
     ASSERT_TRUE(Fixture::Exists(folder));
@@ -215,7 +213,7 @@ TEST_F(ForcedPageWindow, Screenshots) {
         Type(page.MsiBox(), L"{12345678-90AB-CDEF-1234-567890ABCDEF}");
         for (int dark = 1; dark >= 0; --dark) {
             AppTheme::SetDark(dark == 1);
-            PumpFor(80ms);
+            Fixture::PumpPending();
             Fixture::ScreenPixels shot(host_->Hwnd());
             EXPECT_TRUE(shot.SavePng(folder + L"\\" + (vi ? L"vi-" : L"en-") + (dark ? L"dark" : L"light") + L".png"));
         }

@@ -161,7 +161,7 @@ protected:
         // click from a drag.
         ::PostMessageW(list, WM_LBUTTONDOWN, keys, at);
         ::PostMessageW(list, WM_LBUTTONUP, keys & ~static_cast<WPARAM>(MK_LBUTTON), at);
-        PumpFor(20ms);
+        PumpPending();
     }
     static void ClickTick(ProgramsPage& page, int row) {
         HWND list = page.List().Hwnd();
@@ -215,11 +215,11 @@ TEST_F(ProgramsPageWindow, ShowsTheInventorySearchesFiltersAndDetailsTheSelectio
     ButtonNode* copy = ButtonWithTip(page.Details(), L"Copy details");
     ASSERT_NE(copy, nullptr);
     ::SendMessageW(copy->Hwnd(), BM_CLICK, 0, 0);
-    PumpFor(20ms);
-    EXPECT_EQ(ClipboardText(),
-              L"VantorelPage Beta Tools\r\nPublisher: Beta Corp\r\nVersion: \r\nInstall location: "
-              L"\r\nUninstall: C:\\Missing\\uninst.exe\r\nRegistry: HKLM\\" +
-                  kUninstall32.Path + L"\\VantorelPageBeta");
+    const std::wstring copied = L"VantorelPage Beta Tools\r\nPublisher: Beta Corp\r\nVersion: \r\nInstall location: "
+                                L"\r\nUninstall: C:\\Missing\\uninst.exe\r\nRegistry: HKLM\\" +
+                                kUninstall32.Path + L"\\VantorelPageBeta";
+    EXPECT_TRUE(PumpUntil([&] { return ClipboardText() == copied; }));
+    EXPECT_EQ(ClipboardText(), copied);
 
     ClickRow(page, 3, true);  // Ctrl+click: two programs
     PumpPending();
@@ -281,7 +281,7 @@ TEST_F(ProgramsPageWindow, LongValuesWrapInsideTheDetailsAndEachCopiesWhole) {
         BoxNode* row = copyable(page.Details());
         ASSERT_NE(row, nullptr);
         row->OnClick();
-        PumpFor(20ms);
+        EXPECT_TRUE(PumpUntil([&] { return ClipboardText() == command; }));
         EXPECT_EQ(ClipboardText(), command);
     }
     L::Vi = false;
@@ -357,7 +357,7 @@ TEST_F(ProgramsPageWindow, UninstallAsksForProtectedEntriesAndHandsTheTicksToThe
     ClickTick(page, 3);  // Epsilon, marked not removable
     ClickTick(page, 0);
     Press(page.List().Hwnd(), VK_DELETE);
-    PumpFor(30ms);
+    ASSERT_TRUE(PumpUntil([&] { return !asked.empty(); }));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0],
               L"Protected entry: VantorelPage Epsilon Locked is marked as not removable by its publisher. "
@@ -597,7 +597,10 @@ TEST_F(ProgramsPageWindow, AScreenReaderWalksTheMainWindowAndHearsTicks) {
     Fixture::WinEventLog events;
     ASSERT_TRUE(events.Hooked());
     ClickTick(page, 0);
-    PumpFor(50ms);
+    EXPECT_TRUE(PumpUntil([&] {
+        return events.Saw(EVENT_OBJECT_STATECHANGE, page.List().Hwnd(), 1) &&
+               events.Saw(EVENT_OBJECT_STATECHANGE, page.SelectAllBox().Hwnd());
+    }));
     EXPECT_TRUE(events.Saw(EVENT_OBJECT_STATECHANGE, page.List().Hwnd(), 1));
     EXPECT_TRUE(events.Saw(EVENT_OBJECT_STATECHANGE, page.SelectAllBox().Hwnd()));
     auto rows = Fixture::ClientObjectOf(page.List().Hwnd());
@@ -607,16 +610,17 @@ TEST_F(ProgramsPageWindow, AScreenReaderWalksTheMainWindowAndHearsTicks) {
     // The counts line changed its text: a name change of that painted child.
     events.Clear();
     Type(page, L"VantorelPage Beta");
-    PumpFor(50ms);
-    bool countAnnounced = false;
-    for (const Spoken& s : WalkAccessibleTree(window_->Hwnd())) {
-        for (size_t i = 0; i < s.children.size(); ++i) {
-            if (s.children[i] == page.Summary().Text() &&
-                events.Saw(EVENT_OBJECT_NAMECHANGE, s.window, static_cast<LONG>(i + 1)))
-                countAnnounced = true;
+    const auto countAnnounced = [&] {
+        for (const Spoken& s : WalkAccessibleTree(window_->Hwnd())) {
+            for (size_t i = 0; i < s.children.size(); ++i) {
+                if (s.children[i] == page.Summary().Text() &&
+                    events.Saw(EVENT_OBJECT_NAMECHANGE, s.window, static_cast<LONG>(i + 1)))
+                    return true;
+            }
         }
-    }
-    EXPECT_TRUE(countAnnounced) << "the summary line's new text is announced";
+        return false;
+    };
+    EXPECT_TRUE(PumpUntil(countAnnounced)) << "the summary line's new text is announced";
 }
 
 // The type column holds every set of badges a row can show, in both languages and at the
@@ -650,16 +654,19 @@ TEST_F(ProgramsPageWindow, Screenshots) {
     const std::wstring folder = Fixture::ArtifactsFolder() + L"\\programs";
     for (int dark = 1; dark >= 0; --dark) {
         if (AppTheme::IsDark() != (dark == 1)) window_->ToggleTheme();
-        PumpFor(60ms);
-        Fixture::ScreenPixels shot(window_->Hwnd());
-        EXPECT_TRUE(shot.SavePng(folder + L"\\" + (dark ? L"dark" : L"light") + L"-page0.png"));
         // A ticked row shows the accent tick box in the check column.
         RECT row{};
         ListView_GetItemRect(page.List().Hwnd(), 2, &row, LVIR_BOUNDS);
         POINT corner{row.left, row.top};
         ::MapWindowPoints(page.List().Hwnd(), window_->Hwnd(), &corner, 1);
         const RECT box{corner.x + 12, corner.y + 10, corner.x + 34, corner.y + 36};
-        EXPECT_GT(shot.CountNear(box, Colors::Accent, 24).first, 100);
+        const auto tickShown = [&](const Fixture::ScreenPixels& pixels) {
+            return pixels.CountNear(box, Colors::Accent, 24).first;
+        };
+        EXPECT_TRUE(PumpUntil([&] { return tickShown(Fixture::ScreenPixels(window_->Hwnd())) > 100; }));
+        Fixture::ScreenPixels shot(window_->Hwnd());
+        EXPECT_TRUE(shot.SavePng(folder + L"\\" + (dark ? L"dark" : L"light") + L"-page0.png"));
+        EXPECT_GT(tickShown(shot), 100);
     }
     EXPECT_TRUE(UiErrors().empty());
 }

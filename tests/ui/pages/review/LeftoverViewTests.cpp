@@ -22,8 +22,7 @@ using Core::LeftoverKind;
 using Core::RegHive;
 using Core::RegLoc;
 namespace Reason = Core::LeftoverReason;
-using namespace std::chrono_literals;
-using Fixture::PumpFor;
+using Fixture::PumpPending;
 using Fixture::PumpUntil;
 
 Leftover Make(LeftoverKind kind, bool certain, const wchar_t* reason) {
@@ -98,7 +97,7 @@ protected:
             ::SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
             ::SendMessageW(list, WM_LBUTTONUP, 0, at);
         }
-        PumpFor(10ms);
+        PumpPending();
     }
     // A click on a tab of the strip, where it is painted.
     void ClickTab(LeftoverTab tab) {
@@ -135,7 +134,7 @@ TEST_F(LeftoverViewWindow, TabsFilterAndGroupButtonsTickOnlyTheCurrentTab) {
     EXPECT_EQ(Ticks(*items_), preselected);
 
     ClickTab(LeftoverTab::Registry);
-    PumpFor(10ms);
+    PumpPending();
     EXPECT_EQ(view_->Tab(), LeftoverTab::Registry);
     EXPECT_EQ(view_->Tabs().Current(), static_cast<int>(LeftoverTab::Registry));
     EXPECT_EQ(ListView_GetItemCount(view_->List().Hwnd()), 3);
@@ -166,7 +165,6 @@ TEST_F(LeftoverViewWindow, InVietnameseTheGroupButtonsGiveWayToTheTabs) {
     auto view = std::make_unique<LeftoverView>(items);
     LeftoverView& shown = *view;
     auto window = Open(std::move(view), 820, 420);
-    PumpFor(30ms);
     const Node& tabs = shown.Tabs();
     const RectF last = shown.Tabs().TabRect(LeftoverTabCount - 1);
     EXPECT_LE(last.Right(), tabs.Bounds().w + 0.5f) << "the last tab is painted whole";
@@ -178,7 +176,7 @@ TEST_F(LeftoverViewWindow, InVietnameseTheGroupButtonsGiveWayToTheTabs) {
         EXPECT_TRUE(beside || under) << "group button " << group << " overlaps the tabs";
     }
     window->Destroy();
-    PumpFor(20ms);
+    PumpPending();
     L::Vi = false;
 }
 
@@ -245,12 +243,16 @@ TEST_F(LeftoverViewWindow, ListLooksRightInBothThemes) {
     ClickRow(3, 300);
     for (const bool dark : {true, false}) {
         AppTheme::SetDark(dark);
-        PumpFor(50ms);
-        Fixture::ScreenPixels shot(window_->Hwnd());
         // The violet database icon of the first row and the accent tick sit in the list.
         RECT list{};
         ::GetWindowRect(view_->List().Hwnd(), &list);
         ::MapWindowPoints(nullptr, window_->Hwnd(), reinterpret_cast<POINT*>(&list), 2);
+        EXPECT_TRUE(PumpUntil([&] {
+            const Fixture::ScreenPixels pixels(window_->Hwnd());
+            return pixels.CountNear(list, Colors::Violet, 40).first > 10 &&
+                   pixels.CountNear(list, Colors::Accent, 40).first > 10;
+        }));
+        Fixture::ScreenPixels shot(window_->Hwnd());
         EXPECT_GT(shot.CountNear(list, Colors::Violet, 40).first, 10) << dark;
         EXPECT_GT(shot.CountNear(list, Colors::Accent, 40).first, 10) << dark;
         const std::wstring file =

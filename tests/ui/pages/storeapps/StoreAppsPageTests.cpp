@@ -13,6 +13,7 @@
 
 #include "app/L.h"
 #include "core/base/PathUtil.h"
+#include "core/processes/Processes.h"
 #include "core/support/Text.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/ButtonNode.h"
@@ -84,7 +85,7 @@ protected:
         page_ = StoreAppsPage::Make(*host_);
         host_->Host(page_);
         host_->Show();
-        PumpFor(50ms);
+        Fixture::PumpPending();
         return *page_;
     }
     void WaitLoaded() {
@@ -111,6 +112,12 @@ protected:
         for (const auto& script : powershell_.Scripts())
             if (script.find(L"Remove-AppxPackage") != std::wstring::npos) removals.push_back(script);
         return removals;
+    }
+    // Whether a start of the PowerShell stand-in still runs.
+    [[nodiscard]] static bool PowerShellRuns() {
+        const auto processes = Core::Processes::Snapshot(false);
+        return std::any_of(processes.begin(), processes.end(),
+                           [](const Core::ProcInfo& p) { return Core::Text::IEquals(p.Name, L"powershell.exe"); });
     }
     Fixture::TempFolder packages_;
     ToolRecorder powershell_{L"powershell", PowerShellFolder()};
@@ -142,7 +149,8 @@ TEST_F(StoreAppsPageWindow, FirstShowingLoadsWithLogosLaterOnesKeepTheListRefres
 
     page.Hidden();
     page.Shown();
-    PumpFor(100ms);
+    EXPECT_FALSE(page.Loading());
+    PumpFor(100ms);  // time for a listing that must not start
     EXPECT_EQ(Listings(), 1u);
     ById<ButtonNode>(page.View().get(), L"storeApps.refresh").Click();
     ASSERT_TRUE(PumpUntil([&] { return Listings() == 2 && !page.Loading(); }));
@@ -209,7 +217,10 @@ TEST_F(StoreAppsPageWindow, AReloadThatFailsAfterARemovalLeavesRemovalDisabled) 
 
 TEST_F(StoreAppsPageWindow, RemovalsRunOneAfterAnotherForAllUsersAfterTheNotRemovableErrorAndShowFiveErrors) {
     powershell_.AnswerWhen(L"Get-AppxPackage -PackageTypeFilter Main", 0, Listing(5));
-    powershell_.AnswerWhen(L"Remove-AppxPackage", 1, "Remove-AppxPackage : Deployment failed with HRESULT: 0x80073CFA\r\n");
+    // The removals still run at the second press: they end only once the test lets them.
+    const std::wstring go = packages_ / L"go";
+    powershell_.AnswerWhen(L"Remove-AppxPackage", 1,
+                           ToolRecorder::WaitFor(go) + "Remove-AppxPackage : Deployment failed with HRESULT: 0x80073CFA\r\n");
     StoreAppsPage& page = Open();
     WaitLoaded();
     ById<CheckNode>(page.View().get(), L"storeApps.showSystem").Click();
@@ -224,7 +235,8 @@ TEST_F(StoreAppsPageWindow, RemovalsRunOneAfterAnotherForAllUsersAfterTheNotRemo
     // A second press while the removals run starts nothing.
     ById<ButtonNode>(page.View().get(), L"storeApps.remove").Click();
     Fire(page.RemoveAsync());
-    ASSERT_TRUE(PumpUntil([&] { return !page.Removing() && page.Loaded() && !page.Loading(); }, 120s));
+    packages_.Write(L"go");
+    ASSERT_TRUE(PumpUntil([&] { return !page.Removing() && page.Loaded() && !page.Loading(); }));
 
     ASSERT_EQ(asked_.size(), 3u);
     EXPECT_EQ(asked_[0].title, L"Not removable");
@@ -274,8 +286,8 @@ TEST_F(StoreAppsPageWindow, APageReplacedWhileItRemovesIsNeverTouchedAgain) {
 
     page_->Detach();  // a language switch replaces the page
     packages_.Write(L"go");
-    ASSERT_TRUE(PumpUntil([&] { return !page.Removing(); }, 60s));
-    PumpFor(200ms);
+    ASSERT_TRUE(PumpUntil([&] { return !page.Removing(); }));
+    PumpFor(200ms);  // time for a removal or a reload that must not start
     EXPECT_EQ(Removals().size(), 1u);  // the running removal finished, no other started
     EXPECT_EQ(Listings(), 1u);         // and nothing reloaded
     EXPECT_EQ(CountText(), before);
@@ -291,7 +303,9 @@ TEST_F(StoreAppsPageWindow, APageReplacedWhileItLoadsIsNeverTouchedAgain) {
     EXPECT_EQ(CountText(), L"Loading Windows apps...");
     page_->Detach();  // a language switch replaces the page
     packages_.Write(L"go");
-    PumpFor(1500ms);
+    // The listing came back to a page that is gone; what might still follow has time to show.
+    ASSERT_TRUE(PumpUntil([&] { return !PowerShellRuns(); }));
+    PumpFor(200ms);
     EXPECT_FALSE(page.Loaded());
     EXPECT_TRUE(page.Model().Apps().empty());
     EXPECT_EQ(CountText(), L"Loading Windows apps...");
@@ -310,11 +324,14 @@ TEST_F(StoreAppsPageWindow, Screenshots) {
         page.Model().Ticks().Set(0, true);
         for (int dark = 1; dark >= 0; --dark) {
             AppTheme::SetDark(dark == 1);
-            PumpFor(80ms);
+            // The decoded logo is on screen: its red fills the first row's tile.
+            const auto logoRed = [&](const Fixture::ScreenPixels& pixels) {
+                return pixels.CountNear(RECT{0, 0, 1000, 640}, Rgba{200, 60, 40, 255}, 30).first;
+            };
+            EXPECT_TRUE(PumpUntil([&] { return logoRed(Fixture::ScreenPixels(host_->Hwnd())) > 200; }));
             Fixture::ScreenPixels shot(host_->Hwnd());
             EXPECT_TRUE(shot.SavePng(folder + L"\\" + (vi ? L"vi-" : L"en-") + (dark ? L"dark" : L"light") + L".png"));
-            // The decoded logo is on screen: its red fills the first row's tile.
-            EXPECT_GT(shot.CountNear(RECT{0, 0, 1000, 640}, Rgba{200, 60, 40, 255}, 30).first, 200);
+            EXPECT_GT(logoRed(shot), 200);
         }
     }
     EXPECT_TRUE(UiErrors().empty());

@@ -22,6 +22,7 @@
 #include "core/uninstall/Leftover.h"
 #include "core/uninstall/ProgramInventory.h"
 #include "support/Fixtures.h"
+#include "support/HeldWorkers.h"
 #include "support/Pump.h"
 #include "ui/NodeSearch.h"
 #include "ui/controls/ButtonNode.h"
@@ -36,7 +37,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Fixture::ProgramPath;
-using Fixture::PumpFor;
 using Fixture::PumpPending;
 using Fixture::PumpUntil;
 using Fixture::TempFolder;
@@ -90,7 +90,7 @@ struct NsisProgram {
     Core::RegLoc key;
 };
 void InstallNsis(const wchar_t* setup, const std::wstring& name, NsisProgram& program) {
-    const auto install = Core::Processes::Run(Fixture::BuiltFixture(setup), L"/S", 120'000, false);
+    const auto install = Core::Processes::Run(Fixture::BuiltFixture(setup), L"/S", Fixture::PatienceMs(), false);
     ASSERT_EQ(install.ExitCode, 0) << Core::Text::ToUtf8(install.Output);
     for (const auto& entry : Core::ProgramInventory::Load(true, true))
         if (entry->KeyName == name) program.entry = entry;
@@ -126,7 +126,7 @@ protected:
 
     std::shared_ptr<UninstallWizard> Open(std::vector<Core::ScanTarget> targets, std::wstring title, bool scanOnly) {
         auto wizard = UninstallWizard::Open(nullptr, std::move(targets), std::move(title), scanOnly);
-        PumpFor(50ms);
+        PumpPending();
         return wizard;
     }
     template <class T>
@@ -236,7 +236,8 @@ TEST_F(WizardWindow, ClosingDuringTheWaitEndsItAndStartsNoFurtherUninstaller) {
     // waited finds the window gone and stops.
     PumpUntil(run);
     EXPECT_TRUE(PumpUntil([&] { return weak.expired(); }));
-    PumpFor(1500ms);  // time enough for a wrongly started second uninstaller to leave its mark
+    // A second uninstaller wrongly started by then either still runs or has left its mark.
+    Fixture::PumpUntilWorkersIdle();
     EXPECT_FALSE(Fixture::Exists(record));
     EXPECT_EQ(RunningTestUninstallers().size(), 1u);  // the first one, left running as the runner does
     EXPECT_TRUE(UiErrors().empty());
@@ -339,7 +340,7 @@ TEST_F(WizardWindow, ContinueSkipsOneProgramAndStopRemainingEndsTheBatch) {
     Get<ButtonNode>(wizard, L"wizard.stop").Click();
     EXPECT_FALSE(Get<ButtonNode>(wizard, L"wizard.stop").IsEnabled());
     EXPECT_EQ(Get<ButtonNode>(wizard, L"wizard.stop").Text(), L"Stopping...");
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }));
     EXPECT_FALSE(Fixture::Exists(record));
     EXPECT_EQ(TextOf(wizard, L"wizard.subtitle"), L"Step 3 of 3 \u2014 leftovers");
     // Two of three uninstallers never ran to their end: the end screen names them instead of
@@ -366,8 +367,7 @@ TEST_F(WizardWindow, QueueRowsAndLogTellEachOutcome) {
         [&] {
             return wizard->Stage() == WizardStage::Waiting &&
                    TextOf(wizard, L"wizard.queueStatus2") == L"Uninstalling...";
-        },
-        60s));
+        }));
     EXPECT_EQ(TextOf(wizard, L"wizard.queueStatus0"), L"Uninstalled");
     EXPECT_EQ(Get<TextNode>(wizard, L"wizard.queueStatus0").GetInk(), Ink::V(Colors::Success));
     EXPECT_EQ(TextOf(wizard, L"wizard.queueStatus1"), L"Finished");
@@ -383,7 +383,7 @@ TEST_F(WizardWindow, QueueRowsAndLogTellEachOutcome) {
     EXPECT_EQ(TextOf(wizard, L"wizard.queueStatus2"), L"Skipped");
     EXPECT_TRUE(Logged(wizard, L"Alpha: continued without waiting."));
     Get<ButtonNode>(wizard, L"wizard.continue").Click();
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }));
     EXPECT_TRUE(UiErrors().empty());
 }
 
@@ -399,11 +399,11 @@ TEST_F(WizardWindow, RestorePointRunsOnAWorkerWhileClosingIsRefused) {
     ASSERT_TRUE(PumpUntil([&] { return TextOf(wizard, L"wizard.status") == L"Creating a System Restore point..."; }));
     // The UI thread keeps running while PowerShell works: the close box is answered, and refused.
     ::SendMessageW(wizard->Hwnd(), WM_CLOSE, 0, 0);
-    PumpFor(200ms);
+    PumpPending();
     EXPECT_TRUE(wizard->IsOpen());
     EXPECT_EQ(wizard->Stage(), WizardStage::Preparing);
     Fixture::WriteBytes(release, "go");
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }));
     EXPECT_EQ(powershell.Calls().size(), 1u);
     EXPECT_TRUE(Core::Settings::RestorePoint);
     EXPECT_TRUE(UiErrors().empty());
@@ -427,7 +427,7 @@ TEST_F(WizardWindow, ALongRestorePointErrorWrapsInsideTheLog) {
                     if (auto* text = dynamic_cast<TextNode*>(part.get()); text && text->Text().starts_with(prefix))
                         line = text;
             return line != nullptr && wizard->Stage() == WizardStage::Waiting;
-        }, 120s));
+        }));
         PumpPending();
         EXPECT_GT(line->Text().size(), 220u);
         EXPECT_TRUE(line->Text().ends_with(L"...")) << Core::Text::ToUtf8(line->Text());
@@ -462,7 +462,7 @@ TEST_F(WizardWindow, RealNsisProgramFromUninstallToResult) {
     ASSERT_TRUE(Get<CheckNode>(wizard, L"wizard.silent").Checked());
     Get<ButtonNode>(wizard, L"wizard.start").Click();
     EXPECT_EQ(wizard->Content().Find(L"wizard.stop"), nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 240s));
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 2 * Fixture::Patience()));
     ASSERT_TRUE(UiErrors().empty()) << Core::Text::ToUtf8(UiErrors().front());
 
     // The uninstaller ran for real and left what it always leaves; the certain items are ticked.
@@ -485,7 +485,7 @@ TEST_F(WizardWindow, RealNsisProgramFromUninstallToResult) {
     EXPECT_TRUE(Get<CheckNode>(wizard, L"wizard.closeLocked").Checked());
 
     Get<ButtonNode>(wizard, L"wizard.delete").Click();
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }, 120s));
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }));
     EXPECT_TRUE(asked.empty()) << "only certain items were ticked: no question";
     EXPECT_EQ(TextOf(wizard, L"wizard.subtitle"), L"Finished");
     EXPECT_EQ(TextOf(wizard, L"wizard.headline"), L"Done. The program and its leftovers are removed.");
@@ -511,7 +511,7 @@ TEST_F(WizardWindow, RealNsisProgramThatRemovesItsOwnFolderIsNotSaidToLeaveIt) {
     auto wizard = Open({Core::ScanTarget::FromEntry(entry)}, L"Vantorel Tidy Nsis", false);
     Get<CheckNode>(wizard, L"wizard.silent").Click();
     Get<ButtonNode>(wizard, L"wizard.start").Click();
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 240s));
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 2 * Fixture::Patience()));
     ASSERT_TRUE(UiErrors().empty()) << Core::Text::ToUtf8(UiErrors().front());
     EXPECT_FALSE(Fixture::Exists(folder));
     size_t selected = 0;
@@ -525,7 +525,7 @@ TEST_F(WizardWindow, RealNsisProgramThatRemovesItsOwnFolderIsNotSaidToLeaveIt) {
               wizard->Found().end());
 
     Get<ButtonNode>(wizard, L"wizard.delete").Click();
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }, 120s));
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }));
     EXPECT_FALSE(key.Exists());
     EXPECT_EQ(TextOf(wizard, L"wizard.headline"), L"Done. The program and its leftovers are removed.");
     EXPECT_EQ(TextOf(wizard, L"wizard.counts"),
@@ -544,11 +544,11 @@ TEST_F(WizardWindow, CleanerFailureGoesBackToTheReviewAndReachesTheErrorHandler)
 
     auto wizard = Open({probe.Target()}, L"Vantorel Wizard Probe", true);
     Get<ButtonNode>(wizard, L"wizard.start").Click();
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }));
     const std::wstring summary = TextOf(wizard, L"wizard.summary");
     ASSERT_EQ(summary, L"2 leftovers found \u2014 2 selected");
     Get<ButtonNode>(wizard, L"wizard.delete").Click();
-    ASSERT_TRUE(PumpUntil([&] { return !UiErrors().empty(); }, 60s));
+    ASSERT_TRUE(PumpUntil([&] { return !UiErrors().empty(); }));
     EXPECT_NE(UiErrors().front().find(L"Cannot create the backup folder"), std::wstring::npos)
         << Core::Text::ToUtf8(UiErrors().front());
     // Back on the review with the same ticks: nothing was removed, the user can retry or leave.
@@ -559,7 +559,7 @@ TEST_F(WizardWindow, CleanerFailureGoesBackToTheReviewAndReachesTheErrorHandler)
 
     ::DeleteFileW(backups.c_str());
     Get<ButtonNode>(wizard, L"wizard.delete").Click();
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }, 60s));
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }));
     EXPECT_EQ(TextOf(wizard, L"wizard.counts"), L"Removed: 2   \u2022   At next restart: 0   \u2022   Failed: 0");
     EXPECT_FALSE(probe.key.Loc().Exists());
     EXPECT_FALSE(Fixture::Exists(probe.folder));
@@ -580,7 +580,7 @@ TEST_F(WizardWindow, ATickedWeakMatchIsDeletedOnlyAfterTheDangerQuestion) {
     };
     auto wizard = Open({probe.Target()}, L"Vantorel Wizard Probe", true);
     Get<ButtonNode>(wizard, L"wizard.start").Click();
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 180s));
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 2 * Fixture::Patience()));
     const auto weak = std::find_if(wizard->Found().begin(), wizard->Found().end(),
                                    [&](const Core::Leftover& item) { return Core::Text::IEquals(item.Path, similar); });
     ASSERT_NE(weak, wizard->Found().end());
@@ -593,14 +593,14 @@ TEST_F(WizardWindow, ATickedWeakMatchIsDeletedOnlyAfterTheDangerQuestion) {
     EXPECT_EQ(asked[0].title, L"Delete weak matches?");
     EXPECT_EQ(asked[0].ClassOf(0), BtnClass::Danger);
     EXPECT_EQ(asked[0].buttons[0], L"Delete");
-    PumpFor(100ms);
+    PumpPending();
     EXPECT_EQ(wizard->Stage(), WizardStage::Review);
     EXPECT_TRUE(Fixture::Exists(similar));
     EXPECT_TRUE(probe.key.Loc().Exists());
 
     answer = 0;
     Get<ButtonNode>(wizard, L"wizard.delete").Click();
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }, 60s));
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }));
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_FALSE(Fixture::Exists(similar));
     EXPECT_FALSE(probe.key.Loc().Exists());
@@ -626,9 +626,9 @@ TEST_F(WizardWindow, ResultPageListsFortyErrorsAndOffersTheRestartWhenSomethingW
 
     auto wizard = Open({probe.Target()}, L"Vantorel Wizard Probe", true);
     Get<ButtonNode>(wizard, L"wizard.start").Click();
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }));
     Get<ButtonNode>(wizard, L"wizard.delete").Click();
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }, 60s));
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }));
     UninstallWizard::CleanerHook = nullptr;
     EXPECT_EQ(TextOf(wizard, L"wizard.headline"), L"Done, with some items that could not be removed.");
     EXPECT_EQ(TextOf(wizard, L"wizard.counts"), L"Removed: 2   \u2022   At next restart: 1   \u2022   Failed: 50");
@@ -653,7 +653,7 @@ TEST_F(WizardWindow, ResultPageListsFortyErrorsAndOffersTheRestartWhenSomethingW
     Get<ButtonNode>(wizard, L"wizard.restart").Click();
     ASSERT_TRUE(PumpUntil([&] { return shutdown.Calls().size() == 2; }));
     EXPECT_EQ(shutdown.Calls(), (std::vector<std::wstring>{L"/r /t 5", L"/r /t 5"}));
-    PumpFor(200ms);
+    Fixture::PumpUntilWorkersIdle();  // the second restart's run has ended, and what it brought back has run
     EXPECT_EQ(asked.size(), 1u) << "a restart under way asks nothing";
     EXPECT_TRUE(wizard->IsOpen());
     EXPECT_TRUE(UiErrors().empty());
@@ -675,14 +675,13 @@ TEST_F(WizardWindow, AnOwnerDestroyedWhileTheCleanerRunsTakesTheWizardAndNoResul
     owner->Create(options);
     owner->Show();
     auto wizard = UninstallWizard::Open(owner->Hwnd(), {probe.Target()}, L"Vantorel Wizard Probe", true);
-    PumpFor(50ms);
+    PumpPending();
     Get<ButtonNode>(wizard, L"wizard.start").Click();
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }));
     Get<ButtonNode>(wizard, L"wizard.delete").Click();
     ASSERT_TRUE(PumpUntil([&] { return cleaning.load(); }));
     owner->Destroy();  // Windows destroys the owned wizard with it
-    PumpFor(30ms);
-    EXPECT_FALSE(wizard->IsOpen());
+    EXPECT_TRUE(PumpUntil([&] { return !wizard->IsOpen(); }));
     release = true;
     EXPECT_TRUE(PumpUntil([&] { return wizard.use_count() == 1; })) << "the deletion step ended";
     EXPECT_EQ(wizard->Stage(), WizardStage::Deleting) << "no result page in a destroyed window";
@@ -699,7 +698,7 @@ TEST_F(WizardWindow, DeleteWithNothingTickedClosesWithoutAskingOrSaving) {
     };
     auto wizard = Open({probe.Target()}, L"Vantorel Wizard Probe", true);
     Get<ButtonNode>(wizard, L"wizard.start").Click();
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }));
     Get<LeftoverView>(wizard, L"wizard.review").GroupButton(LeftoverGroup::None).Click();
     EXPECT_EQ(TextOf(wizard, L"wizard.summary"), L"2 leftovers found \u2014 0 selected");
     Get<CheckNode>(wizard, L"wizard.recycle").Click();

@@ -39,6 +39,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/KitFixture.h"
 #include "support/Fixtures.h"
+#include "support/HeldWorkers.h"
 #include "tools/tweaks/TweakSettings.h"
 #include "core/shell/RestorePoint.h"
 #include "ui/pages/PageTable.h"
@@ -330,7 +331,7 @@ TEST_F(OptimizerPageWindow, AStartupLoadThatFindsNothingSaysSoInItsSummary) {
 }
 
 TEST_F(OptimizerPageWindow, ClosingTheWindowDuringACleanStopsItWithoutADialog) {
-    // Enough old files that the clean is still running when the window closes.
+    // Old files that a clean which went on would delete.
     constexpr int kFiles = 1000;
     const std::wstring folder = temp_ + L"vantorel-opt-many";
     fs::create_directories(folder);
@@ -339,7 +340,8 @@ TEST_F(OptimizerPageWindow, ClosingTheWindowDuringACleanStopsItWithoutADialog) {
     WaitIdle(page);
     Click(ById<ButtonNode>(Root(page), L"cleanup.selectNone"));
     ClickTick(page, kWinTemp);
-    // The window closes as soon as the clean has started on its worker.
+    // The window closes as soon as the clean was confirmed, while the clean waits for its worker:
+    // the workers are held until the window has closed.
     HWND window = window_->Hwnd();
     Kit::AnswerHook = [this, window](const Kit::AskSpec& request) -> std::optional<int> {
         asked_.push_back(request.title);
@@ -347,9 +349,13 @@ TEST_F(OptimizerPageWindow, ClosingTheWindowDuringACleanStopsItWithoutADialog) {
         return 0;
     };
     const auto held = std::static_pointer_cast<OptimizerPage>(page.shared_from_this());
+    Fixture::HeldWorkers workers;
     Click(ById<ButtonNode>(Root(page), L"cleanup.clean"));
-    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(window) && !held->CleanupBar().Busy(); })) << "closed, the work ended";
-    PumpFor(100ms);
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(window); })) << "closed";
+    EXPECT_TRUE(held->CleanupBar().Busy()) << "the clean has not ended before its worker began";
+    workers.Release();
+    EXPECT_TRUE(PumpUntil([&] { return !held->CleanupBar().Busy(); })) << "the work ended";
+    PumpFor(100ms);  // time for a summary that must not come
     EXPECT_EQ(asked_, std::vector<std::wstring>{L"Confirm cleanup"}) << "no summary after a stopped clean";
     size_t left = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++left;
@@ -436,9 +442,10 @@ std::vector<std::wstring> LogLines(OptimizerPage& page) {
 
 TEST_F(OptimizerPageWindow, MaintenanceRunsFailsAndStopsToolsWithTheirOutputLive) {
     Fixture::TempFolder folder;
-    const std::wstring go = folder / L"go";
+    const std::wstring go = folder / L"go", sfcGo = folder / L"sfc-go";
     Fixture::ToolRecorder sfc(L"sfc");
-    sfc.Answer(2, Core::Text::ToUtf16Le(L"Beginning system scan.\r\n") + Fixture::ToolRecorder::Sleep(300) +
+    // sfc still runs at the second press: it finishes only once the test lets it.
+    sfc.Answer(2, Core::Text::ToUtf16Le(L"Beginning system scan.\r\n") + Fixture::ToolRecorder::WaitFor(sfcGo) +
                       Core::Text::ToUtf16Le(L"Verification 100% complete.\r\n"));
     Fixture::ToolRecorder dism(L"Dism");
     dism.Answer(0, "Deployment Image Servicing and Management tool\r\n" + Fixture::ToolRecorder::WaitFor(go) +
@@ -454,8 +461,9 @@ TEST_F(OptimizerPageWindow, MaintenanceRunsFailsAndStopsToolsWithTheirOutputLive
     Click(sfcButton);  // a second press while it runs starts nothing
     EXPECT_FALSE(::IsWindowEnabled(ById<ButtonNode>(tab, L"maint.dism").Hwnd()));
     EXPECT_TRUE(::IsWindowEnabled(ById<ButtonNode>(tab, L"maint.tool0").Hwnd())) << "the launchers stay usable";
+    Fixture::WriteBytes(sfcGo, "");
     EXPECT_TRUE(PumpUntil([&] { return !page.MaintBar().Busy(); }));
-    PumpFor(50ms);
+    PumpPending();
     EXPECT_EQ(sfc.Calls().size(), 1U);
     auto lines = LogLines(page);
     ASSERT_EQ(lines.size(), 4U) << Core::Text::ToUtf8(page.MaintLog().Text());
@@ -470,7 +478,7 @@ TEST_F(OptimizerPageWindow, MaintenanceRunsFailsAndStopsToolsWithTheirOutputLive
     EXPECT_TRUE(PumpUntil([&] { return page.MaintLog().Text().find(L"Deployment Image") != std::wstring::npos; }));
     Click(ById<ButtonNode>(tab, L"maint.stop"));
     EXPECT_TRUE(PumpUntil([&] { return !page.MaintBar().Busy(); }));
-    PumpFor(50ms);
+    PumpPending();
     lines = LogLines(page);
     EXPECT_EQ(lines.back(), L"--- DISM RestoreHealth stopped. ---");
     EXPECT_EQ(ById<TextNode>(tab, L"maint.status").Text(), L"DISM RestoreHealth stopped.");
@@ -511,7 +519,7 @@ TEST_F(OptimizerPageWindow, Screenshots) {
     for (int vi = 0; vi <= 1; ++vi) {
         if (vi == 1) {
             window_->SwitchLanguage();
-            PumpFor(60ms);
+            PumpPending();
         }
         OptimizerPage& page = vi == 0 ? OpenPage() : *window_->PageAs<OptimizerPage>(PageIndex::WindowsOptimizer);
         WaitIdle(page);
@@ -521,7 +529,7 @@ TEST_F(OptimizerPageWindow, Screenshots) {
             if (AppTheme::IsDark() != (dark == 1)) window_->ToggleTheme();
             for (int tab = 0; tab < page.Tabs().Count(); ++tab) {
                 page.Tabs().Select(tab);
-                PumpFor(60ms);
+                PumpPending();
                 Fixture::ScreenPixels shot(window_->Hwnd());
                 static constexpr const wchar_t* kTabs[] = {L"cleanup", L"startup", L"tweaks", L"maintenance"};
                 EXPECT_TRUE(shot.SavePng(folder + L"\\" + (dark ? L"dark" : L"light") + (vi ? L"-vi-" : L"-en-") +

@@ -227,7 +227,7 @@ TEST_F(StubbornPageWindow, AFailedRestartIsReportedAndADeclinedOneNeverStarts) {
     answer_ = [](const Kit::AskSpec& ask) { return ask.title == L"Restart needed" ? -1 : 0; };
     Press(page, L"stubborn.delete");
     EXPECT_TRUE(AskedAbout(L"Restart needed"));
-    PumpFor(200ms);
+    PumpFor(200ms);  // time for a restart that must not start
     EXPECT_TRUE(shutdown.Calls().empty()) << "declined: no restart";
 
     answer_ = [](const Kit::AskSpec&) { return 0; };
@@ -440,7 +440,7 @@ TEST_F(StubbornPageWindow, ALockerWhoseProcessIdNowNamesAnotherProcessIsNotEnded
     stale.StartTime = holder.StartTime - 10'000'000;           // ...started a second earlier: another process
     std::vector<Core::LockerInfo> lockers{stale};
     EXPECT_FALSE(StubbornEngine::Real().CloseLockers(lockers));
-    PumpFor(100ms);
+    PumpFor(100ms);  // time for an end that must not come
     EXPECT_TRUE(holder.Running());
 }
 
@@ -487,7 +487,7 @@ TEST_F(StubbornPageWindow, ClosingTheWindowOrReplacingThePageDuringAScanCancelsI
         StubbornEngine engine = StubbornEngine::Real();
         engine.Diagnose = [&](const std::wstring&, std::stop_token stop) -> Core::PathDiagnosticReport {
             started = true;
-            for (int i = 0; i < 1000 && !stop.stop_requested(); ++i) ::Sleep(10);
+            (void)Core::SleepFor(Fixture::Patience(), stop);  // runs until it is stopped
             stopped = stop.stop_requested();
             Core::ThrowIfStopped(stop);
             return {};
@@ -500,7 +500,7 @@ TEST_F(StubbornPageWindow, ClosingTheWindowOrReplacingThePageDuringAScanCancelsI
         if (close) ::SendMessageW(window_->Hwnd(), WM_CLOSE, 0, 0);
         else window_->SwitchLanguage();
         ASSERT_TRUE(PumpUntil([&] { return stopped.load(); })) << close;
-        PumpFor(50ms);
+        PumpPending();
         if (!close) EXPECT_NE(window_->PageAs<StubbornPage>(PageIndex::StubbornFiles), &page) << "a new page";
         window_->Destroy();
         window_.reset();
@@ -518,7 +518,7 @@ TEST_F(StubbornPageWindow, CancelScanKeepsTheCompletedResults) {
     StubbornEngine engine = StubbornEngine::Real();
     engine.Diagnose = [&, real = engine.Diagnose](const std::wstring& path, std::stop_token stop) {
         if (++calls == 1) return real(path, stop);
-        while (!stop.stop_requested()) ::Sleep(10);
+        (void)Core::SleepFor(Fixture::Patience(), stop);  // runs until it is stopped
         throw Core::Cancelled();
     };
     StubbornPage& page = OpenPage(engine);
@@ -573,7 +573,7 @@ TEST_F(StubbornPageWindow, Screenshots) {
             for (const int tab : {0, 1}) {
                 page.List().SetSelection({tab == 0 ? 0 : 1}, tab == 0 ? 0 : 1);
                 ById<TabStripNode>(View(page), L"stubborn.tabs").Select(tab);
-                PumpFor(60ms);
+                PumpPending();
                 const Fixture::ScreenPixels shot(window_->Hwnd());
                 const std::wstring name = std::wstring(vietnamese ? L"vi" : L"en") + L"-" + (dark ? L"dark" : L"light") +
                                           (tab == 0 ? L"-diagnosis" : L"-lockers") + L".png";
