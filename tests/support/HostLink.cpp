@@ -1,10 +1,10 @@
 #include "support/HostLink.h"
 
 #include "core/base/Handles.h"
+#include "support/Wait.h"
 
 #include <windows.h>
 
-#include <functional>
 #include <stdexcept>
 
 namespace Vantorel::Fixture {
@@ -19,15 +19,6 @@ void StartHost(const wchar_t* program, std::wstring commandLine) {
     if (!::CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
         throw std::runtime_error("the host program could not be started");
     Core::UniqueHandle process(started.hProcess), thread(started.hThread);
-}
-
-// Waits until `done` holds; a safety net for a starved machine, not a measure of time.
-bool Await(const std::function<bool()>& done) {
-    for (int i = 0; i < 3000; ++i) {
-        if (done()) return true;
-        ::Sleep(10);
-    }
-    return done();
 }
 
 // Wine hands a host program its arguments split as Windows splits a command line.
@@ -61,7 +52,7 @@ std::wstring ThroughUnix(const std::wstring& path) {
 HostLink::HostLink(std::wstring at, const std::wstring& target) : at_(std::move(at)) {
     const std::string link = UnixPath(at_), to = UnixPath(target);
     StartHost(L"\\\\?\\unix\\bin\\ln", L"ln -s " + Quoted(to) + L" " + Quoted(link));
-    if (!Await([this] { return InPlace(); })) throw std::runtime_error("the host link was not made");
+    if (!WaitUntil([this] { return InPlace(); })) throw std::runtime_error("the host link was not made");
 }
 
 HostLink::~HostLink() { Remove(); }
@@ -78,7 +69,7 @@ void HostLink::Remove() {
     if (!InPlace()) return;
     StartHost(L"\\\\?\\unix\\bin\\rm", L"rm " + Quoted(UnixPath(at_)));
     // Gone as a link: nothing answers at its name any more.
-    (void)Await([this] { return ::GetFileAttributesW(at_.c_str()) == INVALID_FILE_ATTRIBUTES; });
+    (void)WaitUntil([this] { return ::GetFileAttributesW(at_.c_str()) == INVALID_FILE_ATTRIBUTES; });
 }
 
 }  // namespace Vantorel::Fixture

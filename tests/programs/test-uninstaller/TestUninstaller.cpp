@@ -5,7 +5,8 @@
 //                        (the gate the test opens; at most the tests' patience), then writes
 //                        <folder>\grandchild.done and exits
 //   forever              never ends
-//   wait <file>          ends with code 0 once <file> exists (a gate the test opens)
+//   wait <file>          ends with code 0 once <file> exists (a gate the test opens; 1 when
+//                        it never opened within the tests' patience)
 //   record <file> ...    writes its whole command line to <file> (UTF-16), exits with code 0
 #include "support/Gate.h"
 
@@ -60,8 +61,7 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (mode == L"wait") {
-        while (::GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES) ::Sleep(50);
-        return 0;
+        return Vantorel::Fixture::WaitForGate(folder) ? 0 : 1;
     }
     if (mode == L"record") {
         WriteText(folder, ::GetCommandLineW());
