@@ -262,7 +262,7 @@ TEST_F(WizardWindow, EscDuringTheWaitAsksAndCancelKeepsTheBatchGoing) {
     // Esc as the dialog manager delivers it.
     ::SendMessageW(wizard->Hwnd(), WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(PumpUntil([&] { return asked.size() == 1; }));
-    PumpFor(100ms);
+    PumpPending();  // what the answer set going, had it closed anything
     EXPECT_TRUE(wizard->IsOpen());
     EXPECT_EQ(wizard->Stage(), WizardStage::Waiting);
     EXPECT_EQ(asked[0].title, L"Stop waiting and close?");
@@ -270,7 +270,7 @@ TEST_F(WizardWindow, EscDuringTheWaitAsksAndCancelKeepsTheBatchGoing) {
     EXPECT_EQ(TextOf(wizard, L"wizard.queueStatus0"), L"Uninstalling...");
 
     Fixture::WriteBytes(release, "go");
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }));
     EXPECT_TRUE(Fixture::Exists(record)) << "the batch went on to the second program";
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_TRUE(UiErrors().empty());
@@ -300,8 +300,7 @@ TEST_F(WizardWindow, PerUserProgramsWithoutADesktopShellRunAsTheirOwnUserOrSayWh
                        L"3 programs", false);
     Get<ButtonNode>(wizard, L"wizard.start").Click();
     ASSERT_TRUE(PumpUntil(
-        [&] { return wizard->Stage() == WizardStage::Waiting && TextOf(wizard, L"wizard.queueStatus2") == L"Uninstalling..."; },
-        60s));
+        [&] { return wizard->Stage() == WizardStage::Waiting && TextOf(wizard, L"wizard.queueStatus2") == L"Uninstalling..."; }));
     EXPECT_TRUE(Fixture::Exists(own)) << "the own user's program ran";
     EXPECT_FALSE(Fixture::Exists(other)) << "another user's program never starts";
     EXPECT_EQ(TextOf(wizard, L"wizard.queueStatus0"), L"Uninstalled");
@@ -309,7 +308,7 @@ TEST_F(WizardWindow, PerUserProgramsWithoutADesktopShellRunAsTheirOwnUserOrSayWh
     const std::wstring reason = Get<TextNode>(wizard, L"wizard.queueStatus1").tooltip;
     EXPECT_NE(reason.find(L"no signed-in desktop user was found"), std::wstring::npos) << Core::Text::ToUtf8(reason);
     Fixture::WriteBytes(gate, "go");
-    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }));
     // The screen after the scan (the review or the nothing-found one) keeps the reason.
     EXPECT_EQ(TextOf(wizard, L"wizard.queueNote0"), L"Other Journal: uninstaller could not run \u2014 " + reason);
     const auto line = std::find_if(logged.begin(), logged.end(), [](const std::wstring& entry) {
