@@ -36,24 +36,6 @@ Ui::ButtonNode* BoxButton(HWND box, int index) {
     return surface ? surface->Root()->FindAs<Ui::ButtonNode>(L"ask.button" + std::to_wstring(index)) : nullptr;
 }
 
-// A key as the keyboard hands it to the program's loop: to the window with the focus, or the
-// active window when none has it; down, its character, up.
-void Type(UINT vk, wchar_t character, bool alt) {
-    HWND target = ::GetFocus() ? ::GetFocus() : ::GetActiveWindow();
-    const LPARAM context = alt ? (1 << 29) : 0;
-    MSG down{target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 1 | context, 0, {}};
-    Ui::ProcessMessage(down);
-    if (character) {
-        target = ::GetFocus() ? ::GetFocus() : ::GetActiveWindow();
-        MSG typed{target, alt ? WM_SYSCHAR : WM_CHAR, character, 1 | context, 0, {}};
-        Ui::ProcessMessage(typed);
-    }
-    target = ::GetFocus() ? ::GetFocus() : ::GetActiveWindow();
-    MSG up{target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, static_cast<LPARAM>(1 | context | (1u << 30) | (1u << 31)), 0, {}};
-    Ui::ProcessMessage(up);
-    PumpPending();
-}
-
 // A click as the pointer gives it: the control takes the focus, then acts.
 void ClickWithPointer(HWND control) {
     ::SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
@@ -119,15 +101,13 @@ TEST_F(ShellMainWindowFocus, KeysAfterABoxFromABusyButtonNeverHangTheWindow) {
     PressAndAnswer(OnPage<Ui::ButtonNode>(PageIndex::BundledApps, L"bundled.safeMode"), L"Restart in Safe Mode", 1);
     GoTo(PageIndex::ForcedUninstall);
     PressAndAnswer(OnPage<Ui::ButtonNode>(PageIndex::ForcedUninstall, L"forced.scan"), L"Forced uninstall", 0);
-    HWND focus = ::GetFocus();
-    std::fprintf(stderr, "focus %p visible %d enabled %d\n", (void*)focus, focus ? ::IsWindowVisible(focus) : -1,
-                 focus ? ::IsWindowEnabled(focus) : -1);
     watchdog.Step("letters");
-    for (wchar_t c : std::wstring(L"restart")) Type(static_cast<UINT>(::towupper(c)), c, false);
+    for (wchar_t c : std::wstring(L"restart")) Stroke(static_cast<UINT>(::towupper(c)), c);
     watchdog.Step("Alt+letters");
-    for (wchar_t c : std::wstring(L"rsf")) Type(static_cast<UINT>(::towupper(c)), c, true);
+    for (wchar_t c : std::wstring(L"rsf")) Stroke(static_cast<UINT>(::towupper(c)), c, true);
     watchdog.Step("Tab");
-    Type(VK_TAB, L'\t', false);
+    Stroke(VK_TAB);
+    PumpPending();
     EXPECT_TRUE(UiErrors().empty());
 }
 

@@ -269,10 +269,13 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_SETFOCUS:
-            if (savedFocus_ && ::IsWindow(savedFocus_) && ::IsChild(hwnd_, savedFocus_)) {
-                // Never back to a control that was hidden or disabled meanwhile (a page left,
-                // a job running): the nearest usable control takes its place.
-                const HWND restore = KeyboardFocus::CanHold(savedFocus_) ? savedFocus_ : KeyboardFocus::Substitute(savedFocus_);
+            if (savedFocus_) {
+                // Never back to a control that was hidden, disabled or destroyed meanwhile (a
+                // page left, a job running): the nearest usable control takes its place.
+                const bool there = ::IsWindow(savedFocus_) && ::IsChild(hwnd_, savedFocus_);
+                const HWND restore = !there                                  ? KeyboardFocus::FirstUsable(hwnd_)
+                                     : KeyboardFocus::CanHold(savedFocus_) ? savedFocus_
+                                                                           : KeyboardFocus::Substitute(savedFocus_);
                 if (restore) {
                     ::SetFocus(restore);
                     return 0;
