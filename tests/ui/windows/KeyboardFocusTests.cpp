@@ -17,6 +17,7 @@
 #include "ui/kit/KitFixture.h"
 #include "ui/kit/OperationBar.h"
 #include "ui/runtime/BusyGuard.h"
+#include "ui/windows/FocusChecks.h"
 
 namespace Vantorel::Ui {
 namespace {
@@ -25,16 +26,7 @@ using namespace std::chrono_literals;
 using Fixture::PumpFor;
 using Fixture::PumpPending;
 using Fixture::PumpUntil;
-
-// The focus is where a keyboard user can go on from: on a usable control.
-::testing::AssertionResult OnAUsableControl() {
-    const HWND focus = ::GetFocus();
-    if (!focus) return ::testing::AssertionFailure() << "nothing has the keyboard focus";
-    if (!::IsWindowVisible(focus)) return ::testing::AssertionFailure() << "the focus is on a hidden window";
-    if (!::IsWindowEnabled(focus)) return ::testing::AssertionFailure() << "the focus is on a disabled window";
-    if (!(::GetWindowLongW(focus, GWL_STYLE) & WS_TABSTOP)) return ::testing::AssertionFailure() << "the focus is on no control";
-    return ::testing::AssertionSuccess();
-}
+using Fixture::OnAUsableControl;
 
 class WindowKeyboardFocus : public Fixture::KitWindowFixture {
 protected:
@@ -236,13 +228,6 @@ TEST_F(WindowKeyboardFocus, AWindowComingBackToTheFrontNeverRestoresTheFocusToAC
     EXPECT_TRUE(UiErrors().empty());
 }
 
-// A button's job that disables it while its box is up ("Scan for leftovers" with empty boxes).
-Task<> BoxWhileBusy(bool& busy, ButtonNode* button, HWND owner) {
-    if (busy) co_return;
-    BusyGuard guard(busy, button);
-    (void)co_await Kit::Info(owner, L"Second box", L"Press OK.");
-}
-
 // What made the main window hang, in a window of the kit: a box from a button of one page
 // (it stays enabled and keeps the window's saved focus), another page, a box from a button
 // that disables itself while its box is up; then letters, Alt+letters and Tab. The focus
@@ -253,7 +238,7 @@ TEST_F(WindowKeyboardFocus, KeysAfterABoxFromABusyButtonOnAnotherPageNeverHangTh
     std::shared_ptr<Window> window;
     const auto info = [&](const wchar_t* title) { return Kit::Info(window->Hwnd(), title, L"Press OK."); };
     auto asking = MakeButton(L"Restart", ask, [&] { Fire(info(L"First box")); });
-    auto scanning = MakeButton(L"Scan", scan, [&] { Fire(BoxWhileBusy(busy, scan, window->Hwnd())); });
+    auto scanning = MakeButton(L"Scan", scan, [&] { Fire(Fixture::BoxWhileBusy(busy, scan, window->Hwnd(), L"Second box")); });
     auto deck = std::make_unique<DeckNode>();
     deck->Add(std::shared_ptr<Node>(Kit::V(8, Kit::Text(L"Page one", 13, 400, Key::Text, false), std::move(asking))));
     auto second = std::make_unique<EditNode>(L"Name");
