@@ -121,12 +121,10 @@ protected:
         EXPECT_TRUE(OnAUsableControl());
         watchdog.Step(where + ": Tab");
         const HWND before = ::GetFocus();
-        // A multi-line box keeps Tab for itself, as in every Windows program.
-        const bool keepsTab = (::SendMessageW(before, WM_GETDLGCODE, VK_TAB, 0) & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) != 0;
         Stroke(VK_TAB);
         PumpPending();
         EXPECT_TRUE(OnAUsableControl());
-        if (!keepsTab) EXPECT_NE(::GetFocus(), before) << "Tab moves on";
+        EXPECT_NE(::GetFocus(), before) << "Tab moves on (a log box holds no one)";
     }
     std::shared_ptr<MainWindow> window_;
 };

@@ -58,6 +58,29 @@ protected:
         folder_.reset();
     }
 
+    // A key as the keyboard hands it to the program's loop: to the window with the focus (the
+    // active window when none has it), down, the character it types (when given), up; with
+    // Alt or Shift held or not. The focus is not set first: the key goes where it is.
+    static void Stroke(UINT vk, wchar_t character = 0, bool alt = false, bool shift = false) {
+        BYTE state[256] = {};
+        ::GetKeyboardState(state);
+        state[VK_SHIFT] = shift ? 0x80 : 0;
+        state[VK_MENU] = alt ? 0x80 : 0;
+        ::SetKeyboardState(state);
+        const auto target = [] { return ::GetFocus() ? ::GetFocus() : ::GetActiveWindow(); };
+        const LPARAM context = alt ? LPARAM{1} << 29 : 0;
+        MSG down{target(), static_cast<UINT>(alt ? WM_SYSKEYDOWN : WM_KEYDOWN), vk, 1 | context, 0, {}};
+        Ui::ProcessMessage(down);
+        if (character) {
+            MSG typed{target(), static_cast<UINT>(alt ? WM_SYSCHAR : WM_CHAR), character, 1 | context, 0, {}};
+            Ui::ProcessMessage(typed);
+        }
+        MSG up{target(), static_cast<UINT>(alt ? WM_SYSKEYUP : WM_KEYUP), vk, 1 | context | LPARAM{3} << 30, 0, {}};
+        Ui::ProcessMessage(up);
+        state[VK_SHIFT] = state[VK_MENU] = 0;
+        ::SetKeyboardState(state);
+    }
+
 private:
     std::unique_ptr<TempFolder> folder_;
 };
@@ -98,28 +121,6 @@ protected:
         Ui::ProcessMessage(down);
         PumpPending();  // the WM_CHAR that translation posted
         state[VK_CONTROL] = 0;
-        ::SetKeyboardState(state);
-    }
-    // A key as the keyboard hands it to the program's loop: to the window with the focus (the
-    // active window when none has it), down, the character it types (when given), up; with
-    // Alt or Shift held or not. The focus is not set first: the key goes where it is.
-    static void Stroke(UINT vk, wchar_t character = 0, bool alt = false, bool shift = false) {
-        BYTE state[256] = {};
-        ::GetKeyboardState(state);
-        state[VK_SHIFT] = shift ? 0x80 : 0;
-        state[VK_MENU] = alt ? 0x80 : 0;
-        ::SetKeyboardState(state);
-        const auto target = [] { return ::GetFocus() ? ::GetFocus() : ::GetActiveWindow(); };
-        const LPARAM context = alt ? LPARAM{1} << 29 : 0;
-        MSG down{target(), static_cast<UINT>(alt ? WM_SYSKEYDOWN : WM_KEYDOWN), vk, 1 | context, 0, {}};
-        Ui::ProcessMessage(down);
-        if (character) {
-            MSG typed{target(), static_cast<UINT>(alt ? WM_SYSCHAR : WM_CHAR), character, 1 | context, 0, {}};
-            Ui::ProcessMessage(typed);
-        }
-        MSG up{target(), static_cast<UINT>(alt ? WM_SYSKEYUP : WM_KEYUP), vk, 1 | context | LPARAM{3} << 30, 0, {}};
-        Ui::ProcessMessage(up);
-        state[VK_SHIFT] = state[VK_MENU] = 0;
         ::SetKeyboardState(state);
     }
     // The clipboard's text; empty while another window holds it open or without text.
