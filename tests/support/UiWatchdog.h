@@ -19,7 +19,7 @@ namespace Vantorel::Fixture {
 
 class UiWatchdog {
 public:
-    explicit UiWatchdog(HWND window, std::chrono::seconds limit = std::chrono::seconds(120));
+    explicit UiWatchdog(HWND window, std::chrono::seconds limit = std::chrono::seconds(60));
     ~UiWatchdog();
     UiWatchdog(const UiWatchdog&) = delete;
     UiWatchdog& operator=(const UiWatchdog&) = delete;
