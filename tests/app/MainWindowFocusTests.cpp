@@ -10,17 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
-#include "app/L.h"
-#include "app/Program.h"
+#include "app/MainWindowFixture.h"
 #include "app/shell/MainWindow.h"
-#include "core/base/Settings.h"
 #include "support/UiWatchdog.h"
 #include "ui/NodeSearch.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/EditNode.h"
 #include "ui/controls/SidebarEntryNode.h"
-#include "ui/hosts/Surface.h"
 #include "ui/kit/KitFixture.h"
 #include "ui/pages/PageTable.h"
 #include "ui/windows/FocusChecks.h"
@@ -33,13 +29,6 @@ using Fixture::OnAUsableControl;
 using Fixture::PumpFor;
 using Fixture::PumpPending;
 using Fixture::PumpUntil;
-
-// The open box of the kit with this title, and its button `index`.
-HWND BoxTitled(const std::wstring& title) { return ::FindWindowW(L"Vantorel.Window", title.c_str()); }
-Ui::ButtonNode* BoxButton(HWND box, int index) {
-    Ui::Surface* surface = Ui::Surface::FromHwnd(::GetWindow(box, GW_CHILD));
-    return surface ? surface->Root()->FindAs<Ui::ButtonNode>(L"ask.button" + std::to_wstring(index)) : nullptr;
-}
 
 // A click as the pointer gives it: the control takes the focus, then acts.
 void ClickWithPointer(HWND control) {
@@ -55,44 +44,17 @@ std::vector<int> SidebarOrder() {
     return order;
 }
 
-class ShellMainWindowFocus : public Fixture::KitWindowFixture {
+class ShellMainWindowFocus : public Fixture::MainWindowFixture {
 protected:
-    void SetUp() override {
-        KitWindowFixture::SetUp();
-        L::Vi = false;
-        Core::Settings::IsVietnamese = false;
-        Program::SafeModeRestored = false;
-        AppState::Inventory = [](bool, bool) { return Core::ProgramList{}; };
-    }
-    void TearDown() override {
-        if (window_) window_->Destroy();
-        window_.reset();
-        PumpFor(20ms);
-        AppState::Inventory = nullptr;
-        KitWindowFixture::TearDown();
-    }
-    MainWindow& OpenMain() {
-        window_ = MainWindow::Make();
-        Ui::Task<> opened = window_->Open();
-        PumpUntil(opened);
-        PumpFor(30ms);
-        return *window_;
-    }
     // Goes to a page as the user does: a click on its side-bar entry.
     void GoTo(int page) {
         ClickWithPointer(window_->Entry(page).Hwnd());
         ASSERT_EQ(window_->CurrentPage(), page);
         PumpFor(30ms);
     }
-    // Waits for the box and closes it with the pointer on its button `answer`.
+    // The box closed with the pointer, as the user does, when it has shown.
     static void Answer(const std::wstring& boxTitle, int answer) {
-        ASSERT_TRUE(PumpUntil([&] { return BoxTitled(boxTitle) != nullptr; }));
-        HWND box = BoxTitled(boxTitle);
-        Ui::ButtonNode* close = BoxButton(box, answer);
-        ASSERT_NE(close, nullptr);
-        PumpFor(30ms);
-        ClickWithPointer(close->Hwnd());
-        ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(box); }));
+        AnswerBox(boxTitle, answer);
         PumpFor(30ms);
     }
     template <class T>
@@ -126,7 +88,6 @@ protected:
         EXPECT_TRUE(OnAUsableControl());
         EXPECT_NE(::GetFocus(), before) << "Tab moves on (a log box holds no one)";
     }
-    std::shared_ptr<MainWindow> window_;
 };
 
 // What hung the window: a box from a button that stays enabled ("Restart in Safe Mode" on

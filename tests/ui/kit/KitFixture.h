@@ -17,6 +17,7 @@
 #include "core/base/Settings.h"
 #include "support/Fixtures.h"
 #include "support/Pump.h"
+#include "ui/controls/ControlNode.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/hosts/Surface.h"
 #include "ui/kit/Kit.h"
@@ -122,6 +123,19 @@ protected:
         PumpPending();  // the WM_CHAR that translation posted
         state[VK_CONTROL] = 0;
         ::SetKeyboardState(state);
+    }
+    // Waits for the kit's box with this title (Kit::Ask and the boxes built on it) and closes it
+    // as the pointer does, on its button `index`; returns when the box is gone.
+    static void AnswerBox(const std::wstring& title, int index) {
+        ASSERT_TRUE(PumpUntil([&] { return ::FindWindowW(L"Vantorel.Window", title.c_str()) != nullptr; }));
+        const HWND box = ::FindWindowW(L"Vantorel.Window", title.c_str());
+        const Ui::Surface* content = Ui::Surface::FromHwnd(::GetWindow(box, GW_CHILD));
+        ASSERT_NE(content, nullptr);
+        auto* button = dynamic_cast<Ui::ControlNode*>(content->Find(L"ask.button" + std::to_wstring(index)));
+        ASSERT_NE(button, nullptr);
+        ::SendMessageW(button->Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+        ::SendMessageW(button->Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+        ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(box); }));
     }
     // The clipboard's text; empty while another window holds it open or without text.
     static std::wstring ClipboardText() {

@@ -247,23 +247,15 @@ TEST_F(WindowKeyboardFocus, KeysAfterABoxFromABusyButtonOnAnotherPageNeverHangTh
     DeckNode* d = deck.get();
     window = Open(std::move(deck), 420, 260);
     Fixture::UiWatchdog watchdog(window->Hwnd());
-    const auto closeBox = [&](const wchar_t* title) {
-        ASSERT_TRUE(PumpUntil([&] { return ::FindWindowW(L"Vantorel.Window", title) != nullptr; }));
-        HWND box = ::FindWindowW(L"Vantorel.Window", title);
-        Surface* content = Surface::FromHwnd(::GetWindow(box, GW_CHILD));
-        ::SendMessageW(content->Root()->FindAs<ButtonNode>(L"ask.button0")->Hwnd(), BM_CLICK, 0, 0);
-        ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(box); }));
-    };
-
     ::SetFocus(ask->Hwnd());
     PressSpace();
-    closeBox(L"First box");
+    AnswerBox(L"First box", 0);
     EXPECT_EQ(::GetFocus(), ask->Hwnd());
     d->Show(1);
     PumpFor(30ms);
     ::SetFocus(scan->Hwnd());
     PressSpace();
-    closeBox(L"Second box");
+    AnswerBox(L"Second box", 0);
     // The page's first usable control while the button is busy, the button once its job ended.
     EXPECT_TRUE(::GetFocus() == name->Hwnd() || (::GetFocus() == scan->Hwnd() && !busy));
     watchdog.Step("letters");

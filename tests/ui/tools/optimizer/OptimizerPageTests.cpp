@@ -133,6 +133,12 @@ protected:
     }
     // The Quick cleanup tab's tree, or another tab's.
     [[nodiscard]] static Node* Root(OptimizerPage& page, int tab = 0) { return page.TabView(tab); }
+    // The Maintenance tab shown, and its tree.
+    static Node* ShowMaintenance(OptimizerPage& page) {
+        page.Tabs().Select(3);
+        PumpPending();
+        return Root(page, 3);
+    }
     static void Click(ButtonNode& button) {
         ::SendMessageW(button.Hwnd(), BM_CLICK, 0, 0);
         PumpPending();
@@ -401,9 +407,7 @@ TEST_F(OptimizerPageWindow, MaintenanceRunsFailsAndStopsToolsWithTheirOutputLive
     dism.Answer(0, "Deployment Image Servicing and Management tool\r\n" + Fixture::ToolRecorder::WaitFor(go) +
                        "never printed\r\n");
     OptimizerPage& page = OpenPage();
-    page.Tabs().Select(3);
-    PumpPending();
-    Node* tab = Root(page, 3);
+    Node* tab = ShowMaintenance(page);
     auto& sfcButton = ById<ButtonNode>(tab, L"maint.sfc");
 
     // sfc fails with exit code 2: the status and the log's last line say so.
@@ -458,9 +462,7 @@ TEST_F(OptimizerPageWindow, AToolPressedByKeyboardLeavesTheFocusOnStopAndGetsItB
     ipconfig.Answer(0, "Windows IP Configuration\r\n" + Fixture::ToolRecorder::WaitFor(gate) +
                            "Successfully flushed the DNS Resolver Cache.\r\n");
     OptimizerPage& page = OpenPage();
-    page.Tabs().Select(3);
-    PumpPending();
-    Node* tab = Root(page, 3);
+    Node* tab = ShowMaintenance(page);
     auto& flush = ById<ButtonNode>(tab, L"maint.flushDns");
     auto& stop = ById<ButtonNode>(tab, L"maint.stop");
     ::SetFocus(flush.Hwnd());
@@ -506,9 +508,7 @@ TEST_F(OptimizerExplorerRestart, ASecondPressWhileTheFirstRunsDoesNothing) {
         while (!gate) std::this_thread::sleep_for(2ms);
     });
     OptimizerPage& page = OpenPage();
-    page.Tabs().Select(3);
-    PumpPending();
-    auto& restart = ById<ButtonNode>(Root(page, 3), L"maint.explorer");
+    auto& restart = ById<ButtonNode>(ShowMaintenance(page), L"maint.explorer");
     ::SetFocus(restart.Hwnd());
     Stroke(VK_SPACE);
     ASSERT_TRUE(PumpUntil([&] { return restarts.load() == 1; }));
@@ -538,10 +538,9 @@ TEST_F(OptimizerPageWindow, ClosingTheWindowDuringACommandEndsIt) {
     Fixture::ToolRecorder dism(L"Dism");
     dism.Answer(0, "Working\r\n" + Fixture::ToolRecorder::WaitFor(folder / L"never"));
     OptimizerPage& page = OpenPage();
-    page.Tabs().Select(3);
-    PumpPending();
+    Node* tab = ShowMaintenance(page);
     const auto held = std::static_pointer_cast<OptimizerPage>(page.shared_from_this());
-    Click(ById<ButtonNode>(Root(page, 3), L"maint.dism"));
+    Click(ById<ButtonNode>(tab, L"maint.dism"));
     EXPECT_TRUE(PumpUntil([&] { return page.MaintLog().Text().find(L"Working") != std::wstring::npos; }));
     HWND window = window_->Hwnd();
     ::SendMessageW(window, WM_CLOSE, 0, 0);
