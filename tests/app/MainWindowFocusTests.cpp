@@ -26,7 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Fixture::OnAUsableControl;
-using Fixture::PumpFor;
 using Fixture::PumpPending;
 using Fixture::PumpUntil;
 
@@ -50,12 +49,12 @@ protected:
     void GoTo(int page) {
         ClickWithPointer(window_->Entry(page).Hwnd());
         ASSERT_EQ(window_->CurrentPage(), page);
-        PumpFor(30ms);
+        PumpPending();  // the layout that shows it
     }
     // The box closed with the pointer, as the user does, when it has shown.
     static void Answer(const std::wstring& boxTitle, int answer) {
         AnswerBox(boxTitle, answer);
-        PumpFor(30ms);
+        PumpPending();
     }
     template <class T>
     T& OnPage(int page, std::wstring_view id) {

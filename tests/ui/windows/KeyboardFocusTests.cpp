@@ -16,17 +16,15 @@
 #include "ui/hosts/DeckNode.h"
 #include "ui/kit/KitFixture.h"
 #include "ui/kit/OperationBar.h"
-#include "ui/runtime/BusyGuard.h"
 #include "ui/windows/FocusChecks.h"
 
 namespace Vantorel::Ui {
 namespace {
 
 using namespace std::chrono_literals;
-using Fixture::PumpFor;
+using Fixture::OnAUsableControl;
 using Fixture::PumpPending;
 using Fixture::PumpUntil;
-using Fixture::OnAUsableControl;
 
 class WindowKeyboardFocus : public Fixture::KitWindowFixture {
 protected:
@@ -98,7 +96,7 @@ TEST_F(WindowKeyboardFocus, AButtonThatDisablesItselfForAJobHandsTheFocusToStopA
         const HWND during = ::GetFocus();
         job.gate = true;
         ASSERT_TRUE(PumpUntil([&] { return !job.bar.Busy(); }));
-        PumpFor(30ms);
+        PumpPending();  // the layout that hides Stop
         EXPECT_TRUE(::IsWindowEnabled(scan->Hwnd()));
         EXPECT_FALSE(::IsWindowVisible(stop->Hwnd()));
         if (c.tabDuringTheJob) {
@@ -164,7 +162,7 @@ TEST_F(WindowKeyboardFocus, AControlDisabledHiddenOrDestroyedHandsTheFocusToAUsa
             case Change::HideItsPart: part->SetVisible(false); break;
             case Change::Destroy: part->ClearChildren(); break;
         }
-        PumpFor(30ms);  // the layout that hides
+        PumpPending();  // the layout that hides
         EXPECT_EQ(::GetFocus(), first->Hwnd()) << "the page's first usable control, not the window's";
         Tab();
         EXPECT_TRUE(OnAUsableControl());
@@ -185,7 +183,7 @@ TEST_F(WindowKeyboardFocus, APageSwitchAndAReplacedTreeGiveTheFocusToTheNewConte
     auto window = Open(Kit::V(8, MakeButton(L"Outside", outside), std::move(deck)), 420, 300);
     ::SetFocus(a->Hwnd());
     d->Show(1);
-    PumpFor(30ms);
+    PumpPending();  // the layout that shows page B
     EXPECT_EQ(::GetFocus(), b->Hwnd());
 
     ButtonNode* fresh = nullptr;
@@ -217,7 +215,7 @@ TEST_F(WindowKeyboardFocus, AWindowComingBackToTheFrontNeverRestoresTheFocusToAC
             case Change::Hide: part->SetVisible(false); break;
             case Change::Destroy: part->ClearChildren(); break;
         }
-        PumpFor(30ms);
+        PumpPending();
         ::SetActiveWindow(window->Hwnd());
         PumpPending();
         EXPECT_EQ(::GetFocus(), change == Change::None ? savedWindow : first->Hwnd());
@@ -252,7 +250,7 @@ TEST_F(WindowKeyboardFocus, KeysAfterABoxFromABusyButtonOnAnotherPageNeverHangTh
     AnswerBox(L"First box", 0);
     EXPECT_EQ(::GetFocus(), ask->Hwnd());
     d->Show(1);
-    PumpFor(30ms);
+    PumpPending();
     ::SetFocus(scan->Hwnd());
     PressSpace();
     AnswerBox(L"Second box", 0);
