@@ -1,9 +1,9 @@
 #pragma once
 // One rule for the keyboard focus in every window: it never rests on, and is never given back
-// to, a control that is hidden, disabled or being destroyed. Windows leaves the focus where it
-// was when its window goes: on a disabled control nothing has the focus and Tab does nothing;
-// on a hidden one the dialog manager's search for a mnemonic walks only visible windows and
-// never finds its way back to where it started, so the first typed letter hangs the window.
+// to, a control that is hidden, disabled or being destroyed. Left to the system, a control
+// disabled with the focus leaves nothing focused (Tab does nothing until a click), and one
+// hidden with it keeps it: the dialog manager's search for a typed letter's mnemonic then walks
+// only visible windows, never finds its way back to where it started, and the window hangs.
 //
 // The layers that hide, disable and destroy control windows (ControlNode, Surface, Window)
 // call Leave before, or at once after, the change; Window restores a saved focus only where
