@@ -26,6 +26,7 @@
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/SidebarEntryNode.h"
 #include "ui/hosts/DeckNode.h"
+#include "app/MainWindowFixture.h"
 #include "ui/kit/KitFixture.h"
 #include "ui/pages/PageTable.h"
 #include "ui/runtime/Worker.h"
@@ -108,38 +109,10 @@ bool PressWindowKey(HWND window, UINT vk) {
     return Ui::KeyRouter::PreTranslate(msg);
 }
 
-class ShellMainWindow : public Fixture::KitWindowFixture {
+class ShellMainWindow : public Fixture::MainWindowFixture {
 protected:
-    void SetUp() override {
-        KitWindowFixture::SetUp();
-        L::Vi = false;
-        Core::Settings::IsVietnamese = false;
-        Program::SafeModeRestored = false;
-        AppState::Inventory = [this](bool, bool) {
-            ++loads_;
-            return Core::ProgramList{};
-        };
-    }
-    void TearDown() override {
-        if (window_) window_->Destroy();
-        window_.reset();
-        PumpFor(20ms);
-        AppState::Inventory = nullptr;
-        L::Vi = false;
-        Program::SafeModeRestored = false;
-        KitWindowFixture::TearDown();
-    }
-    MainWindow& OpenMain(MainWindow::PageFactory pages = {}) {
-        window_ = MainWindow::Make(std::move(pages));
-        Ui::Task<> opened = window_->Open();
-        PumpUntil(opened);
-        PumpPending();
-        return *window_;
-    }
-    // Before the window: its pages count into it until TearDown destroys them.
+    // The window's pages count into it until TearDown destroys them.
     PageCounters counters_;
-    std::shared_ptr<MainWindow> window_;
-    std::atomic<int> loads_{0};
 };
 
 TEST_F(ShellMainWindow, OpensOnTheProgramsPageWithTheTenEntriesAndLoadsTheListOnce) {

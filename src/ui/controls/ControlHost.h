@@ -26,6 +26,9 @@ public:
     [[nodiscard]] virtual int ScrollPx() const = 0;
     // Paints what lies behind a child window into `dc`, whose (0, 0) is `childPx`.
     virtual void PaintBackdrop(HDC dc, const RECT& childPx) = 0;
+    // Places the child windows now when a layout is pending (a control shown a moment ago is
+    // about to take the keyboard focus).
+    virtual void PlaceNow() = 0;
     // Scrolls the least needed to show the node (a scrollable host; others do nothing).
     virtual void ScrollIntoView(const Node& node) = 0;
     // A mouse message of a child window that has a tooltip, for the host's tooltips.

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <stdexcept>
 
+#include "ui/controls/KeyboardFocus.h"
 #include "ui/controls/PopupMenu.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/graphics/BackBuffer.h"
@@ -86,6 +87,8 @@ HWND ControlNode::MakeWindow(const wchar_t* windowClass, const wchar_t* text, DW
 
 void ControlNode::Unrealize() noexcept {
     if (HWND window = hwnd_) {
+        KeyboardFocus::Leave(window, KeyboardFocus::Leaving::Destroyed);
+        KeyboardFocus::Forget(window);
         Detach();
         ::DestroyWindow(window);
     }
@@ -179,11 +182,23 @@ LRESULT ControlNode::DefProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 float ControlNode::Scale() const { return hostWindow_ ? hostWindow_->Scale() : 1.0f; }
 
-void ControlNode::SetEnabled(bool enabled) {
+void ControlNode::SetEnabled(bool enabled, ControlNode* focusInstead) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
-    if (hwnd_) ::EnableWindow(hwnd_, enabled ? TRUE : FALSE);
+    if (hwnd_) {
+        if (!enabled && KeyboardFocus::IsWithin(hwnd_))
+            KeyboardFocus::Leave(hwnd_, KeyboardFocus::Leaving::Disabled,
+                                 focusInstead && focusInstead != this ? focusInstead->ReadyForFocus() : nullptr);
+        ::EnableWindow(hwnd_, enabled ? TRUE : FALSE);
+        if (enabled) KeyboardFocus::Return(hwnd_);
+    }
     Invalidate();
+}
+
+HWND ControlNode::ReadyForFocus() {
+    if (!hwnd_ || !enabled_ || !IsEffectivelyVisible()) return nullptr;
+    if (!::IsWindowVisible(hwnd_) && hostWindow_) hostWindow_->PlaceNow();
+    return hwnd_;
 }
 
 void ControlNode::Focus() {

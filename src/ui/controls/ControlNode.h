@@ -31,7 +31,11 @@ public:
     virtual void Unrealize() noexcept;
 
     [[nodiscard]] bool IsEnabled() const { return enabled_; }
-    void SetEnabled(bool enabled);
+    // A control with the keyboard focus hands it on before it is disabled (KeyboardFocus.h):
+    // to `focusInstead` when that can take it (a job's Stop button), else to the first usable
+    // control of its page; it gets the focus back when enabled again, unless the user took the
+    // focus elsewhere meanwhile.
+    void SetEnabled(bool enabled, ControlNode* focusInstead = nullptr);
     void Focus();
     [[nodiscard]] bool HasFocus() const;
 
@@ -42,6 +46,9 @@ public:
     virtual void OnScaleChanged();
     // A light/dark switch: colours held by the native control. The default repaints.
     virtual void OnThemeChanged();
+    // The window, placed now, when the control can take the focus (shown and enabled as a
+    // node, with a window); null otherwise. A control shown a moment ago is placed at once.
+    [[nodiscard]] HWND ReadyForFocus();
 
     // Routed from the surface; each returns true when it handled the message.
     virtual bool OnCommand(UINT code) { return false; }

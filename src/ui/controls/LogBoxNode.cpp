@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ui/controls/MessageParams.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/graphics/Fonts.h"
 #include "ui/graphics/Painter.h"
@@ -118,6 +119,13 @@ void LogBoxNode::OnThemeChanged() {
     if (!Hwnd()) return;
     AppTheme::ApplyScrollBars(Hwnd());
     ::InvalidateRect(Hwnd(), nullptr, TRUE);
+}
+
+LRESULT LogBoxNode::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = ControlNode::WndProc(message, wParam, lParam);
+    if (message == WM_GETDLGCODE && KeyAsked(lParam) == VK_TAB)
+        result &= ~static_cast<LRESULT>(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
+    return result;
 }
 
 HBRUSH LogBoxNode::OnCtlColor(HDC dc, UINT) {

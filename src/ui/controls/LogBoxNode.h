@@ -48,6 +48,9 @@ protected:
     SizeF MeasureCore(SizeF avail, LayoutCtx& ctx) override;
     HWND CreateHwnd(HWND parent, UINT id) override;
     HBRUSH OnCtlColor(HDC dc, UINT message) override;
+    // Tab leaves the box: an edit box of several lines keeps it for typing, and a read-only
+    // one would hold the keyboard user in place.
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void ScheduleShow();

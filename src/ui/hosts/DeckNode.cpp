@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "ui/controls/KeyboardFocus.h"
 #include "ui/hosts/Surface.h"
 
 namespace Vantorel::Ui {
@@ -16,7 +17,10 @@ public:
 
     [[nodiscard]] const std::shared_ptr<Node>& PageTree() const { return page_; }
     void Realize(NodeHost& host) override {
-        if (IsVisible()) NestedSurfaceNode::Realize(host);
+        if (!IsVisible()) return;
+        NestedSurfaceNode::Realize(host);
+        // Focus leaving one of the page's controls stays on the page when it can.
+        KeyboardFocus::MarkPage(Hwnd());
     }
 
 protected:

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ui/controls/ControlNode.h"
+#include "ui/controls/KeyboardFocus.h"
 #include "ui/controls/Tooltips.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/hosts/SurfaceClass.h"
@@ -50,6 +51,13 @@ Surface* Surface::FromHwnd(HWND window) {
 }
 
 void Surface::AttachRoot(Node* root) {
+    // The focus on a control of the leaving tree waits on the surface itself while the tree's
+    // windows go (rather than hop from one dying control to the next), then goes to the new
+    // tree's first usable control.
+    const HWND focus = ::GetFocus();
+    const bool focusParked = root_ && hwnd_ && focus && focus != hwnd_ && ::IsChild(hwnd_, focus) &&
+                             KeyboardFocus::CanHold(hwnd_);
+    if (focusParked) ::SetFocus(hwnd_);
     // A tree leaving this surface takes no windows with it: they die here, the nodes keep
     // their state and can be shown elsewhere. Also when the windows are gone already (the
     // top-level window was destroyed first): the controls must forget this surface.
@@ -68,6 +76,9 @@ void Surface::AttachRoot(Node* root) {
         root_->Realize(*this);
         realized_ = true;
         Layout();
+        if (focusParked && ::GetFocus() == hwnd_) {
+            if (HWND first = KeyboardFocus::FirstUsable(hwnd_)) ::SetFocus(first);
+        }
     }
 }
 

@@ -86,6 +86,7 @@ public:
     [[nodiscard]] RECT ToClient(const RectF& content) const override;
     [[nodiscard]] int ScrollPx() const override { return scrollPx_; }
     void PaintBackdrop(HDC dc, const RECT& childPx) override;
+    void PlaceNow() override;
     void ScrollIntoView(const Node& node) override;
     void RelayToTooltips(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 

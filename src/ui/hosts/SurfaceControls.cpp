@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/controls/ControlNode.h"
+#include "ui/controls/KeyboardFocus.h"
 #include "ui/controls/PopupMenu.h"
 #include "ui/controls/Tooltips.h"
 #include "ui/hosts/Surface.h"
@@ -79,6 +80,15 @@ void Surface::PlaceWindows() {
         if (show != c.shown || !::EqualRect(&px, &c.placed)) moves.push_back({&c, px, show});
     });
     if (moves.empty()) return;
+    // A window hidden with the focus inside hands it on once the pass is done: to what this
+    // pass shows in its place (a deck's next page), else to the first usable control around.
+    const HWND focus = ::GetFocus();
+    HWND focusHidden = nullptr, shownInstead = nullptr;
+    for (const Move& m : moves) {
+        const HWND w = m.control->Hwnd();
+        if (!m.show && focus && (focus == w || ::IsChild(w, focus))) focusHidden = w;
+        if (m.show && !m.control->shown && !shownInstead) shownInstead = w;
+    }
     // Moved windows paint themselves anew rather than take their old pixels along: the moves
     // are made one after another, so a window's old place may already hold a neighbour that
     // moved in (Wine copies that, and custom-drawn controls would carry their old backdrop).
@@ -93,6 +103,7 @@ void Surface::PlaceWindows() {
         m.control->shown = m.show;
     }
     if (batch) ::EndDeferWindowPos(batch);
+    if (focusHidden) KeyboardFocus::Leave(focusHidden, KeyboardFocus::Leaving::Hidden, shownInstead);
 }
 
 void Surface::RefreshTooltips() {

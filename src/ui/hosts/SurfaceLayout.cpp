@@ -37,6 +37,10 @@ void Surface::Layout() {
     LaidOut.Raise();
 }
 
+void Surface::PlaceNow() {
+    if (layoutPending_) Layout();
+}
+
 void Surface::ArrangeTree() {
     if (!root_ || !hwnd_ || inLayout_) return;
     inLayout_ = true;

@@ -101,12 +101,14 @@ public:
     [[nodiscard]] Task<OperationEnd> Run(std::wstring text, LifeToken::Watch owner, std::stop_token ownerStop, F work) {
         static_assert(std::is_trivially_destructible_v<F>, "Operation::Run: capture by reference ([&])");
         if (busy_) co_return OperationEnd::Refused;
-        BusyGuard busy(busy_, disable_);
         stop_ = std::stop_source();
+        // Running first, so the Stop button is there for the keyboard focus of a control the
+        // guard disables.
+        Set(OperationPhase::Running, std::move(text));
+        BusyGuard busy(busy_, disable_);
         const std::stop_token token = stop_.get_token();
         // The owner's end stops the work too.
         std::stop_callback ownerStopped(ownerStop, [source = stop_]() mutable { source.request_stop(); });
-        Set(OperationPhase::Running, std::move(text));
         LatestSlot<std::wstring> slot([this, alive = owner](std::wstring progress) {
             if (alive && state_.phase == OperationPhase::Running) Set(OperationPhase::Running, std::move(progress));
         });

@@ -6,7 +6,7 @@
 //
 //   bar_.emplace();
 //   root->Add(bar_->Row());
-//   bar_->DisableWhileBusy(scan_, clean_);
+//   bar_->DisableWhileBusy(scan_, clean_);   // the keyboard focus on them goes to Stop meanwhile
 //   const OperationEnd end = co_await bar_->Run(L::T(L"Scanning..."), AttachedWatch(), StopToken(),
 //       [&](std::stop_token stop, OperationProgress& progress) { ... });
 //
@@ -54,11 +54,13 @@ public:
     }
 
 private:
+    // A control disabled with the keyboard focus hands it to the Stop button while the run
+    // lasts, and gets it back at the end (ControlNode::SetEnabled).
     template <class C>
     void Add(C* control) {
         if (control)
-            operation_.DisableWhileBusy([control, alive = control->Watched()](bool enabled) {
-                if (alive) control->SetEnabled(enabled);
+            operation_.DisableWhileBusy([this, control, alive = control->Watched()](bool enabled) {
+                if (alive) control->SetEnabled(enabled, stop_.get());
             });
     }
     void Show();

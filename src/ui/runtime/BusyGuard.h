@@ -9,6 +9,9 @@
 //   BusyGuard busy(busy_, uninstall_, refresh_);  // controls (nodes); null skipped
 //   BusyGuard busy(busy_, setters);               // or std::function<void(bool enabled)> setters
 //
+// A control disabled with the keyboard focus hands it on to a usable control and gets it
+// back at the end (ControlNode::SetEnabled), so a keyboard user can go on while it is busy.
+//
 // A control is held by a watch, never by a bare pointer: a page replaced while the work
 // ran takes its tree with it, and the guard then leaves the destroyed controls alone. The
 // flag is the page's own member: the coroutine keeps its page alive (docs/ui-runtime.md,

@@ -7,6 +7,7 @@
 
 #include "ui/graphics/AppTheme.h"
 #include "ui/controls/ControlNode.h"
+#include "ui/controls/KeyboardFocus.h"
 #include "ui/runtime/Dispatcher.h"
 #include "ui/controls/PopupMenu.h"
 #include "ui/hosts/Surface.h"
@@ -154,7 +155,8 @@ void Window::Show() {
     ::SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
     ::ShowWindow(hwnd_, SW_SHOWNORMAL);
     ::SetForegroundWindow(hwnd_);
-    HWND focus = initialFocus && initialFocus->Hwnd() ? initialFocus->Hwnd() : ::GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+    HWND focus = initialFocus && KeyboardFocus::CanHold(initialFocus->Hwnd()) ? initialFocus->Hwnd()
+                                                                              : KeyboardFocus::FirstUsable(hwnd_);
     if (focus) ::SetFocus(focus);
     ::UpdateWindow(hwnd_);
 }
@@ -259,16 +261,25 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_ACTIVATE:
-            // The focus comes back to where it was when the user returns to the window.
+            // The focus comes back to where it was when the user returns to the window; where
+            // it was is what holds it now, nothing (a control that disabled itself) included.
             if (LOWORD(wParam) == WA_INACTIVE) {
-                HWND focus = ::GetFocus();
-                if (focus && ::IsChild(hwnd_, focus)) savedFocus_ = focus;
+                const HWND focus = ::GetFocus();
+                savedFocus_ = focus && ::IsChild(hwnd_, focus) ? focus : nullptr;
             }
             break;
         case WM_SETFOCUS:
-            if (savedFocus_ && ::IsWindow(savedFocus_) && ::IsChild(hwnd_, savedFocus_)) {
-                ::SetFocus(savedFocus_);
-                return 0;
+            if (savedFocus_) {
+                // Never back to a control that was hidden, disabled or destroyed meanwhile (a
+                // page left, a job running): the nearest usable control takes its place.
+                const bool there = ::IsWindow(savedFocus_) && ::IsChild(hwnd_, savedFocus_);
+                const HWND restore = !there                                  ? KeyboardFocus::FirstUsable(hwnd_)
+                                     : KeyboardFocus::CanHold(savedFocus_) ? savedFocus_
+                                                                           : KeyboardFocus::Substitute(savedFocus_);
+                if (restore) {
+                    ::SetFocus(restore);
+                    return 0;
+                }
             }
             break;
         case WM_DESTROY: {

@@ -17,6 +17,7 @@
 #include "core/base/Settings.h"
 #include "support/Fixtures.h"
 #include "support/Pump.h"
+#include "ui/controls/ControlNode.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/hosts/Surface.h"
 #include "ui/kit/Kit.h"
@@ -56,6 +57,29 @@ protected:
         Ui::AppTheme::SettingsFile.clear();
         RuntimeFixture::TearDown();
         folder_.reset();
+    }
+
+    // A key as the keyboard hands it to the program's loop: to the window with the focus (the
+    // active window when none has it), down, the character it types (when given), up; with
+    // Alt or Shift held or not. The focus is not set first: the key goes where it is.
+    static void Stroke(UINT vk, wchar_t character = 0, bool alt = false, bool shift = false) {
+        BYTE state[256] = {};
+        ::GetKeyboardState(state);
+        state[VK_SHIFT] = shift ? 0x80 : 0;
+        state[VK_MENU] = alt ? 0x80 : 0;
+        ::SetKeyboardState(state);
+        const auto target = [] { return ::GetFocus() ? ::GetFocus() : ::GetActiveWindow(); };
+        const LPARAM context = alt ? LPARAM{1} << 29 : 0;
+        MSG down{target(), static_cast<UINT>(alt ? WM_SYSKEYDOWN : WM_KEYDOWN), vk, 1 | context, 0, {}};
+        Ui::ProcessMessage(down);
+        if (character) {
+            MSG typed{target(), static_cast<UINT>(alt ? WM_SYSCHAR : WM_CHAR), character, 1 | context, 0, {}};
+            Ui::ProcessMessage(typed);
+        }
+        MSG up{target(), static_cast<UINT>(alt ? WM_SYSKEYUP : WM_KEYUP), vk, 1 | context | LPARAM{3} << 30, 0, {}};
+        Ui::ProcessMessage(up);
+        state[VK_SHIFT] = state[VK_MENU] = 0;
+        ::SetKeyboardState(state);
     }
 
 private:
@@ -99,6 +123,19 @@ protected:
         PumpPending();  // the WM_CHAR that translation posted
         state[VK_CONTROL] = 0;
         ::SetKeyboardState(state);
+    }
+    // Waits for the kit's box with this title (Kit::Ask and the boxes built on it) and closes it
+    // as the pointer does, on its button `index`; returns when the box is gone.
+    static void AnswerBox(const std::wstring& title, int index) {
+        ASSERT_TRUE(PumpUntil([&] { return ::FindWindowW(L"Vantorel.Window", title.c_str()) != nullptr; }));
+        const HWND box = ::FindWindowW(L"Vantorel.Window", title.c_str());
+        const Ui::Surface* content = Ui::Surface::FromHwnd(::GetWindow(box, GW_CHILD));
+        ASSERT_NE(content, nullptr);
+        auto* button = dynamic_cast<Ui::ControlNode*>(content->Find(L"ask.button" + std::to_wstring(index)));
+        ASSERT_NE(button, nullptr);
+        ::SendMessageW(button->Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+        ::SendMessageW(button->Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+        ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(box); }));
     }
     // The clipboard's text; empty while another window holds it open or without text.
     static std::wstring ClipboardText() {

@@ -230,7 +230,10 @@ Task<> BundlewarePage::RemoveAsync() {
 }
 
 Task<> BundlewarePage::SafeModeAsync() {
+    // From the press to the end of the tools' run: a second press asks and restarts nothing.
+    if (restarting_) co_return;
     const auto page = Hold();
+    BusyGuard busy(restarting_, safeMode_);
     const bool confirmed = co_await Kit::Confirm(
         Owner(), L::T(L"Restart in Safe Mode"),
         L::T(L"Windows will restart into Safe Mode now and Vantorel opens there by itself. Normal boot is restored "

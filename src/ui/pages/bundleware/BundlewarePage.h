@@ -52,6 +52,7 @@ private:
     ButtonNode* safeMode_ = nullptr;
     bool scanning_ = false;
     bool removing_ = false;
+    bool restarting_ = false;  // the Safe Mode restart, from its question to the tools' end
 };
 
 }  // namespace Vantorel::Ui

@@ -18,6 +18,7 @@
 #include "ui/graphics/CommonIcons.h"
 #include "ui/hosts/ScrollNode.h"
 #include "ui/kit/Kit.h"
+#include "ui/runtime/BusyGuard.h"
 #include "ui/windows/Window.h"
 
 namespace Vantorel::Ui {
@@ -51,6 +52,9 @@ NodePtr OptimizerPage::BuildMaintenanceView() {
         return button;
     };
 
+    auto explorer = tool(L"Restart Explorer", L"maint.explorer", CommonIcons::Program, BtnClass::Default,
+                         [this] { Fire(RestartExplorerAsync()); });
+    explorerButton_ = explorer.get();
     auto list = Kit::V(
         8,
         card(L"Optimize SSD drives (TRIM)",
@@ -68,8 +72,7 @@ NodePtr OptimizerPage::BuildMaintenanceView() {
              Kit::H(6, tool(L"Flush DNS", L"maint.flushDns", CommonIcons::Refresh, BtnClass::Default, run(MaintCommand::FlushDns)),
                     tool(L"Reset Winsock", L"maint.winsock", CommonIcons::Restart, BtnClass::Warn,
                          run(MaintCommand::ResetWinsock)),
-                    tool(L"Restart Explorer", L"maint.explorer", CommonIcons::Program, BtnClass::Default,
-                         [this] { Fire(RestartExplorerAsync()); }))),
+                    std::move(explorer))),
         Kit::Card(Kit::V(6, Kit::Text(L::T(L"Windows built-in tools"), 13, 600, Key::Text, false),
                          Kit::H(6, launcher(L"Disk Cleanup", L"maint.tool0", L"cleanmgr.exe", L""),
                                 launcher(L"Performance Options", L"maint.tool1", L"SystemPropertiesPerformance.exe", L""),
@@ -143,8 +146,15 @@ Task<> OptimizerPage::RunMaintAsync(MaintCommand command) {
 
 Task<> OptimizerPage::RestartExplorerAsync() {
     const auto page = Hold();
+    const bool restarted = co_await RestartExplorerOnce();
+    if (page && restarted) maintLog_->AppendLine(MaintenanceModel::ExplorerRestarted(TimeNow()));
+}
+
+Task<bool> OptimizerPage::RestartExplorerOnce() {
+    if (restartingExplorer_) co_return false;
+    BusyGuard busy(restartingExplorer_, explorerButton_);
     co_await Worker([] { Core::SystemMaintenance::RestartExplorer(); });
-    if (page) maintLog_->AppendLine(MaintenanceModel::ExplorerRestarted(TimeNow()));
+    co_return true;
 }
 
 }  // namespace Vantorel::Ui

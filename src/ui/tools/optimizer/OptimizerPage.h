@@ -99,6 +99,9 @@ private:
     [[nodiscard]] Task<> ExecuteRevertAsync(std::vector<size_t> targets);
     // The result of a run, with the question to restart Explorer when a tweak needs it.
     [[nodiscard]] Task<> ShowTweakResult(std::wstring message, bool explorer);
+    // Restarts Windows Explorer, one restart at a time whoever asks (the Maintenance tab, a
+    // tweak): false, doing nothing, while one runs.
+    [[nodiscard]] Task<bool> RestartExplorerOnce();
     [[nodiscard]] NodePtr BuildMaintenanceView();
 
     // Shared with the workers that measure and clean them; the page writes only Selected and
@@ -116,6 +119,8 @@ private:
     std::vector<size_t> tweaksShown_;
     OperationBar tweakBar_;
     OperationBar maintBar_;
+    ButtonNode* explorerButton_ = nullptr;
+    bool restartingExplorer_ = false;
     TabStripNode* tabs_ = nullptr;
     DeckNode* deck_ = nullptr;
     CardListNode* cleanupCards_ = nullptr;

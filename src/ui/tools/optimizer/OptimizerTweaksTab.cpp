@@ -8,7 +8,6 @@
 #include "core/base/Settings.h"
 #include "core/shell/RestorePoint.h"
 #include "core/support/ExceptionText.h"
-#include "tools/maintenance/SystemMaintenance.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CardListNode.h"
 #include "ui/controls/CheckNode.h"
@@ -248,7 +247,7 @@ Task<> OptimizerPage::ShowTweakResult(std::wstring message, bool explorer) {
         false);
     if (!page) co_return;
     if (restart)
-        co_await Worker([] { Core::SystemMaintenance::RestartExplorer(); });
+        (void)co_await RestartExplorerOnce();
     else
         (void)co_await Kit::Info(Owner(), L::T(L"Windows optimizer"), std::move(message));
 }

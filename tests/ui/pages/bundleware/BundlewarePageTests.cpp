@@ -16,6 +16,7 @@
 #include "core/base/PathUtil.h"
 #include "core/base/Settings.h"
 #include "core/registry/RegLoc.h"
+#include "core/shell/SafeMode.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 #include "support/HeldWorkers.h"
@@ -141,6 +142,49 @@ TEST_F(BundlewarePageWindow, TheSafeModeRestartAsksFirstAndACancelChangesNothing
     EXPECT_EQ(asked_[0].ClassOf(0), BtnClass::Danger);
     EXPECT_EQ(asked_[0].buttons[0], L"Restart now");
     EXPECT_EQ(asked_.size(), 1u);  // no error: nothing was scheduled
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// Pressed by keyboard, the restart asks once and runs its tools once: a second press while
+// bcdedit is held by the test's gate asks nothing and runs nothing (the recorder stands in for
+// bcdedit and shutdown). The button, disabled meanwhile, hands the keyboard focus on to a
+// usable control and has it back at the end.
+TEST_F(BundlewarePageWindow, ASecondSafeModePressWhileTheFirstRunsDoesNothing) {
+    Fixture::TempFolder folder;
+    const std::wstring gate = folder / L"go";
+    Fixture::ToolRecorder bcdedit(L"bcdedit");
+    Fixture::ToolRecorder shutdown(L"shutdown");
+    bcdedit.Answer(0, Fixture::ToolRecorder::WaitFor(gate) + "The operation completed successfully.\r\n");
+    shutdown.Answer(0);
+    BundlewarePage& page = Open();
+    ButtonNode& safeMode = ById<ButtonNode>(page.View().get(), L"bundled.safeMode");
+    Kit::AnswerHook = [this](const Kit::AskSpec& request) -> std::optional<int> {
+        asked_.push_back(request);
+        return 0;  // "Restart now"
+    };
+    ::SetFocus(safeMode.Hwnd());
+    Stroke(VK_SPACE);
+    ASSERT_TRUE(PumpUntil([&] { return bcdedit.Calls().size() == 1; }));
+    EXPECT_FALSE(::IsWindowEnabled(safeMode.Hwnd()));
+    EXPECT_NE(::GetFocus(), safeMode.Hwnd());
+    EXPECT_TRUE(::GetFocus() && ::IsWindowVisible(::GetFocus()) && ::IsWindowEnabled(::GetFocus()));
+
+    safeMode.Click();
+    Fire(page.SafeModeAsync());  // as a press that reached the handler all the same
+    PumpFor(100ms);
+    EXPECT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(bcdedit.Calls().size(), 1u);
+
+    Fixture::WriteBytes(gate, "");
+    ASSERT_TRUE(PumpUntil([&] { return shutdown.Calls().size() == 1 && ::IsWindowEnabled(safeMode.Hwnd()); }));
+    PumpFor(100ms);
+    EXPECT_EQ(bcdedit.Calls(), std::vector<std::wstring>{L"/set {current} safeboot minimal"});
+    EXPECT_EQ(shutdown.Calls().size(), 1u);
+    EXPECT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(::GetFocus(), safeMode.Hwnd()) << "the button has the focus again";
+    ::DeleteFileW(Core::SafeMode::MarkerPath().c_str());
+    if (auto key = Core::RegLoc(Core::RegHive::LocalMachine, Core::SafeMode::RunOnceKey).Open(true))
+        ::RegDeleteValueW(key.get(), Core::SafeMode::RunOnceValue);
     EXPECT_TRUE(UiErrors().empty());
 }
 

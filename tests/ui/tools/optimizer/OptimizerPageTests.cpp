@@ -13,9 +13,11 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/L.h"
@@ -133,6 +135,12 @@ protected:
     }
     // The Quick cleanup tab's tree, or another tab's.
     [[nodiscard]] static Node* Root(OptimizerPage& page, int tab = 0) { return page.TabView(tab); }
+    // The Maintenance tab shown, and its tree.
+    static Node* ShowMaintenance(OptimizerPage& page) {
+        page.Tabs().Select(3);
+        PumpPending();
+        return Root(page, 3);
+    }
     static void Click(ButtonNode& button) {
         ::SendMessageW(button.Hwnd(), BM_CLICK, 0, 0);
         PumpPending();
@@ -451,9 +459,7 @@ TEST_F(OptimizerPageWindow, MaintenanceRunsFailsAndStopsToolsWithTheirOutputLive
     dism.Answer(0, "Deployment Image Servicing and Management tool\r\n" + Fixture::ToolRecorder::WaitFor(go) +
                        "never printed\r\n");
     OptimizerPage& page = OpenPage();
-    page.Tabs().Select(3);
-    PumpPending();
-    Node* tab = Root(page, 3);
+    Node* tab = ShowMaintenance(page);
     auto& sfcButton = ById<ButtonNode>(tab, L"maint.sfc");
 
     // sfc fails with exit code 2: the status and the log's last line say so.
@@ -499,15 +505,95 @@ TEST_F(OptimizerPageWindow, MaintenanceRunsFailsAndStopsToolsWithTheirOutputLive
     EXPECT_TRUE(UiErrors().empty());
 }
 
+// "Flush DNS" pressed by keyboard while ipconfig is held by the test's gate: the focus goes
+// with the disabled button to Stop, Tab goes on from there and back; when the tool has ended the
+// button has the focus again and Tab goes on to the next tool.
+TEST_F(OptimizerPageWindow, AToolPressedByKeyboardLeavesTheFocusOnStopAndGetsItBack) {
+    Fixture::TempFolder folder;
+    const std::wstring gate = folder / L"go";
+    Fixture::ToolRecorder ipconfig(L"ipconfig");
+    ipconfig.Answer(0, "Windows IP Configuration\r\n" + Fixture::ToolRecorder::WaitFor(gate) +
+                           "Successfully flushed the DNS Resolver Cache.\r\n");
+    OptimizerPage& page = OpenPage();
+    Node* tab = ShowMaintenance(page);
+    auto& flush = ById<ButtonNode>(tab, L"maint.flushDns");
+    auto& stop = ById<ButtonNode>(tab, L"maint.stop");
+    ::SetFocus(flush.Hwnd());
+    Stroke(VK_SPACE);
+    ASSERT_TRUE(PumpUntil([&] { return page.MaintLog().Text().find(L"Windows IP Configuration") != std::wstring::npos; }));
+    EXPECT_FALSE(::IsWindowEnabled(flush.Hwnd()));
+    EXPECT_EQ(::GetFocus(), stop.Hwnd()) << "the focus went with the button to Stop";
+    Stroke(VK_TAB);
+    PumpPending();
+    const HWND next = ::GetFocus();
+    EXPECT_NE(next, stop.Hwnd()) << "Tab goes on from Stop";
+    EXPECT_TRUE(next && ::IsWindowVisible(next) && ::IsWindowEnabled(next));
+    Stroke(VK_TAB, 0, false, true);
+    PumpPending();
+    EXPECT_EQ(::GetFocus(), stop.Hwnd()) << "and Shift+Tab back";
+
+    Fixture::WriteBytes(gate, "");
+    ASSERT_TRUE(PumpUntil([&] { return !page.MaintBar().Busy(); }));
+    PumpPending();
+    EXPECT_EQ(::GetFocus(), flush.Hwnd()) << "back on the button when the tool ended";
+    Stroke(VK_TAB);
+    PumpPending();
+    EXPECT_EQ(::GetFocus(), ById<ButtonNode>(tab, L"maint.winsock").Hwnd());
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// Restarting Explorer ends the prefix's Explorer: a suite of its own.
+class OptimizerExplorerRestart : public OptimizerPageWindow {};
+
+// "Restart Explorer" pressed by keyboard restarts once: a second press while the first is held
+// by the test's gate (its log entry waits for it) does nothing, and Explorer is started once
+// (the Windows folder's explorer.exe is the recorder). The button, disabled meanwhile, hands the
+// keyboard focus on and has it back at the end.
+TEST_F(OptimizerExplorerRestart, ASecondPressWhileTheFirstRunsDoesNothing) {
+    Fixture::ToolRecorder explorer(L"explorer", Core::PathUtil::Windows());
+    explorer.Answer(0);
+    std::atomic<int> restarts{0};
+    std::atomic<bool> gate{false};
+    std::wstring said;  // written before the worker waits at the gate, read after it opened
+    const Core::Subscription held = Core::AppLog::Line().Subscribe([&](const std::wstring& entry) {
+        if (entry.find(L"Explorer") == std::wstring::npos) return;
+        if (++restarts == 1) said = entry;
+        while (!gate) std::this_thread::sleep_for(2ms);
+    });
+    OptimizerPage& page = OpenPage();
+    auto& restart = ById<ButtonNode>(ShowMaintenance(page), L"maint.explorer");
+    ::SetFocus(restart.Hwnd());
+    Stroke(VK_SPACE);
+    ASSERT_TRUE(PumpUntil([&] { return restarts.load() == 1; }));
+    EXPECT_FALSE(::IsWindowEnabled(restart.Hwnd()));
+    EXPECT_NE(::GetFocus(), restart.Hwnd());
+    EXPECT_TRUE(::GetFocus() && ::IsWindowVisible(::GetFocus()) && ::IsWindowEnabled(::GetFocus()));
+
+    Click(restart);
+    Fire(page.RestartExplorerAsync());  // as a press that reached the handler all the same
+    PumpFor(100ms);
+    gate = true;
+    ASSERT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(restart.Hwnd()) && !LogLines(page).empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !explorer.Calls().empty(); })) << "the new shell started";
+    PumpFor(200ms);
+    EXPECT_EQ(restarts.load(), 1);
+    EXPECT_TRUE(said.ends_with(L"Optimizer: restarted Windows Explorer")) << Core::Text::ToUtf8(said);
+    EXPECT_EQ(explorer.Calls().size(), 1U) << "one new shell";
+    const auto lines = LogLines(page);
+    ASSERT_EQ(lines.size(), 1U) << Core::Text::ToUtf8(page.MaintLog().Text());
+    EXPECT_TRUE(lines[0].ends_with(L"Windows Explorer restarted.")) << Core::Text::ToUtf8(lines[0]);
+    EXPECT_EQ(::GetFocus(), restart.Hwnd()) << "the button has the focus again";
+    EXPECT_TRUE(UiErrors().empty());
+}
+
 TEST_F(OptimizerPageWindow, ClosingTheWindowDuringACommandEndsIt) {
     Fixture::TempFolder folder;
     Fixture::ToolRecorder dism(L"Dism");
     dism.Answer(0, "Working\r\n" + Fixture::ToolRecorder::WaitFor(folder / L"never"));
     OptimizerPage& page = OpenPage();
-    page.Tabs().Select(3);
-    PumpPending();
+    Node* tab = ShowMaintenance(page);
     const auto held = std::static_pointer_cast<OptimizerPage>(page.shared_from_this());
-    Click(ById<ButtonNode>(Root(page, 3), L"maint.dism"));
+    Click(ById<ButtonNode>(tab, L"maint.dism"));
     EXPECT_TRUE(PumpUntil([&] { return page.MaintLog().Text().find(L"Working") != std::wstring::npos; }));
     HWND window = window_->Hwnd();
     ::SendMessageW(window, WM_CLOSE, 0, 0);
