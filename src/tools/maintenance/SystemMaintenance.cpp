@@ -59,9 +59,10 @@ int32_t SystemMaintenance::RunSsdTrim(const LineHandler& onLine, std::stop_token
                         Processes::OutputEncoding::Utf8);
 }
 
-void SystemMaintenance::RestartExplorer() {
-    const std::optional<std::wstring> failed = ExplorerRestart::Run();
+std::optional<std::wstring> SystemMaintenance::RestartExplorer() {
+    std::optional<std::wstring> failed = ExplorerRestart::Run();
     AppLog::Write(L"Optimizer: " + failed.value_or(L"restarted Windows Explorer"));
+    return failed;
 }
 
 }  // namespace Vantorel::Core

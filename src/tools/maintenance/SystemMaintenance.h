@@ -33,8 +33,9 @@ public:
     static int32_t RunStreaming(const std::wstring& file, std::wstring_view arguments, const LineHandler& onLine,
                                 std::stop_token token, Processes::OutputEncoding encoding);
 
-    // Restarts Windows Explorer as the signed-in user (ExplorerRestart::Run) and logs the outcome.
-    static void RestartExplorer();
+    // Restarts Windows Explorer as the signed-in user (ExplorerRestart::Run) and logs the outcome:
+    // nothing when it did, else why not.
+    [[nodiscard]] static std::optional<std::wstring> RestartExplorer();
 
     // Finds the SSDs, their lettered volumes, and re-trims each verbosely (after the prefix that
     // every PowerShell script of the program gets).

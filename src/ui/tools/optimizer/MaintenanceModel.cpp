@@ -44,8 +44,9 @@ MaintEnd MaintenanceModel::Threw(MaintCommand command, std::wstring_view message
     return {Label(command) + L": " + shown, L"ERROR: " + shown};
 }
 
-std::wstring MaintenanceModel::ExplorerRestarted(std::wstring_view time) {
-    return L"[" + std::wstring(time) + L"] " + L::T(L"Windows Explorer restarted.");
+std::wstring MaintenanceModel::ExplorerRestarted(std::wstring_view time, const std::optional<std::wstring>& refusal) {
+    return L"[" + std::wstring(time) + L"] " +
+           (refusal ? Core::Text::Shown(*refusal) : L::T(L"Windows Explorer restarted."));
 }
 
 }  // namespace Vantorel::Ui

@@ -5,6 +5,7 @@
 // line of an Explorer restart. Tool output is outside text: shown on one line, nothing in it acting.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,9 @@ public:
     [[nodiscard]] static MaintEnd Exited(MaintCommand command, int32_t exitCode);
     [[nodiscard]] static MaintEnd Stopped(MaintCommand command);
     [[nodiscard]] static MaintEnd Threw(MaintCommand command, std::wstring_view message);
-    // "[HH:mm:ss] Windows Explorer restarted."
-    [[nodiscard]] static std::wstring ExplorerRestarted(std::wstring_view time);
+    // "[HH:mm:ss] Windows Explorer restarted.", or the restart's refusal after the time.
+    [[nodiscard]] static std::wstring ExplorerRestarted(std::wstring_view time,
+                                                        const std::optional<std::wstring>& refusal);
 };
 
 }  // namespace Vantorel::Ui

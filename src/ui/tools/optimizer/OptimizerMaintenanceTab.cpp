@@ -146,15 +146,15 @@ Task<> OptimizerPage::RunMaintAsync(MaintCommand command) {
 
 Task<> OptimizerPage::RestartExplorerAsync() {
     const auto page = Hold();
-    const bool restarted = co_await RestartExplorerOnce();
-    if (page && restarted) maintLog_->AppendLine(MaintenanceModel::ExplorerRestarted(TimeNow()));
+    const auto restart = co_await RestartExplorerOnce();
+    if (page && restart) maintLog_->AppendLine(MaintenanceModel::ExplorerRestarted(TimeNow(), *restart));
 }
 
-Task<bool> OptimizerPage::RestartExplorerOnce() {
-    if (restartingExplorer_) co_return false;
+Task<std::optional<std::optional<std::wstring>>> OptimizerPage::RestartExplorerOnce() {
+    if (restartingExplorer_) co_return std::nullopt;
     BusyGuard busy(restartingExplorer_, explorerButton_);
-    co_await Worker([] { Core::SystemMaintenance::RestartExplorer(); });
-    co_return true;
+    std::optional<std::wstring> refusal = co_await Worker([] { return Core::SystemMaintenance::RestartExplorer(); });
+    co_return std::optional<std::optional<std::wstring>>(std::move(refusal));
 }
 
 }  // namespace Vantorel::Ui

@@ -100,8 +100,9 @@ private:
     // The result of a run, with the question to restart Explorer when a tweak needs it.
     [[nodiscard]] Task<> ShowTweakResult(std::wstring message, bool explorer);
     // Restarts Windows Explorer, one restart at a time whoever asks (the Maintenance tab, a
-    // tweak): false, doing nothing, while one runs.
-    [[nodiscard]] Task<bool> RestartExplorerOnce();
+    // tweak): nothing, doing nothing, while one runs; else what the restart said (nothing when
+    // it restarted, else why not).
+    [[nodiscard]] Task<std::optional<std::optional<std::wstring>>> RestartExplorerOnce();
     [[nodiscard]] NodePtr BuildMaintenanceView();
 
     // Shared with the workers that measure and clean them; the page writes only Selected and

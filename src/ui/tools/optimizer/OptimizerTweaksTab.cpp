@@ -246,10 +246,14 @@ Task<> OptimizerPage::ShowTweakResult(std::wstring message, bool explorer) {
         message + L"\n\n" + L::T(L"Restart Windows Explorer now to apply visual/menu changes?"), L::T(L"Restart Explorer"),
         false);
     if (!page) co_return;
-    if (restart)
-        (void)co_await RestartExplorerOnce();
-    else
+    if (!restart) {
         (void)co_await Kit::Info(Owner(), L::T(L"Windows optimizer"), std::move(message));
+        co_return;
+    }
+    const auto restarted = co_await RestartExplorerOnce();
+    // The result was not shown for the restart: a restart that failed shows it with the reason.
+    if (page && restarted && *restarted)
+        (void)co_await Kit::Error(Owner(), L::T(L"Windows optimizer"), message + L"\n\n" + **restarted);
 }
 
 }  // namespace Vantorel::Ui

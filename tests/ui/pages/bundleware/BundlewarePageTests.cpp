@@ -171,13 +171,13 @@ TEST_F(BundlewarePageWindow, ASecondSafeModePressWhileTheFirstRunsDoesNothing) {
 
     safeMode.Click();
     Fire(page.SafeModeAsync());  // as a press that reached the handler all the same
-    PumpFor(100ms);
+    Fixture::PumpFor(std::chrono::milliseconds(100));  // time for a second question or run that must not come
     EXPECT_EQ(asked_.size(), 1u);
     EXPECT_EQ(bcdedit.Calls().size(), 1u);
 
     Fixture::WriteBytes(gate, "");
     ASSERT_TRUE(PumpUntil([&] { return shutdown.Calls().size() == 1 && ::IsWindowEnabled(safeMode.Hwnd()); }));
-    PumpFor(100ms);
+    Fixture::PumpUntilWorkersIdle();
     EXPECT_EQ(bcdedit.Calls(), std::vector<std::wstring>{L"/set {current} safeboot minimal"});
     EXPECT_EQ(shutdown.Calls().size(), 1u);
     EXPECT_EQ(asked_.size(), 1u);

@@ -40,7 +40,10 @@ TEST(MaintenanceModel, HeaderAndEndingsOfARun) {
               (MaintEnd{L"DISM RestoreHealth stopped.", L"--- DISM RestoreHealth stopped. ---"}));
     EXPECT_EQ(MaintenanceModel::Threw(MaintCommand::FlushDns, L"ipconfig cannot start\r\nnext"),
               (MaintEnd{L"Flush DNS: ipconfig cannot start\\r\\nnext", L"ERROR: ipconfig cannot start\\r\\nnext"}));
-    EXPECT_EQ(MaintenanceModel::ExplorerRestarted(L"08:00:00"), L"[08:00:00] Windows Explorer restarted.");
+    EXPECT_EQ(MaintenanceModel::ExplorerRestarted(L"08:00:00", std::nullopt), L"[08:00:00] Windows Explorer restarted.");
+    EXPECT_EQ(MaintenanceModel::ExplorerRestarted(L"08:00:00", L"Windows Explorer was not restarted: no shell"),
+              L"[08:00:00] Windows Explorer was not restarted: no shell")
+        << "a restart that failed never reads as done";
 }
 
 TEST(MaintenanceModel, ToolOutputIsShownOnOneLineWithoutActing) {

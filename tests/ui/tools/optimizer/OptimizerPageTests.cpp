@@ -586,6 +586,21 @@ TEST_F(OptimizerExplorerRestart, ASecondPressWhileTheFirstRunsDoesNothing) {
     EXPECT_TRUE(UiErrors().empty());
 }
 
+// A restart that could not start a new shell says why in the tab's log, never "restarted".
+TEST_F(OptimizerExplorerRestart, ARestartThatFailedSaysWhyInTheLog) {
+    const std::wstring explorer = Core::PathUtil::Combine(Core::PathUtil::Windows(), L"explorer.exe");
+    ASSERT_TRUE(::DeleteFileW(explorer.c_str()) || ::GetLastError() == ERROR_FILE_NOT_FOUND);
+    ASSERT_FALSE(Fixture::Exists(explorer));
+    OptimizerPage& page = OpenPage();
+    Click(ById<ButtonNode>(ShowMaintenance(page), L"maint.explorer"));
+    ASSERT_TRUE(PumpUntil([&] { return !LogLines(page).empty(); }));
+    const auto lines = LogLines(page);
+    ASSERT_EQ(lines.size(), 1U) << Core::Text::ToUtf8(page.MaintLog().Text());
+    EXPECT_EQ(lines[0].find(L"Windows Explorer restarted."), std::wstring::npos) << Core::Text::ToUtf8(lines[0]);
+    EXPECT_NE(lines[0].find(L"Windows Explorer was"), std::wstring::npos) << Core::Text::ToUtf8(lines[0]);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
 TEST_F(OptimizerPageWindow, ClosingTheWindowDuringACommandEndsIt) {
     Fixture::TempFolder folder;
     Fixture::ToolRecorder dism(L"Dism");
