@@ -12,6 +12,7 @@
 
 #include "app/MainWindowFixture.h"
 #include "app/shell/MainWindow.h"
+#include "support/HeldWorkers.h"
 #include "support/UiWatchdog.h"
 #include "ui/NodeSearch.h"
 #include "ui/controls/ButtonNode.h"
@@ -49,7 +50,9 @@ protected:
     void GoTo(int page) {
         ClickWithPointer(window_->Entry(page).Hwnd());
         ASSERT_EQ(window_->CurrentPage(), page);
-        PumpPending();  // the layout that shows it
+        // The layout that shows it, and the load that showing it starts: a load that ends later
+        // would enable or disable the page's controls under the test's steps.
+        Fixture::PumpUntilWorkersIdle();
     }
     // The box closed with the pointer, as the user does, when it has shown.
     static void Answer(const std::wstring& boxTitle, int answer) {
