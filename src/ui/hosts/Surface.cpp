@@ -68,6 +68,7 @@ void Surface::AttachRoot(Node* root) {
         root_->Realize(*this);
         realized_ = true;
         Layout();
+        NewContent(*root_);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "ui/controls/EditNode.h"
 #include "ui/controls/SidebarEntryNode.h"
 #include "ui/controls/VirtualListNode.h"
+#include "ui/hosts/ScrollNode.h"
 #include "ui/hosts/Surface.h"
 #include "ui/kit/KitFixture.h"
 #include "ui/kit/KitGallery.h"
@@ -67,8 +68,8 @@ TEST_F(ControlAccessibility, PaintedTextIsReadInOrderWithTheControlsBetween) {
     EXPECT_GT(w, 0);
     VARIANT hit{};
     ASSERT_EQ(surface->accHitTest(x + w / 2, y + h / 2, &hit), S_OK);
-    EXPECT_EQ(hit.vt, VT_I4);
-    EXPECT_EQ(hit.lVal, 1);
+    ASSERT_EQ(hit.vt, VT_I4);
+    EXPECT_EQ(Name(*surface.get(), hit.lVal), L"Installed programs");
 
     // The edit box is named by its placeholder; its value is what is typed.
     s->SetText(L"7-Zip");
@@ -204,6 +205,55 @@ TEST_F(ControlAccessibility, TickListRowsTickAsTheirDefaultActionAndAnnounceIt) 
     EXPECT_EQ(Fixture::AccessibleText(*rows.get(), 2, &IAccessible::get_accDefaultAction), L"Open");
     ASSERT_EQ(rows->accDoDefaultAction(Child(2)), S_OK);
     EXPECT_EQ(opened, 1);
+}
+
+}  // namespace
+}  // namespace Vantorel::Ui
+
+namespace Vantorel::Ui {
+namespace {
+
+// A painted text is known by an id of its own: an event raised for it still names it when a
+// screen reader asks after the content above it grew, a burst of changes is told once, a
+// text emptied meanwhile is not named at all, and a surface off screen says nothing.
+TEST_F(ControlAccessibility, PaintedTextChangesAreToldOnceByIdsThatStillNameThem) {
+    auto above = Kit::Text(L"Loading...", 12, 400, Key::Text, false);
+    TextNode* a = above.get();
+    a->SetVisible(false);
+    auto count = Kit::Text(L"0 selected", 12, 400, Key::Text, false);
+    TextNode* c = count.get();
+    auto status = Kit::Text(L"Ready", 12, 400, Key::Text, false);
+    TextNode* st = status.get();
+    auto hiddenText = Kit::Text(L"Hidden count", 12, 400, Key::Text, false);
+    TextNode* h = hiddenText.get();
+    auto scroll = std::make_unique<ScrollNode>(Kit::V(0, std::move(hiddenText)));
+    scroll->height = 40;
+    ScrollNode* hiddenHost = scroll.get();
+    auto rows = Kit::V(0);
+    StackNode* r = rows.get();
+    auto window = Open(Kit::V(4, Kit::Text(L"Title", 15, 600, Key::Text, false), std::move(above), std::move(count),
+                              std::move(status), std::move(rows), std::move(scroll)),
+                       400, 300);
+    HWND surface = window->Content().Hwnd();
+    hiddenHost->SetVisible(false);
+    Fixture::PumpFor(std::chrono::milliseconds(30));
+
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    c->SetText(L"1 selected");
+    c->SetText(L"2 selected");
+    c->SetText(L"3 selected");
+    a->SetVisible(true);      // a line appears above the count in the same turn
+    st->SetText(L"Working");  // a change undone before anyone is told
+    st->SetText(L"");
+    h->SetText(L"Hidden count changed");
+    for (int i = 0; i < 3; ++i) r->Add(Kit::Text(L"Row " + std::to_wstring(i), 12, 400, Key::Text, false));
+    Fixture::PumpFor(std::chrono::milliseconds(60));
+
+    EXPECT_EQ(events.Heard(EVENT_OBJECT_NAMECHANGE), std::vector<std::wstring>{L"3 selected"});
+    EXPECT_EQ(events.Count(EVENT_OBJECT_REORDER, surface), 1u) << "three rows added at once are one new content";
+    ASSERT_NE(hiddenHost->Hwnd(), nullptr);
+    for (const auto& e : events.Of(EVENT_OBJECT_NAMECHANGE)) EXPECT_NE(e.window, hiddenHost->Hwnd());
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "core/support/Text.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/AccessibleProbe.h"
+#include "ui/controls/SpeakableText.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CheckNode.h"
 #include "ui/controls/ComboNode.h"
@@ -508,90 +509,45 @@ TEST_F(ProgramsPageWindow, IconsArriveFromAWorkerWithoutMovingTheListAndAReloadM
     EXPECT_TRUE(UiErrors().empty());
 }
 
-// What a screen reader's client finds, asking window by window as it must where Wine's own
-// window objects answer little: every window's client object, its name, role, state and
-// its simple children.
-struct Spoken {
-    HWND window;
-    std::wstring name, value, shortcut;
-    long role, state;
-    std::vector<std::wstring> children;
-};
-
-std::vector<Spoken> WalkAccessibleTree(HWND top) {
-    std::vector<HWND> windows{top};
-    ::EnumChildWindows(
-        top,
-        [](HWND child, LPARAM into) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(into)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
-    std::vector<Spoken> found;
-    for (HWND w : windows) {
-        if (!::IsWindowVisible(w)) continue;
-        auto object = Fixture::ClientObjectOf(w);
-        if (!object) continue;
-        IAccessible& o = *object.get();
-        Spoken s{w,
-                 Fixture::AccessibleText(o, CHILDID_SELF),
-                 Fixture::AccessibleText(o, CHILDID_SELF, &IAccessible::get_accValue),
-                 Fixture::AccessibleText(o, CHILDID_SELF, &IAccessible::get_accKeyboardShortcut),
-                 Fixture::AccessibleNumber(o, CHILDID_SELF, &IAccessible::get_accRole),
-                 Fixture::AccessibleNumber(o, CHILDID_SELF, &IAccessible::get_accState),
-                 {}};
-        const long count = Fixture::ChildCount(o);
-        for (long child = 1; child <= count && count < 5000; ++child) s.children.push_back(Fixture::AccessibleText(o, child));
-        found.push_back(std::move(s));
-    }
-    return found;
-}
-
-const Spoken* Named(const std::vector<Spoken>& tree, std::wstring_view name) {
-    const auto it = std::find_if(tree.begin(), tree.end(), [&](const Spoken& s) { return s.name == name; });
-    return it == tree.end() ? nullptr : &*it;
-}
-
 TEST_F(ProgramsPageWindow, AScreenReaderWalksTheMainWindowAndHearsTicks) {
     ProgramsPage& page = OpenPage();
     Type(page, L"VantorelPage");
-    const std::vector<Spoken> tree = WalkAccessibleTree(window_->Hwnd());
+    const std::vector<Fixture::SpokenWindow> tree = Fixture::WalkAccessibleTree(window_->Hwnd());
+    using Fixture::Named;
 
     // "&" is part of the name, never a mnemonic.
-    const Spoken* backups = Named(tree, L::T(L"Backups & log"));
+    const Fixture::SpokenWindow* backups = Named(tree, L::T(L"Backups & log"));
     ASSERT_NE(backups, nullptr);
     EXPECT_EQ(backups->role, ROLE_SYSTEM_PAGETAB);
     EXPECT_EQ(backups->shortcut, L"(none)");
-    const Spoken* programs = Named(tree, L::T(L"Programs"));
+    const Fixture::SpokenWindow* programs = Named(tree, L::T(L"Programs"));
     ASSERT_NE(programs, nullptr);
     EXPECT_NE(programs->state & STATE_SYSTEM_SELECTED, 0) << "the page on screen";
 
     // The select-all box is named by its tooltip; the combos by what they choose.
-    const Spoken* all = Named(tree, L::T(L"Select or clear all visible programs (Ctrl+A / Esc)"));
+    const Fixture::SpokenWindow* all = Named(tree, L::T(L"Select or clear all visible programs (Ctrl+A / Esc)"));
     ASSERT_NE(all, nullptr);
     EXPECT_EQ(all->role, ROLE_SYSTEM_CHECKBUTTON);
-    const Spoken* filter = Named(tree, L::T(L"Filter"));
+    const Fixture::SpokenWindow* filter = Named(tree, L::T(L"Filter"));
     ASSERT_NE(filter, nullptr);
     EXPECT_EQ(filter->role, ROLE_SYSTEM_COMBOBOX);
     EXPECT_EQ(filter->value, L::T(L"All programs"));
-    const Spoken* sort = Named(tree, L::T(L"Sort"));
+    const Fixture::SpokenWindow* sort = Named(tree, L::T(L"Sort"));
     ASSERT_NE(sort, nullptr);
     EXPECT_EQ(sort->value, L::T(L"Sort: name"));
 
     // The page, the list and the details panel say where the focus landed.
     EXPECT_NE(Named(tree, L::T(L"Program details")), nullptr);
-    const auto lists = std::count_if(tree.begin(), tree.end(), [](const Spoken& s) {
+    const auto lists = std::count_if(tree.begin(), tree.end(), [](const Fixture::SpokenWindow& s) {
         return s.name == L::T(L"Installed programs");
     });
     EXPECT_GE(lists, 2) << "the page's surface and its list";
-    const Spoken* list = nullptr;
-    for (const Spoken& s : tree)
-        if (s.window == page.List().Hwnd()) list = &s;
+    const Fixture::SpokenWindow* list = Fixture::OfWindow(tree, page.List().Hwnd());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->name, L::T(L"Installed programs"));
     // A row reads all that it shows.
     ASSERT_FALSE(list->children.empty());
-    EXPECT_EQ(list->children.front(), L"VantorelPage Alpha Editor, Alpha Soft, 1.0, 2.0 MB, x64");
+    EXPECT_EQ(list->children.front().name, L"VantorelPage Alpha Editor, Alpha Soft, 1.0, 2.0 MB, x64");
 
     // A tick is a state change of its row, and the header box follows.
     Fixture::WinEventLog events;
@@ -604,19 +560,14 @@ TEST_F(ProgramsPageWindow, AScreenReaderWalksTheMainWindowAndHearsTicks) {
     EXPECT_NE(Fixture::AccessibleNumber(*rows.get(), 1, &IAccessible::get_accState) & STATE_SYSTEM_CHECKED, 0);
     auto box = Fixture::ClientObjectOf(page.SelectAllBox().Hwnd());
     EXPECT_NE(Fixture::AccessibleNumber(*box.get(), CHILDID_SELF, &IAccessible::get_accState) & STATE_SYSTEM_MIXED, 0);
-    // The counts line changed its text: a name change of that painted child.
+    // The counts line changed its text: one name change of that painted child, whose id
+    // still names it when a screen reader asks.
     events.Clear();
     Type(page, L"VantorelPage Beta");
     PumpFor(50ms);
-    bool countAnnounced = false;
-    for (const Spoken& s : WalkAccessibleTree(window_->Hwnd())) {
-        for (size_t i = 0; i < s.children.size(); ++i) {
-            if (s.children[i] == page.Summary().Text() &&
-                events.Saw(EVENT_OBJECT_NAMECHANGE, s.window, static_cast<LONG>(i + 1)))
-                countAnnounced = true;
-        }
-    }
-    EXPECT_TRUE(countAnnounced) << "the summary line's new text is announced";
+    const std::vector<std::wstring> heard = events.Heard(EVENT_OBJECT_NAMECHANGE);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), SpeakableText(page.Summary().Text())), 1)
+        << "the summary line's new text is announced once";
 }
 
 // The type column holds every set of badges a row can show, in both languages and at the
