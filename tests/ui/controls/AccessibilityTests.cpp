@@ -256,5 +256,30 @@ TEST_F(ControlAccessibility, PaintedTextChangesAreToldOnceByIdsThatStillNameThem
     for (const auto& e : events.Of(EVENT_OBJECT_NAMECHANGE)) EXPECT_NE(e.window, hiddenHost->Hwnd());
 }
 
+// A message box is a dialog named by its title, with its message as its description, and
+// says so as it opens, before the focus lands on its button.
+TEST_F(ControlAccessibility, AMessageBoxIsADialogReadAsItOpens) {
+    auto owner = Open(Kit::V(0, Kit::Text(L"Owner", 13, 400, Key::Text, false)));
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    auto answered = Kit::Error(owner->Hwnd(), L"Restore failed", L"The backup's registry file is damaged.");
+    Fixture::PumpFor(std::chrono::milliseconds(50));
+    HWND dialog = ::FindWindowW(L"Vantorel.Window", L"Restore failed");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(events.Saw(EVENT_SYSTEM_DIALOGSTART, dialog, CHILDID_SELF, OBJID_WINDOW));
+    const Fixture::SpokenWindow spoken = Fixture::Speak(dialog);
+    EXPECT_EQ(spoken.role, ROLE_SYSTEM_DIALOG);
+    EXPECT_EQ(spoken.name, L"Restore failed");
+    EXPECT_EQ(spoken.description, L"The backup's registry file is damaged.");
+    // The text inside reads the same, and the focus is on "OK".
+    const auto inside = Fixture::WalkAccessibleTree(dialog);
+    EXPECT_NE(Fixture::FindChild(inside, L"The backup's registry file is damaged.").child, nullptr);
+    const Fixture::SpokenWindow* ok = Fixture::OfWindow(inside, ::GetFocus());
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->name, L"OK");
+    ::SendMessageW(dialog, WM_CLOSE, 0, 0);
+    EXPECT_EQ(Fixture::PumpUntil(answered), -1);
+}
+
 }  // namespace
 }  // namespace Vantorel::Ui
