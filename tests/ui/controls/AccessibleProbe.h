@@ -149,8 +149,11 @@ struct SpokenWindow {
     return found;
 }
 
-[[nodiscard]] inline const SpokenWindow* Named(const std::vector<SpokenWindow>& tree, std::wstring_view name) {
-    const auto it = std::find_if(tree.begin(), tree.end(), [&](const SpokenWindow& s) { return s.name == name; });
+// The first window of that name (and role, unless -1).
+[[nodiscard]] inline const SpokenWindow* Named(const std::vector<SpokenWindow>& tree, std::wstring_view name,
+                                               long role = -1) {
+    const auto it = std::find_if(tree.begin(), tree.end(),
+                                 [&](const SpokenWindow& s) { return s.name == name && (role == -1 || s.role == role); });
     return it == tree.end() ? nullptr : &*it;
 }
 
