@@ -76,6 +76,11 @@ std::shared_ptr<UninstallWizard> UninstallWizard::Open(HWND owner, std::vector<C
     options.modal = owner != nullptr;
     options.escapeCloses = true;
     wizard->Create(options);
+    // Read as a dialog: its title, then the step it is on.
+    wizard->DescribeAsDialog([w = wizard.get()] {
+        const TextNode* step = w->subtitle_.get();
+        return step ? step->Text() : std::wstring();
+    });
     try {
         wizard->BuildFrame();
         wizard->ShowOptions();
@@ -108,6 +113,7 @@ void UninstallWizard::BuildFrame() {
     title->id = L"wizard.title";
     auto subtitle = Kit::Text(L"", 12, 400, Key::SubText, false);
     subtitle->id = L"wizard.subtitle";
+    subtitle->alert = true;  // a new step is heard wherever the focus is
     subtitle_ = subtitle.get();
     auto titles = Kit::V(1, std::move(title), std::move(subtitle));
     titles->margin = Thick(12, 0, 0, 0);
@@ -175,6 +181,7 @@ void UninstallWizard::ShowOptions() {
     auto scanMode =
         std::make_unique<ComboNode>(WizardFlow::ScanModeTexts(), WizardFlow::ScanModeOf(Core::Settings::ScanMode));
     scanMode->id = L"wizard.scanMode";
+    scanMode->accessibleName = L::T(L"Leftover scan");
     scanMode->minW = 520;
     scanMode->height = 34;
     scanModeBox_ = scanMode.get();
@@ -292,6 +299,7 @@ void UninstallWizard::ShowQueueLayout() {
             auto state = Kit::Text(L::T(L"Waiting"), 12, 600, Key::Text, false);
             state->SetInk(Ink::V(Colors::Muted));
             state->id = L"wizard.queueStatus" + std::to_wstring(i);
+            state->accessibleName = WizardFlow::QueueStatusSpoken(Core::Text::Shown(targets_[i].Name), state->Text());
             queueStatus_[i] = state.get();
             auto row = Kit::Cols(L"*,Auto", Kit::Text(Core::Text::Shown(targets_[i].Name), 12.5, 400, Key::Text, false),
                                  std::move(state));
@@ -392,6 +400,8 @@ void UninstallWizard::Apply(const QueueUpdate& update) {
     const auto row = queueStatus_.find(update.target);
     if (row != queueStatus_.end()) {
         if (TextNode* text = row->second.get()) {
+            // Heard on its own, a status says whose it is.
+            text->accessibleName = WizardFlow::QueueStatusSpoken(Core::Text::Shown(targets_.at(update.target).Name), update.status);
             text->SetText(update.status);
             text->SetInk(Ink::V(update.colour));
         }

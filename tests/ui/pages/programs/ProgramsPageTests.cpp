@@ -25,6 +25,7 @@
 #include "core/support/Text.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/AccessibleProbe.h"
+#include "ui/controls/CopyValueNode.h"
 #include "ui/controls/SpeakableText.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CheckNode.h"
@@ -56,9 +57,15 @@ constexpr const wchar_t* kCode = L"{5A1C7E30-9B2D-4F60-8E11-3C4D5E6F7A8B}";
 constexpr const wchar_t* kPacked = L"03E7C1A5D2B906F4E811C3D4E5F6A7B8";
 const std::wstring kOddName = L"VantorelPage Gamma & {0} %s\tend";
 
+// What a part of the page shows: its painted texts and the label and value of each value
+// that can be copied.
 std::vector<std::wstring> TextsIn(const Node& node) {
     std::vector<std::wstring> texts;
     if (const auto* text = dynamic_cast<const TextNode*>(&node)) texts.push_back(text->Text());
+    if (const auto* copy = dynamic_cast<const CopyValueNode*>(&node)) {
+        texts.push_back(copy->Label());
+        texts.push_back(copy->Value());
+    }
     for (const auto& child : node.Children()) {
         auto more = TextsIn(*child);
         texts.insert(texts.end(), more.begin(), more.end());
@@ -265,23 +272,23 @@ TEST_F(ProgramsPageWindow, LongValuesWrapInsideTheDetailsAndEachCopiesWhole) {
             for (const auto& child : node.Children()) collect(*child);
         };
         collect(page.Details());
-        bool commandShown = false;
-        for (const TextNode* text : texts) {
+        for (const TextNode* text : texts)
             EXPECT_LE(text->Bounds().Right(), panel.Right() + 0.5f) << Core::Text::ToUtf8(text->Text());
-            commandShown |= text->Text() == command;
-        }
-        EXPECT_TRUE(commandShown);
 
-        const std::function<BoxNode*(Node&)> copyable = [&](Node& node) -> BoxNode* {
-            auto* box = dynamic_cast<BoxNode*>(&node);
-            if (box && box->tooltip == L::T(L"Click to copy") && Has(TextsIn(*box), command)) return box;
+        const std::function<CopyValueNode*(Node&)> copyable = [&](Node& node) -> CopyValueNode* {
+            auto* copy = dynamic_cast<CopyValueNode*>(&node);
+            if (copy && copy->Value() == command) return copy;
             for (const auto& child : node.Children())
-                if (BoxNode* found = copyable(*child)) return found;
+                if (CopyValueNode* found = copyable(*child)) return found;
             return nullptr;
         };
-        BoxNode* row = copyable(page.Details());
+        CopyValueNode* row = copyable(page.Details());
         ASSERT_NE(row, nullptr);
-        row->OnClick();
+        EXPECT_LE(row->Bounds().Right(), panel.Right() + 0.5f);
+        EXPECT_GT(row->Bounds().h, 60.0f) << "the command wraps inside the panel";
+        EXPECT_EQ(row->tooltip, L::T(L"Click to copy"));
+        ::SendMessageW(row->Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+        ::SendMessageW(row->Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
         PumpFor(20ms);
         EXPECT_EQ(ClipboardText(), command);
     }
