@@ -25,7 +25,10 @@
 #include "core/support/Text.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/AccessibleProbe.h"
+#include "ui/pages/PageTable.h"
 #include "ui/controls/CopyValueNode.h"
+#include "ui/controls/SidebarEntryNode.h"
+#include "ui/hosts/Surface.h"
 #include "ui/controls/SpeakableText.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CheckNode.h"
@@ -575,6 +578,49 @@ TEST_F(ProgramsPageWindow, AScreenReaderWalksTheMainWindowAndHearsTicks) {
     const std::vector<std::wstring> heard = events.Heard(EVENT_OBJECT_NAMECHANGE);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), SpeakableText(page.Summary().Text())), 1)
         << "the summary line's new text is announced once";
+
+    // The side bar is one Tab stop.
+    int stops = 0;
+    for (int i = 0; i < PageCount; ++i) stops += (::GetWindowLongPtrW(window_->Entry(i).Hwnd(), GWL_STYLE) & WS_TABSTOP) != 0;
+    EXPECT_EQ(stops, 1);
+
+    // The details of a program: each value a control the keyboard reaches, saying what it copies.
+    Type(page, L"VantorelPage Alpha");
+    ClickRow(page, 0);
+    PumpFor(30ms);
+    const auto withDetails = Fixture::WalkAccessibleTree(window_->Hwnd());
+    const std::wstring copyVersion = L"Copy " + L::T(L"Version") + L": 1.0";
+    const Fixture::SpokenWindow* version = Named(withDetails, copyVersion, ROLE_SYSTEM_PUSHBUTTON);
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->description, L::T(L"Click to copy"));
+    EXPECT_NE(::GetWindowLongPtrW(version->window, GWL_STYLE) & WS_TABSTOP, 0);
+    Press(version->window, VK_SPACE);
+    PumpFor(20ms);
+    EXPECT_EQ(ClipboardText(), L"1.0");
+
+    // An arrow key in the list fills the details anew: new content told once.
+    Type(page, L"VantorelPage");
+    ClickRow(page, 0);
+    PumpFor(30ms);
+    const HWND details = Named(Fixture::WalkAccessibleTree(window_->Hwnd()), L::T(L"Program details"))->window;
+    events.Clear();
+    Press(page.List().Hwnd(), VK_DOWN);
+    PumpFor(50ms);
+    EXPECT_EQ(events.Count(EVENT_OBJECT_REORDER, details), 1u);
+}
+
+// Every page's surface says which page the focus is in: its own name, or the side bar's.
+TEST_F(ProgramsPageWindow, EveryPagesSurfaceIsNamed) {
+    OpenPage();
+    for (int index = 0; index < PageCount; ++index) {
+        window_->Navigate(index);
+        PumpFor(30ms);
+        const Ui::Surface* surface = dynamic_cast<const Ui::Surface*>(window_->Page(index).View()->Host());
+        ASSERT_NE(surface, nullptr) << index;
+        const Fixture::SpokenWindow spoken = Fixture::Speak(surface->Hwnd());
+        const std::wstring label = L::T(PageSlots()[static_cast<size_t>(index)].label);
+        EXPECT_EQ(spoken.name, index == PageIndex::Programs ? L::T(L"Installed programs") : label) << index;
+    }
 }
 
 // The type column holds every set of badges a row can show, in both languages and at the

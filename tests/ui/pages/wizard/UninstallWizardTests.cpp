@@ -370,6 +370,13 @@ TEST_F(WizardWindow, AScreenReaderHearsTheResult) {
     auto wizard = Open({probe.Target()}, L"Vantorel Wizard Probe", true);
     Get<ButtonNode>(wizard, L"wizard.start").Click();
     ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 120s));
+    PumpFor(30ms);
+    // The review: the leftovers are a named list of named kinds.
+    const auto review = Fixture::WalkAccessibleTree(wizard->Hwnd());
+    const Fixture::SpokenWindow* leftovers = Fixture::Named(review, L"Leftovers");
+    ASSERT_NE(leftovers, nullptr);
+    EXPECT_EQ(leftovers->children.size(), 2u) << "the probe's key and folder";
+    EXPECT_NE(Fixture::Named(review, L"Leftover kinds", ROLE_SYSTEM_PAGETABLIST), nullptr);
     Fixture::WinEventLog events;
     ASSERT_TRUE(events.Hooked());
     Get<ButtonNode>(wizard, L"wizard.delete").Click();
