@@ -11,9 +11,28 @@
 namespace Vantorel::Ui {
 namespace {
 
+// The reference count of a COM object of ours: it deletes itself when the last one goes.
+template <class Interface>
+class Counted : public Interface {
+public:
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --refs_;
+        if (left == 0) delete this;
+        return left;
+    }
+
+protected:
+    Counted() = default;
+    virtual ~Counted() = default;
+
+private:
+    std::atomic<ULONG> refs_{1};
+};
+
 // A list of child VARIANTs to walk: the children as AccessibleChildren asks for them, or a
 // selection of more than one child. It owns its VARIANTs (a child window's object included).
-class VariantList final : public IEnumVARIANT {
+class VariantList final : public Counted<IEnumVARIANT> {
 public:
     explicit VariantList(std::vector<VARIANT> items) : items_(std::move(items)) {}
     VariantList(const VariantList&) = delete;
@@ -28,12 +47,6 @@ public:
         }
         *out = nullptr;
         return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
     }
 
     HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* out, ULONG* fetched) override {
@@ -69,11 +82,10 @@ public:
     }
 
 private:
-    ~VariantList() {
+    ~VariantList() override {
         for (VARIANT& item : items_) ::VariantClear(&item);
     }
 
-    std::atomic<ULONG> refs_{1};
     std::vector<VARIANT> items_;
     size_t next_ = 0;
 };
@@ -81,7 +93,7 @@ private:
 // The client object of one window: the standard object, with the source's additions.
 // Children the source lists are known by their ids (AccessibleChild): a position from 1,
 // or a stable id below 0; both are accepted wherever a child is asked for.
-class ClientObject final : public IAccessible {
+class ClientObject final : public Counted<IAccessible> {
 public:
     ClientObject(HWND window, Core::ComPtr<IAccessible> standard, std::weak_ptr<const AccessibleSource> source)
         : window_(window), standard_(std::move(standard)), source_(std::move(source)) {}
@@ -105,12 +117,6 @@ public:
         }
         *out = nullptr;
         return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
     }
 
     // IDispatch: screen readers use IAccessible directly.
@@ -381,7 +387,6 @@ private:
         return Number(IdAt(children, index), out);
     }
 
-    std::atomic<ULONG> refs_{1};
     HWND window_;
     Core::ComPtr<IAccessible> standard_;
     std::weak_ptr<const AccessibleSource> source_;

@@ -51,15 +51,6 @@ protected:
         Open(Kit::V(8, std::move(before), std::move(cards), std::move(after)), 520, 460);
         ASSERT_NE(list_->Hwnd(), nullptr);
     }
-    static void PressShift(HWND focus, UINT vk) {
-        BYTE state[256] = {};
-        ::GetKeyboardState(state);
-        state[VK_SHIFT] = 0x80;
-        ::SetKeyboardState(state);
-        Press(focus, vk);
-        state[VK_SHIFT] = 0;
-        ::SetKeyboardState(state);
-    }
     // The card's visible rectangle (DIPs of the control) holds it whole.
     [[nodiscard]] bool ShownWhole(int card) const {
         const RectF r = list_->PartRect({card, 0});

@@ -147,15 +147,6 @@ TEST_F(ControlSidebarEntry, TheEntriesAreOneTabStopAndTheArrowsMoveInside) {
     };
     EXPECT_EQ(stops(), 1);
 
-    const auto pressShift = [&](HWND focus, UINT vk) {
-        BYTE state[256] = {};
-        ::GetKeyboardState(state);
-        state[VK_SHIFT] = 0x80;
-        ::SetKeyboardState(state);
-        Press(focus, vk);
-        state[VK_SHIFT] = 0;
-        ::SetKeyboardState(state);
-    };
     Press(b->Hwnd(), VK_TAB);
     EXPECT_EQ(::GetFocus(), entries[1]->Hwnd()) << "Tab lands on the selected entry";
     Press(entries[1]->Hwnd(), VK_TAB);
@@ -171,9 +162,9 @@ TEST_F(ControlSidebarEntry, TheEntriesAreOneTabStopAndTheArrowsMoveInside) {
     EXPECT_EQ(stops(), 1);
     Press(entries[0]->Hwnd(), VK_TAB);
     EXPECT_EQ(::GetFocus(), a->Hwnd());
-    pressShift(a->Hwnd(), VK_TAB);
+    PressShift(a->Hwnd(), VK_TAB);
     EXPECT_EQ(::GetFocus(), entries[0]->Hwnd()) << "back where the keyboard last was";
-    pressShift(entries[0]->Hwnd(), VK_TAB);
+    PressShift(entries[0]->Hwnd(), VK_TAB);
     EXPECT_EQ(::GetFocus(), b->Hwnd());
 }
 

@@ -100,6 +100,16 @@ protected:
         state[VK_CONTROL] = 0;
         ::SetKeyboardState(state);
     }
+    // The same with Shift held (Shift+Tab).
+    static void PressShift(HWND focus, UINT vk) {
+        BYTE state[256] = {};
+        ::GetKeyboardState(state);
+        state[VK_SHIFT] = 0x80;
+        ::SetKeyboardState(state);
+        Press(focus, vk);
+        state[VK_SHIFT] = 0;
+        ::SetKeyboardState(state);
+    }
     // The clipboard's text; empty while another window holds it open or without text.
     static std::wstring ClipboardText() {
         std::wstring text;
