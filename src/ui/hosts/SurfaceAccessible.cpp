@@ -114,7 +114,7 @@ void Surface::Announce() {
     if (changed.empty() && alerts.empty()) return;
     const auto listed = [](const std::vector<long>& ids, long id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
     // Only what is still there to be read: a text emptied or hidden meanwhile is not named.
-    ForEachChild(*this, *root_, [&](const Node& node, const AccessibleChild& child) {
+    ForEachChild(*this, *root_, [&](const Node&, const AccessibleChild& child) {
         if (child.window) return;
         if (listed(changed, child.id)) RaiseAccessibleEvent(hwnd_, EVENT_OBJECT_NAMECHANGE, child.id);
         if (listed(alerts, child.id)) RaiseAccessibleEvent(hwnd_, EVENT_SYSTEM_ALERT, child.id);
