@@ -91,7 +91,6 @@ void BackupsPage::Build() {
                                        L"them back (files are in the Recycle Bin if that option was on)."),
                                   std::move(dataFolder));
 
-
     auto restore = Kit::Btn(L::T(L"Restore registry").c_str(), HistoryIcon(), BtnClass::Accent,
                             Bound([](BackupsPage& page) { Fire(page.RestoreAsync()); }), 34);
     restore->id = L"backups.restore";

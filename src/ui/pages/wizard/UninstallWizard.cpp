@@ -84,6 +84,9 @@ std::shared_ptr<UninstallWizard> UninstallWizard::Open(HWND owner, std::vector<C
     try {
         wizard->BuildFrame();
         wizard->ShowOptions();
+        // The first step is read with the dialog as it opens; each later one is heard as it
+        // comes, wherever the focus is.
+        if (TextNode* step = wizard->subtitle_.get()) step->alert = true;
         wizard->Show();
     } catch (...) {
         // A half-built wizard must not stay behind, hidden, holding its owner disabled.
@@ -113,7 +116,6 @@ void UninstallWizard::BuildFrame() {
     title->id = L"wizard.title";
     auto subtitle = Kit::Text(L"", 12, 400, Key::SubText, false);
     subtitle->id = L"wizard.subtitle";
-    subtitle->alert = true;  // a new step is heard wherever the focus is
     subtitle_ = subtitle.get();
     auto titles = Kit::V(1, std::move(title), std::move(subtitle));
     titles->margin = Thick(12, 0, 0, 0);
