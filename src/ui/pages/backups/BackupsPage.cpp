@@ -26,7 +26,7 @@
 namespace Vantorel::Ui {
 namespace {
 
-constexpr float RowHeight = 58, SidePadding = 10, IconSize = 18, TitleHeight = 19, LineHeight = 16;
+constexpr float RowHeight = 44, SidePadding = 10, IconSize = 18, TitleHeight = 19, LineHeight = 16;
 constexpr TextStyle TitleStyle{13.5f, 600, false};
 constexpr TextStyle LineStyle{11.5f, 400, false};
 
@@ -196,10 +196,10 @@ void BackupsPage::ShowRows(const std::wstring& folder) {
 void BackupsPage::PaintRow(Painter& p, size_t index, RowState state, const RectF& rect) const {
     const BackupsModel::Row& row = rows_[index];
     const Rgba under = VirtualListNode::RowBackground(p.Colors(), list_->background, state);
+    GdiTextMeasurer measurer(p.Scale());
     p.Icon(HistoryIcon(), {rect.x + SidePadding, rect.y + (rect.h - IconSize) / 2, IconSize, IconSize}, AppTheme::Accent);
     float right = rect.Right() - SidePadding;
     if (row.registryBadge) {
-        GdiTextMeasurer measurer(p.Scale());
         const std::vector<RowBadge> badges{{L::T(L"REGISTRY"), AppTheme::Violet}};
         const float width = RowBadges::Width(measurer, badges);
         RowBadges::Paint(p, measurer, badges, right - width, rect.y + (rect.h - RowBadges::Height) / 2, right, under);
@@ -207,12 +207,13 @@ void BackupsPage::PaintRow(Painter& p, size_t index, RowState state, const RectF
     }
     const float x = rect.x + SidePadding + IconSize + 12;
     const float w = std::max(0.0f, right - x);
-    const float height = TitleHeight + LineHeight + (row.problem.empty() ? 0 : LineHeight);
-    float y = rect.y + (rect.h - height) / 2;
+    const float y = rect.y + (rect.h - TitleHeight - LineHeight) / 2;
     p.Text(row.title, {x, y, w, TitleHeight}, TitleStyle, p.Colors().Text, under);
-    y += TitleHeight;
-    p.Text(row.details, {x, y, w, LineHeight}, LineStyle, p.Colors().SubText, under);
-    if (!row.problem.empty()) p.Text(row.problem, {x, y + LineHeight, w, LineHeight}, LineStyle, Colors::Danger, under);
+    p.Text(row.details, {x, y + TitleHeight, w, LineHeight}, LineStyle, p.Colors().SubText, under);
+    // Why it cannot be restored follows on the same line (whole in the row's tooltip).
+    if (row.problem.empty()) return;
+    const float after = x + measurer.Measure(row.details, LineStyle, Infinity, false).w + 12;
+    p.Text(row.problem, {after, y + TitleHeight, std::max(0.0f, x + w - after), LineHeight}, LineStyle, Colors::Danger, under);
 }
 
 void BackupsPage::Select(int index) {
