@@ -230,7 +230,7 @@ TEST(TextTableStructure, ValuesAreTranslationsWithTheKeysShape) {
     // Values that are the key itself: names that stay English and texts without words.
     const std::set<std::wstring_view> staysAsIs = {
         L"OK", L"Safe Mode", L"Registry", L"REGISTRY", L"Windows 11", L"Windows x64", L"File Explorer", L"{0}  •  {1}",
-        L"0 B",
+        L"{0}: {1}", L"0 B",
     };
     for (const auto& e : kEntries) {
         const std::string key = Show(e.english);

@@ -116,7 +116,13 @@ void MainWindow::Build() {
     pages_ = std::move(pages);
 
     auto deck = std::make_unique<Ui::DeckNode>();
-    for (const auto& page : pages_) deck->Add(page->View());
+    for (int i = 0; i < PageCount; ++i) {
+        // A screen reader says which page the focus landed in: its surface is named as the
+        // side bar names it, unless the page calls itself something else.
+        const std::shared_ptr<Ui::Node>& view = pages_[static_cast<size_t>(i)]->View();
+        if (view->accessibleName.empty()) view->accessibleName = L::T(PageSlots()[static_cast<size_t>(i)].label);
+        deck->Add(view);
+    }
     deck_ = deck.get();
     auto host = std::make_unique<Ui::BoxNode>();
     host->padding = HostPadding;

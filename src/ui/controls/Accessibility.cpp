@@ -2,16 +2,98 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "core/base/Handles.h"
+#include "ui/controls/SpeakableText.h"
 
 namespace Vantorel::Ui {
 namespace {
 
+// The reference count of a COM object of ours: it deletes itself when the last one goes.
+template <class Interface>
+class Counted : public Interface {
+public:
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --refs_;
+        if (left == 0) delete this;
+        return left;
+    }
+
+protected:
+    Counted() = default;
+    virtual ~Counted() = default;
+
+private:
+    std::atomic<ULONG> refs_{1};
+};
+
+// A list of child VARIANTs to walk: the children as AccessibleChildren asks for them, or a
+// selection of more than one child. It owns its VARIANTs (a child window's object included).
+class VariantList final : public Counted<IEnumVARIANT> {
+public:
+    explicit VariantList(std::vector<VARIANT> items) : items_(std::move(items)) {}
+    VariantList(const VariantList&) = delete;
+    VariantList& operator=(const VariantList&) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IEnumVARIANT)) {
+            *out = static_cast<IEnumVARIANT*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+
+    HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* out, ULONG* fetched) override {
+        if (!out) return E_POINTER;
+        ULONG given = 0;
+        for (; given < count && next_ < items_.size(); ++given, ++next_) {
+            ::VariantInit(&out[given]);
+            if (FAILED(::VariantCopy(&out[given], &items_[next_]))) break;
+        }
+        if (fetched) *fetched = given;
+        return given == count ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override {
+        const size_t left = items_.size() - next_;
+        next_ += std::min<size_t>(count, left);
+        return count <= left ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Reset() override {
+        next_ = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** out) override {
+        if (!out) return E_POINTER;
+        std::vector<VARIANT> copy(items_.size());
+        for (size_t i = 0; i < items_.size(); ++i) {
+            ::VariantInit(&copy[i]);
+            ::VariantCopy(&copy[i], &items_[i]);
+        }
+        auto* clone = new VariantList(std::move(copy));
+        clone->next_ = next_;
+        *out = clone;
+        return S_OK;
+    }
+
+private:
+    ~VariantList() override {
+        for (VARIANT& item : items_) ::VariantClear(&item);
+    }
+
+    std::vector<VARIANT> items_;
+    size_t next_ = 0;
+};
+
 // The client object of one window: the standard object, with the source's additions.
-// Children the source lists are numbered from 1 in reading order.
-class ClientObject final : public IAccessible {
+// Children the source lists are known by their ids (AccessibleChild): a position from 1,
+// or a stable id below 0; both are accepted wherever a child is asked for.
+class ClientObject final : public Counted<IAccessible> {
 public:
     ClientObject(HWND window, Core::ComPtr<IAccessible> standard, std::weak_ptr<const AccessibleSource> source)
         : window_(window), standard_(std::move(standard)), source_(std::move(source)) {}
@@ -24,14 +106,17 @@ public:
             AddRef();
             return S_OK;
         }
+        if (iid == __uuidof(IEnumVARIANT)) {
+            // AccessibleChildren walks the children this way: with their ids, not positions.
+            auto children = Children();
+            if (!children) return standard_->QueryInterface(iid, out);
+            std::vector<VARIANT> items(children->size());
+            for (size_t i = 0; i < children->size(); ++i) ChildVariant(*children, i, &items[i]);
+            *out = static_cast<IEnumVARIANT*>(new VariantList(std::move(items)));
+            return S_OK;
+        }
         *out = nullptr;
         return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
     }
 
     // IDispatch: screen readers use IAccessible directly.
@@ -60,10 +145,11 @@ public:
         *out = nullptr;
         auto children = Children();
         if (!children) return standard_->get_accChild(child, out);
-        const AccessibleChild* c = ChildOf(*children, child);
-        if (!c) return E_INVALIDARG;
-        if (!c->window) return S_FALSE;  // a simple element: described by this object
-        return ::AccessibleObjectFromWindow(c->window, static_cast<DWORD>(OBJID_WINDOW), __uuidof(IDispatch),
+        const auto index = IndexOf(*children, child);
+        if (!index) return E_INVALIDARG;
+        const AccessibleChild& c = (*children)[*index];
+        if (!c.window) return S_FALSE;  // a simple element: described by this object
+        return ::AccessibleObjectFromWindow(c.window, static_cast<DWORD>(OBJID_WINDOW), __uuidof(IDispatch),
                                             reinterpret_cast<void**>(out));
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
@@ -71,11 +157,11 @@ public:
         *name = nullptr;
         if (IsSelf(child)) {
             if (auto source = source_.lock()) {
-                if (auto own = source->Name()) return Text(*own, name);
+                if (auto own = source->Name()) return Text(SpeakableText(*own), name);
             }
             return standard_->get_accName(child, name);
         }
-        return ForChild(child, [&](const AccessibleChild& c) { return Text(c.name, name); });
+        return ForChild(child, [&](const AccessibleChild& c) { return Text(SpeakableText(c.name), name); });
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!role) return E_POINTER;
@@ -134,15 +220,37 @@ public:
         *text = nullptr;
         return ForChild(child, [&](const AccessibleChild& c) { return c.defaultAction.empty() ? S_FALSE : Text(c.defaultAction, text); });
     }
-    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override { return standard_->get_accFocus(focus); }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
+        if (!focus) return E_POINTER;
+        // A list, a tab strip or a card list answers with the row, tab or card the keyboard
+        // is on: that is what a screen reader reads when the focus arrives.
+        if (::GetFocus() == window_) {
+            if (auto source = source_.lock()) {
+                if (auto child = source->FocusedChild()) return Number(*child, focus);
+            }
+        }
+        return standard_->get_accFocus(focus);
+    }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
-        return standard_->get_accSelection(selection);
+        if (!selection) return E_POINTER;
+        auto source = source_.lock();
+        auto selected = source ? source->SelectedChildren() : std::nullopt;
+        if (!selected) return standard_->get_accSelection(selection);
+        ::VariantInit(selection);
+        if (selected->empty()) return S_FALSE;
+        if (selected->size() == 1) return Number(selected->front(), selection);
+        std::vector<VARIANT> items(selected->size());
+        for (size_t i = 0; i < selected->size(); ++i) Number((*selected)[i], &items[i]);
+        selection->vt = VT_UNKNOWN;
+        selection->punkVal = new VariantList(std::move(items));
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
         if (IsSelf(child)) return standard_->accSelect(flags, child);
         auto source = source_.lock();
-        if (!source || child.vt != VT_I4) return E_INVALIDARG;
-        return source->Select(child.lVal, flags) ? S_OK : S_FALSE;
+        const auto id = ListedId(child);
+        if (!source || !id) return E_INVALIDARG;
+        return source->Select(*id, flags) ? S_OK : S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE accLocation(long* x, long* y, long* w, long* h, VARIANT child) override {
         if (IsSelf(child)) return standard_->accLocation(x, y, w, h, child);
@@ -163,17 +271,20 @@ public:
         auto children = Children();
         if (!children) return standard_->accNavigate(direction, start, end);
         const long count = static_cast<long>(children->size());
-        long to = 0;
-        if (direction == NAVDIR_FIRSTCHILD && IsSelf(start)) to = 1;
-        else if (direction == NAVDIR_LASTCHILD && IsSelf(start)) to = count;
-        else if (!IsSelf(start) && (direction == NAVDIR_NEXT || direction == NAVDIR_DOWN)) to = start.lVal + 1;
-        else if (!IsSelf(start) && (direction == NAVDIR_PREVIOUS || direction == NAVDIR_UP)) to = start.lVal - 1;
-        else if (IsSelf(start)) return standard_->accNavigate(direction, start, end);
-        if (to < 1 || to > count) {
+        long to = -1;  // an index into the children
+        if (IsSelf(start)) {
+            if (direction == NAVDIR_FIRSTCHILD) to = 0;
+            else if (direction == NAVDIR_LASTCHILD) to = count - 1;
+            else return standard_->accNavigate(direction, start, end);
+        } else if (const auto from = IndexOf(*children, start)) {
+            if (direction == NAVDIR_NEXT || direction == NAVDIR_DOWN) to = static_cast<long>(*from) + 1;
+            else if (direction == NAVDIR_PREVIOUS || direction == NAVDIR_UP) to = static_cast<long>(*from) - 1;
+        }
+        if (to < 0 || to >= count) {
             end->vt = VT_EMPTY;
             return S_FALSE;
         }
-        return ChildVariant(*children, to, end);
+        return ChildVariant(*children, static_cast<size_t>(to), end);
     }
     HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* hit) override {
         if (!hit) return E_POINTER;
@@ -181,8 +292,8 @@ public:
         if (!children) return standard_->accHitTest(x, y, hit);
         POINT at{x, y};
         ::ScreenToClient(window_, &at);
-        for (long i = static_cast<long>(children->size()); i >= 1; --i) {
-            const AccessibleChild& c = (*children)[static_cast<size_t>(i - 1)];
+        for (size_t i = children->size(); i-- > 0;) {
+            const AccessibleChild& c = (*children)[i];
             RECT r = c.rect;
             if (c.window) {
                 ::GetWindowRect(c.window, &r);
@@ -195,8 +306,9 @@ public:
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
         if (IsSelf(child)) return standard_->accDoDefaultAction(child);
         auto source = source_.lock();
-        if (!source || child.vt != VT_I4) return E_INVALIDARG;
-        return source->DoDefaultAction(child.lVal) ? S_OK : DISP_E_MEMBERNOTFOUND;
+        const auto id = ListedId(child);
+        if (!source || !id) return E_INVALIDARG;
+        return source->DoDefaultAction(*id) ? S_OK : DISP_E_MEMBERNOTFOUND;
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
@@ -229,19 +341,40 @@ private:
         auto source = source_.lock();
         return source ? source->Children() : std::nullopt;
     }
-    static const AccessibleChild* ChildOf(const std::vector<AccessibleChild>& children, const VARIANT& child) {
-        if (child.vt != VT_I4 || child.lVal < 1 || child.lVal > static_cast<long>(children.size())) return nullptr;
-        return &children[static_cast<size_t>(child.lVal - 1)];
+    // The id a child is listed with: its stable id, else its position.
+    static long IdAt(const std::vector<AccessibleChild>& children, size_t index) {
+        const long id = children[index].id;
+        return id != 0 ? id : static_cast<long>(index) + 1;
+    }
+    // Where a child asked for by its position or its stable id is.
+    static std::optional<size_t> IndexOf(const std::vector<AccessibleChild>& children, const VARIANT& child) {
+        if (child.vt != VT_I4) return std::nullopt;
+        const long id = child.lVal;
+        if (id >= 1 && id <= static_cast<long>(children.size())) return static_cast<size_t>(id - 1);
+        if (id < 0) {
+            for (size_t i = 0; i < children.size(); ++i)
+                if (children[i].id == id) return i;
+        }
+        return std::nullopt;
+    }
+    // The id the source knows a child by, however the client named it (one it does not
+    // list goes as it came: the source refuses it).
+    [[nodiscard]] std::optional<long> ListedId(const VARIANT& child) const {
+        if (child.vt != VT_I4) return std::nullopt;
+        auto children = Children();
+        const auto index = children ? IndexOf(*children, child) : std::nullopt;
+        return index ? IdAt(*children, *index) : child.lVal;
     }
     template <class F>
     HRESULT ForChild(const VARIANT& child, F&& describe) {
         auto children = Children();
         if (!children) return E_INVALIDARG;
-        const AccessibleChild* c = ChildOf(*children, child);
-        return c ? describe(*c) : E_INVALIDARG;
+        const auto index = IndexOf(*children, child);
+        return index ? describe((*children)[*index]) : E_INVALIDARG;
     }
-    HRESULT ChildVariant(const std::vector<AccessibleChild>& children, long id, VARIANT* out) {
-        const AccessibleChild& c = children[static_cast<size_t>(id - 1)];
+    static HRESULT ChildVariant(const std::vector<AccessibleChild>& children, size_t index, VARIANT* out) {
+        ::VariantInit(out);
+        const AccessibleChild& c = children[index];
         if (c.window) {
             IDispatch* object = nullptr;
             if (SUCCEEDED(::AccessibleObjectFromWindow(c.window, static_cast<DWORD>(OBJID_WINDOW), __uuidof(IDispatch),
@@ -251,10 +384,9 @@ private:
                 return S_OK;
             }
         }
-        return Number(id, out);
+        return Number(IdAt(children, index), out);
     }
 
-    std::atomic<ULONG> refs_{1};
     HWND window_;
     Core::ComPtr<IAccessible> standard_;
     std::weak_ptr<const AccessibleSource> source_;

@@ -22,6 +22,11 @@ namespace Vantorel::Ui {
 
 // A child as screen readers see it: a child window (described by its own object) or a
 // simple element of the parent (painted text, a list row).
+//
+// Screen readers know a simple element by a child id: its position in reading order (from
+// 1), or, for an element whose place can change while a reader still holds it (a painted
+// text under content that grows), a stable id of its own, negative so that it never meets
+// a position. Events name an element by the id it is listed with.
 struct AccessibleChild {
     HWND window = nullptr;
     std::wstring name;
@@ -29,6 +34,7 @@ struct AccessibleChild {
     long state = 0;  // STATE_SYSTEM_*
     RECT rect{};     // client pixels of the parent window
     std::wstring defaultAction;  // what accDoDefaultAction does ("Check"); empty: none
+    long id = 0;                 // a stable id (< 0); 0: known by its position
 };
 
 class AccessibleSource {
@@ -43,6 +49,11 @@ public:
     [[nodiscard]] virtual std::optional<std::wstring> Description() const { return std::nullopt; }
     // The children in reading order; nothing: the standard object's (the child windows).
     [[nodiscard]] virtual std::optional<std::vector<AccessibleChild>> Children() const { return std::nullopt; }
+    // The child (its id) that has the keyboard focus while the window has it: the focused
+    // row, tab or card rather than the list itself. Nothing: the window.
+    [[nodiscard]] virtual std::optional<long> FocusedChild() const { return std::nullopt; }
+    // The selected children (their ids); nothing: the standard object's answer.
+    [[nodiscard]] virtual std::optional<std::vector<long>> SelectedChildren() const { return std::nullopt; }
     // A screen reader acts on a simple child (numbered from 1 in reading order): its default
     // action, or accSelect's SELFLAG_* flags. False: the child does not do that.
     virtual bool DoDefaultAction(long child) const { return false; }
@@ -74,7 +85,7 @@ private:
 };
 
 // Tells screen readers that something painted changed (EVENT_OBJECT_*): of the window
-// itself (CHILDID_SELF) or of a simple child numbered from 1.
+// itself (CHILDID_SELF) or of a simple child by its id.
 void RaiseAccessibleEvent(HWND window, DWORD event, long child = 0);
 
 // The answer to WM_GETOBJECT(wParam, lParam) of `window` when it asks for the client area:

@@ -38,12 +38,21 @@ void ButtonNode::SetClass(BtnClass cls) {
     if (Hwnd()) ::InvalidateRect(Hwnd(), nullptr, FALSE);
 }
 
+void ButtonNode::SetPressed(bool pressed) {
+    if (pressed == pressed_) return;
+    pressed_ = pressed;
+    RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_STATECHANGE);
+}
+
 std::wstring ButtonNode::SpokenName() const {
+    if (!accessibleName.empty()) return accessibleName;
     // An icon-only button has no drawn text; the screen reader reads its tooltip instead.
     return text_.empty() ? tooltip : text_;
 }
 
 long ButtonNode::SpokenRole() const { return ROLE_SYSTEM_PUSHBUTTON; }
+
+long ButtonNode::SpokenState() const { return pressed_ ? STATE_SYSTEM_PRESSED : 0; }
 
 SizeF ButtonNode::MeasureCore(SizeF avail, LayoutCtx& ctx) {
     textWidth_ = text_.empty() ? 0 : ctx.measurer.Measure(text_, Font, Infinity, false).w;

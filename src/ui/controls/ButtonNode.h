@@ -1,7 +1,9 @@
 #pragma once
 // A push button: a real BUTTON window (focus, Tab, Space/Enter, BM_CLICK, the screen
 // reader's name and role) drawn entirely by NM_CUSTOMDRAW in the look of its class.
-// Content: an optional 14×14 icon and an optional text, 7 apart, centred.
+// Content: an optional 14×14 icon and an optional text, 7 apart, centred. Screen readers
+// call it by its accessibleName when it has one (a "Copy" that must say what it copies),
+// else by its label, else by its tooltip.
 
 #include <functional>
 #include <string>
@@ -27,6 +29,9 @@ public:
     void SetIcon(std::wstring icon);
     [[nodiscard]] BtnClass Class() const { return cls_; }
     void SetClass(BtnClass cls);
+    // A toggle (one of a group of view buttons): screen readers hear whether it is pressed.
+    [[nodiscard]] bool Pressed() const { return pressed_; }
+    void SetPressed(bool pressed);
     // Left and right; 0 above and below.
     float padding;
     // Center, or Start for a left-aligned content (the sidebar's items).
@@ -47,11 +52,13 @@ private:
     void Draw(HDC dc, UINT itemState) override;
     [[nodiscard]] std::wstring SpokenName() const override;
     [[nodiscard]] long SpokenRole() const override;
+    [[nodiscard]] long SpokenState() const override;
     void Run();
 
     std::wstring text_;
     std::wstring icon_;
     BtnClass cls_;
+    bool pressed_ = false;
     float textWidth_ = 0;
 };
 

@@ -13,8 +13,10 @@
 
 namespace Vantorel::Ui {
 
-// The cards, their check boxes and buttons as screen readers' simple children, in reading
-// order; a child's default action is what Space or Enter does on it.
+// The cards and their buttons as screen readers' simple children, in reading order. A card's
+// check box is the card's own tick (a list item checked or not, as a row of a tick list),
+// not a child of its own that would say the card's text again. A child's default action is
+// what Space (a card) or Enter (a button) does on it.
 class CardChildren final : public AccessibleSource {
 public:
     explicit CardChildren(CardListNode& cards) : cards_(cards) {}
@@ -24,6 +26,10 @@ public:
     [[nodiscard]] std::optional<long> Role() const override { return ROLE_SYSTEM_LIST; }
     [[nodiscard]] std::optional<std::vector<AccessibleChild>> Children() const override {
         return cards_.AccessibleChildren();
+    }
+    [[nodiscard]] std::optional<long> FocusedChild() const override {
+        const CardSpot focused = cards_.focus_.Focused();
+        return focused.card >= 0 ? std::optional<long>(cards_.ChildId(focused)) : std::nullopt;
     }
     bool DoDefaultAction(long child) const override {
         const CardSpot spot = SpotOf(child);
@@ -41,14 +47,17 @@ public:
     }
 
 private:
+    // The card (part 0) or the button a child id stands for.
     [[nodiscard]] CardSpot SpotOf(long child) const {
         const auto& first = cards_.firstChild_;
         const auto it = std::upper_bound(first.begin(), first.end(), child);
         if (it == first.begin() || child < 1) return {};
         const int card = static_cast<int>(it - first.begin()) - 1;
-        const int part = static_cast<int>(child - first[static_cast<size_t>(card)]);
-        if (part > cards_.focus_.Cards()[static_cast<size_t>(card)].Parts()) return {};
-        return {card, part};
+        const int button = static_cast<int>(child - first[static_cast<size_t>(card)]) - 1;
+        const CardShape& shape = cards_.focus_.Cards()[static_cast<size_t>(card)];
+        if (button < 0) return {card, 0};
+        if (button >= shape.buttons) return {};
+        return {card, (shape.check ? 1 : 0) + 1 + button};
     }
     CardListNode& cards_;
 };
@@ -59,7 +68,7 @@ void CardListNode::SetCards(std::vector<CardShape> cards) {
     long next = 1;
     for (const CardShape& shape : focus_.Cards()) {
         firstChild_.push_back(next);
-        next += 1 + shape.Parts();
+        next += 1 + shape.buttons;
     }
     hot_ = {};
     offset_ = std::clamp(offset_, 0.0f, MaxOffset());
@@ -70,7 +79,10 @@ void CardListNode::SetCards(std::vector<CardShape> cards) {
 
 long CardListNode::ChildId(CardSpot spot) const {
     if (spot.card < 0 || static_cast<size_t>(spot.card) >= firstChild_.size()) return CHILDID_SELF;
-    return firstChild_[static_cast<size_t>(spot.card)] + spot.part;
+    // The check box is the card's own tick: its part is the card.
+    const bool check = focus_.Cards()[static_cast<size_t>(spot.card)].check;
+    const int button = spot.part - 1 - (check ? 1 : 0);
+    return firstChild_[static_cast<size_t>(spot.card)] + (button >= 0 ? 1 + button : 0);
 }
 
 SizeF CardListNode::MeasureCore(SizeF, LayoutCtx&) { return {200, cardHeight * 2 + Gap}; }
@@ -218,14 +230,13 @@ void CardListNode::Moved(CardSpot from) {
     const CardSpot to = focus_.Focused();
     EnsureVisible(to.card);
     Repaint();
-    if (to != from && HasFocus()) RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_FOCUS, ChildId(to));
+    if (ChildId(to) != ChildId(from) && HasFocus()) RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_FOCUS, ChildId(to));
 }
 
 void CardListNode::CardChanged(int card) {
     if (card < 0 || card >= Count()) return;
     MarkDirty();
     RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_STATECHANGE, ChildId({card, 0}));
-    if (focus_.Cards()[static_cast<size_t>(card)].check) RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_STATECHANGE, ChildId({card, 1}));
 }
 
 void CardListNode::Act(const CardOutcome& outcome) {
@@ -325,6 +336,7 @@ long CardListNode::AccessibleRole() const { return ROLE_SYSTEM_LIST; }
 std::vector<AccessibleChild> CardListNode::AccessibleChildren() const {
     std::vector<AccessibleChild> children;
     const CardSpot focused = HasFocus() ? focus_.Focused() : CardSpot{};
+    const long focusedId = focused.card >= 0 ? ChildId(focused) : CHILDID_SELF;
     const float scale = Scale();
     const float height = Box().h;
     const auto place = [&](AccessibleChild& child, const RectF& r) {
@@ -332,34 +344,27 @@ std::vector<AccessibleChild> CardListNode::AccessibleChildren() const {
                       static_cast<LONG>(std::lround(r.Right() * scale)), static_cast<LONG>(std::lround(r.Bottom() * scale))};
         if (r.Bottom() <= 0 || r.y >= height) child.state |= STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
         child.state |= STATE_SYSTEM_FOCUSABLE;
+        if (focusedId == static_cast<long>(children.size()) + 1) child.state |= STATE_SYSTEM_FOCUSED;
     };
     for (int card = 0; card < Count(); ++card) {
         const CardShape& shape = focus_.Cards()[static_cast<size_t>(card)];
-        const std::wstring text = cardText ? cardText(card) : std::wstring();
         const bool checked = shape.check && isChecked && isChecked(card);
         AccessibleChild item;
-        item.name = text;
+        item.name = cardText ? cardText(card) : std::wstring();
         item.role = ROLE_SYSTEM_LISTITEM;
         item.state = STATE_SYSTEM_SELECTABLE | (checked ? STATE_SYSTEM_CHECKED : 0);
-        if (focused == CardSpot{card, 0}) item.state |= STATE_SYSTEM_FOCUSED | STATE_SYSTEM_SELECTED;
-        item.defaultAction = onActivate ? L::T(L"Open") : shape.check ? (checked ? L::T(L"Uncheck") : L::T(L"Check")) : L"";
+        if (focused.card == card) item.state |= STATE_SYSTEM_SELECTED;
+        // MSAA has no "checkable" bit: a card with a check box says so by its action, as a
+        // row of a tick list does.
+        item.defaultAction = shape.check ? (checked ? L::T(L"Uncheck") : L::T(L"Check")) : onActivate ? L::T(L"Open") : L"";
         place(item, PartRect({card, 0}));
         children.push_back(std::move(item));
-        for (int part = 1; part <= shape.Parts(); ++part) {
+        for (int button = 0; button < shape.buttons; ++button) {
             AccessibleChild control;
-            if (shape.check && part == 1) {
-                control.name = text;
-                control.role = ROLE_SYSTEM_CHECKBUTTON;
-                control.state = checked ? STATE_SYSTEM_CHECKED : 0;
-                control.defaultAction = checked ? L::T(L"Uncheck") : L::T(L"Check");
-            } else {
-                const int button = part - 1 - (shape.check ? 1 : 0);
-                control.name = buttonText ? buttonText(card, button) : std::wstring();
-                control.role = ROLE_SYSTEM_PUSHBUTTON;
-                control.defaultAction = L::T(L"Press");
-            }
-            if (focused == CardSpot{card, part}) control.state |= STATE_SYSTEM_FOCUSED;
-            place(control, PartRect({card, part}));
+            control.name = buttonText ? buttonText(card, button) : std::wstring();
+            control.role = ROLE_SYSTEM_PUSHBUTTON;
+            control.defaultAction = L::T(L"Press");
+            place(control, PartRect({card, 1 + (shape.check ? 1 : 0) + button}));
             children.push_back(std::move(control));
         }
     }

@@ -4,8 +4,9 @@
 // a few buttons on its right, which this control paints and runs itself. A hundred cards
 // with three controls each cost one window instead of three hundred: no child windows to
 // create, move or scroll. The keyboard roves over the cards and their controls by
-// CardFocus's rules; screen readers see every card, check box and button as a child with
-// its name, role and state, and hear focus and tick changes. It scrolls by itself (wheel,
+// CardFocus's rules; screen readers see every card (ticked or not: its check box is its own
+// tick) and button as a child with its name, role and state, and hear focus and tick
+// changes. It scrolls by itself (wheel,
 // scroll bar, keeping the focused card in view) and repaints only its own window.
 //
 //   auto cards = std::make_unique<CardListNode>();
@@ -78,7 +79,7 @@ public:
 
     // Screen readers' view, built from the callbacks (also for tests).
     [[nodiscard]] std::vector<AccessibleChild> AccessibleChildren() const;
-    // The child number (from 1) screen readers know a spot by.
+    // The child number (from 1) screen readers know a spot by; a check box's is its card's.
     [[nodiscard]] long ChildId(CardSpot spot) const;
 
 protected:

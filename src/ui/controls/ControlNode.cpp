@@ -170,6 +170,15 @@ bool ControlNode::ShowFocusCue() const {
 
 LRESULT ControlNode::WndProc(UINT message, WPARAM wParam, LPARAM lParam) { return DefProc(message, wParam, lParam); }
 
+std::weak_ptr<const AccessibleSource> ControlNode::Accessible() const {
+    if (!named_) {
+        auto described = std::make_shared<SelfDescribed>();
+        described->name = [this] { return accessibleName; };
+        named_ = std::move(described);
+    }
+    return named_;
+}
+
 bool ControlNode::HasFrame() const {
     const LONG_PTR style = ::GetWindowLongPtrW(hwnd_, GWL_STYLE), ex = ::GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
     return (style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_VSCROLL | WS_HSCROLL)) != 0 ||

@@ -82,8 +82,9 @@ protected:
     // A border, an edge or scroll bars: something outside the client area to paint.
     [[nodiscard]] virtual bool HasFrame() const;
     // What screen readers learn beyond the standard object of the window (a placeholder as
-    // an edit's name, list rows with their ticks); empty: the standard object alone.
-    [[nodiscard]] virtual std::weak_ptr<const AccessibleSource> Accessible() const { return {}; }
+    // an edit's name, list rows with their ticks). By default the node's accessibleName
+    // names the window (a log box); without one the standard object answers alone.
+    [[nodiscard]] virtual std::weak_ptr<const AccessibleSource> Accessible() const;
     // Mouse-over tracking for painted windows: sets `hover` and repaints on change.
     void TrackHover(UINT message);
     // Whether a focus rectangle belongs on the window now: it has the focus, the focus came
@@ -113,6 +114,7 @@ private:
     bool keyboardFocus_ = false;
     RECT initial_{0, 0, 0, 0};  // where Realize creates it
     bool initialShown_ = false;
+    mutable std::shared_ptr<const AccessibleSource> named_;
 };
 
 }  // namespace Vantorel::Ui

@@ -34,14 +34,14 @@ CustomControl::~CustomControl() = default;
 
 HWND CustomControl::CreateHwnd(HWND parent, UINT id) {
     RegisterClassOnce();
-    return MakeWindow(ClassName, name_.c_str(), WS_CHILD | WS_TABSTOP | ExtraStyle(), parent, id);
+    return MakeWindow(ClassName, accessibleName.c_str(), WS_CHILD | WS_TABSTOP | ExtraStyle(), parent, id);
 }
 
 void CustomControl::SetAccessibleName(std::wstring name) {
-    if (name == name_) return;
-    name_ = std::move(name);
+    if (name == accessibleName) return;
+    accessibleName = std::move(name);
     if (!Hwnd()) return;
-    ::SetWindowTextW(Hwnd(), name_.c_str());
+    ::SetWindowTextW(Hwnd(), accessibleName.c_str());
     RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_NAMECHANGE);
 }
 
@@ -73,7 +73,7 @@ std::weak_ptr<const AccessibleSource> CustomControl::Accessible() const {
     if (!accessible_) {
         // Its own name, never the window text: the standard object reads "&" as a mnemonic.
         auto described = std::make_shared<SelfDescribed>();
-        described->name = [this] { return name_; };
+        described->name = [this] { return accessibleName; };
         described->role = [this] { return AccessibleRole(); };
         described->addedState = [this] { return AccessibleState(); };
         accessible_ = std::move(described);

@@ -12,7 +12,7 @@
 //       void OnPointerMove(PointF at) override { ...; Repaint(); }
 //   };
 //
-// Screen readers see the window text as the name, and the role and state the subclass
+// Screen readers hear the node's accessibleName, and the role and state the subclass
 // reports. UI thread only.
 
 #include <functional>
@@ -37,8 +37,9 @@ public:
     // the control), so a small change costs a small copy.
     void Repaint();
     void Repaint(const RectF& area);
-    // The name screen readers read (the window text).
-    [[nodiscard]] const std::wstring& AccessibleName() const { return name_; }
+    // The name screen readers read (the node's accessibleName, also the window text); a
+    // change is told to them.
+    [[nodiscard]] const std::wstring& AccessibleName() const { return accessibleName; }
     void SetAccessibleName(std::wstring name);
     // How many times the cached picture was painted (for tests and benchmarks).
     [[nodiscard]] int CachedPaints() const { return cachedPaints_; }
@@ -101,7 +102,6 @@ private:
     bool tracking_ = false;
     bool pressFocus_ = false;
     int cachedPaints_ = 0;
-    std::wstring name_;
     mutable std::shared_ptr<const AccessibleSource> accessible_;
 };
 

@@ -37,6 +37,7 @@ class NamedByPlaceholder final : public AccessibleSource {
 public:
     explicit NamedByPlaceholder(const EditNode& edit) : edit_(edit) {}
     [[nodiscard]] std::optional<std::wstring> Name() const override {
+        if (!edit_.accessibleName.empty()) return edit_.accessibleName;
         if (edit_.Placeholder().empty()) return std::nullopt;
         return edit_.Placeholder();
     }

@@ -39,7 +39,8 @@ public:
     void OnScaleChanged() override;
 
 protected:
-    // The placeholder is the box's name for screen readers ("Search programs").
+    // The placeholder is the box's name for screen readers ("Search programs"), unless the
+    // node's accessibleName gives one.
     [[nodiscard]] std::weak_ptr<const AccessibleSource> Accessible() const override;
     SizeF MeasureCore(SizeF avail, LayoutCtx& ctx) override;
     HWND CreateHwnd(HWND parent, UINT id) override;

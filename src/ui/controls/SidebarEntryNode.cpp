@@ -3,8 +3,20 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace Vantorel::Ui {
+namespace {
+
+// The entries that share a side bar with `entry` (their windows are siblings), top to bottom.
+std::vector<HWND> EntriesBeside(HWND entry) {
+    std::vector<HWND> entries;
+    for (HWND w = ::GetWindow(entry, GW_HWNDFIRST); w; w = ::GetWindow(w, GW_HWNDNEXT))
+        if (dynamic_cast<SidebarEntryNode*>(ControlNode::FromHwnd(w))) entries.push_back(w);
+    return entries;
+}
+
+}  // namespace
 
 SidebarEntryNode::SidebarEntryNode(std::wstring icon, std::wstring label, float iconSize)
     : icon_(std::move(icon)), iconSize_(iconSize) {
@@ -41,6 +53,17 @@ void SidebarEntryNode::SetSelected(bool selected) {
     // As a tab control announces its current tab: the new one is selected, both changed state.
     if (selected) RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_SELECTION);
     RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_STATECHANGE);
+    if (selected) TakeTabStop();
+}
+
+void SidebarEntryNode::TakeTabStop() {
+    HWND self = Hwnd();
+    if (!self) return;
+    for (HWND w : EntriesBeside(self)) {
+        const LONG_PTR style = ::GetWindowLongPtrW(w, GWL_STYLE);
+        const LONG_PTR wanted = w == self ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+        if (wanted != style) ::SetWindowLongPtrW(w, GWL_STYLE, wanted);
+    }
 }
 
 void SidebarEntryNode::Activate() {
@@ -84,15 +107,28 @@ void SidebarEntryNode::OnPointerLeave() {
 void SidebarEntryNode::OnPointerDown(PointF, PointerButton, int) { Activate(); }
 
 bool SidebarEntryNode::OnKey(UINT vk, bool, bool) {
-    if (vk == VK_UP || vk == VK_DOWN) {
-        // The entries share a surface of their own (the side bar's list), so its tab order is theirs.
-        if (HWND self = Hwnd())
-            if (HWND next = ::GetNextDlgTabItem(::GetParent(self), self, vk == VK_UP)) ::SetFocus(next);
+    if (vk == VK_UP || vk == VK_DOWN || vk == VK_HOME || vk == VK_END) {
+        HWND self = Hwnd();
+        if (!self) return true;
+        std::vector<HWND> entries = EntriesBeside(self);
+        std::erase_if(entries, [self](HWND w) { return w != self && (!::IsWindowVisible(w) || !::IsWindowEnabled(w)); });
+        const auto at = std::find(entries.begin(), entries.end(), self);
+        if (at == entries.end()) return true;
+        HWND to = self;
+        if (vk == VK_HOME) to = entries.front();
+        else if (vk == VK_END) to = entries.back();
+        else if (vk == VK_UP && at != entries.begin()) to = *(at - 1);
+        else if (vk == VK_DOWN && at + 1 != entries.end()) to = *(at + 1);
+        if (to != self) ::SetFocus(to);
         return true;
     }
     if (vk != VK_RETURN && vk != VK_SPACE) return false;
     Activate();
     return true;
+}
+
+void SidebarEntryNode::OnFocusChanged(bool focused) {
+    if (focused) TakeTabStop();
 }
 
 long SidebarEntryNode::AccessibleRole() const { return ROLE_SYSTEM_PAGETAB; }

@@ -1,9 +1,11 @@
 #pragma once
 // One entry of a sidebar (the main window's page list): an icon and a label in a rounded
 // box, SurfaceSelected with the icon in Accent while selected, SurfaceHover under the
-// pointer otherwise. A focusable control of its own: Tab reaches it, Enter and Space
-// activate it, so does a press of any pointer button; the arrow keys move to the entry
-// above or below. Screen readers hear a page tab with its label and whether it is selected.
+// pointer otherwise. A focusable control of its own: Enter and Space activate it, so does a
+// press of any pointer button; the arrow keys move to the entry above or below, Home and
+// End to the first and last. The entries of one side bar are one Tab stop, as a tab list
+// is: the stop is the selected entry, or the one the keyboard last moved to. Screen
+// readers hear a page tab with its label and whether it is selected.
 //
 //   auto entry = std::make_unique<SidebarEntryNode>(GridIcon, L::T(L"Programs"));
 //   entry->onActivate = [this] { Navigate(0); };
@@ -48,10 +50,14 @@ protected:
     void OnPointerLeave() override;
     void OnPointerDown(PointF at, PointerButton button, int clicks) override;
     bool OnKey(UINT vk, bool ctrl, bool shift) override;
+    void OnFocusChanged(bool focused) override;
     [[nodiscard]] long AccessibleRole() const override;
     [[nodiscard]] long AccessibleState() const override;
 
 private:
+    // This entry becomes its side bar's one Tab stop.
+    void TakeTabStop();
+
     std::wstring icon_;
     float iconSize_;
     Ink iconInk_ = Ink::K(Key::Text);

@@ -60,6 +60,16 @@ public:
         }
         return rows;
     }
+    [[nodiscard]] std::optional<long> FocusedChild() const override {
+        const int focused = list_.Focused();
+        if (focused < 0 || focused >= list_.Count()) return std::nullopt;
+        return focused + 1;
+    }
+    [[nodiscard]] std::optional<std::vector<long>> SelectedChildren() const override {
+        std::vector<long> rows;
+        for (const int row : list_.Selected()) rows.push_back(row + 1);
+        return rows;
+    }
     bool DoDefaultAction(long child) const override {
         const int row = static_cast<int>(child) - 1;
         if (row < 0 || row >= list_.Count()) return false;

@@ -1,2 +1,3 @@
 list(APPEND PORTABLE
-  LogLines.cpp)
+  LogLines.cpp
+  SpeakableText.cpp)

@@ -29,6 +29,8 @@ protected:
     // The tree the nested surface shows.
     [[nodiscard]] virtual Node* Shown() const = 0;
     HWND CreateHwnd(HWND parent, UINT id) override;
+    // The nested surface says what it shows (its tree's painted texts, named by its root).
+    [[nodiscard]] std::weak_ptr<const AccessibleSource> Accessible() const override { return {}; }
     // Without a window (a tree built for a test) the shown tree is laid out here, in the
     // coordinates the nested surface would give it.
     void ArrangeShown(RectF rect, LayoutCtx& ctx);

@@ -79,6 +79,7 @@ void Surface::AttachRoot(Node* root) {
         if (focusParked && ::GetFocus() == hwnd_) {
             if (HWND first = KeyboardFocus::FirstUsable(hwnd_)) ::SetFocus(first);
         }
+        NewContent(*root_);
     }
 }
 

@@ -78,7 +78,7 @@ public:
     void Adopt(Node& subtree) override;
     void StartAnimation(Node& node) override;
     void Forget(const Node& node) noexcept override;
-    void TextChanged(const Node& node) override;
+    void TextChanged(const Node& node, bool announce) override;
 
     // ControlHost
     UINT Register(ControlNode& control) override;
@@ -118,8 +118,12 @@ private:
     void Paint();
     void OnAnimationTick();
 
-    // SurfaceAccessible.cpp: painted text in reading order, with the child windows between.
+    // SurfaceAccessible.cpp: painted text in reading order, with the child windows between,
+    // and the announcements of what changed: collected, then told once per burst.
     [[nodiscard]] std::weak_ptr<const AccessibleSource> Accessible();
+    void NewContent(const Node& subtree);
+    void ScheduleAnnouncements();
+    void Announce();
 
     // SurfaceInput.cpp
     bool OnPointer(UINT message, WPARAM wParam, LPARAM lParam);
@@ -149,6 +153,9 @@ private:
     BackBuffer buffer_;
     std::unique_ptr<Tooltips> tooltips_;
     std::shared_ptr<const AccessibleSource> accessible_;
+    std::vector<long> changedTexts_, alerts_;  // by AccessibleId, until told
+    bool reordered_ = false;
+    bool announcePosted_ = false;
     Core::Subscription themeChanged_;
 };
 

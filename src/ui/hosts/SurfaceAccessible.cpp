@@ -1,10 +1,16 @@
 // What screen readers read on a surface: its painted text (titles, captions, badges, list
 // headers) as simple elements in reading order, the child windows between them, and the
-// tooltips of painted icons and clickable boxes as their names.
+// tooltips of painted icons and clickable boxes as their names; and what they are told when
+// that changes. Each element is known by its node's stable id, so an event still names the
+// right text after the content above it changed.
 #include <oleacc.h>
+
+#include <algorithm>
+#include <utility>
 
 #include "ui/controls/ControlNode.h"
 #include "ui/hosts/Surface.h"
+#include "ui/hosts/SurfaceClass.h"
 #include "ui/layout/Visuals.h"
 
 namespace Vantorel::Ui {
@@ -17,14 +23,15 @@ void ForEachChild(const Surface& surface, const Node& node, Visit&& visit) {
     if (!node.IsVisible()) return;
     if (const auto* control = dynamic_cast<const ControlNode*>(&node)) {
         // Its own window describes it, its content too (a scroll host's surface).
-        if (control->Hwnd()) visit(node, AccessibleChild{control->Hwnd(), {}, 0, 0, {}});
+        if (control->Hwnd()) visit(node, AccessibleChild{control->Hwnd(), {}, 0, 0, {}, {}, 0});
         return;
     }
     const auto element = [&](const std::wstring& name, long role, long state) {
-        return AccessibleChild{nullptr, name, role, state, surface.ToClient(node.Bounds())};
+        return AccessibleChild{nullptr, name, role, state, surface.ToClient(node.Bounds()), {}, node.AccessibleId()};
     };
     if (const auto* text = dynamic_cast<const TextNode*>(&node); text && !text->Text().empty()) {
-        visit(node, element(text->Text(), ROLE_SYSTEM_STATICTEXT, STATE_SYSTEM_READONLY));
+        visit(node, element(text->SpokenText(), text->alert ? ROLE_SYSTEM_ALERT : ROLE_SYSTEM_STATICTEXT,
+                            STATE_SYSTEM_READONLY));
     } else if (!node.tooltip.empty()) {
         // A painted icon or a clickable box says what it is through its tooltip.
         const bool clickable = node.Clickable();
@@ -32,6 +39,18 @@ void ForEachChild(const Surface& surface, const Node& node, Visit&& visit) {
                             clickable ? 0 : STATE_SYSTEM_READONLY));
     }
     for (const auto& child : node.Children()) ForEachChild(surface, *child, visit);
+}
+
+// The alert lines of a subtree that a surface paints (not those of nested surfaces).
+template <class Visit>
+void ForEachAlert(const Node& node, Visit&& visit) {
+    if (dynamic_cast<const ControlNode*>(&node)) return;
+    if (const auto* text = dynamic_cast<const TextNode*>(&node); text && text->alert) visit(*text);
+    for (const auto& child : node.Children()) ForEachAlert(*child, visit);
+}
+
+void AddOnce(std::vector<long>& ids, long id) {
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
 }
 
 class PaintedContent final : public AccessibleSource {
@@ -62,14 +81,44 @@ std::weak_ptr<const AccessibleSource> Surface::Accessible() {
     return accessible_;
 }
 
-void Surface::TextChanged(const Node& node) {
-    if (!IsRealized() || !root_) return;
-    long number = 0, found = 0;
-    ForEachChild(*this, *root_, [&](const Node& child, const AccessibleChild&) {
-        ++number;
-        if (&child == &node) found = number;
+// What changed is told once the burst of changes is over (a page filling its details sets
+// many texts and adds many nodes in one go), once per text, and only by a surface on screen.
+
+void Surface::TextChanged(const Node& node, bool announce) {
+    if (!announce || !IsRealized()) return;
+    AddOnce(changedTexts_, node.AccessibleId());
+    if (const auto* text = dynamic_cast<const TextNode*>(&node); text && text->alert) AddOnce(alerts_, node.AccessibleId());
+    ScheduleAnnouncements();
+}
+
+void Surface::NewContent(const Node& subtree) {
+    if (!IsRealized()) return;
+    reordered_ = true;
+    ForEachAlert(subtree, [&](const TextNode& text) { AddOnce(alerts_, text.AccessibleId()); });
+    ScheduleAnnouncements();
+}
+
+void Surface::ScheduleAnnouncements() {
+    if (announcePosted_ || !hwnd_) return;
+    announcePosted_ = ::PostMessageW(hwnd_, SurfaceAnnounceMessage, 0, 0) != FALSE;
+}
+
+void Surface::Announce() {
+    announcePosted_ = false;
+    const std::vector<long> changed = std::exchange(changedTexts_, {});
+    const std::vector<long> alerts = std::exchange(alerts_, {});
+    const bool reordered = std::exchange(reordered_, false);
+    // A page that is not on screen (a hidden deck page, a hidden tab) says nothing.
+    if (!root_ || !IsRealized() || !::IsWindowVisible(hwnd_)) return;
+    if (reordered) RaiseAccessibleEvent(hwnd_, EVENT_OBJECT_REORDER);
+    if (changed.empty() && alerts.empty()) return;
+    const auto listed = [](const std::vector<long>& ids, long id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    // Only what is still there to be read: a text emptied or hidden meanwhile is not named.
+    ForEachChild(*this, *root_, [&](const Node&, const AccessibleChild& child) {
+        if (child.window) return;
+        if (listed(changed, child.id)) RaiseAccessibleEvent(hwnd_, EVENT_OBJECT_NAMECHANGE, child.id);
+        if (listed(alerts, child.id)) RaiseAccessibleEvent(hwnd_, EVENT_SYSTEM_ALERT, child.id);
     });
-    if (found > 0) RaiseAccessibleEvent(hwnd_, EVENT_OBJECT_NAMECHANGE, found);
 }
 
 }  // namespace Vantorel::Ui

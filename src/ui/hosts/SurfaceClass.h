@@ -8,6 +8,8 @@ namespace Vantorel::Ui {
 inline constexpr const wchar_t* SurfaceClassName = L"Vantorel.Surface";
 // Posted once per burst of layout requests.
 inline constexpr UINT SurfaceLayoutMessage = WM_APP + 0x40;
+// Posted once per burst of changes screen readers are told of.
+inline constexpr UINT SurfaceAnnounceMessage = WM_APP + 0x41;
 inline constexpr UINT_PTR SurfaceAnimationTimer = 1;
 
 }  // namespace Vantorel::Ui

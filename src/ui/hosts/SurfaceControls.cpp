@@ -63,7 +63,7 @@ void Surface::Adopt(Node& subtree) {
     }
     RequestLayout();
     // New content (a details panel filled anew): screen readers read the children again.
-    RaiseAccessibleEvent(hwnd_, EVENT_OBJECT_REORDER);
+    NewContent(subtree);
 }
 
 void Surface::PlaceWindows() {

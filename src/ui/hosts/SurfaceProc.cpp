@@ -33,6 +33,9 @@ LRESULT Surface::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case SurfaceLayoutMessage:
             if (layoutPending_) Layout();
             return 0;
+        case SurfaceAnnounceMessage:
+            Announce();
+            return 0;
         case WM_TIMER:
             if (wParam != SurfaceAnimationTimer) break;
             OnAnimationTick();

@@ -41,6 +41,13 @@ public:
         }
         return tabs;
     }
+    [[nodiscard]] std::optional<long> FocusedChild() const override {
+        return strip_.Count() > 0 ? std::optional<long>(strip_.current_ + 1) : std::nullopt;
+    }
+    [[nodiscard]] std::optional<std::vector<long>> SelectedChildren() const override {
+        if (strip_.Count() == 0) return std::vector<long>{};
+        return std::vector<long>{strip_.current_ + 1};
+    }
     bool DoDefaultAction(long child) const override { return Choose(child); }
     bool Select(long child, long flags) const override {
         return (flags & (SELFLAG_TAKESELECTION | SELFLAG_TAKEFOCUS)) && Choose(child);
@@ -159,6 +166,11 @@ bool TabStripNode::OnKey(UINT vk, bool ctrl, bool) {
         case VK_END: Choose(Count() - 1); return true;
         default: return false;
     }
+}
+
+void TabStripNode::OnFocusChanged(bool focused) {
+    // Tabbing onto the strip lands on its current tab, as on a tab control.
+    if (focused && current_ < Count()) RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_FOCUS, current_ + 1);
 }
 
 long TabStripNode::AccessibleRole() const { return ROLE_SYSTEM_PAGETABLIST; }

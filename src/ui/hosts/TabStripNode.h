@@ -53,6 +53,7 @@ protected:
     void OnPointerLeave() override;
     void OnPointerDown(PointF at, PointerButton button, int clicks) override;
     bool OnKey(UINT vk, bool ctrl, bool shift) override;
+    void OnFocusChanged(bool focused) override;
     [[nodiscard]] long AccessibleRole() const override;
     [[nodiscard]] std::weak_ptr<const AccessibleSource> Accessible() const override;
 

@@ -88,6 +88,8 @@ Task<int> Ask(HWND owner, std::wstring title, std::wstring message, std::vector<
         options.modal = owner != nullptr;
         options.escapeCloses = true;
         dialog->Create(options);
+        // Read as it opens, before the button that takes the focus: the title, then the message.
+        dialog->DescribeAsDialog([message = request.message] { return message; });
         try {
             ButtonNode* focus = nullptr;
             dialog->Content().SetRoot(BuildContent(request, *dialog, focus));

@@ -44,6 +44,10 @@ enum class OperationEnd : unsigned char { Finished, Stopped, Failed, Detached, R
 struct OperationState {
     OperationPhase phase = OperationPhase::Idle;
     std::wstring text;  // the status line
+    // The text follows the running work (its progress, or a text set while it runs): read
+    // when a screen reader asks, never told at each step. The run's first text, its end and
+    // the texts set outside a run are told.
+    bool progress = false;
     [[nodiscard]] bool Busy() const noexcept {
         return phase == OperationPhase::Running || phase == OperationPhase::Stopping;
     }
@@ -92,8 +96,11 @@ public:
         Set(OperationPhase::Stopping, texts_.stopping);
     }
 
-    // A status text outside a run (a summary after it, "Ready" before).
-    void SetText(std::wstring text) { Set(state_.Busy() ? state_.phase : OperationPhase::Idle, std::move(text)); }
+    // A status text outside a run (a summary after it, "Ready" before); during a run, a
+    // progress text of the page's own.
+    void SetText(std::wstring text) {
+        Set(state_.Busy() ? state_.phase : OperationPhase::Idle, std::move(text), state_.Busy());
+    }
 
     // Runs work(std::stop_token, OperationProgress&) on a worker. Refused (at once, touching
     // nothing) while another run is busy. F must capture by reference (docs/ui-runtime.md).
@@ -110,7 +117,7 @@ public:
         // The owner's end stops the work too.
         std::stop_callback ownerStopped(ownerStop, [source = stop_]() mutable { source.request_stop(); });
         LatestSlot<std::wstring> slot([this, alive = owner](std::wstring progress) {
-            if (alive && state_.phase == OperationPhase::Running) Set(OperationPhase::Running, std::move(progress));
+            if (alive && state_.phase == OperationPhase::Running) Set(OperationPhase::Running, std::move(progress), true);
         });
         OperationProgress progress([&slot](std::wstring t) { slot.Publish(std::move(t)); });
         failure_ = nullptr;
@@ -131,14 +138,15 @@ public:
             Set(OperationPhase::Stopped, texts_.stopped);
             co_return OperationEnd::Stopped;
         }
-        Set(OperationPhase::Finished, state_.text);
+        Set(OperationPhase::Finished, state_.text, state_.progress);
         co_return OperationEnd::Finished;
     }
 
 private:
-    void Set(OperationPhase phase, std::wstring text) {
+    void Set(OperationPhase phase, std::wstring text, bool progress = false) {
         state_.phase = phase;
         state_.text = std::move(text);
+        state_.progress = progress;
         if (changed_) changed_();
     }
 

@@ -46,7 +46,7 @@ NodePtr OperationBar::Row() {
 
 void OperationBar::Show() {
     const OperationState& state = operation_.State();
-    if (TextNode* status = status_.get()) status->SetText(state.text);
+    if (TextNode* status = status_.get()) status->SetText(state.text, !state.progress);
     if (ProgressNode* progress = progress_.get()) {
         progress->SetIndeterminate(state.ProgressShown());
         progress->SetVisible(keepProgressPlace_ || state.ProgressShown());

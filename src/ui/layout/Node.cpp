@@ -35,6 +35,13 @@ void Node::SetVisible(bool visible) {
     if (NodeHost* host = Host()) host->Invalidate(bounds_);
 }
 
+long Node::AccessibleId() const {
+    // UI thread only, as every node: a plain counter, going down from -1.
+    static long next = 0;
+    if (accessibleId_ == 0) accessibleId_ = --next;
+    return accessibleId_;
+}
+
 bool Node::IsEffectivelyVisible() const {
     for (const Node* n = this; n; n = n->parent_) {
         if (!n->visible_) return false;

@@ -46,8 +46,9 @@ public:
     virtual void StartAnimation(Node& node) = 0;
     // The node is being destroyed: drop every pointer to it.
     virtual void Forget(const Node& node) noexcept = 0;
-    // A painted text changed (a count, a status line): screen readers are told.
-    virtual void TextChanged(const Node& node) {}
+    // A painted text changed (a count, a status line): screen readers are told, unless the
+    // change is one a reader must not hear each time (a progress line's every step).
+    virtual void TextChanged(const Node& node, bool announce) {}
 };
 
 class Node {
@@ -129,6 +130,10 @@ public:
     // surface shows).
     [[nodiscard]] Node* HitTest(PointF point);
 
+    // The id screen readers know the node by while it is painted (a simple element of its
+    // surface): fixed for the node's life, below 0, never reused.
+    [[nodiscard]] long AccessibleId() const;
+
     // Ends when the node is destroyed: code that may outlive the node (a busy guard, a
     // coroutine that does not own the tree) holds a watch or a NodeRef, never a bare pointer.
     [[nodiscard]] LifeToken::Watch Watched() const { return life_.Watched(); }
@@ -153,6 +158,7 @@ private:
     void Limits(float& minWidth, float& maxWidth, float& minHeight, float& maxHeight) const;
 
     LifeToken life_;
+    mutable long accessibleId_ = 0;
     // Declared before children_: a child's destructor still reads them through Host().
     Node* parent_ = nullptr;
     NodeHost* host_ = nullptr;

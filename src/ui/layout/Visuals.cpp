@@ -44,12 +44,12 @@ void BoxNode::Paint(Painter& painter) {
 TextNode::TextNode(std::wstring text, TextStyle style, Ink ink, bool wrap)
     : style(style), wrap(wrap), text_(std::move(text)), ink_(ink) {}
 
-void TextNode::SetText(std::wstring text) {
+void TextNode::SetText(std::wstring text, bool announce) {
     if (text == text_) return;
     text_ = std::move(text);
     InvalidateLayout();
     Invalidate();
-    if (NodeHost* host = Host()) host->TextChanged(*this);
+    if (NodeHost* host = Host()) host->TextChanged(*this, announce);
 }
 
 void TextNode::SetInk(Ink ink) {

@@ -43,7 +43,15 @@ class TextNode : public Node {
 public:
     TextNode(std::wstring text, TextStyle style, Ink ink, bool wrap);
     [[nodiscard]] const std::wstring& Text() const { return text_; }
-    void SetText(std::wstring text);
+    // announce false: screen readers read the new text when they ask, without being told
+    // (a progress line changing many times a second).
+    void SetText(std::wstring text, bool announce = true);
+    // What screen readers read: `accessibleName` when set (a status that must say whose it
+    // is), else the text.
+    [[nodiscard]] const std::wstring& SpokenText() const { return accessibleName.empty() ? text_ : accessibleName; }
+    // A line whose every new text the user must hear wherever the focus is (a wizard's step,
+    // a result): screen readers get it as an alert, also when it first appears.
+    bool alert = false;
     [[nodiscard]] Ink GetInk() const { return ink_; }
     void SetInk(Ink ink);
     TextStyle style;

@@ -11,8 +11,19 @@
 // in the handler (a listener may replace the tree). Keys: Left/Right the previous or next
 // sibling, Home/End the first or last, Down into the selection's first child, Up out to
 // its parent, Enter activates.
+//
+// Screen readers see a chart named by its kind whose value is the folder it shows, holding
+// the blocks of the selection's level (the selection and its siblings, what Left/Right
+// walks; the top level while nothing is selected) as list items that read what the page
+// says of them (`blockText`). They hear the selection move, and asked where the focus is,
+// the chart answers with the selected block.
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "core/support/Event.h"
 #include "tools/disk/DiskNode.h"
@@ -27,6 +38,8 @@ public:
     Core::Event<const Core::DiskNode*> SelectionChanged;  // a press (left or right) or a key
     Core::Event<const Core::DiskNode*> Activated;         // a double click or Enter
     Core::Event<const Core::DiskNode*> HoverChanged;      // the node under the pointer, or null
+    // What a block says to screen readers (all that the page shows of it); unset: its name.
+    std::function<std::wstring(const Core::DiskNode&)> blockText;
 
     [[nodiscard]] const Core::DiskNode* Root() const noexcept { return root_; }
     // The folder (or file) whose content is drawn; null draws only the background. Forgets
@@ -72,14 +85,29 @@ protected:
     void OnPointerLeave() final;
     void OnPointerDown(PointF at, PointerButton button, int clicks) final;
     bool OnKey(UINT vk, bool ctrl, bool shift) final;
+    void OnFocusChanged(bool focused) final;
     // A menu asked for by the keyboard opens on the selected block.
     [[nodiscard]] PointF ContextMenuAnchor() const final;
+    [[nodiscard]] long AccessibleRole() const final;
+    [[nodiscard]] std::weak_ptr<const AccessibleSource> Accessible() const final;
 
 private:
+    friend class ChartBlocks;
     void EnsureLayout(SizeF size);
     void RepaintAreaOf(const Core::DiskNode* node);
-    // Repaints what changed, then raises the events (last: a listener may replace the tree).
+    // Repaints what changed, tells screen readers, then raises the events (last: a listener
+    // may replace the tree).
     void Apply(const ChartInput::Effects& effects);
+    // The blocks screen readers see, and the folder they lie in (null without a root).
+    [[nodiscard]] const Core::DiskNode* LevelFolder() const;
+    [[nodiscard]] std::vector<const Core::DiskNode*> Level() const;
+    // A block's child id: its own while the tree stays as it is.
+    [[nodiscard]] long BlockId(const Core::DiskNode* node) const;
+    // Where a block is drawn, in the control's pixels; nothing when it is not drawn.
+    [[nodiscard]] std::optional<RECT> BlockRect(const Core::DiskNode* node);
+    // Screen readers hear the new selection (and, after a move to another level, that the
+    // blocks changed).
+    void TellSelection();
 
     const Core::DiskNode* root_ = nullptr;
     ChartInput input_;
@@ -87,6 +115,11 @@ private:
     bool layoutDirty_ = true;
     SizeF lastSize_{};
     int layouts_ = 0;
+    // Child ids by node, forgotten when the tree may have changed (its nodes may be gone).
+    mutable std::unordered_map<const Core::DiskNode*, long> blockIds_;
+    mutable long lastBlockId_ = 0;
+    const Core::DiskNode* toldFolder_ = nullptr;  // compared, never read
+    mutable std::shared_ptr<const AccessibleSource> accessible_;
 };
 
 }  // namespace Vantorel::Ui

@@ -68,6 +68,16 @@ double ShareOfParent(const DiskNode& node) {
     return static_cast<double>(node.Size()) * 100.0 / static_cast<double>(parent->Size());
 }
 
+std::wstring SpokenLine(const DiskNode& node, const std::optional<Core::Invariant::DateTime>& modified) {
+    std::wstring line = Core::Text::Shown(DiskNames::DisplayName(&node)) + L", " + Core::PathUtil::FormatSize(node.Size());
+    if (const DiskNode* parent = node.Parent())
+        line += L", " + Format(L::T(L"{0}% of {1}"), Core::Invariant::Fixed(ShareOfParent(node), 0),
+                               Core::Text::Shown(DiskNames::DisplayName(parent)));
+    if (node.IsDirectory()) line += L", " + Format(L::T(L"{0} files"), Core::Invariant::Grouped(node.FileCount()));
+    else if (modified) line += L", " + Core::Invariant::Format(*modified, L"yyyy-MM-dd");
+    return line;
+}
+
 std::pair<std::wstring, std::wstring> Detail(const DiskNode* node, const DiskNode* base,
                                              const std::optional<Core::Invariant::DateTime>& modified) {
     if (!node)

@@ -35,6 +35,11 @@ inline constexpr size_t MaxListItems = 1000;
 // A row's bar: the share of its parent, 0..100.
 [[nodiscard]] double ShareOfParent(const Core::DiskNode& node);
 
+// What screen readers read for an item of the list or a block of a chart: all that its row
+// shows ("Documents, 1.2 GB, 34% of Data, 1,204 files"; a file's modification date instead
+// of the file count, when known).
+[[nodiscard]] std::wstring SpokenLine(const Core::DiskNode& node, const std::optional<Core::Invariant::DateTime>& modified);
+
 // The detail pane: its title and its lines, joined by "\r\n"; `modified` is the node's time in
 // the machine's local time (DiskNode::ModifiedLocal), when known.
 [[nodiscard]] std::pair<std::wstring, std::wstring> Detail(const Core::DiskNode* node, const Core::DiskNode* base,

@@ -190,6 +190,7 @@ NodePtr DiskUsagePage::BuildChartCard() {
     detail->height = 30;
     detail->margin = {6, 0, 4, 0};
     detail->id = L"disk.detail";
+    detail->accessibleName = L::T(L"Detail");
     detail->onChanged = [weak = WeakSelf()](int index) {
         if (auto page = weak.lock(); page && page->Attached()) page->SetDetailLevel(index);
     };
@@ -248,6 +249,7 @@ NodePtr DiskUsagePage::BuildSideColumn() {
         .shown = [this]() -> const std::vector<size_t>& { return shown_; },
         .paint = [this](Painter& p, size_t item, RowState state, const RectF& rect) { PaintRow(p, item, state, rect); },
         .name = [this](size_t item) { return Core::Text::Shown(DiskNames::DisplayName(items_[item])); },
+        .spoken = [this](size_t item) { return Model::SpokenLine(*items_[item], items_[item]->ModifiedLocal()); },
         .tip = [this](size_t item) {
             return items_[item]->IsAggregate() ? std::wstring() : Core::Text::Shown(items_[item]->FullPath());
         },
@@ -320,6 +322,7 @@ NodePtr DiskUsagePage::BuildSideColumn() {
 }
 
 void DiskUsagePage::Wire(DiskChartView& chart) {
+    chart.blockText = [](const DiskNode& node) { return Model::SpokenLine(node, node.ModifiedLocal()); };
     KeepUntilDetached(chart.SelectionChanged.Subscribe([this](const DiskNode* node) { Select(node, true); }));
     KeepUntilDetached(chart.Activated.Subscribe([this](const DiskNode* node) { Activate(node); }));
     KeepUntilDetached(chart.HoverChanged.Subscribe([this](const DiskNode* node) {
@@ -842,6 +845,8 @@ void DiskUsagePage::SetMode(bool sunburst) {
     treemap_->SetVisible(!sunburst);
     sunburstButton_->SetClass(sunburst ? BtnClass::Accent : BtnClass::Ghost);
     treemapButton_->SetClass(sunburst ? BtnClass::Ghost : BtnClass::Accent);
+    sunburstButton_->SetPressed(sunburst);
+    treemapButton_->SetPressed(!sunburst);
 }
 
 void DiskUsagePage::SetDetailLevel(int level) {

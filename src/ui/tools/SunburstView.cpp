@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "app/L.h"
 #include "core/base/PathUtil.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/tools/DiskColors.h"
 #include "ui/tools/DiskNames.h"
 
 namespace Vantorel::Ui {
+
+SunburstView::SunburstView() { SetAccessibleName(L::T(L"Sunburst")); }
 
 void SunburstView::Layout(SizeF size) { layout_.Layout(Root(), size, DepthLimit()); }
 

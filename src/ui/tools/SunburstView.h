@@ -11,6 +11,7 @@ namespace Vantorel::Ui {
 
 class SunburstView final : public DiskChartView {
 public:
+    SunburstView();
     [[nodiscard]] const SunburstLayout& Geometry() const noexcept { return layout_; }
 
 protected:

@@ -1,5 +1,6 @@
 #include "ui/tools/TreemapView.h"
 
+#include "app/L.h"
 #include "core/base/PathUtil.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/tools/DiskNames.h"
@@ -11,6 +12,8 @@ namespace {
 RectF ChildArea(const RectF& item) { return {item.x + 3, item.y + 18, item.w - 6, item.h - 21}; }
 
 }  // namespace
+
+TreemapView::TreemapView() { SetAccessibleName(L::T(L"Treemap")); }
 
 void TreemapView::Layout(SizeF size) { layout_.Layout(Root(), size, DepthLimit()); }
 

@@ -11,6 +11,7 @@ namespace Vantorel::Ui {
 
 class TreemapView final : public DiskChartView {
 public:
+    TreemapView();
     [[nodiscard]] const TreemapLayout& Geometry() const noexcept { return layout_; }
 
 protected:

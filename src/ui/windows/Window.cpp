@@ -5,7 +5,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include <oleacc.h>
+
 #include "ui/graphics/AppTheme.h"
+#include "ui/controls/Accessibility.h"
 #include "ui/controls/ControlNode.h"
 #include "ui/controls/KeyboardFocus.h"
 #include "ui/runtime/Dispatcher.h"
@@ -157,8 +160,18 @@ void Window::Show() {
     ::SetForegroundWindow(hwnd_);
     HWND focus = initialFocus && KeyboardFocus::CanHold(initialFocus->Hwnd()) ? initialFocus->Hwnd()
                                                                               : KeyboardFocus::FirstUsable(hwnd_);
+    // A dialog is read as it opens (its title, then its message), before the focused button.
+    if (accessible_) ::NotifyWinEvent(EVENT_SYSTEM_DIALOGSTART, hwnd_, OBJID_WINDOW, CHILDID_SELF);
     if (focus) ::SetFocus(focus);
     ::UpdateWindow(hwnd_);
+}
+
+void Window::DescribeAsDialog(std::function<std::wstring()> description) {
+    auto described = std::make_shared<SelfDescribed>();
+    described->name = [this] { return options_.title; };
+    described->role = [] { return static_cast<long>(ROLE_SYSTEM_DIALOG); };
+    described->description = std::move(description);
+    accessible_ = std::move(described);
 }
 
 void Window::AcceptDroppedFiles(std::function<void(std::vector<std::wstring>)> onDrop) {
@@ -255,6 +268,9 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (item->CtlType == ODT_MENU) return PopupMenu::Measure(*item) ? TRUE : FALSE;
             break;
         }
+        case WM_GETOBJECT:
+            if (auto answer = AnswerAccessible(hwnd_, wParam, lParam, accessible_)) return *answer;
+            break;
         case WM_DROPFILES: {
             std::vector<std::wstring> paths = FileDrop::Take(reinterpret_cast<HDROP>(wParam));
             if (auto handler = onDrop_; handler && !paths.empty()) handler(std::move(paths));  // a copy: it may close us

@@ -28,6 +28,7 @@
 
 namespace Vantorel::Ui {
 
+class AccessibleSource;
 class ControlNode;
 class Surface;
 
@@ -82,6 +83,11 @@ public:
     // The smallest client size the user can drag the window to, in DIPs.
     void SetMinClientSize(float width, float height);
 
+    // Screen readers take the window for a dialog named by its title, with `description`
+    // (its message, the step on screen) read after the name; asked each time a reader asks.
+    // Set before Show: the dialog is announced as it opens.
+    void DescribeAsDialog(std::function<std::wstring()> description);
+
     // Files dropped from Explorer anywhere on the window (also while the program runs
     // elevated): their full paths, in the drop's order. Null stops taking drops.
     void AcceptDroppedFiles(std::function<void(std::vector<std::wstring> paths)> onDrop);
@@ -117,6 +123,7 @@ private:
     std::vector<Signal<>> waiting_;  // WaitClosed callers
     std::function<void(std::vector<std::wstring>)> onDrop_;
     HWND savedFocus_ = nullptr;
+    std::shared_ptr<const AccessibleSource> accessible_;
     DWORD style_ = 0, exStyle_ = 0;
 };
 

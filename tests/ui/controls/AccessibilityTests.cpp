@@ -16,6 +16,7 @@
 #include "ui/controls/EditNode.h"
 #include "ui/controls/SidebarEntryNode.h"
 #include "ui/controls/VirtualListNode.h"
+#include "ui/hosts/ScrollNode.h"
 #include "ui/hosts/Surface.h"
 #include "ui/kit/KitFixture.h"
 #include "ui/kit/KitGallery.h"
@@ -68,8 +69,8 @@ TEST_F(ControlAccessibility, PaintedTextIsReadInOrderWithTheControlsBetween) {
     EXPECT_GT(w, 0);
     VARIANT hit{};
     ASSERT_EQ(surface->accHitTest(x + w / 2, y + h / 2, &hit), S_OK);
-    EXPECT_EQ(hit.vt, VT_I4);
-    EXPECT_EQ(hit.lVal, 1);
+    ASSERT_EQ(hit.vt, VT_I4);
+    EXPECT_EQ(Name(*surface.get(), hit.lVal), L"Installed programs");
 
     // The edit box is named by its placeholder; its value is what is typed.
     s->SetText(L"7-Zip");
@@ -230,6 +231,80 @@ TEST_F(ControlAccessibility, DefaultActionsAreSaidInTheUsersLanguage) {
     EXPECT_EQ(Fixture::AccessibleText(*rows.get(), 2, &IAccessible::get_accDefaultAction), L"M\u1edf");
     L::Vi = false;
     EXPECT_EQ(Fixture::AccessibleText(*rows.get(), 2, &IAccessible::get_accDefaultAction), L"Open");
+}
+
+}  // namespace
+}  // namespace Vantorel::Ui
+
+namespace Vantorel::Ui {
+namespace {
+
+// A painted text is known by an id of its own: an event raised for it still names it when a
+// screen reader asks after the content above it grew, a burst of changes is told once, a
+// text emptied meanwhile is not named at all, and a surface off screen says nothing.
+TEST_F(ControlAccessibility, PaintedTextChangesAreToldOnceByIdsThatStillNameThem) {
+    auto above = Kit::Text(L"Loading...", 12, 400, Key::Text, false);
+    TextNode* a = above.get();
+    a->SetVisible(false);
+    auto count = Kit::Text(L"0 selected", 12, 400, Key::Text, false);
+    TextNode* c = count.get();
+    auto status = Kit::Text(L"Ready", 12, 400, Key::Text, false);
+    TextNode* st = status.get();
+    auto hiddenText = Kit::Text(L"Hidden count", 12, 400, Key::Text, false);
+    TextNode* h = hiddenText.get();
+    auto scroll = std::make_unique<ScrollNode>(Kit::V(0, std::move(hiddenText)));
+    scroll->height = 40;
+    ScrollNode* hiddenHost = scroll.get();
+    auto rows = Kit::V(0);
+    StackNode* r = rows.get();
+    auto window = Open(Kit::V(4, Kit::Text(L"Title", 15, 600, Key::Text, false), std::move(above), std::move(count),
+                              std::move(status), std::move(rows), std::move(scroll)),
+                       400, 300);
+    HWND surface = window->Content().Hwnd();
+    hiddenHost->SetVisible(false);
+    Fixture::PumpFor(std::chrono::milliseconds(30));
+
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    c->SetText(L"1 selected");
+    c->SetText(L"2 selected");
+    c->SetText(L"3 selected");
+    a->SetVisible(true);      // a line appears above the count in the same turn
+    st->SetText(L"Working");  // a change undone before anyone is told
+    st->SetText(L"");
+    h->SetText(L"Hidden count changed");
+    for (int i = 0; i < 3; ++i) r->Add(Kit::Text(L"Row " + std::to_wstring(i), 12, 400, Key::Text, false));
+    Fixture::PumpFor(std::chrono::milliseconds(60));
+
+    EXPECT_EQ(events.Heard(EVENT_OBJECT_NAMECHANGE), std::vector<std::wstring>{L"3 selected"});
+    EXPECT_EQ(events.Count(EVENT_OBJECT_REORDER, surface), 1u) << "three rows added at once are one new content";
+    ASSERT_NE(hiddenHost->Hwnd(), nullptr);
+    for (const auto& e : events.Of(EVENT_OBJECT_NAMECHANGE)) EXPECT_NE(e.window, hiddenHost->Hwnd());
+}
+
+// A message box is a dialog named by its title, with its message as its description, and
+// says so as it opens, before the focus lands on its button.
+TEST_F(ControlAccessibility, AMessageBoxIsADialogReadAsItOpens) {
+    auto owner = Open(Kit::V(0, Kit::Text(L"Owner", 13, 400, Key::Text, false)));
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    auto answered = Kit::Error(owner->Hwnd(), L"Restore failed", L"The backup's registry file is damaged.");
+    Fixture::PumpFor(std::chrono::milliseconds(50));
+    HWND dialog = ::FindWindowW(L"Vantorel.Window", L"Restore failed");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(events.Saw(EVENT_SYSTEM_DIALOGSTART, dialog, CHILDID_SELF, OBJID_WINDOW));
+    const Fixture::SpokenWindow spoken = Fixture::Speak(dialog);
+    EXPECT_EQ(spoken.role, ROLE_SYSTEM_DIALOG);
+    EXPECT_EQ(spoken.name, L"Restore failed");
+    EXPECT_EQ(spoken.description, L"The backup's registry file is damaged.");
+    // The text inside reads the same, and the focus is on "OK".
+    const auto inside = Fixture::WalkAccessibleTree(dialog);
+    EXPECT_NE(Fixture::FindChild(inside, L"The backup's registry file is damaged.").child, nullptr);
+    const Fixture::SpokenWindow* ok = Fixture::OfWindow(inside, ::GetFocus());
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->name, L"OK");
+    ::SendMessageW(dialog, WM_CLOSE, 0, 0);
+    EXPECT_EQ(Fixture::PumpUntil(answered), -1);
 }
 
 }  // namespace

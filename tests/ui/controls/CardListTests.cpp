@@ -6,6 +6,7 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,15 +47,6 @@ protected:
         after_ = after.get();
         Open(Kit::V(8, std::move(before), std::move(cards), std::move(after)), 520, 460);
         ASSERT_NE(list_->Hwnd(), nullptr);
-    }
-    static void PressShift(HWND focus, UINT vk) {
-        BYTE state[256] = {};
-        ::GetKeyboardState(state);
-        state[VK_SHIFT] = 0x80;
-        ::SetKeyboardState(state);
-        Press(focus, vk);
-        state[VK_SHIFT] = 0;
-        ::SetKeyboardState(state);
     }
     // The card's visible rectangle (DIPs of the control) holds it whole.
     [[nodiscard]] bool ShownWhole(int card) const {
@@ -180,25 +172,32 @@ TEST_F(ControlCardList, ScreenReadersSeeEveryCardAndControlAndHearFocusAndTicks)
     IAccessible& cards = *object.get();
     EXPECT_EQ(Fixture::AccessibleText(cards, CHILDID_SELF), L"Apps");
     EXPECT_EQ(Fixture::AccessibleNumber(cards, CHILDID_SELF, &IAccessible::get_accRole), ROLE_SYSTEM_LIST);
+    // A card's check box is its own tick: the card is read once, its buttons after it.
     long expected = 0;
-    for (int card = 0; card < Cards; ++card) expected += 1 + ShapeOf(card).Parts();
+    for (int card = 0; card < Cards; ++card) expected += 1 + ShapeOf(card).buttons;
     ASSERT_EQ(Fixture::ChildCount(cards), expected);
+    const std::vector<Fixture::SpokenChild> children = Fixture::ChildrenOf(cards);
+    ASSERT_EQ(static_cast<long>(children.size()), expected);
+    EXPECT_EQ(std::count_if(children.begin(), children.end(), [](const auto& c) { return c.name == L"App 0"; }), 1)
+        << "a card is read once";
 
-    // Card 0: the card, its check box (named by the card), Open, Remove.
+    // Card 0: the card (ticked or not: its check box), Open, Remove.
     struct Child {
         long id;
         std::wstring name;
         long role;
+        std::wstring action;
     };
-    const Child children[] = {{1, L"App 0", ROLE_SYSTEM_LISTITEM},
-                              {2, L"App 0", ROLE_SYSTEM_CHECKBUTTON},
-                              {3, L"Open", ROLE_SYSTEM_PUSHBUTTON},
-                              {4, L"Remove", ROLE_SYSTEM_PUSHBUTTON},
-                              {list_->ChildId({3, 0}), L"App 3", ROLE_SYSTEM_LISTITEM}};
-    for (const Child& c : children) {
+    const Child expectations[] = {{1, L"App 0", ROLE_SYSTEM_LISTITEM, L"Check"},
+                                  {2, L"Open", ROLE_SYSTEM_PUSHBUTTON, L"Press"},
+                                  {3, L"Remove", ROLE_SYSTEM_PUSHBUTTON, L"Press"},
+                                  {list_->ChildId({3, 0}), L"App 3", ROLE_SYSTEM_LISTITEM, L"Open"}};
+    for (const Child& c : expectations) {
         EXPECT_EQ(Fixture::AccessibleText(cards, c.id), c.name) << c.id;
         EXPECT_EQ(Fixture::AccessibleNumber(cards, c.id, &IAccessible::get_accRole), c.role) << c.id;
+        EXPECT_EQ(Fixture::AccessibleText(cards, c.id, &IAccessible::get_accDefaultAction), c.action) << c.id;
     }
+    EXPECT_EQ(list_->ChildId({0, 1}), list_->ChildId({0, 0})) << "the check box is the card";
     EXPECT_NE(Fixture::AccessibleNumber(cards, list_->ChildId({Cards - 1, 0}), &IAccessible::get_accState) &
                   STATE_SYSTEM_INVISIBLE,
               0)
@@ -206,23 +205,37 @@ TEST_F(ControlCardList, ScreenReadersSeeEveryCardAndControlAndHearFocusAndTicks)
 
     Fixture::WinEventLog events;
     ASSERT_TRUE(events.Hooked());
-    ASSERT_EQ(cards.accDoDefaultAction(Fixture::ChildVariant(2)), S_OK);
-    EXPECT_TRUE(Fixture::PumpUntil([&] { return ticked_[0] && events.Saw(EVENT_OBJECT_STATECHANGE, list, 2); }));
+    ASSERT_EQ(cards.accDoDefaultAction(Fixture::ChildVariant(1)), S_OK);
+    EXPECT_TRUE(Fixture::PumpUntil([&] { return ticked_[0] && events.Saw(EVENT_OBJECT_STATECHANGE, list, 1); }));
     EXPECT_TRUE(ticked_[0]);
-    EXPECT_NE(Fixture::AccessibleNumber(cards, 2, &IAccessible::get_accState) & STATE_SYSTEM_CHECKED, 0);
     EXPECT_NE(Fixture::AccessibleNumber(cards, 1, &IAccessible::get_accState) & STATE_SYSTEM_CHECKED, 0);
-    EXPECT_TRUE(events.Saw(EVENT_OBJECT_STATECHANGE, list, 2));
-    ASSERT_EQ(cards.accDoDefaultAction(Fixture::ChildVariant(4)), S_OK);
+    EXPECT_EQ(Fixture::AccessibleText(cards, 1, &IAccessible::get_accDefaultAction), L"Uncheck");
+    EXPECT_TRUE(events.Saw(EVENT_OBJECT_STATECHANGE, list, 1));
+    ASSERT_EQ(cards.accDoDefaultAction(Fixture::ChildVariant(3)), S_OK);
     EXPECT_EQ(pressed_, (std::vector<std::pair<int, int>>{{0, 1}}));
 
-    // Focus moving between painted parts is announced with the part's child number.
+    // Focus moving between painted parts is announced with the part's child number; moving
+    // onto the check box stays on the card, so nothing new is said.
     Press(before_->Hwnd(), VK_TAB);
     Press(list, VK_DOWN);
     EXPECT_TRUE(Fixture::PumpUntil([&] { return events.Saw(EVENT_OBJECT_FOCUS, list, list_->ChildId({1, 0})); }));
     EXPECT_NE(Fixture::AccessibleNumber(cards, list_->ChildId({1, 0}), &IAccessible::get_accState) & STATE_SYSTEM_FOCUSED,
               0);
-    ASSERT_EQ(cards.accSelect(SELFLAG_TAKEFOCUS, Fixture::ChildVariant(list_->ChildId({1, 2}))), S_OK);
-    EXPECT_EQ(list_->Focused(), (CardSpot{1, 2}));
+    // Asked where the focus is, the list answers with the card, not itself.
+    VARIANT focus{};
+    ASSERT_EQ(cards.get_accFocus(&focus), S_OK);
+    EXPECT_EQ(focus.vt, VT_I4);
+    EXPECT_EQ(focus.lVal, list_->ChildId({1, 0}));
+    events.Clear();
+    Press(list, VK_RIGHT);  // onto card 1's check box
+    Fixture::PumpPending();
+    EXPECT_EQ(list_->Focused(), (CardSpot{1, 1}));
+    EXPECT_FALSE(events.Saw(EVENT_OBJECT_FOCUS, list, list_->ChildId({1, 0})));
+    Press(list, VK_RIGHT);  // onto its first button
+    EXPECT_TRUE(Fixture::PumpUntil([&] { return events.Saw(EVENT_OBJECT_FOCUS, list, list_->ChildId({1, 2})); }));
+    EXPECT_EQ(Fixture::AccessibleText(cards, list_->ChildId({1, 2})), L"Open");
+    ASSERT_EQ(cards.accSelect(SELFLAG_TAKEFOCUS, Fixture::ChildVariant(list_->ChildId({1, 3}))), S_OK);
+    EXPECT_EQ(list_->Focused(), (CardSpot{1, 3}));
 }
 
 }  // namespace

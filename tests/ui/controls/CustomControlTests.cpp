@@ -5,9 +5,13 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/base/Handles.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/SidebarEntryNode.h"
+#include "ui/hosts/ScrollNode.h"
 #include "ui/hosts/Surface.h"
 #include "ui/kit/KitFixture.h"
 
@@ -111,6 +115,56 @@ TEST_F(ControlSidebarEntry, ScreenReadersHearASelectablePageTab) {
     ASSERT_EQ(object->get_accName(self, &name), S_OK);
     EXPECT_STREQ(name, L"Windows apps");
     ::SysFreeString(name);
+}
+
+// The entries of a side bar are one Tab stop, as a tab list is: Tab lands on the selected
+// entry and leaves the side bar with the next press, the arrows move inside it, and coming
+// back lands where the keyboard last was.
+TEST_F(ControlSidebarEntry, TheEntriesAreOneTabStopAndTheArrowsMoveInside) {
+    auto before = Kit::Btn(L"Before", L"", BtnClass::Default, [] {}, 30);
+    ButtonNode* b = before.get();
+    std::vector<SidebarEntryNode*> entries;
+    auto column = Kit::V(2);
+    for (const wchar_t* label : {L"Programs", L"Windows apps", L"Bundled apps", L"Disk usage"}) {
+        auto entry = std::make_unique<SidebarEntryNode>(GridIcon, label);
+        entries.push_back(entry.get());
+        column->Add(std::move(entry));
+    }
+    auto after = Kit::Btn(L"After", L"", BtnClass::Default, [] {}, 30);
+    ButtonNode* a = after.get();
+    // The side bar's entries share a surface of their own, as in the main window.
+    auto bar = std::make_unique<ScrollNode>(std::move(column));
+    bar->height = 180;
+    auto root = Kit::V(4, std::move(before), std::move(bar), std::move(after));
+    root->width = 236;
+    root->ha = Align::Start;
+    Open(std::move(root), 400, 300);
+    entries[1]->SetSelected(true);
+    const auto stops = [&] {
+        return std::count_if(entries.begin(), entries.end(),
+                             [](SidebarEntryNode* e) { return (::GetWindowLongPtrW(e->Hwnd(), GWL_STYLE) & WS_TABSTOP) != 0; });
+    };
+    EXPECT_EQ(stops(), 1);
+
+    Press(b->Hwnd(), VK_TAB);
+    EXPECT_EQ(::GetFocus(), entries[1]->Hwnd()) << "Tab lands on the selected entry";
+    Press(entries[1]->Hwnd(), VK_TAB);
+    EXPECT_EQ(::GetFocus(), a->Hwnd()) << "and the next Tab leaves the side bar";
+    Press(entries[1]->Hwnd(), VK_DOWN);
+    EXPECT_EQ(::GetFocus(), entries[2]->Hwnd());
+    Press(entries[2]->Hwnd(), VK_END);
+    EXPECT_EQ(::GetFocus(), entries[3]->Hwnd());
+    Press(entries[3]->Hwnd(), VK_DOWN);
+    EXPECT_EQ(::GetFocus(), entries[3]->Hwnd()) << "the last entry stays";
+    Press(entries[3]->Hwnd(), VK_HOME);
+    EXPECT_EQ(::GetFocus(), entries[0]->Hwnd());
+    EXPECT_EQ(stops(), 1);
+    Press(entries[0]->Hwnd(), VK_TAB);
+    EXPECT_EQ(::GetFocus(), a->Hwnd());
+    PressShift(a->Hwnd(), VK_TAB);
+    EXPECT_EQ(::GetFocus(), entries[0]->Hwnd()) << "back where the keyboard last was";
+    PressShift(entries[0]->Hwnd(), VK_TAB);
+    EXPECT_EQ(::GetFocus(), b->Hwnd());
 }
 
 }  // namespace

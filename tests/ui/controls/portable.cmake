@@ -1,2 +1,3 @@
 list(APPEND PORTABLE
-  LogLinesTests.cpp)
+  LogLinesTests.cpp
+  SpeakableTextTests.cpp)

@@ -116,6 +116,22 @@ TEST_F(HostTabStrip, ScreenReadersSeeAPageTabListAndSwitchWithIt) {
     L::Vi = true;
     EXPECT_EQ(Fixture::AccessibleText(tabs, 1, &IAccessible::get_accDefaultAction), L"Chuy\u1ec3n");
     L::Vi = false;
+
+    // Tabbing onto the strip lands on its current tab: the focus event names the tab, and
+    // asked where the focus is, the strip answers with the tab rather than itself.
+    events.Clear();
+    ::SetFocus(buttons_[3]->Hwnd());
+    ::SetFocus(strip_->Hwnd());
+    EXPECT_TRUE(Fixture::PumpUntil([&] { return events.Saw(EVENT_OBJECT_FOCUS, strip_->Hwnd(), 4); }));
+    VARIANT focus{};
+    ASSERT_EQ(tabs.get_accFocus(&focus), S_OK);
+    EXPECT_EQ(focus.vt, VT_I4);
+    EXPECT_EQ(focus.lVal, 4);
+    EXPECT_NE(Fixture::AccessibleNumber(tabs, 4, &IAccessible::get_accState) & STATE_SYSTEM_FOCUSED, 0);
+    VARIANT selection{};
+    ASSERT_EQ(tabs.get_accSelection(&selection), S_OK);
+    EXPECT_EQ(selection.vt, VT_I4);
+    EXPECT_EQ(selection.lVal, 4);
 }
 
 }  // namespace

@@ -137,6 +137,16 @@ protected:
         ::SendMessageW(button->Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
         ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(box); }));
     }
+    // The same with Shift held (Shift+Tab).
+    static void PressShift(HWND focus, UINT vk) {
+        BYTE state[256] = {};
+        ::GetKeyboardState(state);
+        state[VK_SHIFT] = 0x80;
+        ::SetKeyboardState(state);
+        Press(focus, vk);
+        state[VK_SHIFT] = 0;
+        ::SetKeyboardState(state);
+    }
     // The clipboard's text; empty while another window holds it open or without text.
     static std::wstring ClipboardText() {
         std::wstring text;

@@ -37,6 +37,7 @@ struct Seen {
     OperationPhase phase;
     std::wstring text;
     bool stopEnabled, progressShown;
+    bool progress = false;  // a text screen readers are not told of
     bool operator==(const Seen&) const = default;
 };
 
@@ -47,7 +48,7 @@ struct Owner {
     std::vector<Seen> seen;
     Operation operation{[this] {
                             const OperationState& s = operation.State();
-                            seen.push_back({s.phase, s.text, s.StopEnabled(), s.ProgressShown()});
+                            seen.push_back({s.phase, s.text, s.StopEnabled(), s.ProgressShown(), s.progress});
                         },
                         OperationTexts(L"Stopping...", L"Stopped")};
     Owner() {
@@ -124,6 +125,13 @@ TEST_F(UiOperation, ProgressShowsTheNewestTextWhileRunning) {
     Finish(run);
     EXPECT_EQ(run.Get(), OperationEnd::Finished);
     EXPECT_EQ(owner.operation.State().text, L"C:\\two") << "the last progress stays until the page writes its summary";
+    // Screen readers are told of the run's start, not of each step of its progress.
+    ASSERT_GE(owner.seen.size(), 2u);
+    EXPECT_FALSE(owner.seen.front().progress);
+    for (size_t i = 1; i < owner.seen.size(); ++i) EXPECT_TRUE(owner.seen[i].progress) << "change " << i;
+    // A page's own text while the run goes on is progress too; one after the run is not.
+    owner.operation.SetText(L"Scan finished.");
+    EXPECT_FALSE(owner.operation.State().progress);
 }
 
 TEST_F(UiOperation, StopSaysStoppingUntilTheWorkReturnsAndASecondRunIsRefusedMeanwhile) {

@@ -123,6 +123,20 @@ TEST(DiskUsageModel, DetailLines) {
     EXPECT_EQ(oddText.substr(0, oddText.find(L"\r\n")).find_first_of(L"\n\u202E"), std::wstring::npos);
 }
 
+// A row or a block reads all that the row shows: name, size, its share of its folder, and
+// the files of a folder or the date of a file; the root has no share.
+TEST(DiskUsageModel, SpokenLinesSayWhatTheRowShows) {
+    const auto tree = Sample();
+    const DiskNode* a = Child(*tree.Root(), L"a");
+    const DiskNode* b = Child(*tree.Root(), L"b");
+    const Core::Invariant::DateTime march{2024, 3, 1, 9, 5, 0};
+    EXPECT_EQ(Model::SpokenLine(*a, march), L"a, 900 B, 90% of C:\\R, 2 files");
+    EXPECT_EQ(Model::SpokenLine(*b, march), L"b, 100 B, 10% of C:\\R, 2024-03-01");
+    EXPECT_EQ(Model::SpokenLine(*b, std::nullopt), L"b, 100 B, 10% of C:\\R");
+    EXPECT_EQ(Model::SpokenLine(*Child(*a, L"sub"), std::nullopt), L"sub, 300 B, 33% of a, 1 files");
+    EXPECT_EQ(Model::SpokenLine(*tree.Root(), std::nullopt), L"C:\\R, 1000 B, 4 files");
+}
+
 TEST(DiskUsageModel, DepthLimitsPerDetailLevel) {
     EXPECT_EQ(Model::DepthLimits(0), (std::pair{2, 3}));
     EXPECT_EQ(Model::DepthLimits(1), (std::pair{3, 4}));

@@ -29,6 +29,7 @@
 #include "support/HostLink.h"
 #include "ui/NodeSearch.h"
 #include "ui/Screenshot.h"
+#include "ui/controls/AccessibleProbe.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CheckNode.h"
 #include "ui/controls/ComboNode.h"
@@ -41,6 +42,7 @@
 #include "ui/pages/PageHostWindow.h"
 #include "ui/pages/wizard/UninstallWizard.h"
 #include "ui/runtime/Dispatcher.h"
+#include "ui/tools/DiskUsageModel.h"
 #include "ui/tools/DiskUsagePage.h"
 #include "ui/tools/SunburstView.h"
 #include "ui/tools/TreemapView.h"
@@ -393,6 +395,91 @@ TEST_F(DiskUsagePageWindow, ChartModesDetailLevelsAndFullScreen) {
     EXPECT_TRUE(page.Expanded());
     page.Shown();  // coming back through navigation leaves it
     EXPECT_FALSE(page.Expanded());
+}
+
+// After a scan a screen reader finds the chart named, the blocks of the level it is on with
+// all that the list shows of them, the view buttons saying which is pressed, and hears the
+// selected block as the arrows move it, into a folder and across; asked where the focus is,
+// the chart answers with that block.
+TEST_F(DiskUsagePageWindow, AScreenReaderWalksTheChartAfterAScanAndHearsTheSelectedBlock) {
+    DiskUsagePage& page = Open();
+    Scan(folder_.Path());
+    const DiskNode* root = page.Root();
+    const DiskNode* videos = Child(*root, L"Videos");
+    const DiskNode* games = Child(*root, L"Games");
+    const auto spoken = [](const DiskNode* node) { return DiskUsageModel::SpokenLine(*node, node->ModifiedLocal()); };
+    HWND chart = page.Treemap().Hwnd();
+    ASSERT_NE(chart, nullptr);
+
+    const std::vector<Fixture::SpokenWindow> tree = Fixture::WalkAccessibleTree(host_->Hwnd());
+    const Fixture::SpokenWindow* treemap = Fixture::OfWindow(tree, chart);
+    ASSERT_NE(treemap, nullptr);
+    EXPECT_EQ(treemap->name, L"Treemap");
+    EXPECT_EQ(treemap->role, ROLE_SYSTEM_CHART);
+    EXPECT_EQ(treemap->value, Core::Text::Shown(std::wstring(root->Name())));
+    // The top level: the folders and files the chart draws, each read as its row reads.
+    ASSERT_EQ(treemap->children.size(), 5u);
+    EXPECT_EQ(treemap->children[0].name, spoken(videos));
+    EXPECT_EQ(treemap->children[0].role, ROLE_SYSTEM_LISTITEM);
+    EXPECT_NE(treemap->children[0].name.find(L"% of "), std::wstring::npos);
+    EXPECT_NE(treemap->children[0].name.find(L" files"), std::wstring::npos);
+    const Fixture::SpokenWindow* list = Fixture::OfWindow(tree, page.List().Hwnd());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->name, L"Largest items");
+    ASSERT_FALSE(list->children.empty());
+    EXPECT_EQ(list->children[0].name, spoken(videos)) << "a row speaks what it shows, not its name alone";
+    const Fixture::SpokenWindow* treemapButton = Fixture::Named(tree, L"Treemap view");
+    const Fixture::SpokenWindow* sunburstButton = Fixture::Named(tree, L"Sunburst view");
+    ASSERT_NE(treemapButton, nullptr);
+    ASSERT_NE(sunburstButton, nullptr);
+    EXPECT_NE(treemapButton->state & STATE_SYSTEM_PRESSED, 0);
+    EXPECT_EQ(sunburstButton->state & STATE_SYSTEM_PRESSED, 0);
+    const Fixture::SpokenWindow* detail = Fixture::Named(tree, L"Detail");
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->role, ROLE_SYSTEM_COMBOBOX);
+    EXPECT_EQ(detail->value, L"Detail: medium");
+
+    // The arrows move the selection; each block is heard as it is reached.
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    ::SetFocus(chart);
+    ::SendMessageW(chart, WM_KEYDOWN, VK_RIGHT, 0);
+    PumpFor(30ms);
+    ASSERT_EQ(page.Selected(), videos);
+    EXPECT_EQ(events.Heard(EVENT_OBJECT_FOCUS), std::vector<std::wstring>{spoken(videos)});
+    events.Clear();
+    ::SendMessageW(chart, WM_KEYDOWN, VK_RIGHT, 0);
+    PumpFor(30ms);
+    ASSERT_EQ(page.Selected(), games);
+    EXPECT_EQ(events.Heard(EVENT_OBJECT_FOCUS), std::vector<std::wstring>{spoken(games)});
+    EXPECT_EQ(events.Heard(EVENT_OBJECT_SELECTION), std::vector<std::wstring>{spoken(games)});
+    events.Clear();
+    ::SendMessageW(chart, WM_KEYDOWN, VK_DOWN, 0);
+    PumpFor(30ms);
+    const DiskNode* inside = page.Selected();
+    ASSERT_NE(inside, nullptr);
+    ASSERT_EQ(inside->Parent(), games);
+    EXPECT_TRUE(events.Saw(EVENT_OBJECT_REORDER, chart)) << "another level: other blocks";
+    EXPECT_EQ(events.Heard(EVENT_OBJECT_FOCUS), std::vector<std::wstring>{spoken(inside)});
+    EXPECT_NE(spoken(inside).find(L"% of Games"), std::wstring::npos);
+    const Fixture::SpokenWindow now = Fixture::Speak(chart);
+    EXPECT_EQ(now.children.size(), games->Children().size());
+    const Fixture::SpokenChild* selected = now.Child(spoken(inside));
+    ASSERT_NE(selected, nullptr);
+    EXPECT_NE(selected->state & STATE_SYSTEM_SELECTED, 0);
+    EXPECT_NE(selected->state & STATE_SYSTEM_FOCUSED, 0);
+    EXPECT_EQ(now.focus, selected->id) << "the focus question answers with the block";
+
+    // The other view says it is pressed now, and shows the same selected block.
+    ById<ButtonNode>(Root(), L"disk.sunburstMode").Click();
+    PumpFor(40ms);
+    EXPECT_NE(Fixture::Speak(ById<ButtonNode>(Root(), L"disk.sunburstMode").Hwnd()).state & STATE_SYSTEM_PRESSED, 0);
+    EXPECT_EQ(Fixture::Speak(ById<ButtonNode>(Root(), L"disk.treemapMode").Hwnd()).state & STATE_SYSTEM_PRESSED, 0);
+    const Fixture::SpokenWindow sunburst = Fixture::Speak(page.Sunburst().Hwnd());
+    EXPECT_EQ(sunburst.name, L"Sunburst");
+    const Fixture::SpokenChild* same = sunburst.Child(spoken(inside));
+    ASSERT_NE(same, nullptr);
+    EXPECT_NE(same->state & STATE_SYSTEM_SELECTED, 0);
 }
 
 TEST_F(DiskUsagePageWindow, ARescanUnderAHoveredAndSelectedNodeLeavesNoPointerToARemovedNode) {

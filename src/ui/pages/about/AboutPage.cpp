@@ -91,9 +91,11 @@ NodePtr AboutPage::BuildContact() {
     auto copy = Kit::Btn(L::T(L"Copy").c_str(), CommonIcons::Copy, BtnClass::Ghost,
                          Bound([](AboutPage& page) { Fire(page.CopyEmail()); }), 28);
     copy->id = L"about.copyEmail";
+    copy->accessibleName = L::T(L"Copy email address");
     auto open = Kit::Btn(L::T(L"Open").c_str(), CommonIcons::ExternalLink, BtnClass::Ghost,
                          Bound([](AboutPage& page) { page.OpenWebsite(); }), 28);
     open->id = L"about.openSite";
+    open->accessibleName = L::T(L"Open website");
     auto email = InfoRow(L::T(L"Email"), Core::Product::Email, L"about.email", std::move(copy));
     emailRow_ = email.get();
     return Kit::V(8, Kit::Text(L::T(L"Author & contact"), 14, 600, Key::Text, false),

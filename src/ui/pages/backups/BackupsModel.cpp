@@ -16,6 +16,13 @@ Row RowOf(const Core::BackupInfo& backup, const std::optional<std::wstring>& ref
     return row;
 }
 
+std::wstring SpokenText(const Row& row) {
+    std::wstring text = row.title + L", " + row.details;
+    if (row.registryBadge) text += L", " + L::T(L"REGISTRY");
+    if (!row.problem.empty()) text += L", " + row.problem;
+    return text;
+}
+
 bool IsBackupFolder(std::wstring_view folder, std::wstring_view backupsRoot) {
     return Core::PathUtil::IsUnder(folder, backupsRoot) && folder[backupsRoot.size()] == L'\\' &&
            folder.find(L'\\', backupsRoot.size() + 1) == std::wstring_view::npos;

@@ -18,6 +18,8 @@ struct Row {
 };
 // refusal: why the backup cannot be restored, as its check or a failed restore said (English).
 [[nodiscard]] Row RowOf(const Core::BackupInfo& backup, const std::optional<std::wstring>& refusal);
+// What screen readers read for a row: all that it shows, title first.
+[[nodiscard]] std::wstring SpokenText(const Row& row);
 
 // True for a folder directly inside `backupsRoot` (both normalised paths): the only folders
 // "Delete backup" removes.

@@ -14,16 +14,21 @@
 #include "core/processes/Processes.h"
 #include "ui/controls/LogBoxNode.h"
 #include "ui/graphics/AppTheme.h"
-#include "ui/hosts/ScrollNode.h"
+#include "ui/graphics/TextMeasure.h"
 #include "ui/kit/Kit.h"
+#include "ui/lists/ListBinding.h"
+#include "ui/lists/RowBadges.h"
 #include "ui/pages/ShellActions.h"
 #include "ui/pages/PageTable.h"
-#include "ui/pages/backups/BackupsModel.h"
 #include "ui/pages/backups/LogTail.h"
 #include "ui/runtime/Worker.h"
 
 namespace Vantorel::Ui {
 namespace {
+
+constexpr float RowHeight = 44, SidePadding = 10, IconSize = 18, TitleHeight = 19, LineHeight = 16;
+constexpr TextStyle TitleStyle{13.5f, 600, false};
+constexpr TextStyle LineStyle{11.5f, 400, false};
 
 std::wstring_view HistoryIcon() { return PageSlots()[PageIndex::BackupsAndLog].icon; }
 
@@ -85,13 +90,6 @@ void BackupsPage::Build() {
                                        L"them back (files are in the Recycle Bin if that option was on)."),
                                   std::move(dataFolder));
 
-    auto rows = Kit::V(0);
-    rows->va = Align::Start;
-    rows_ = rows.get();
-    auto list = std::make_unique<ScrollNode>(std::move(rows));
-    list->id = L"backups.list";
-    list->accessibleName = L::T(L"Backups & log");
-
     auto restore = Kit::Btn(L::T(L"Restore registry").c_str(), HistoryIcon(), BtnClass::Accent,
                             Bound([](BackupsPage& page) { Fire(page.RestoreAsync()); }), 34);
     restore->id = L"backups.restore";
@@ -119,6 +117,7 @@ void BackupsPage::Build() {
     log->id = L"backups.log";
     log->background = Key::Surface;
     log->newestFirst = true;
+    log->accessibleName = L::T(L"Activity log (this month)");
     log->margin = Thick(0, 8, 0, 0);
     log_ = log.get();
     auto logCard = Kit::Card(Kit::Rows(L"Auto,*", Kit::Text(L::T(L"Activity log (this month)"), 13, 600, Key::Text,
@@ -127,8 +126,25 @@ void BackupsPage::Build() {
                              12);
     logCard->margin = Thick(0, 12, 0, 0);
 
-    SetView(Kit::Rows(L"Auto,*,Auto,*", std::move(header), Kit::Card(std::move(list), 4), std::move(actions),
+    SetView(Kit::Rows(L"Auto,*,Auto,*", std::move(header), Kit::Card(BuildList(), 4), std::move(actions),
                       std::move(logCard)));
+}
+
+NodePtr BackupsPage::BuildList() {
+    auto list = std::make_unique<VirtualListNode>();
+    list->rowHeight = RowHeight;
+    list->singleSelection = true;
+    list->id = L"backups.list";
+    list->accessibleName = L::T(L"Registry backups");
+    ListBinding::Bind(*list, {
+        .shown = [this]() -> const std::vector<size_t>& { return shown_; },
+        .paint = [this](Painter& p, size_t index, RowState state, const RectF& rect) { PaintRow(p, index, state, rect); },
+        .name = [this](size_t index) { return rows_[index].title; },
+        .spoken = [this](size_t index) { return BackupsModel::SpokenText(rows_[index]); },
+        .tip = [this](size_t index) { return rows_[index].problem.empty() ? rows_[index].title : rows_[index].problem; },
+    });
+    list_ = list.get();
+    return list;
 }
 
 void BackupsPage::OnShown() { Fire(RefreshAsync()); }
@@ -153,73 +169,62 @@ Task<> BackupsPage::RefreshAsync() {
     const std::wstring selected = Selected() ? Selected()->Folder : std::wstring();
     backups_ = std::move(read.backups);
     untrusted_ = std::move(read.untrusted);
-    selected_ = -1;
-    for (size_t i = 0; i < backups_.size(); ++i)
-        if (backups_[i].Folder == selected) selected_ = static_cast<int>(i);
-    ShowRows();
+    ShowRows(selected);
     if (read.log) log_->SetText(*read.log);
 }
 
-void BackupsPage::ShowRows() {
-    rows_->ClearChildren();
-    for (int i = 0; i < static_cast<int>(backups_.size()); ++i) rows_->Add(RowNode(i));
-    rows_->InvalidateLayout();
+void BackupsPage::ShowRows(const std::wstring& folder) {
+    rows_.clear();
+    shown_.clear();
+    int select = -1;
+    for (size_t i = 0; i < backups_.size(); ++i) {
+        const Core::BackupInfo& backup = backups_[i];
+        std::optional<std::wstring> refusal;
+        if (auto failed = failed_.find(backup.Folder); failed != failed_.end()) refusal = failed->second;
+        else if (auto untrusted = untrusted_.find(backup.Folder); untrusted != untrusted_.end()) refusal = untrusted->second;
+        rows_.push_back(BackupsModel::RowOf(backup, refusal));
+        shown_.push_back(i);
+        if (!folder.empty() && backup.Folder == folder) select = static_cast<int>(i);
+    }
+    list_->SetSelection({});
+    list_->SetCount(static_cast<int>(shown_.size()));
+    if (select >= 0) Select(select);
+    list_->RedrawRows(0, list_->Count() - 1);
 }
 
-NodePtr BackupsPage::RowNode(int index) {
-    const Core::BackupInfo& backup = backups_[static_cast<size_t>(index)];
-    std::optional<std::wstring> refusal;
-    if (auto failed = failed_.find(backup.Folder); failed != failed_.end()) refusal = failed->second;
-    else if (auto untrusted = untrusted_.find(backup.Folder); untrusted != untrusted_.end()) refusal = untrusted->second;
-    const BackupsModel::Row row = BackupsModel::RowOf(backup, refusal);
-
-    auto icon = std::make_unique<IconNode>(std::wstring(HistoryIcon()), 18.0f, Ink::V(AppTheme::Accent));
-    icon->va = Align::Center;
-    auto title = Kit::Text(row.title, 13.5, 600, Key::Text, false);
-    title->id = L"backups.title" + std::to_wstring(index);
-    auto details = Kit::Text(row.details, 11.5, 400, Key::SubText, false);
-    details->id = L"backups.details" + std::to_wstring(index);
-    auto words = Kit::V(1, std::move(title), std::move(details));
-    if (!row.problem.empty()) {
-        auto problem = Kit::Text(row.problem, 11.5, 400, Key::SubText, true);
-        problem->SetInk(Ink::V(Colors::Danger));
-        problem->id = L"backups.problem" + std::to_wstring(index);
-        words->Add(std::move(problem));
-    }
-    words->margin = Thick(12, 0, 8, 0);
-    words->va = Align::Center;
-    std::unique_ptr<BoxNode> badge;
+void BackupsPage::PaintRow(Painter& p, size_t index, RowState state, const RectF& rect) const {
+    const BackupsModel::Row& row = rows_[index];
+    const Rgba under = VirtualListNode::RowBackground(p.Colors(), list_->background, state);
+    GdiTextMeasurer measurer(p.Scale());
+    p.Icon(HistoryIcon(), {rect.x + SidePadding, rect.y + (rect.h - IconSize) / 2, IconSize, IconSize}, AppTheme::Accent);
+    float right = rect.Right() - SidePadding;
     if (row.registryBadge) {
-        badge = Kit::Badge(L::T(L"REGISTRY"), AppTheme::Violet);
-        badge->id = L"backups.badge" + std::to_wstring(index);
+        const std::vector<RowBadge> badges{{L::T(L"REGISTRY"), AppTheme::Violet}};
+        const float width = RowBadges::Width(measurer, badges);
+        RowBadges::Paint(p, measurer, badges, right - width, rect.y + (rect.h - RowBadges::Height) / 2, right, under);
+        right -= width + 8;
     }
-    auto box = std::make_unique<BoxNode>();
-    box->id = L"backups.row" + std::to_wstring(index);
-    box->minH = 44;
-    box->radius = 8;
-    box->padding = Thick(10, 4, 10, 4);
-    box->hoverFill = Ink::K(Key::SurfaceHover);
-    if (index == selected_) box->fill = Ink::K(Key::SurfaceSelected);
-    box->tooltip = row.title;
-    box->onClick = Bound([index](BackupsPage& page) { page.Select(index); });
-    box->Add(Kit::Cols(L"Auto,*,Auto", std::move(icon), std::move(words), std::move(badge)));
-    return box;
+    const float x = rect.x + SidePadding + IconSize + 12;
+    const float w = std::max(0.0f, right - x);
+    const float y = rect.y + (rect.h - TitleHeight - LineHeight) / 2;
+    p.Text(row.title, {x, y, w, TitleHeight}, TitleStyle, p.Colors().Text, under);
+    p.Text(row.details, {x, y + TitleHeight, w, LineHeight}, LineStyle, p.Colors().SubText, under);
+    // Why it cannot be restored follows on the same line (whole in the row's tooltip).
+    if (row.problem.empty()) return;
+    const float after = x + measurer.Measure(row.details, LineStyle, Infinity, false).w + 12;
+    p.Text(row.problem, {after, y + TitleHeight, std::max(0.0f, x + w - after), LineHeight}, LineStyle, Colors::Danger, under);
 }
 
 void BackupsPage::Select(int index) {
-    if (index < 0 || index >= static_cast<int>(backups_.size())) return;
-    auto* before = selected_ >= 0 ? dynamic_cast<BoxNode*>(rows_->Find(L"backups.row" + std::to_wstring(selected_)))
-                                  : nullptr;
-    if (before) before->fill = Ink::None();
-    selected_ = index;
-    if (auto* now = dynamic_cast<BoxNode*>(rows_->Find(L"backups.row" + std::to_wstring(index))))
-        now->fill = Ink::K(Key::SurfaceSelected);
-    rows_->InvalidateLayout();
+    if (index < 0 || index >= list_->Count()) return;
+    list_->SetSelection({index}, index);
+    list_->EnsureVisible(index);
 }
 
 const Core::BackupInfo* BackupsPage::Selected() const {
-    return selected_ >= 0 && selected_ < static_cast<int>(backups_.size()) ? &backups_[static_cast<size_t>(selected_)]
-                                                                          : nullptr;
+    const std::vector<int> rows = list_->Selected();
+    const auto item = rows.empty() ? std::nullopt : ListBinding::ItemAt(shown_, rows.front());
+    return item && *item < backups_.size() ? &backups_[*item] : nullptr;
 }
 
 void BackupsPage::OpenSelected() {

@@ -126,10 +126,12 @@ NodePtr ForcedPage::BuildFolderRow() {
     auto browseFolder = Kit::Btn(L::T(L"Folder...").c_str(), CommonIcons::Folder, BtnClass::Default, nullptr, 34);
     browseFolder->margin = {8, 0, 0, 0};
     browseFolder->id = L"forced.browseFolder";
+    browseFolder->accessibleName = L::T(L"Choose the install folder...");
     browseFolder_ = browseFolder.get();
     auto browseExe = Kit::Btn(L::T(L"Program file...").c_str(), CommonIcons::Program, BtnClass::Default, nullptr, 34);
     browseExe->margin = {8, 0, 0, 0};
     browseExe->id = L"forced.browseExe";
+    browseExe->accessibleName = L::T(L"Choose the program file...");
     browseExe_ = browseExe.get();
     return Kit::Cols(L"*,Auto,Auto", std::move(folder), std::move(browseFolder), std::move(browseExe));
 }

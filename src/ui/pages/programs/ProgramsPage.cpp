@@ -16,6 +16,7 @@
 #include "core/uninstall/ProgramInventory.h"
 #include "core/uninstall/UninstallRunner.h"
 #include "ui/controls/CheckNode.h"
+#include "ui/controls/CopyValueNode.h"
 #include "ui/controls/ComboNode.h"
 #include "ui/lists/ListBinding.h"
 #include "ui/layout/GridDefs.h"
@@ -482,16 +483,13 @@ void ProgramsPage::ShowOne(size_t index) {
             }
             case DetailLine::Kind::Warning: details_->Add(WarnBadge(line.label)); break;
             case DetailLine::Kind::Row: {
-                // Every value can be copied whole, however it wraps: a product code, a command
-                // line, a registry path.
-                auto row = std::make_unique<BoxNode>();
-                row->radius = 6;
-                row->padding = {4, 2, 4, 2};
-                row->hoverFill = Ink::K(Key::SurfaceHover);
+                // Every value can be copied whole, however it wraps (a product code, a command
+                // line, a registry path), by the pointer or the keyboard.
+                const std::wstring shown = Core::Text::Shown(line.value);
+                auto row = std::make_unique<CopyValueNode>(line.label, shown);
                 row->tooltip = L::T(L"Click to copy");
-                row->onClick = [this, value = line.value] { Fire(Kit::CopyText(*list_, value)); };
-                row->Add(Kit::V(1, Kit::Text(line.label, 11, 400, Key::SubText, false),
-                                Wrapped(Core::Text::Shown(line.value), 12.5, 400, Key::Text)));
+                row->SetAccessibleName(Format(L::T(L"Copy {0}: {1}"), line.label, shown));
+                row->onCopy = [this, value = line.value] { Fire(Kit::CopyText(*list_, value)); };
                 details_->Add(std::move(row));
                 break;
             }

@@ -89,6 +89,7 @@ std::unique_ptr<Node> LeftoverView::BuildHeader() {
 std::unique_ptr<Node> LeftoverView::BuildList() {
     auto list = std::make_unique<VirtualListNode>();
     list->id = L"leftovers.list";
+    list->accessibleName = L::T(L"Leftovers");
     list->rowHeight = LeftoverRowPainter::RowHeight;
     list->checkColumn = LeftoverRowPainter::CheckColumn;
     list->singleSelection = true;

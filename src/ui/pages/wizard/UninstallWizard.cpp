@@ -76,9 +76,17 @@ std::shared_ptr<UninstallWizard> UninstallWizard::Open(HWND owner, std::vector<C
     options.modal = owner != nullptr;
     options.escapeCloses = true;
     wizard->Create(options);
+    // Read as a dialog: its title, then the step it is on.
+    wizard->DescribeAsDialog([w = wizard.get()] {
+        const TextNode* step = w->subtitle_.get();
+        return step ? step->Text() : std::wstring();
+    });
     try {
         wizard->BuildFrame();
         wizard->ShowOptions();
+        // The first step is read with the dialog as it opens; each later one is heard as it
+        // comes, wherever the focus is.
+        if (TextNode* step = wizard->subtitle_.get()) step->alert = true;
         wizard->Show();
     } catch (...) {
         // A half-built wizard must not stay behind, hidden, holding its owner disabled.
@@ -196,6 +204,7 @@ void UninstallWizard::ShowOptions() {
     auto scanMode =
         std::make_unique<ComboNode>(WizardFlow::ScanModeTexts(), WizardFlow::ScanModeOf(Core::Settings::ScanMode));
     scanMode->id = L"wizard.scanMode";
+    scanMode->accessibleName = L::T(L"Leftover scan");
     scanMode->minW = 520;
     scanMode->height = 34;
     scanModeBox_ = scanMode.get();
@@ -313,6 +322,7 @@ void UninstallWizard::ShowQueueLayout() {
             auto state = Kit::Text(L::T(L"Waiting"), 12, 600, Key::Text, false);
             state->SetInk(Ink::V(Colors::Muted));
             state->id = L"wizard.queueStatus" + std::to_wstring(i);
+            state->accessibleName = WizardFlow::QueueStatusSpoken(Core::Text::Shown(targets_[i].Name), state->Text());
             queueStatus_[i] = state.get();
             auto row = Kit::Cols(L"*,Auto", Kit::Text(Core::Text::Shown(targets_[i].Name), 12.5, 400, Key::Text, false),
                                  std::move(state));
@@ -413,6 +423,8 @@ void UninstallWizard::Apply(const QueueUpdate& update) {
     const auto row = queueStatus_.find(update.target);
     if (row != queueStatus_.end()) {
         if (TextNode* text = row->second.get()) {
+            // Heard on its own, a status says whose it is.
+            text->accessibleName = WizardFlow::QueueStatusSpoken(Core::Text::Shown(targets_.at(update.target).Name), update.status);
             text->SetText(update.status);
             text->SetInk(Ink::V(update.colour));
             text->tooltip = update.reason;

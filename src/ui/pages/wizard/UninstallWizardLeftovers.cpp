@@ -213,6 +213,8 @@ void UninstallWizard::ShowResult(const Core::CleanReport& report) {
     headline->id = L"wizard.headline";
     auto counts = Kit::Text(result.counts, 13, 400, Key::Text, false);
     counts->id = L"wizard.counts";
+    // The result is heard as it appears, wherever the focus lands.
+    headline->alert = counts->alert = true;
     auto lines = Kit::V(8, Kit::H(10, std::move(icon), std::move(headline)), std::move(counts));
     if (!result.closed.empty()) {
         auto closed = Kit::Text(result.closed, 12, 400, Key::SubText, true);

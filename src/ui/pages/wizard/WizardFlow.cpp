@@ -22,6 +22,10 @@ std::wstring WizardFlow::WindowTitle(std::wstring_view title) {
     return L::T(L"Uninstall") + L" \u2014 " + std::wstring(title);
 }
 
+std::wstring WizardFlow::QueueStatusSpoken(std::wstring_view program, std::wstring_view status) {
+    return Format(L::T(L"{0}: {1}"), program, status);
+}
+
 std::wstring WizardFlow::ProgramsTitle(const std::vector<std::wstring>& names) {
     if (names.size() == 1) return names.front();
     return Format(L::T(L"{0} programs"), names.size());

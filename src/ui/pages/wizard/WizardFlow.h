@@ -79,6 +79,8 @@ public:
     [[nodiscard]] static std::wstring WindowTitle(std::wstring_view title);
     // The title of a run over program entries: the one name, or "{0} programs".
     [[nodiscard]] static std::wstring ProgramsTitle(const std::vector<std::wstring>& names);
+    // What screen readers read for a queue row's status: whose it is, then the status.
+    [[nodiscard]] static std::wstring QueueStatusSpoken(std::wstring_view program, std::wstring_view status);
 
     // What a close (the close box, Esc, a step's button) does: refused while work that must not
     // be cut off runs; during an uninstaller wait it first asks, because closing ends the wait,

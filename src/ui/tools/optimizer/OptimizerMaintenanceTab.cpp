@@ -83,6 +83,7 @@ NodePtr OptimizerPage::BuildMaintenanceView() {
 
     auto log = std::make_unique<LogBoxNode>(TextStyle{11.5f, 400, true}, true);
     log->id = L"maint.log";
+    log->accessibleName = L::T(L"Tool output");
     log->minH = 130;
     maintLog_ = log.get();
     auto status = maintBar_.Status();

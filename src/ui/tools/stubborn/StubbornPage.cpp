@@ -169,6 +169,7 @@ NodePtr StubbornPage::BuildRight() {
     auto report = std::make_unique<LogBoxNode>(TextStyle{12, 400, false}, true, false);
     report->background = Key::Surface;
     report->id = L"stubborn.report";
+    report->accessibleName = L::T(L"Diagnosis");
     report_ = report.get();
     auto lockers = Kit::V(4);
     lockers->id = L"stubborn.lockers";
@@ -178,6 +179,7 @@ NodePtr StubbornPage::BuildRight() {
     deck->Add(std::make_shared<ScrollNode>(std::move(lockers)));
     auto tabs = std::make_unique<TabStripNode>(std::vector<std::wstring>{L::T(L"Diagnosis"), L::T(L"Using processes")});
     tabs->id = L"stubborn.tabs";
+    tabs->SetAccessibleName(L::T(L"Scan results"));
     tabs->Bind(*deck);
     tabs->margin = Thick(0, 8, 0, 8);
     auto results = Kit::Card(Kit::Rows(L"Auto,Auto,*",

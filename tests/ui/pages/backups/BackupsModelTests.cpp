@@ -42,6 +42,16 @@ TEST(BackupsModel, ABackupThatCannotBeRestoredSaysWhyAndOneWithoutRegistryHasNoB
     EXPECT_EQ(none.problem, L"");
 }
 
+TEST(BackupsModel, ARowReadsAllThatItShows) {
+    L::Vi = false;
+    EXPECT_EQ(BackupsModel::SpokenText(BackupsModel::RowOf(Backup(L"Uninstall Alpha", 12, true), std::nullopt)),
+              L"Uninstall Alpha, 2026-03-07 09:05  \u2022  12 items, REGISTRY");
+    EXPECT_EQ(BackupsModel::SpokenText(BackupsModel::RowOf(Backup(L"A", 1, true), L"Refused: x is damaged.")),
+              L"A, 2026-03-07 09:05  \u2022  1 items, REGISTRY, Cannot be restored: Refused: x is damaged.");
+    EXPECT_EQ(BackupsModel::SpokenText(BackupsModel::RowOf(Backup(L"Startup entries", 2, false), std::nullopt)),
+              L"Startup entries, 2026-03-07 09:05  \u2022  2 items");
+}
+
 TEST(BackupsModel, OnlyAFolderDirectlyInsideTheBackupsIsABackupFolder) {
     const std::wstring root = L"C:\\ProgramData\\Vantorel\\Backups";
     const struct {

@@ -29,12 +29,15 @@
 #include "support/Fixtures.h"
 #include "support/HostLink.h"
 #include "ui/NodeSearch.h"
+#include "ui/controls/AccessibleProbe.h"
+#include "ui/controls/SpeakableText.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/LogBoxNode.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/KitFixture.h"
 #include "ui/pages/MainWindowPage.h"
 #include "ui/pages/PageTable.h"
+#include "ui/pages/backups/BackupsModel.h"
 #include "ui/pages/backups/BackupsPage.h"
 
 namespace Vantorel::Ui {
@@ -48,6 +51,7 @@ using Fixture::PumpUntil;
 
 class BackupsPageWindow : public Fixture::KitWindowFixture {
 protected:
+    using KitWindowFixture::Press;
     void SetUp() override {
         KitWindowFixture::SetUp();
         L::Vi = false;
@@ -124,11 +128,10 @@ TEST_F(BackupsPageWindow, RestoresARealBackupAndRefusesOneWithOnlyItsInfo) {
     const int withRegistry = IndexOf(page, full), infoOnly = IndexOf(page, empty.Folder());
     ASSERT_GE(withRegistry, 0);
     ASSERT_GE(infoOnly, 0);
-    Node* root = page.View().get();
-    EXPECT_EQ(ById<TextNode>(root, L"backups.title" + std::to_wstring(withRegistry)).Text(), L"Uninstall Alpha");
-    EXPECT_TRUE(ById<TextNode>(root, L"backups.details" + std::to_wstring(withRegistry)).Text().ends_with(L"  \u2022  1 items"));
-    EXPECT_NE(root->Find(L"backups.badge" + std::to_wstring(withRegistry)), nullptr);
-    EXPECT_EQ(root->Find(L"backups.badge" + std::to_wstring(infoOnly)), nullptr);
+    EXPECT_EQ(page.RowAt(static_cast<size_t>(withRegistry)).title, L"Uninstall Alpha");
+    EXPECT_TRUE(page.RowAt(static_cast<size_t>(withRegistry)).details.ends_with(L"  \u2022  1 items"));
+    EXPECT_TRUE(page.RowAt(static_cast<size_t>(withRegistry)).registryBadge);
+    EXPECT_FALSE(page.RowAt(static_cast<size_t>(infoOnly)).registryBadge);
 
     page.Select(infoOnly);
     Press(page, L"backups.restore");
@@ -141,7 +144,7 @@ TEST_F(BackupsPageWindow, RestoresARealBackupAndRefusesOneWithOnlyItsInfo) {
     EXPECT_EQ(asked_[1], L"Restore registry | Registry restored.");
     // The restore has ended: nothing still says it runs, and the log shows its line without
     // the page being shown again.
-    EXPECT_FALSE(Fixture::HasText(root, L"Restoring..."));
+    EXPECT_FALSE(Fixture::HasText(page.View().get(), L"Restoring..."));
     EXPECT_NE(page.LogBox().Text().find(L"Restore Uninstall Alpha: "), std::wstring::npos) << Core::Text::ToUtf8(page.LogBox().Text());
     const std::wstring query = RegQuery(key);
     EXPECT_NE(query.find(L"Alpha \u00E9 value"), std::wstring::npos) << query;
@@ -171,8 +174,8 @@ TEST_F(BackupsPageWindow, ADamagedBackupFailsWithItsTextAndTheListMarksIt) {
     ASSERT_TRUE(PumpUntil([&] { return asked_.size() == 2; }));
     EXPECT_TRUE(asked_[1].starts_with(L"Restore failed | Refused: ")) << asked_[1];
     EXPECT_NE(asked_[1].find(L"is damaged"), std::wstring::npos) << asked_[1];
-    const auto& problem = ById<TextNode>(page.View().get(), L"backups.problem" + std::to_wstring(index));
-    EXPECT_TRUE(problem.Text().starts_with(L"Cannot be restored: Refused: ")) << problem.Text();
+    const std::wstring& problem = page.RowAt(static_cast<size_t>(index)).problem;
+    EXPECT_TRUE(problem.starts_with(L"Cannot be restored: Refused: ")) << problem;
     EXPECT_EQ(RegQuery(key).find(L"Alpha"), std::wstring::npos);
     EXPECT_TRUE(UiErrors().empty());
 }
@@ -303,6 +306,73 @@ TEST_F(BackupsPageWindow, APageReplacedWhileItsRestoreRunsIsNotTouchedWhenTheRes
     EXPECT_NE(RegQuery(key).find(L"Alpha"), std::wstring::npos);  // the restore itself ran to its end
     Fixture::DeleteRegistryTree(key);
     EXPECT_TRUE(UiErrors().empty());
+}
+
+// The backups are a list like the others: Tab goes from "Open data folder" into it, the
+// arrows choose a backup, each row is read whole with its selection, and asked where the
+// focus is the list answers with the chosen row.
+TEST_F(BackupsPageWindow, AScreenReaderChoosesABackupByKeyboard) {
+    const Core::RegLoc key(Core::RegHive::LocalMachine, L"SOFTWARE\\" + Fixture::UniqueName(L"VantorelBackupsKeys"));
+    const std::wstring full = BackUpAndDelete(key, L"Uninstall Alpha");
+    Core::BackupSession empty(std::wstring(L"Startup entries"));
+    empty.Commit();
+    BackupsPage& page = OpenPage();
+    ASSERT_GE(page.Backups().size(), 2u);
+    HWND list = page.List().Hwnd();
+    ASSERT_NE(list, nullptr);
+
+    const std::vector<Fixture::SpokenWindow> tree = Fixture::WalkAccessibleTree(window_->Hwnd());
+    const Fixture::SpokenWindow* surface = Fixture::Named(tree, L"Backups & log", ROLE_SYSTEM_CLIENT);
+    ASSERT_NE(surface, nullptr) << "the page's surface is named";
+    EXPECT_NE(surface->Child(L"Activity log (this month)"), nullptr);
+    const Fixture::SpokenWindow* rows = Fixture::OfWindow(tree, list);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->name, L"Registry backups");
+    ASSERT_EQ(rows->children.size(), page.Backups().size());
+    const size_t alpha = static_cast<size_t>(IndexOf(page, full));
+    EXPECT_EQ(rows->children[alpha].name, SpeakableText(BackupsModel::SpokenText(page.RowAt(alpha))));
+    EXPECT_TRUE(rows->children[alpha].name.starts_with(L"Uninstall Alpha, ")) << "read whole, title first";
+    EXPECT_NE(rows->children[alpha].name.find(L"REGISTRY"), std::wstring::npos);
+    EXPECT_EQ(rows->children[alpha].role, ROLE_SYSTEM_LISTITEM);
+    const Fixture::SpokenWindow* log = Fixture::OfWindow(tree, page.LogBox().Hwnd());
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->name, L"Activity log (this month)");
+
+    // Tab from "Open data folder" lands in the list; the arrows choose.
+    Press(ById<ButtonNode>(page.View().get(), L"backups.openDataFolder").Hwnd(), VK_TAB);
+    EXPECT_EQ(::GetFocus(), list) << "Tab reaches the list";
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    // Down to the last row, then Up to the backup without registry data.
+    const int last = static_cast<int>(page.Backups().size()) - 1;
+    const int infoOnly = IndexOf(page, empty.Folder());
+    Press(list, VK_HOME);
+    for (int i = 0; i < last; ++i) Press(list, VK_DOWN);
+    for (int i = last; i > infoOnly; --i) Press(list, VK_UP);
+    PumpFor(30ms);
+    EXPECT_EQ(page.List().Selected(), std::vector<int>{infoOnly});
+    const Fixture::SpokenWindow now = Fixture::Speak(list);
+    ASSERT_EQ(now.children.size(), page.Backups().size());
+    for (int row = 0; row <= last; ++row) {
+        const long state = now.children[static_cast<size_t>(row)].state;
+        EXPECT_EQ((state & STATE_SYSTEM_SELECTED) != 0, row == infoOnly) << row;
+        EXPECT_EQ((state & STATE_SYSTEM_FOCUSED) != 0, row == infoOnly) << row;
+    }
+    EXPECT_EQ(now.focus, infoOnly + 1) << "the focus question answers with the row";
+    // Restore acts on the backup the keyboard chose.
+    Press(page, L"backups.restore");
+    EXPECT_EQ(asked_, std::vector<std::wstring>{L"Restore registry | This backup has no registry data."});
+
+    // Chosen by keyboard and restored: the status line tells that the restore runs.
+    Press(list, VK_HOME);
+    for (int i = 0; i < static_cast<int>(alpha); ++i) Press(list, VK_DOWN);
+    EXPECT_EQ(page.List().Selected(), std::vector<int>{static_cast<int>(alpha)});
+    const long status = ById<TextNode>(page.View().get(), L"operation.status").AccessibleId();
+    events.Clear();
+    Press(page, L"backups.restore");
+    ASSERT_TRUE(PumpUntil([&] { return asked_.size() == 2; }));
+    EXPECT_TRUE(events.Saw(EVENT_OBJECT_NAMECHANGE, surface->window, status));
+    Fixture::DeleteRegistryTree(key);
 }
 
 TEST_F(BackupsPageWindow, Screenshots) {

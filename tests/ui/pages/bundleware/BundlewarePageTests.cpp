@@ -22,6 +22,7 @@
 #include "support/HeldWorkers.h"
 #include "ui/NodeSearch.h"
 #include "ui/Screenshot.h"
+#include "ui/controls/AccessibleProbe.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CardListNode.h"
 #include "ui/graphics/AppTheme.h"
@@ -123,6 +124,46 @@ TEST_F(BundlewarePageWindow, RemnantFamiliesAreRemovedThroughOneWizardQueueAndDe
     // The reload's change event detects again: nothing is left.
     ASSERT_TRUE(PumpUntil([&] { return !page.Removing() && !page.Scanning() && NothingFoundShown(); }));
     EXPECT_EQ(Summary(), L"0 found \u2022 0 selected");
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// What a screen reader finds: the cards named as a list, each card read once (its check box
+// is its tick) with no bullet read aloud, and unticking one heard on the card and once on the
+// summary line.
+TEST_F(BundlewarePageWindow, AScreenReaderReadsEachCardOnceAndHearsATick) {
+    ASSERT_NO_FATAL_FAILURE(Plant());
+    BundlewarePage& page = Open();
+    ASSERT_EQ(page.Cards().Count(), 2);
+    HWND cards = page.Cards().Hwnd();
+    const auto tree = Fixture::WalkAccessibleTree(host_->Hwnd());
+    const Fixture::SpokenWindow* list = Fixture::OfWindow(tree, cards);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->name, L"Bundled apps");
+    EXPECT_EQ(list->role, ROLE_SYSTEM_LIST);
+    std::vector<const Fixture::SpokenChild*> items;
+    for (const Fixture::SpokenChild& child : list->children) {
+        EXPECT_EQ(child.name.find(L'\u2022'), std::wstring::npos) << Core::Text::ToUtf8(child.name);
+        EXPECT_NE(child.role, ROLE_SYSTEM_CHECKBUTTON) << "the check box is the card's own tick";
+        if (child.role == ROLE_SYSTEM_LISTITEM) items.push_back(&child);
+    }
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_NE(items[0]->name, items[1]->name);
+    EXPECT_NE(items[0]->state & STATE_SYSTEM_CHECKED, 0) << "preselected as its signature says";
+    const Fixture::SpokenWindow* surface = Fixture::OfWindow(tree, ::GetParent(cards));
+    ASSERT_NE(surface, nullptr);
+    EXPECT_NE(surface->Child(L"2 found, 2 selected"), nullptr) << "the summary reads its bullet as a pause";
+
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    auto object = Fixture::ClientObjectOf(cards);
+    ASSERT_TRUE(object);
+    ASSERT_EQ(object->accDoDefaultAction(Fixture::ChildVariant(items[0]->id)), S_OK);
+    ASSERT_TRUE(PumpUntil([&] { return !events.Heard(EVENT_OBJECT_NAMECHANGE).empty(); }));
+    Fixture::PumpPending();  // and whatever the same change still had queued
+    EXPECT_EQ(Summary(), L"2 found \u2022 1 selected");
+    EXPECT_TRUE(events.Saw(EVENT_OBJECT_STATECHANGE, cards, items[0]->id));
+    EXPECT_EQ(Fixture::AccessibleNumber(*object.get(), items[0]->id, &IAccessible::get_accState) & STATE_SYSTEM_CHECKED, 0);
+    EXPECT_EQ(events.Heard(EVENT_OBJECT_NAMECHANGE), std::vector<std::wstring>{L"2 found, 1 selected"});
     EXPECT_TRUE(UiErrors().empty());
 }
 

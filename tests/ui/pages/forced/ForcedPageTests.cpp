@@ -21,15 +21,18 @@
 #include "support/ShellLink.h"
 #include "ui/NodeSearch.h"
 #include "ui/Screenshot.h"
+#include "ui/controls/AccessibleProbe.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CheckNode.h"
 #include "ui/controls/EditNode.h"
+#include "ui/controls/SpeakableText.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/KitFixture.h"
 #include "ui/kit/Pickers.h"
 #include "ui/layout/Visuals.h"
 #include "ui/pages/WizardPageFixture.h"
+#include "ui/pages/forced/ForcedForm.h"
 #include "ui/pages/forced/ForcedPage.h"
 #include "ui/pages/wizard/UninstallWizard.h"
 
@@ -139,6 +142,40 @@ TEST_F(ForcedPageWindow, FormChecksRefuseWithTheirDialogsAndNameAnotherProgramsF
     EXPECT_TRUE(asked_.empty());
     ASSERT_EQ(wizards_.size(), 1u);
     Fixture::DeleteRegistryTree(entry);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// What a screen reader finds on the form: every box and the picker named by what they stand
+// for, the browse buttons saying what they choose, the disabled option said so, and the
+// hint under the code box heard once when a code is typed.
+TEST_F(ForcedPageWindow, AScreenReaderFindsEveryFieldNamedAndHearsTheCodeHint) {
+    ForcedPage& page = Open();
+    const auto tree = Fixture::WalkAccessibleTree(host_->Hwnd());
+    const Fixture::SpokenWindow* picker = Fixture::Named(tree, L"Installed program", ROLE_SYSTEM_COMBOBOX);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->value, L"Pick an installed program (optional)");
+    for (const wchar_t* box : {L"Program name, e.g. \"Foxit Reader\"", L"Publisher (optional), e.g. \"Foxit Software\"",
+                               L"MSI Product Code (optional) \u2014 {GUID} or 32-char packed ID",
+                               L"Install folder (optional) \u2014 or drop a folder / .exe here"})
+        EXPECT_NE(Fixture::Named(tree, box, ROLE_SYSTEM_TEXT), nullptr) << Core::Text::ToUtf8(box);
+    const Fixture::SpokenWindow* folder = Fixture::Named(tree, L"Choose the install folder...", ROLE_SYSTEM_PUSHBUTTON);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->window, ById<ButtonNode>(page.View().get(), L"forced.browseFolder").Hwnd());
+    EXPECT_NE(Fixture::Named(tree, L"Choose the program file...", ROLE_SYSTEM_PUSHBUTTON), nullptr);
+    const Fixture::SpokenWindow* run =
+        Fixture::Named(tree, L"Run the program's uninstaller first when it still works", ROLE_SYSTEM_CHECKBUTTON);
+    ASSERT_NE(run, nullptr);
+    EXPECT_NE(run->state & STATE_SYSTEM_UNAVAILABLE, 0);
+
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    const std::wstring code = L"{5A1C7E30-9B2D-4F60-8E11-3C4D5E6F7A8B}";
+    Type(page.MsiBox(), code);
+    ASSERT_TRUE(PumpUntil([&] { return !events.Heard(EVENT_OBJECT_NAMECHANGE).empty(); }));
+    Fixture::PumpPending();  // and whatever the same change still had queued
+    const std::wstring hint = ById<TextNode>(page.View().get(), L"forced.msiHint").Text();
+    EXPECT_EQ(hint, ForcedForm::CodeHint(code, {}));
+    EXPECT_EQ(events.Heard(EVENT_OBJECT_NAMECHANGE), std::vector<std::wstring>{SpeakableText(hint)});
     EXPECT_TRUE(UiErrors().empty());
 }
 

@@ -25,6 +25,11 @@
 #include "core/support/Text.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/AccessibleProbe.h"
+#include "ui/pages/PageTable.h"
+#include "ui/controls/CopyValueNode.h"
+#include "ui/controls/SidebarEntryNode.h"
+#include "ui/hosts/Surface.h"
+#include "ui/controls/SpeakableText.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CheckNode.h"
 #include "ui/controls/ComboNode.h"
@@ -55,9 +60,15 @@ constexpr const wchar_t* kCode = L"{5A1C7E30-9B2D-4F60-8E11-3C4D5E6F7A8B}";
 constexpr const wchar_t* kPacked = L"03E7C1A5D2B906F4E811C3D4E5F6A7B8";
 const std::wstring kOddName = L"VantorelPage Gamma & {0} %s\tend";
 
+// What a part of the page shows: its painted texts and the label and value of each value
+// that can be copied.
 std::vector<std::wstring> TextsIn(const Node& node) {
     std::vector<std::wstring> texts;
     if (const auto* text = dynamic_cast<const TextNode*>(&node)) texts.push_back(text->Text());
+    if (const auto* copy = dynamic_cast<const CopyValueNode*>(&node)) {
+        texts.push_back(copy->Label());
+        texts.push_back(copy->Value());
+    }
     for (const auto& child : node.Children()) {
         auto more = TextsIn(*child);
         texts.insert(texts.end(), more.begin(), more.end());
@@ -264,23 +275,23 @@ TEST_F(ProgramsPageWindow, LongValuesWrapInsideTheDetailsAndEachCopiesWhole) {
             for (const auto& child : node.Children()) collect(*child);
         };
         collect(page.Details());
-        bool commandShown = false;
-        for (const TextNode* text : texts) {
+        for (const TextNode* text : texts)
             EXPECT_LE(text->Bounds().Right(), panel.Right() + 0.5f) << Core::Text::ToUtf8(text->Text());
-            commandShown |= text->Text() == command;
-        }
-        EXPECT_TRUE(commandShown);
 
-        const std::function<BoxNode*(Node&)> copyable = [&](Node& node) -> BoxNode* {
-            auto* box = dynamic_cast<BoxNode*>(&node);
-            if (box && box->tooltip == L::T(L"Click to copy") && Has(TextsIn(*box), command)) return box;
+        const std::function<CopyValueNode*(Node&)> copyable = [&](Node& node) -> CopyValueNode* {
+            auto* copy = dynamic_cast<CopyValueNode*>(&node);
+            if (copy && copy->Value() == command) return copy;
             for (const auto& child : node.Children())
-                if (BoxNode* found = copyable(*child)) return found;
+                if (CopyValueNode* found = copyable(*child)) return found;
             return nullptr;
         };
-        BoxNode* row = copyable(page.Details());
+        CopyValueNode* row = copyable(page.Details());
         ASSERT_NE(row, nullptr);
-        row->OnClick();
+        EXPECT_LE(row->Bounds().Right(), panel.Right() + 0.5f);
+        EXPECT_GT(row->Bounds().h, 60.0f) << "the command wraps inside the panel";
+        EXPECT_EQ(row->tooltip, L::T(L"Click to copy"));
+        ::SendMessageW(row->Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+        ::SendMessageW(row->Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
         EXPECT_TRUE(PumpUntil([&] { return ClipboardText() == command; }));
         EXPECT_EQ(ClipboardText(), command);
     }
@@ -508,90 +519,45 @@ TEST_F(ProgramsPageWindow, IconsArriveFromAWorkerWithoutMovingTheListAndAReloadM
     EXPECT_TRUE(UiErrors().empty());
 }
 
-// What a screen reader's client finds, asking window by window as it must where Wine's own
-// window objects answer little: every window's client object, its name, role, state and
-// its simple children.
-struct Spoken {
-    HWND window;
-    std::wstring name, value, shortcut;
-    long role, state;
-    std::vector<std::wstring> children;
-};
-
-std::vector<Spoken> WalkAccessibleTree(HWND top) {
-    std::vector<HWND> windows{top};
-    ::EnumChildWindows(
-        top,
-        [](HWND child, LPARAM into) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(into)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
-    std::vector<Spoken> found;
-    for (HWND w : windows) {
-        if (!::IsWindowVisible(w)) continue;
-        auto object = Fixture::ClientObjectOf(w);
-        if (!object) continue;
-        IAccessible& o = *object.get();
-        Spoken s{w,
-                 Fixture::AccessibleText(o, CHILDID_SELF),
-                 Fixture::AccessibleText(o, CHILDID_SELF, &IAccessible::get_accValue),
-                 Fixture::AccessibleText(o, CHILDID_SELF, &IAccessible::get_accKeyboardShortcut),
-                 Fixture::AccessibleNumber(o, CHILDID_SELF, &IAccessible::get_accRole),
-                 Fixture::AccessibleNumber(o, CHILDID_SELF, &IAccessible::get_accState),
-                 {}};
-        const long count = Fixture::ChildCount(o);
-        for (long child = 1; child <= count && count < 5000; ++child) s.children.push_back(Fixture::AccessibleText(o, child));
-        found.push_back(std::move(s));
-    }
-    return found;
-}
-
-const Spoken* Named(const std::vector<Spoken>& tree, std::wstring_view name) {
-    const auto it = std::find_if(tree.begin(), tree.end(), [&](const Spoken& s) { return s.name == name; });
-    return it == tree.end() ? nullptr : &*it;
-}
-
 TEST_F(ProgramsPageWindow, AScreenReaderWalksTheMainWindowAndHearsTicks) {
     ProgramsPage& page = OpenPage();
     Type(page, L"VantorelPage");
-    const std::vector<Spoken> tree = WalkAccessibleTree(window_->Hwnd());
+    const std::vector<Fixture::SpokenWindow> tree = Fixture::WalkAccessibleTree(window_->Hwnd());
+    using Fixture::Named;
 
     // "&" is part of the name, never a mnemonic.
-    const Spoken* backups = Named(tree, L::T(L"Backups & log"));
+    const Fixture::SpokenWindow* backups = Named(tree, L::T(L"Backups & log"));
     ASSERT_NE(backups, nullptr);
     EXPECT_EQ(backups->role, ROLE_SYSTEM_PAGETAB);
     EXPECT_EQ(backups->shortcut, L"(none)");
-    const Spoken* programs = Named(tree, L::T(L"Programs"));
+    const Fixture::SpokenWindow* programs = Named(tree, L::T(L"Programs"));
     ASSERT_NE(programs, nullptr);
     EXPECT_NE(programs->state & STATE_SYSTEM_SELECTED, 0) << "the page on screen";
 
     // The select-all box is named by its tooltip; the combos by what they choose.
-    const Spoken* all = Named(tree, L::T(L"Select or clear all visible programs (Ctrl+A / Esc)"));
+    const Fixture::SpokenWindow* all = Named(tree, L::T(L"Select or clear all visible programs (Ctrl+A / Esc)"));
     ASSERT_NE(all, nullptr);
     EXPECT_EQ(all->role, ROLE_SYSTEM_CHECKBUTTON);
-    const Spoken* filter = Named(tree, L::T(L"Filter"));
+    const Fixture::SpokenWindow* filter = Named(tree, L::T(L"Filter"));
     ASSERT_NE(filter, nullptr);
     EXPECT_EQ(filter->role, ROLE_SYSTEM_COMBOBOX);
     EXPECT_EQ(filter->value, L::T(L"All programs"));
-    const Spoken* sort = Named(tree, L::T(L"Sort"));
+    const Fixture::SpokenWindow* sort = Named(tree, L::T(L"Sort"));
     ASSERT_NE(sort, nullptr);
     EXPECT_EQ(sort->value, L::T(L"Sort: name"));
 
     // The page, the list and the details panel say where the focus landed.
     EXPECT_NE(Named(tree, L::T(L"Program details")), nullptr);
-    const auto lists = std::count_if(tree.begin(), tree.end(), [](const Spoken& s) {
+    const auto lists = std::count_if(tree.begin(), tree.end(), [](const Fixture::SpokenWindow& s) {
         return s.name == L::T(L"Installed programs");
     });
     EXPECT_GE(lists, 2) << "the page's surface and its list";
-    const Spoken* list = nullptr;
-    for (const Spoken& s : tree)
-        if (s.window == page.List().Hwnd()) list = &s;
+    const Fixture::SpokenWindow* list = Fixture::OfWindow(tree, page.List().Hwnd());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->name, L::T(L"Installed programs"));
     // A row reads all that it shows.
     ASSERT_FALSE(list->children.empty());
-    EXPECT_EQ(list->children.front(), L"VantorelPage Alpha Editor, Alpha Soft, 1.0, 2.0 MB, x64");
+    EXPECT_EQ(list->children.front().name, L"VantorelPage Alpha Editor, Alpha Soft, 1.0, 2.0 MB, x64");
 
     // A tick is a state change of its row, and the header box follows.
     Fixture::WinEventLog events;
@@ -607,20 +573,57 @@ TEST_F(ProgramsPageWindow, AScreenReaderWalksTheMainWindowAndHearsTicks) {
     EXPECT_NE(Fixture::AccessibleNumber(*rows.get(), 1, &IAccessible::get_accState) & STATE_SYSTEM_CHECKED, 0);
     auto box = Fixture::ClientObjectOf(page.SelectAllBox().Hwnd());
     EXPECT_NE(Fixture::AccessibleNumber(*box.get(), CHILDID_SELF, &IAccessible::get_accState) & STATE_SYSTEM_MIXED, 0);
-    // The counts line changed its text: a name change of that painted child.
+    // The counts line changed its text: one name change of that painted child, whose id
+    // still names it when a screen reader asks.
     events.Clear();
     Type(page, L"VantorelPage Beta");
-    const auto countAnnounced = [&] {
-        for (const Spoken& s : WalkAccessibleTree(window_->Hwnd())) {
-            for (size_t i = 0; i < s.children.size(); ++i) {
-                if (s.children[i] == page.Summary().Text() &&
-                    events.Saw(EVENT_OBJECT_NAMECHANGE, s.window, static_cast<LONG>(i + 1)))
-                    return true;
-            }
-        }
-        return false;
-    };
-    EXPECT_TRUE(PumpUntil(countAnnounced)) << "the summary line's new text is announced";
+    PumpFor(50ms);
+    const std::vector<std::wstring> heard = events.Heard(EVENT_OBJECT_NAMECHANGE);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), SpeakableText(page.Summary().Text())), 1)
+        << "the summary line's new text is announced once";
+
+    // The side bar is one Tab stop.
+    int stops = 0;
+    for (int i = 0; i < PageCount; ++i) stops += (::GetWindowLongPtrW(window_->Entry(i).Hwnd(), GWL_STYLE) & WS_TABSTOP) != 0;
+    EXPECT_EQ(stops, 1);
+
+    // The details of a program: each value a control the keyboard reaches, saying what it copies.
+    Type(page, L"VantorelPage Alpha");
+    ClickRow(page, 0);
+    PumpFor(30ms);
+    const auto withDetails = Fixture::WalkAccessibleTree(window_->Hwnd());
+    const std::wstring copyVersion = L"Copy " + L::T(L"Version") + L": 1.0";
+    const Fixture::SpokenWindow* version = Named(withDetails, copyVersion, ROLE_SYSTEM_PUSHBUTTON);
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->description, L::T(L"Click to copy"));
+    EXPECT_NE(::GetWindowLongPtrW(version->window, GWL_STYLE) & WS_TABSTOP, 0);
+    Press(version->window, VK_SPACE);
+    PumpFor(20ms);
+    EXPECT_EQ(ClipboardText(), L"1.0");
+
+    // An arrow key in the list fills the details anew: new content told once.
+    Type(page, L"VantorelPage");
+    ClickRow(page, 0);
+    PumpFor(30ms);
+    const HWND details = Named(Fixture::WalkAccessibleTree(window_->Hwnd()), L::T(L"Program details"))->window;
+    events.Clear();
+    Press(page.List().Hwnd(), VK_DOWN);
+    PumpFor(50ms);
+    EXPECT_EQ(events.Count(EVENT_OBJECT_REORDER, details), 1u);
+}
+
+// Every page's surface says which page the focus is in: its own name, or the side bar's.
+TEST_F(ProgramsPageWindow, EveryPagesSurfaceIsNamed) {
+    OpenPage();
+    for (int index = 0; index < PageCount; ++index) {
+        window_->Navigate(index);
+        PumpFor(30ms);
+        const Ui::Surface* surface = dynamic_cast<const Ui::Surface*>(window_->Page(index).View()->Host());
+        ASSERT_NE(surface, nullptr) << index;
+        const Fixture::SpokenWindow spoken = Fixture::Speak(surface->Hwnd());
+        const std::wstring label = L::T(PageSlots()[static_cast<size_t>(index)].label);
+        EXPECT_EQ(spoken.name, index == PageIndex::Programs ? L::T(L"Installed programs") : label) << index;
+    }
 }
 
 // The type column holds every set of badges a row can show, in both languages and at the

@@ -17,13 +17,17 @@
 #include "core/base/Settings.h"
 #include "core/support/Text.h"
 #include "ui/NodeSearch.h"
+#include "ui/controls/AccessibleProbe.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CheckNode.h"
 #include "ui/controls/ComboNode.h"
+#include "ui/controls/SidebarEntryNode.h"
+#include "ui/hosts/Surface.h"
 #include "ui/kit/KitFixture.h"
 #include "ui/pages/MainWindowPage.h"
 #include "ui/pages/PageTable.h"
 #include "ui/pages/about/AboutPage.h"
+#include "ui/pages/programs/ProgramsPage.h"
 #include "ui/pages/settings/SettingsPage.h"
 
 namespace Vantorel::Ui {
@@ -131,6 +135,63 @@ TEST_F(OwnPagesWindow, SettingsShowsWhatTheWizardSavedWhenShownAgain) {
     EXPECT_FALSE(AppState::Loading());
     EXPECT_EQ(reloads, 0) << "and reloads nothing";
     EXPECT_TRUE(UiErrors().empty());
+}
+
+
+// What a screen reader finds on Settings: the page named, the scan mode named by its label
+// with its choice as value, each option a check box with its tick; a change is heard on the
+// box, and the list it reloads, on a page not on screen, says nothing.
+TEST_F(OwnPagesWindow, AScreenReaderWalksSettingsAndAHiddenPageSaysNothingOfTheReload) {
+    Node* page = OpenOn(PageIndex::Settings);
+    ASSERT_TRUE(PumpUntil([] { return !AppState::Loading() && AppState::Programs(); }));
+    PumpFor(30ms);
+    const auto tree = Fixture::WalkAccessibleTree(window_->Hwnd());
+    EXPECT_NE(Fixture::Named(tree, L"Settings", ROLE_SYSTEM_CLIENT), nullptr) << "the page's surface is named";
+    const Fixture::SpokenWindow* mode = Fixture::Named(tree, L"Default leftover scan", ROLE_SYSTEM_COMBOBOX);
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->value, L"Moderate (recommended)");
+    const Fixture::SpokenWindow* restorePoint =
+        Fixture::Named(tree, L"Create a System Restore point before uninstalling", ROLE_SYSTEM_CHECKBUTTON);
+    ASSERT_NE(restorePoint, nullptr);
+    EXPECT_NE(restorePoint->state & STATE_SYSTEM_CHECKED, 0);
+    const Fixture::SpokenWindow* updates = Fixture::Named(tree, L"Show Windows updates and patches", ROLE_SYSTEM_CHECKBUTTON);
+    ASSERT_NE(updates, nullptr);
+    EXPECT_EQ(updates->state & STATE_SYSTEM_CHECKED, 0);
+
+    auto& programs = *window_->PageAs<ProgramsPage>(PageIndex::Programs);
+    const HWND programsSurface = dynamic_cast<Surface*>(programs.View()->Host())->Hwnd();
+    const std::wstring before = programs.Summary().Text();
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    ById<CheckNode>(page, L"settings.option3").Click();
+    ASSERT_TRUE(PumpUntil([] { return !AppState::Loading() && Listed(kUpdateName); }));
+    PumpFor(50ms);
+    EXPECT_TRUE(events.Saw(EVENT_OBJECT_STATECHANGE, updates->window));
+    EXPECT_NE(programs.Summary().Text(), before) << "the hidden page's count changed";
+    for (const auto& e : events.Of(EVENT_OBJECT_NAMECHANGE)) EXPECT_NE(e.window, programsSurface);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// What a screen reader finds on About: the page named, its texts, and the small buttons
+// saying what they act on.
+TEST_F(OwnPagesWindow, AScreenReaderWalksAboutAndHearsItChosen) {
+    OpenOn(PageIndex::Settings);
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    window_->Navigate(PageIndex::About);
+    PumpFor(50ms);
+    EXPECT_TRUE(events.Saw(EVENT_OBJECT_SELECTION, window_->Entry(PageIndex::About).Hwnd()));
+    const auto tree = Fixture::WalkAccessibleTree(window_->Hwnd());
+    EXPECT_NE(Fixture::Named(tree, L"About", ROLE_SYSTEM_CLIENT), nullptr);
+    EXPECT_NE(Fixture::FindChild(tree, Core::Product::Email).child, nullptr);
+    const Fixture::SpokenWindow* copy = Fixture::Named(tree, L"Copy email address", ROLE_SYSTEM_PUSHBUTTON);
+    ASSERT_NE(copy, nullptr);
+    const auto websites = std::count_if(tree.begin(), tree.end(), [](const Fixture::SpokenWindow& s) {
+        return s.name == L"Open website" && s.role == ROLE_SYSTEM_PUSHBUTTON;
+    });
+    EXPECT_EQ(websites, 2) << "the header's button and the one beside the address";
+    EXPECT_EQ(Fixture::Named(tree, L"Open", ROLE_SYSTEM_PUSHBUTTON), nullptr);
+    EXPECT_EQ(Fixture::Named(tree, L"Copy", ROLE_SYSTEM_PUSHBUTTON), nullptr);
 }
 
 TEST_F(OwnPagesWindow, SettingsShowsTheVersionAndTheDataFolder) {

@@ -16,6 +16,7 @@
 #include "core/processes/Processes.h"
 #include "core/support/Text.h"
 #include "ui/Screenshot.h"
+#include "ui/controls/AccessibleProbe.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CheckNode.h"
 #include "ui/controls/EditNode.h"
@@ -212,6 +213,41 @@ TEST_F(StoreAppsPageWindow, AReloadThatFailsAfterARemovalLeavesRemovalDisabled) 
     ASSERT_TRUE(PumpUntil([&] { return !page.Removing() && !page.Loading() && Listings() == 2; }));
     EXPECT_TRUE(CountText().starts_with(L"Windows apps could not be listed: ")) << Core::Text::ToUtf8(CountText());
     EXPECT_FALSE(ById<ButtonNode>(page.View().get(), L"storeApps.remove").IsEnabled());
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// What a screen reader finds on the page: the page and the list named, each row read whole
+// with its tick, the filters named, and the count line heard once when a filter changes it.
+TEST_F(StoreAppsPageWindow, AScreenReaderWalksThePageAndHearsTheCountOnce) {
+    powershell_.AnswerWhen(L"Get-AppxPackage -PackageTypeFilter Main", 0, Listing());
+    StoreAppsPage& page = Open();
+    WaitLoaded();
+    const auto tree = Fixture::WalkAccessibleTree(host_->Hwnd());
+    const Fixture::SpokenWindow* surface = Fixture::OfWindow(tree, ::GetParent(page.List().Hwnd()));
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->name, L"Windows apps");
+    EXPECT_NE(surface->Child(L"2 apps shown of 4"), nullptr);
+    const Fixture::SpokenWindow* list = Fixture::OfWindow(tree, page.List().Hwnd());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->name, L"Windows apps");
+    ASSERT_EQ(list->children.size(), 2u);
+    EXPECT_EQ(list->children[0].name, L"Calculator, X64, Contoso.Calculator, Contoso, 1.2");
+    EXPECT_EQ(list->children[0].role, ROLE_SYSTEM_LISTITEM);
+    EXPECT_EQ(list->children[0].state & STATE_SYSTEM_CHECKED, 0);
+    const Fixture::SpokenWindow* system = Fixture::Named(tree, L"Show system apps", ROLE_SYSTEM_CHECKBUTTON);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->state & STATE_SYSTEM_CHECKED, 0);
+    EXPECT_NE(Fixture::Named(tree, L"Search apps...", ROLE_SYSTEM_TEXT), nullptr);
+    EXPECT_NE(Fixture::Named(tree, L"Remove selected", ROLE_SYSTEM_PUSHBUTTON), nullptr);
+
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    ById<CheckNode>(page.View().get(), L"storeApps.showSystem").Click();
+    ASSERT_TRUE(PumpUntil([&] { return !events.Heard(EVENT_OBJECT_NAMECHANGE).empty(); }));
+    Fixture::PumpPending();  // and whatever the same change still had queued
+    EXPECT_EQ(events.Heard(EVENT_OBJECT_NAMECHANGE), std::vector<std::wstring>{L"4 apps shown of 4"});
+    EXPECT_TRUE(events.Saw(EVENT_OBJECT_STATECHANGE, system->window));
+    EXPECT_EQ(Fixture::Speak(page.List().Hwnd()).children.size(), 4u);
     EXPECT_TRUE(UiErrors().empty());
 }
 

@@ -25,6 +25,7 @@
 #include "support/HeldWorkers.h"
 #include "support/Pump.h"
 #include "ui/NodeSearch.h"
+#include "ui/controls/AccessibleProbe.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CheckNode.h"
 #include "ui/kit/Kit.h"
@@ -383,6 +384,109 @@ TEST_F(WizardWindow, QueueRowsAndLogTellEachOutcome) {
     EXPECT_TRUE(Logged(wizard, L"Alpha: continued without waiting."));
     Get<ButtonNode>(wizard, L"wizard.continue").Click();
     ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }));
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// What a screen reader gets from the wizard: a dialog named by its title that describes the
+// step it is on, each new step heard as it comes, the scan mode named by its label, queue
+// statuses that say whose they are, and an uninstaller's waiting line read when asked but
+// not told at every second.
+TEST_F(WizardWindow, AScreenReaderHearsEachStepAndWhoseStatusEachQueueLineIs) {
+    TempFolder folder;
+    auto wizard = Open({TestProgram(L"Beta", L"record " + Quoted(folder / L"b.txt")), TestProgram(L"Alpha", L"forever")},
+                       L"2 programs", false);
+    const Fixture::SpokenWindow dialog = Fixture::Speak(wizard->Hwnd());
+    EXPECT_EQ(dialog.role, ROLE_SYSTEM_DIALOG);
+    EXPECT_EQ(dialog.name, L"Uninstall \u2014 2 programs");
+    EXPECT_EQ(dialog.description, L"Step 1 of 3 \u2014 options");
+    const auto options = Fixture::WalkAccessibleTree(wizard->Hwnd());
+    const Fixture::SpokenWindow* mode = Fixture::Named(options, L"Leftover scan", ROLE_SYSTEM_COMBOBOX);
+    ASSERT_NE(mode, nullptr) << "the scan mode is named by its label, not its value";
+    EXPECT_EQ(mode->value, WizardFlow::ScanModeTexts()[0]);
+
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    Get<ButtonNode>(wizard, L"wizard.start").Click();
+    const auto heard = [&](DWORD event, const std::wstring& text) {
+        const auto all = events.Heard(event);
+        return std::find(all.begin(), all.end(), text) != all.end();
+    };
+    ASSERT_TRUE(PumpUntil([&] {
+        return wizard->Stage() == WizardStage::Waiting && TextOf(wizard, L"wizard.queueStatus1") == L"Uninstalling..." &&
+               heard(EVENT_SYSTEM_ALERT, L"Step 2 of 3 \u2014 uninstalling") &&
+               heard(EVENT_OBJECT_NAMECHANGE, L"Beta: Uninstalled");
+    }));
+    const auto alerts = events.Heard(EVENT_SYSTEM_ALERT);
+    EXPECT_NE(std::find(alerts.begin(), alerts.end(), L"Step 2 of 3 \u2014 uninstalling"), alerts.end());
+    EXPECT_EQ(Fixture::Speak(wizard->Hwnd()).description, L"Step 2 of 3 \u2014 uninstalling");
+    const auto queue = Fixture::WalkAccessibleTree(wizard->Hwnd());
+    EXPECT_NE(Fixture::FindChild(queue, L"Beta: Uninstalled").child, nullptr);
+    EXPECT_NE(Fixture::FindChild(queue, L"Alpha: Uninstalling...").child, nullptr);
+    const auto changed = events.Heard(EVENT_OBJECT_NAMECHANGE);
+    EXPECT_NE(std::find(changed.begin(), changed.end(), L"Beta: Uninstalled"), changed.end());
+
+    // The waiting line counts the seconds: read when asked, never told at each of them.
+    const TextNode& status = Get<TextNode>(wizard, L"wizard.status");
+    events.Clear();
+    const std::wstring before = status.Text();
+    ASSERT_TRUE(PumpUntil([&] { return status.Text() != before; }));
+    const std::wstring next = status.Text();
+    ASSERT_TRUE(PumpUntil([&] { return status.Text() != next; }));
+    PumpPending();  // what the change queued to be told, had it been told
+    EXPECT_EQ(events.Count(EVENT_OBJECT_NAMECHANGE, wizard->Content().Hwnd(), status.AccessibleId()), 0u);
+    const auto surface = Fixture::Speak(wizard->Content().Hwnd());
+    EXPECT_TRUE(std::any_of(surface.children.begin(), surface.children.end(), [&](const Fixture::SpokenChild& c) {
+        return c.id == status.AccessibleId() && c.name.starts_with(L"[2/2] ");
+    })) << "the waiting line is there to be read";
+
+    Get<ButtonNode>(wizard, L"wizard.continue").Click();
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto heard = events.Heard(EVENT_SYSTEM_ALERT);
+        return std::find(heard.begin(), heard.end(), L"Step 3 of 3 \u2014 leftovers") != heard.end();
+    }));
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() != WizardStage::Scanning; }));
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// The result is heard as it appears: its headline and counts, bullets read as pauses.
+TEST_F(WizardWindow, AScreenReaderHearsTheResult) {
+    ProbeProgram probe;
+    UninstallWizard::CleanerHook = [](const std::vector<Core::Leftover>& items, bool, bool) {
+        Core::CleanReport report;
+        report.Removed = static_cast<int32_t>(items.size());
+        report.BackupFolder = L"C:\\ProgramData\\Vantorel\\Backups\\probe";
+        return report;
+    };
+    auto wizard = Open({probe.Target()}, L"Vantorel Wizard Probe", true);
+    Get<ButtonNode>(wizard, L"wizard.start").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }));
+    PumpPending();  // the review's layout
+    // The review: the leftovers are a named list of named kinds.
+    const auto review = Fixture::WalkAccessibleTree(wizard->Hwnd());
+    const Fixture::SpokenWindow* leftovers = Fixture::Named(review, L"Leftovers");
+    ASSERT_NE(leftovers, nullptr);
+    EXPECT_EQ(leftovers->children.size(), 2u) << "the probe's key and folder";
+    EXPECT_NE(Fixture::Named(review, L"Leftover kinds", ROLE_SYSTEM_PAGETABLIST), nullptr);
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    Get<ButtonNode>(wizard, L"wizard.delete").Click();
+    ASSERT_TRUE(PumpUntil([&] {
+        if (wizard->Stage() != WizardStage::Result) return false;
+        const auto all = events.Heard(EVENT_SYSTEM_ALERT);
+        const std::wstring result[] = {L"Finished", TextOf(wizard, L"wizard.headline"),
+                                       L"Removed: 2, At next restart: 0, Failed: 0"};
+        return std::all_of(std::begin(result), std::end(result), [&](const std::wstring& text) {
+            return std::find(all.begin(), all.end(), text) != all.end();
+        });
+    }));
+    UninstallWizard::CleanerHook = nullptr;
+    const auto alerts = events.Heard(EVENT_SYSTEM_ALERT);
+    const std::wstring counts = TextOf(wizard, L"wizard.counts");
+    EXPECT_EQ(counts, L"Removed: 2   \u2022   At next restart: 0   \u2022   Failed: 0");
+    for (const std::wstring& heard : {std::wstring(L"Finished"), TextOf(wizard, L"wizard.headline"),
+                                      std::wstring(L"Removed: 2, At next restart: 0, Failed: 0")})
+        EXPECT_NE(std::find(alerts.begin(), alerts.end(), heard), alerts.end()) << Core::Text::ToUtf8(heard);
+    EXPECT_EQ(Fixture::Speak(wizard->Hwnd()).description, L"Finished");
     EXPECT_TRUE(UiErrors().empty());
 }
 

@@ -218,6 +218,7 @@ TEST(WizardFlowRules, TitlesNameTheProgramOrCountThem) {
     EXPECT_EQ(WizardFlow::ProgramsTitle({L"Editor & Co {0}"}), L"Editor & Co {0}");
     EXPECT_EQ(WizardFlow::ProgramsTitle({L"A", L"B", L"C"}), L"3 programs");
     EXPECT_EQ(WizardFlow::WindowTitle(L"Editor"), L"Uninstall \u2014 Editor");
+    EXPECT_EQ(WizardFlow::QueueStatusSpoken(L"Editor & Co {0}", L"Uninstalled"), L"Editor & Co {0}: Uninstalled");
     L::Vi = true;
     EXPECT_EQ(WizardFlow::ProgramsTitle({L"A", L"B", L"C"}), L"3 ch\u01b0\u01a1ng tr\u00ecnh");
     L::Vi = false;

@@ -31,6 +31,7 @@
 #include "core/support/Text.h"
 #include "ui/NodeSearch.h"
 #include "ui/Screenshot.h"
+#include "ui/controls/AccessibleProbe.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CardListNode.h"
 #include "ui/controls/CheckNode.h"
@@ -233,6 +234,47 @@ TEST_F(OptimizerStartupWindow, TogglesWriteStartupApprovedAndARemovalComesBackFr
     std::error_code ignored;
     fs::remove(file, ignored);
     EXPECT_TRUE(UiErrors().empty());
+}
+
+// What a screen reader finds: the page and its tab strip named, the current tab selected,
+// each cleanup card read once with its tick and no bullet read aloud; a tick is heard on its
+// card and once on the count line; the maintenance output is named.
+TEST_F(OptimizerPageWindow, AScreenReaderReadsEachCardOnceAndHearsATickOnce) {
+    OptimizerPage& page = OpenPage();
+    WaitIdle(page);
+    PumpFor(30ms);
+    HWND cards = page.CleanupCards().Hwnd();
+    const auto tree = Fixture::WalkAccessibleTree(window_->Hwnd());
+    EXPECT_NE(Fixture::Named(tree, L"Windows optimizer", ROLE_SYSTEM_CLIENT), nullptr) << "the page's surface is named";
+    const Fixture::SpokenWindow* tabs = Fixture::OfWindow(tree, page.Tabs().Hwnd());
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->role, ROLE_SYSTEM_PAGETABLIST);
+    ASSERT_EQ(tabs->children.size(), 4u);
+    EXPECT_NE(tabs->children[0].state & STATE_SYSTEM_SELECTED, 0);
+    const Fixture::SpokenWindow* list = Fixture::OfWindow(tree, cards);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->name, L"Quick cleanup");
+    EXPECT_EQ(list->children.size(), page.Cleanup().size()) << "a card and no second child for its check box";
+    for (const Fixture::SpokenChild& card : list->children) {
+        EXPECT_EQ(card.role, ROLE_SYSTEM_LISTITEM);
+        EXPECT_EQ(card.name.find(L'\u2022'), std::wstring::npos) << Core::Text::ToUtf8(card.name);
+    }
+    EXPECT_TRUE(list->children[kWinTemp].name.starts_with(L"Windows temporary files, DEFAULT, "));
+    EXPECT_NE(list->children[kWinTemp].state & STATE_SYSTEM_CHECKED, 0);
+
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    ClickTick(page, kWinTemp);
+    PumpFor(50ms);
+    EXPECT_TRUE(events.Saw(EVENT_OBJECT_STATECHANGE, cards, list->children[kWinTemp].id));
+    EXPECT_EQ(Fixture::Speak(cards).children[kWinTemp].state & STATE_SYSTEM_CHECKED, 0);
+    const auto heard = events.Heard(EVENT_OBJECT_NAMECHANGE);
+    ASSERT_EQ(heard.size(), 1u) << "the count line once";
+    EXPECT_NE(heard[0].find(L"5 of 9 cleanup tasks selected, "), std::wstring::npos) << Core::Text::ToUtf8(heard[0]);
+
+    page.Tabs().Select(3);
+    PumpFor(30ms);
+    EXPECT_EQ(Fixture::Speak(page.MaintLog().Hwnd()).name, L"Tool output");
 }
 
 TEST_F(OptimizerPageWindow, FirstShowingMeasuresAndTheCleanKeepsRecentAndOpenFiles) {

@@ -25,13 +25,14 @@
 #include "support/HeldFiles.h"
 #include "ui/NodeSearch.h"
 #include "ui/Screenshot.h"
+#include "ui/controls/AccessibleProbe.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CheckNode.h"
 #include "ui/controls/EditNode.h"
 #include "ui/controls/LogBoxNode.h"
-#include "ui/hosts/TabStripNode.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/graphics/Palette.h"
+#include "ui/hosts/TabStripNode.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/KitFixture.h"
 #include "ui/kit/Pickers.h"
@@ -116,6 +117,46 @@ protected:
     std::vector<std::wstring> asked_;
     std::function<std::optional<int>(const Kit::AskSpec&)> answer_ = [](const Kit::AskSpec&) { return 0; };
 };
+
+// What a screen reader finds: the page, its list, the results' tab strip and the report
+// named, the current tab selected, and tabbing onto the strip lands on that tab, which the
+// focus event and the focus question both name.
+TEST_F(StubbornPageWindow, AScreenReaderFindsTheResultsTabsNamedAndTabbingOntoThemNamesTheTab) {
+    StubbornPage& page = OpenPage();
+    HWND tabs = ById<TabStripNode>(View(page), L"stubborn.tabs").Hwnd();
+    const auto tree = Fixture::WalkAccessibleTree(window_->Hwnd());
+    const Fixture::SpokenWindow* surface = Fixture::OfWindow(tree, ::GetParent(tabs));
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->name, L"Stubborn files");
+    const Fixture::SpokenWindow* strip = Fixture::OfWindow(tree, tabs);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->name, L"Scan results");
+    EXPECT_EQ(strip->role, ROLE_SYSTEM_PAGETABLIST);
+    ASSERT_EQ(strip->children.size(), 2u);
+    EXPECT_EQ(strip->children[0].name, L"Diagnosis");
+    EXPECT_NE(strip->children[0].state & STATE_SYSTEM_SELECTED, 0);
+    const Fixture::SpokenWindow* report =
+        Fixture::OfWindow(tree, page.Report().Hwnd());
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->name, L"Diagnosis");
+    EXPECT_NE(Fixture::Named(tree, L"Paste an absolute file or folder path...", ROLE_SYSTEM_TEXT), nullptr);
+
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    KitWindowFixture::Press(ById<ButtonNode>(View(page), L"stubborn.copyReport").Hwnd(), VK_TAB);
+    PumpFor(30ms);
+    ASSERT_EQ(::GetFocus(), tabs);
+    const auto focusHeard = [&] {
+        const auto heard = events.Heard(EVENT_OBJECT_FOCUS);
+        return heard.empty() ? std::wstring() : heard.back();
+    };
+    EXPECT_EQ(focusHeard(), L"Diagnosis");
+    EXPECT_EQ(Fixture::Speak(tabs).focus, 1) << "the focus question answers with the current tab";
+    KitWindowFixture::Press(tabs, VK_RIGHT);
+    PumpFor(30ms);
+    EXPECT_EQ(focusHeard(), L"Using processes");
+    EXPECT_EQ(Fixture::Speak(tabs).focus, 2);
+}
 
 TEST_F(StubbornPageWindow, TypedPickedAndDroppedPathsAreListedOnceAndRemovingFollowsTheSelection) {
     TempFolder folder;

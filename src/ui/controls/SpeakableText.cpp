@@ -1,0 +1,38 @@
+#include "ui/controls/SpeakableText.h"
+
+namespace Vantorel::Ui {
+namespace {
+
+constexpr wchar_t Bullet = L'\u2022';
+
+bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\u00A0'; }
+
+void TrimTrailingSpaces(std::wstring& text) {
+    while (!text.empty() && IsSpace(text.back())) text.pop_back();
+}
+
+}  // namespace
+
+std::wstring SpeakableText(std::wstring_view shown) {
+    std::wstring out;
+    out.reserve(shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] != Bullet) {
+            out += shown[i];
+            continue;
+        }
+        // The spaces around the bullet go with it.
+        size_t next = i + 1;
+        while (next < shown.size() && IsSpace(shown[next])) ++next;
+        i = next - 1;
+        TrimTrailingSpaces(out);
+        const bool opensLine = out.empty() || out.back() == L'\n' || out.back() == L'\r';
+        const bool endsLine = next == shown.size() || shown[next] == L'\r' || shown[next] == L'\n';
+        if (opensLine || endsLine) continue;
+        const wchar_t last = out.back();
+        out += last == L',' || last == L'.' || last == L':' || last == L';' ? L" " : L", ";
+    }
+    return out;
+}
+
+}  // namespace Vantorel::Ui
