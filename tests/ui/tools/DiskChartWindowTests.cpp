@@ -121,11 +121,6 @@ protected:
 
 PointF Centre(const RectF& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
-RectF Union(const RectF& a, const RectF& b) {
-    const float l = std::min(a.x, b.x), t = std::min(a.y, b.y);
-    return {l, t, std::max(a.Right(), b.Right()) - l, std::max(a.Bottom(), b.Bottom()) - t};
-}
-
 TEST_F(DiskChartWindow, TreemapHoverSelectionAndKeysRepaintOnlyTheirTiles) {
     HWND w = treemap->Hwnd();
     ASSERT_NE(w, nullptr);

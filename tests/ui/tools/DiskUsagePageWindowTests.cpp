@@ -41,6 +41,8 @@
 #include "ui/tools/DiskUsagePage.h"
 #include "ui/tools/SunburstView.h"
 #include "ui/tools/TreemapView.h"
+#include "ui/windows/KeyRouter.h"
+#include "ui/windows/MessageLoop.h"
 
 namespace Vantorel::Ui {
 namespace {
@@ -773,6 +775,86 @@ TEST_F(DiskUsagePageWindow, F11InThePathBoxIsLeftToTheBoxAndElsewhereTogglesFull
     EXPECT_TRUE(page.Expanded());
     EXPECT_TRUE(press(page.Treemap(), VK_ESCAPE));
     EXPECT_FALSE(page.Expanded());
+}
+
+// The hint line's keys do what it says wherever the focus is on the page, as the program's
+// loop delivers them (the window's keys, then the dialog manager, then the control): with a
+// chart focused, as with the list, Backspace goes up and Del asks to move the selection to
+// the Recycle Bin (Shift+Del to delete it); the charts keep their own keys; Enter in the
+// path box scans, as on the Stubborn files page.
+TEST_F(DiskUsagePageWindow, TheHintsKeysWorkWithTheChartOrTheListFocusedAndEnterInThePathBoxScans) {
+    Kit::AnswerHook = [this](const Kit::AskSpec& request) -> std::optional<int> {
+        asked_.push_back(request.title);
+        return 1;  // Cancel: nothing is deleted here
+    };
+    DiskUsagePage& page = Open();
+    const auto keys = KeyRouter::Register(host_->Hwnd(), [this](const KeyPress& key) { return page_->Key(key); });
+    const auto press = [](HWND focus, UINT vk, bool shift = false) {
+        BYTE state[256] = {};
+        ::GetKeyboardState(state);
+        state[VK_SHIFT] = shift ? 0x80 : 0;
+        ::SetKeyboardState(state);
+        ::SetFocus(focus);
+        MSG down{focus, WM_KEYDOWN, vk, 1, 0, {}};
+        ProcessMessage(down);
+        PumpFor(20ms);  // and the character that translation posted
+        state[VK_SHIFT] = 0;
+        ::SetKeyboardState(state);
+    };
+
+    auto& box = ById<EditNode>(Root(), L"disk.path");
+    box.SetText(folder_.Path());
+    press(box.Hwnd(), VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return !page.Busy() && page.Root(); })) << "Enter in the path box scans";
+    const DiskNode* root = page.Root();
+    const DiskNode* videos = Child(*root, L"Videos");
+    ASSERT_NE(videos, nullptr);
+    PumpFor(40ms);
+
+    for (const bool sunburst : {false, true}) {
+        page.SetMode(sunburst);
+        page.Show(videos, nullptr);
+        PumpFor(40ms);
+        DiskChartView& chart = sunburst ? static_cast<DiskChartView&>(page.Sunburst()) : page.Treemap();
+        // The chart's own keys stay its own.
+        press(chart.Hwnd(), VK_HOME);
+        ASSERT_EQ(page.Selected(), videos->Children()[0]) << sunburst;
+        press(chart.Hwnd(), VK_RIGHT);
+        EXPECT_EQ(page.Selected(), videos->Children()[1]) << sunburst;
+        // Del and Shift+Del ask about the selection; nothing goes when the question is declined.
+        asked_.clear();
+        press(chart.Hwnd(), VK_DELETE);
+        ASSERT_TRUE(PumpUntil([&] { return !asked_.empty(); })) << sunburst << ": Del does nothing";
+        EXPECT_EQ(asked_, std::vector<std::wstring>{L"Move to Recycle Bin"}) << sunburst;
+        press(chart.Hwnd(), VK_DELETE, true);
+        ASSERT_TRUE(PumpUntil([&] { return asked_.size() == 2; })) << sunburst << ": Shift+Del does nothing";
+        EXPECT_EQ(asked_.back(), L"Delete permanently") << sunburst;
+        EXPECT_TRUE(Fixture::Exists(videos->Children()[1]->FullPath()));
+        // Backspace goes up, with the folder left selected.
+        press(chart.Hwnd(), VK_BACK);
+        EXPECT_EQ(page.Current(), root) << sunburst << ": Backspace does nothing";
+        EXPECT_EQ(page.Selected(), videos) << sunburst;
+        EXPECT_EQ(::GetFocus(), chart.Hwnd()) << sunburst;
+    }
+
+    // The list: Del asks about its rows, Backspace goes up.
+    page.SetMode(false);
+    page.Show(videos, nullptr);
+    SelectRow(0);
+    asked_.clear();
+    press(page.List().Hwnd(), VK_DELETE);
+    ASSERT_TRUE(PumpUntil([&] { return !asked_.empty(); })) << "Del in the list does nothing";
+    EXPECT_EQ(asked_, std::vector<std::wstring>{L"Move to Recycle Bin"});
+    press(page.List().Hwnd(), VK_BACK);
+    EXPECT_EQ(page.Current(), root) << "Backspace in the list does nothing";
+    // In the path box the two are the box's editing keys.
+    page.Show(videos, nullptr);
+    asked_.clear();
+    press(box.Hwnd(), VK_BACK);
+    press(box.Hwnd(), VK_DELETE);
+    EXPECT_EQ(page.Current(), videos);
+    EXPECT_TRUE(asked_.empty());
+    EXPECT_TRUE(UiErrors().empty());
 }
 
 TEST_F(DiskUsagePageWindow, AStorageAreasActionFromTheChartsMenuRunsItsToolThroughTheRecorder) {
