@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "app/AppState.h"
@@ -17,6 +18,7 @@
 #include "core/base/AppLog.h"
 #include "core/base/Settings.h"
 #include "support/DropMessage.h"
+#include "support/Watchdog.h"
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
 #include "core/support/Text.h"
@@ -521,6 +523,7 @@ TEST_F(ShellMainWindow, ALanguageSwitchOnPage8RebuildsEverythingAndReturnsToPage
     EXPECT_EQ(w.ThemeButton().tooltip, L"Chuyển sang giao diện sáng");
     EXPECT_TRUE(old.expired()) << "nothing keeps a replaced page";
     EXPECT_EQ(::GetFocus(), w.LanguageButton().Hwnd()) << "the keyboard user stays on the button";
+    ASSERT_TRUE(Core::Settings::FinishSaving(std::chrono::minutes(1)));
     std::ifstream saved(Ui::AppTheme::SettingsFile.c_str());
     std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Language=vi"), std::string::npos) << text;
@@ -653,6 +656,40 @@ TEST_F(ShellMainWindow, TheThemeButtonRelabelsItselfAndRebuildsNothing) {
     w.ThemeButton().Click();
     EXPECT_TRUE(Core::Settings::IsDark);
     EXPECT_EQ(w.ThemeButton().Text(), L"Light");
+}
+
+// The theme and language buttons save the settings: a settings file that stops answering (on
+// a network share) holds neither the window nor the switches, and gets the last choice once
+// it answers.
+TEST_F(ShellMainWindow, TheThemeAndLanguageButtonsNeverWaitForTheSettingsFile) {
+    MainWindow& w = OpenMain();
+    Fixture::Gate gate;
+    std::mutex lock;
+    std::vector<std::string> written;
+    Core::Settings::SetFileWriter([&](const std::wstring&, const std::string& bytes) {
+        gate.Wait();
+        std::lock_guard guard(lock);
+        written.push_back(bytes);
+    });
+    {
+        Fixture::Watchdog watchdog(w.Hwnd(), gate);
+        w.ThemeButton().Click();
+        ASSERT_TRUE(PumpUntil([&] { return watchdog.Done(); }));
+        EXPECT_TRUE(watchdog.Answered()) << "the window waited for the settings file";
+    }
+    EXPECT_FALSE(Core::Settings::IsDark);
+    w.LanguageButton().Click();
+    PumpPending();
+    EXPECT_TRUE(L::Vi);
+    EXPECT_EQ(w.ThemeButton().Text(), L"T\u1ed1i");
+    gate.Open();
+    EXPECT_TRUE(Core::Settings::FinishSaving(std::chrono::minutes(1)));
+    Core::Settings::SetFileWriter(nullptr);
+    std::lock_guard guard(lock);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_NE(written[0].find("Style=light\r\n"), std::string::npos) << written[0];
+    EXPECT_NE(written[1].find("Language=vi\r\nStyle=light\r\n"), std::string::npos) << written[1];
+    EXPECT_TRUE(UiErrors().empty());
 }
 
 TEST_F(ShellMainWindow, FocusModeMaximisesANormalWindowForTheTimeAndNavigateLeavesIt) {

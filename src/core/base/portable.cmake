@@ -1,4 +1,5 @@
 list(APPEND PORTABLE
   AppLog.cpp
+  BackgroundSaver.cpp
   PathUtil.cpp
   Settings.cpp)

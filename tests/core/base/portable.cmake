@@ -1,3 +1,4 @@
 list(APPEND PORTABLE
+  BackgroundSaverTests.cpp
   PathUtilTests.cpp
   SettingsTests.cpp)

@@ -53,6 +53,8 @@ protected:
         Ui::Kit::ClipboardMemoryHook = nullptr;
         Ui::PopupMenu::PickHook = nullptr;
         Ui::Window::ScaleOverride.reset();
+        // A save still on its way lands in the test's folder, not in the next test's.
+        (void)Core::Settings::FinishSaving(std::chrono::minutes(1));
         Ui::AppTheme::SettingsFile.clear();
         RuntimeFixture::TearDown();
         folder_.reset();

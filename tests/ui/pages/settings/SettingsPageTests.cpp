@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "app/AppState.h"
 #include "app/L.h"
@@ -16,6 +18,7 @@
 #include "core/base/Product.h"
 #include "core/base/Settings.h"
 #include "core/support/Text.h"
+#include "support/Watchdog.h"
 #include "ui/NodeSearch.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CheckNode.h"
@@ -64,7 +67,9 @@ protected:
         PumpPending();
         return window_->Page(page).View().get();
     }
+    // The file once the saves handed over so far are written (they go on a thread of their own).
     static std::wstring SettingsFile() {
+        EXPECT_TRUE(Core::Settings::FinishSaving(std::chrono::minutes(1)));
         return Core::Text::FromUtf8(Fixture::ReadBytes(Core::Settings::FilePath()));
     }
     static bool Listed(std::wstring_view name) {
@@ -102,6 +107,42 @@ TEST_F(OwnPagesWindow, SettingsSavesEachChangeAtOnceAndTheUpdatesOptionReloadsTh
     PumpPending();
     EXPECT_NE(SettingsFile().find(L"ShowUpdates=0\r\n"), std::wstring::npos);
     EXPECT_TRUE(PumpUntil([] { return !AppState::Loading() && !Listed(kUpdateName); }));
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// A settings file that stops answering (on a network share) never holds the window: every
+// click goes on while the first save waits, only the newest settings wait behind it, and they
+// are what the file holds once it answers.
+TEST_F(OwnPagesWindow, ASettingsFileThatDoesNotAnswerHoldsNoClickAndGetsTheLastChange) {
+    Node* page = OpenOn(PageIndex::Settings);
+    Fixture::Gate gate;
+    std::mutex lock;
+    std::vector<std::string> written;
+    Core::Settings::SetFileWriter([&](const std::wstring&, const std::string& bytes) {
+        gate.Wait();
+        std::lock_guard guard(lock);
+        written.push_back(bytes);
+    });
+    {
+        Fixture::Watchdog watchdog(window_->Hwnd(), gate);
+        ById<CheckNode>(page, L"settings.option0").Click();  // the restore point: off
+        ASSERT_TRUE(PumpUntil([&] { return watchdog.Done(); }));
+        EXPECT_TRUE(watchdog.Answered()) << "the window waited for the settings file";
+    }
+    auto& combo = ById<ComboNode>(page, L"settings.scanMode");
+    Press(combo.Hwnd(), VK_DOWN);
+    ById<CheckNode>(page, L"settings.option1").Click();  // the Recycle Bin: off
+    ById<CheckNode>(page, L"settings.option0").Click();  // the restore point: on again
+    PumpPending();
+    EXPECT_EQ(Core::Settings::ScanMode.load(), 2);
+    gate.Open();
+    EXPECT_TRUE(Core::Settings::FinishSaving(std::chrono::minutes(1)));
+    Core::Settings::SetFileWriter(nullptr);
+    std::lock_guard guard(lock);
+    ASSERT_EQ(written.size(), 2u) << "the first save, then only the newest";
+    EXPECT_NE(written[0].find("RestorePoint=0\r\n"), std::string::npos) << written[0];
+    EXPECT_EQ(written[1], Core::Text::ToUtf8(Core::Settings::Text()));
+    EXPECT_NE(written[1].find("ScanMode=2\r\nRecycleBin=0\r\nRestorePoint=1\r\n"), std::string::npos) << written[1];
     EXPECT_TRUE(UiErrors().empty());
 }
 
