@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/KitFixture.h"
 #include "support/Fixtures.h"
+#include "support/Watchdog.h"
 #include "tools/tweaks/TweakSettings.h"
 #include "core/shell/RestorePoint.h"
 #include "ui/pages/PageTable.h"
@@ -221,6 +223,43 @@ TEST_F(OptimizerStartupWindow, TogglesWriteStartupApprovedAndARemovalComesBackFr
     EXPECT_EQ(Core::Reg::GetString(UserRun(), L"VtOptAgent"), L"C:\\windows\\notepad.exe");
     std::error_code ignored;
     fs::remove(file, ignored);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// "Show in Explorer" asks whether the entry's file exists on a worker: a program on a share
+// that stops answering holds neither the window nor its keyboard, and the tab says what it
+// waits for meanwhile. A program that is gone opens nothing.
+TEST_F(OptimizerStartupWindow, ShowInExplorerNeverWaitsForTheFileOnTheWindowsThread) {
+    Fixture::SetRegistryString(UserRun(), L"VtOptShare", L"\"Q:\\share\\agent.exe\" /quiet");
+    OptimizerPage& page = OpenPage();
+    ASSERT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy() && StartupCard(page, L"VtOptShare") >= 0; }));
+    page.Tabs().Select(1);
+    PumpPending();
+    Fixture::Gate gate;
+    std::mutex lock;
+    std::vector<std::wstring> asked;
+    page.SetFileTest([&](const std::wstring& path) {
+        {
+            std::lock_guard guard(lock);
+            asked.push_back(path);
+        }
+        gate.Wait();
+        return false;
+    });
+    {
+        Fixture::Watchdog watchdog(window_->Hwnd(), gate);
+        ClickPart(page.StartupCards(), {StartupCard(page, L"VtOptShare"), 2});  // its first button
+        ASSERT_TRUE(PumpUntil([&] { return watchdog.Done(); }));
+        EXPECT_TRUE(watchdog.Answered()) << "the window waited for the file";
+    }
+    EXPECT_TRUE(page.StartupBar().Busy());
+    EXPECT_EQ(ById<TextNode>(Root(page, 1), L"startup.summary").Text(), L"Looking for the file...");
+    gate.Open();
+    ASSERT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy(); }));
+    PumpPending();
+    EXPECT_NE(ById<TextNode>(Root(page, 1), L"startup.summary").Text().find(L"startup items shown of"), std::wstring::npos);
+    std::lock_guard guard(lock);
+    EXPECT_EQ(asked, std::vector<std::wstring>{L"Q:\\share\\agent.exe"});
     EXPECT_TRUE(UiErrors().empty());
 }
 
