@@ -944,6 +944,7 @@ TEST_F(DiskUsagePageWindow, AnInstalledProgramsFolderGoesThroughTheRealUninstall
     ASSERT_NE(wizard, nullptr);
     EXPECT_EQ(WindowText(wizard->Hwnd()), L"Uninstall \u2014 Vantorel Tidy Nsis");
     EXPECT_EQ(ById<TextNode>(wizard->Content().Root(), L"wizard.title").Text(), L"Vantorel Tidy Nsis");
+    ASSERT_TRUE(PumpUntil([&] { return !wizard->CheckingUninstallers(); }));  // a worker looks for the uninstaller
     EXPECT_EQ(ById<ButtonNode>(wizard->Content().Root(), L"wizard.start").Text(), L"Start uninstall");
 
     // It runs: the program's own uninstaller, silently, then the scan and the cleaner.

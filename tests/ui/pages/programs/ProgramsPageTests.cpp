@@ -34,7 +34,9 @@
 #include "ui/graphics/TextMeasure.h"
 #include "ui/layout/GridDefs.h"
 #include "ui/layout/Panels.h"
+#include "ui/pages/UninstallerChecks.h"
 #include "ui/pages/programs/ProgramsPage.h"
+#include "support/Watchdog.h"
 #include "ui/runtime/Dispatcher.h"
 
 namespace Vantorel::Ui {
@@ -103,6 +105,7 @@ protected:
         window_.reset();
         PumpFor(20ms);
         AppState::Inventory = nullptr;
+        UninstallerChecks::SetProbe(nullptr);
         keys_.clear();
         product_.reset();
         KitWindowFixture::TearDown();
@@ -131,7 +134,8 @@ protected:
         Task<> opened = window_->Open();
         PumpUntil(opened);
         auto& page = *window_->PageAs<ProgramsPage>(0);
-        EXPECT_TRUE(PumpUntil([&] { return page.Model().Count() > 0; }));
+        // With every uninstaller looked for: the rows, filters and details say what was found.
+        EXPECT_TRUE(PumpUntil([&] { return page.Model().Count() > 0 && !page.Model().UninstallersPending(); }));
         PumpPending();
         return page;
     }
@@ -245,6 +249,61 @@ TEST_F(ProgramsPageWindow, ShowsTheInventorySearchesFiltersAndDetailsTheSelectio
 
 // Long tokens in the details (a command line without a space, a long registry path) break
 // inside the panel, in both languages, and every value is copied whole with a click.
+// An uninstaller on a drive that stops answering holds neither the window nor the page: the
+// Broken filter shows what the workers found so far and says it is still checking, the
+// details panel says it checks, and a row's spoken text waits for the answer; once it comes,
+// all three tell it.
+TEST_F(ProgramsPageWindow, AnUninstallerThatDoesNotAnswerHoldsNothingAndIsShownAsBeingChecked) {
+    ProgramsPage& page = OpenPage();
+    Type(page, L"VantorelPage");
+    Fixture::Gate gate;
+    UninstallerChecks::SetProbe([&](const Core::ProgramEntry& entry) {
+        if (entry.DisplayName == L"VantorelPage Beta Tools") gate.Wait();  // its drive stopped answering
+        return entry.UninstallerMissing();
+    });
+    Fire(AppState::ReloadAsync());  // a new list: every answer is looked for again
+    {
+        Fixture::Watchdog reload(window_->Hwnd(), gate);
+        ASSERT_TRUE(PumpUntil([&] { return reload.Done(); }));
+        EXPECT_TRUE(reload.Answered()) << "the window waited for the uninstaller";
+    }
+    ASSERT_TRUE(PumpUntil([] { return !AppState::Loading(); }));
+    PumpPending();
+    ASSERT_TRUE(page.Model().UninstallersPending());
+    {
+        // A worker waits at the gate; the window's own thread must never join it.
+        Fixture::Watchdog actions(window_->Hwnd(), gate, 2);
+        PickFilter(page, 6);  // Broken
+        // The worker answers in list order: it waits at Beta, and nothing is known broken yet.
+        EXPECT_TRUE(Rows(page).empty());
+        EXPECT_NE(page.Summary().Text().find(L"Checking uninstallers..."), std::wstring::npos) << Core::Text::ToUtf8(page.Summary().Text());
+        PickFilter(page, 0);
+        ASSERT_EQ(Rows(page), kAllRows);
+        ClickRow(page, 1);
+        PumpPending();
+        auto details = TextsIn(page.Details());
+        EXPECT_TRUE(Has(details, L"Checking..."));
+        EXPECT_FALSE(Has(details, L"Uninstaller missing — use 'Skip uninstaller, scan only'"));
+        auto rows = Fixture::ClientObjectOf(page.List().Hwnd());
+        EXPECT_EQ(Fixture::AccessibleText(*rows.get(), 2), L"VantorelPage Beta Tools, Beta Corp, x86");
+        actions.Finish();
+        ASSERT_TRUE(PumpUntil([&] { return actions.Done(); }));
+        EXPECT_TRUE(actions.Answered()) << "the window waited for the uninstaller";
+    }
+    gate.Open();
+    ASSERT_TRUE(PumpUntil([&] { return !page.Model().UninstallersPending(); }));
+    PumpPending();
+    EXPECT_TRUE(Has(TextsIn(page.Details()), L"Uninstaller missing — use 'Skip uninstaller, scan only'"));
+    auto rows = Fixture::ClientObjectOf(page.List().Hwnd());
+    EXPECT_EQ(Fixture::AccessibleText(*rows.get(), 2), L"VantorelPage Beta Tools, BROKEN, Beta Corp, x86");
+    PickFilter(page, 6);
+    // The Installer record without a cached package is broken too.
+    EXPECT_EQ(Rows(page), (std::vector<std::wstring>{L"VantorelPage Beta Tools", L"VantorelPage Zeta Installer"}));
+    EXPECT_EQ(page.Summary().Text().find(L"Checking uninstallers..."), std::wstring::npos);
+    UninstallerChecks::SetProbe(nullptr);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
 TEST_F(ProgramsPageWindow, LongValuesWrapInsideTheDetailsAndEachCopiesWhole) {
     const std::wstring command = L"C:\\ProgramData\\VantorelPageLongVendor\\Installers\\" + std::wstring(120, L'k') +
                                  L"\\uninstall.exe/X{5A1C7E30-9B2D-4F60-8E11-3C4D5E6F7A8B}/quiet/norestart";
