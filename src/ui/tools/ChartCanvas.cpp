@@ -1,6 +1,5 @@
 #include "ui/tools/ChartCanvas.h"
 
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -131,26 +130,10 @@ void ChartCanvas::Label(std::wstring_view text, const RectF& box, float size, bo
     const HGDIOBJ old = ::SelectObject(dc_, Fonts::Get(TextStyle{size, semibold ? 600 : 400}, scale_));
     ::SetBkMode(dc_, TRANSPARENT);
     ::SetTextColor(dc_, RGB(colour.r, colour.g, colour.b));
-    // The ellipsis is made here, not by DrawText: Wine centres a text it shortened by its
-    // whole length, so both its ends were cut.
-    const std::wstring shown = Fitted(text, px.right - px.left);
-    SIZE extent{};
-    ::GetTextExtentPoint32W(dc_, shown.c_str(), static_cast<int>(shown.size()), &extent);
-    if (align == LabelAlign::Center) px.left += std::max<LONG>(0, (px.right - px.left - extent.cx) / 2);
-    ::DrawTextW(dc_, shown.c_str(), static_cast<int>(shown.size()), &px, DT_SINGLELINE | DT_TOP | DT_LEFT | DT_NOPREFIX);
+    const UINT format = DT_SINGLELINE | DT_TOP | DT_END_ELLIPSIS | DT_NOPREFIX |
+                        (align == LabelAlign::Center ? DT_CENTER : DT_LEFT);
+    ::DrawTextW(dc_, text.data(), static_cast<int>(text.size()), &px, format);
     ::SelectObject(dc_, old);
-}
-
-std::wstring ChartCanvas::Fitted(std::wstring_view text, LONG width) const {
-    const int length = static_cast<int>(text.size());
-    SIZE size{};
-    if (!::GetTextExtentPoint32W(dc_, text.data(), length, &size) || size.cx <= width) return std::wstring(text);
-    constexpr wchar_t ellipsis = L'\u2026';
-    SIZE dots{};
-    ::GetTextExtentPoint32W(dc_, &ellipsis, 1, &dots);
-    int fit = 0;
-    if (!::GetTextExtentExPointW(dc_, text.data(), length, std::max<LONG>(0, width - dots.cx), &fit, nullptr, &size)) fit = 0;
-    return std::wstring(text.substr(0, static_cast<size_t>(std::clamp(fit, 0, length)))) + ellipsis;
 }
 
 }  // namespace Vantorel::Ui

@@ -13,7 +13,6 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 #include <span>
 #include <string_view>
 
@@ -58,8 +57,6 @@ private:
     Gdiplus::Graphics& Plus();
     void Flush();
     [[nodiscard]] RECT ToPixels(const RectF& r) const;
-    // The text in the selected font, shortened to `width` pixels with an ellipsis at its end.
-    [[nodiscard]] std::wstring Fitted(std::wstring_view text, LONG width) const;
 
     HDC dc_;
     float scale_;
