@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <thread>
 
 #include "app/AppState.h"
@@ -18,6 +17,7 @@
 #include "core/base/AppLog.h"
 #include "core/base/Settings.h"
 #include "support/DropMessage.h"
+#include "support/HeldSettingsFile.h"
 #include "support/Watchdog.h"
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
@@ -664,13 +664,7 @@ TEST_F(ShellMainWindow, TheThemeButtonRelabelsItselfAndRebuildsNothing) {
 TEST_F(ShellMainWindow, TheThemeAndLanguageButtonsNeverWaitForTheSettingsFile) {
     MainWindow& w = OpenMain();
     Fixture::Gate gate;
-    std::mutex lock;
-    std::vector<std::string> written;
-    Core::Settings::SetFileWriter([&](const std::wstring&, const std::string& bytes) {
-        gate.Wait();
-        std::lock_guard guard(lock);
-        written.push_back(bytes);
-    });
+    Fixture::HeldSettingsFile file(gate);
     {
         Fixture::Watchdog watchdog(w.Hwnd(), gate);
         w.ThemeButton().Click();
@@ -684,8 +678,7 @@ TEST_F(ShellMainWindow, TheThemeAndLanguageButtonsNeverWaitForTheSettingsFile) {
     EXPECT_EQ(w.ThemeButton().Text(), L"T\u1ed1i");
     gate.Open();
     EXPECT_TRUE(Core::Settings::FinishSaving(std::chrono::minutes(1)));
-    Core::Settings::SetFileWriter(nullptr);
-    std::lock_guard guard(lock);
+    const std::vector<std::string> written = file.Written();
     ASSERT_EQ(written.size(), 2u);
     EXPECT_NE(written[0].find("Style=light\r\n"), std::string::npos) << written[0];
     EXPECT_NE(written[1].find("Language=vi\r\nStyle=light\r\n"), std::string::npos) << written[1];

@@ -60,6 +60,22 @@ protected:
         folder_.reset();
     }
 
+    // A key press as the keyboard delivers it to the focused window, through the program's
+    // loop step (window keys, the dialog manager, then the window), Ctrl or Shift held or not.
+    static void Press(HWND focus, UINT vk, bool ctrl = false, bool shift = false) {
+        BYTE state[256] = {};
+        ::GetKeyboardState(state);
+        state[VK_CONTROL] = ctrl ? 0x80 : 0;
+        state[VK_SHIFT] = shift ? 0x80 : 0;
+        ::SetKeyboardState(state);
+        ::SetFocus(focus);
+        MSG down{focus, WM_KEYDOWN, vk, 1, 0, {}};
+        Ui::ProcessMessage(down);
+        PumpPending();  // the WM_CHAR that translation posted
+        state[VK_CONTROL] = state[VK_SHIFT] = 0;
+        ::SetKeyboardState(state);
+    }
+
 private:
     std::unique_ptr<TempFolder> folder_;
 };
@@ -87,20 +103,6 @@ protected:
         windows_.clear();
         PumpFor(std::chrono::milliseconds(20));
         KitFixture::TearDown();
-    }
-    // A key press as the keyboard delivers it to the focused window, through the program's
-    // loop step (window keys, the dialog manager, then the window), Ctrl held or not.
-    static void Press(HWND focus, UINT vk, bool ctrl = false) {
-        BYTE state[256] = {};
-        ::GetKeyboardState(state);
-        state[VK_CONTROL] = ctrl ? 0x80 : 0;
-        ::SetKeyboardState(state);
-        ::SetFocus(focus);
-        MSG down{focus, WM_KEYDOWN, vk, 1, 0, {}};
-        Ui::ProcessMessage(down);
-        PumpPending();  // the WM_CHAR that translation posted
-        state[VK_CONTROL] = 0;
-        ::SetKeyboardState(state);
     }
     // The clipboard's text; empty while another window holds it open or without text.
     static std::wstring ClipboardText() {

@@ -789,18 +789,7 @@ TEST_F(DiskUsagePageWindow, TheHintsKeysWorkWithTheChartOrTheListFocusedAndEnter
     };
     DiskUsagePage& page = Open();
     const auto keys = KeyRouter::Register(host_->Hwnd(), [this](const KeyPress& key) { return page_->Key(key); });
-    const auto press = [](HWND focus, UINT vk, bool shift = false) {
-        BYTE state[256] = {};
-        ::GetKeyboardState(state);
-        state[VK_SHIFT] = shift ? 0x80 : 0;
-        ::SetKeyboardState(state);
-        ::SetFocus(focus);
-        MSG down{focus, WM_KEYDOWN, vk, 1, 0, {}};
-        ProcessMessage(down);
-        PumpFor(20ms);  // and the character that translation posted
-        state[VK_SHIFT] = 0;
-        ::SetKeyboardState(state);
-    };
+    const auto press = [](HWND focus, UINT vk, bool shift = false) { Press(focus, vk, false, shift); };
 
     auto& box = ById<EditNode>(Root(), L"disk.path");
     box.SetText(folder_.Path());

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "core/base/Product.h"
 #include "core/base/Settings.h"
 #include "core/support/Text.h"
+#include "support/HeldSettingsFile.h"
 #include "support/Watchdog.h"
 #include "ui/NodeSearch.h"
 #include "ui/controls/ButtonNode.h"
@@ -116,13 +116,7 @@ TEST_F(OwnPagesWindow, SettingsSavesEachChangeAtOnceAndTheUpdatesOptionReloadsTh
 TEST_F(OwnPagesWindow, ASettingsFileThatDoesNotAnswerHoldsNoClickAndGetsTheLastChange) {
     Node* page = OpenOn(PageIndex::Settings);
     Fixture::Gate gate;
-    std::mutex lock;
-    std::vector<std::string> written;
-    Core::Settings::SetFileWriter([&](const std::wstring&, const std::string& bytes) {
-        gate.Wait();
-        std::lock_guard guard(lock);
-        written.push_back(bytes);
-    });
+    Fixture::HeldSettingsFile file(gate);
     {
         Fixture::Watchdog watchdog(window_->Hwnd(), gate);
         ById<CheckNode>(page, L"settings.option0").Click();  // the restore point: off
@@ -137,8 +131,7 @@ TEST_F(OwnPagesWindow, ASettingsFileThatDoesNotAnswerHoldsNoClickAndGetsTheLastC
     EXPECT_EQ(Core::Settings::ScanMode.load(), 2);
     gate.Open();
     EXPECT_TRUE(Core::Settings::FinishSaving(std::chrono::minutes(1)));
-    Core::Settings::SetFileWriter(nullptr);
-    std::lock_guard guard(lock);
+    const std::vector<std::string> written = file.Written();
     ASSERT_EQ(written.size(), 2u) << "the first save, then only the newest";
     EXPECT_NE(written[0].find("RestorePoint=0\r\n"), std::string::npos) << written[0];
     EXPECT_EQ(written[1], Core::Text::ToUtf8(Core::Settings::Text()));
