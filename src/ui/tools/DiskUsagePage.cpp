@@ -278,7 +278,8 @@ NodePtr DiskUsagePage::BuildSideColumn() {
         if (rows.empty()) return;
         if (const auto item = ListBinding::ItemAt(shown_, rows.front())) Select(items_[*item], false);
     };
-    // The list asks for Delete (no dialog manager may take it): its rows go as the page's keys say.
+    // The list keeps Delete from the window's keys (it asks for it), so Delete and Shift+Delete
+    // reach the page from here and act on its rows.
     list_->onKey = [this](UINT vk, bool ctrl) {
         return vk == VK_DELETE && !ctrl && Key(KeyPress{.vk = vk, .shift = KeyDown(VK_SHIFT)});
     };

@@ -61,18 +61,21 @@ protected:
     }
 
     // A key press as the keyboard delivers it to the focused window, through the program's
-    // loop step (window keys, the dialog manager, then the window), Ctrl or Shift held or not.
+    // loop step (window keys, the dialog manager, then the window), Ctrl held or not, and
+    // Shift held for it or left as it is.
     static void Press(HWND focus, UINT vk, bool ctrl = false, bool shift = false) {
         BYTE state[256] = {};
         ::GetKeyboardState(state);
+        const BYTE shiftBefore = state[VK_SHIFT];
         state[VK_CONTROL] = ctrl ? 0x80 : 0;
-        state[VK_SHIFT] = shift ? 0x80 : 0;
+        if (shift) state[VK_SHIFT] = 0x80;
         ::SetKeyboardState(state);
         ::SetFocus(focus);
         MSG down{focus, WM_KEYDOWN, vk, 1, 0, {}};
         Ui::ProcessMessage(down);
         PumpPending();  // the WM_CHAR that translation posted
-        state[VK_CONTROL] = state[VK_SHIFT] = 0;
+        state[VK_CONTROL] = 0;
+        state[VK_SHIFT] = shiftBefore;
         ::SetKeyboardState(state);
     }
 
