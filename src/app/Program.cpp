@@ -14,6 +14,8 @@ namespace {
 
 using Core::Invariant::Integer;
 
+constexpr std::chrono::milliseconds FinishSavingLimit{10'000};
+
 std::wstring OsVersionText() {
     // RtlGetVersion reports the real version; GetVersionEx reports what the manifest claims.
     using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOEXW*);
@@ -76,6 +78,9 @@ int Program::Main(const std::vector<std::wstring>& args, const Hooks& hooks) {
         hooks.MessageBox(Core::ExceptionText(std::current_exception()), L"Vantorel — Fatal Error", MB_ICONERROR);
         exitCode = 1;
     }
+    // A change saved as the window closed may still be on its way to the disk: the next
+    // instance, let in by the lock, reads it. A disk that never answers holds the end for a while only.
+    (void)Core::Settings::FinishSaving(FinishSavingLimit);
     ::ReleaseMutex(mutex.get());
     return exitCode;
 }

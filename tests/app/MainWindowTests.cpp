@@ -17,6 +17,8 @@
 #include "core/base/AppLog.h"
 #include "core/base/Settings.h"
 #include "support/DropMessage.h"
+#include "support/HeldSettingsFile.h"
+#include "support/Watchdog.h"
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
 #include "core/support/Text.h"
@@ -24,7 +26,14 @@
 #include "support/HeldWorkers.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/ButtonNode.h"
+#include "ui/controls/EditNode.h"
 #include "ui/controls/SidebarEntryNode.h"
+#include "ui/graphics/TextMeasure.h"
+#include "ui/hosts/Surface.h"
+#include "ui/NodeSearch.h"
+#include "ui/tools/DiskUsagePage.h"
+#include "ui/tools/SunburstView.h"
+#include "ui/tools/TreemapView.h"
 #include "ui/hosts/DeckNode.h"
 #include "app/MainWindowFixture.h"
 #include "ui/kit/KitFixture.h"
@@ -142,16 +151,199 @@ TEST_F(ShellMainWindow, OpensOnTheProgramsPageWithTheTenEntriesAndLoadsTheListOn
 }
 
 // Where a node lies in the window's client area, in device-independent pixels: a child
-// window by its window, a painted node by its place in the window's own surface.
+// window by its window, a painted node by its place in the surface that paints it (a page's
+// own surface sits inside the window's).
 Ui::RectF InClient(const MainWindow& w, const Ui::Node& node) {
+    const float s = w.Scale();
     const auto* control = dynamic_cast<const Ui::ControlNode*>(&node);
-    if (!control || !control->Hwnd()) return node.Bounds();
+    if (!control || !control->Hwnd()) {
+        Ui::RectF bounds = node.Bounds();
+        if (const auto* surface = dynamic_cast<const Ui::Surface*>(node.Host()); surface && surface->Hwnd()) {
+            POINT origin{0, 0};
+            ::MapWindowPoints(surface->Hwnd(), w.Hwnd(), &origin, 1);
+            bounds.x += static_cast<float>(origin.x) / s;
+            bounds.y += static_cast<float>(origin.y) / s;
+        }
+        return bounds;
+    }
     RECT r{};
     ::GetWindowRect(control->Hwnd(), &r);
     ::MapWindowPoints(nullptr, w.Hwnd(), reinterpret_cast<POINT*>(&r), 2);
-    const float s = w.Scale();
     return {static_cast<float>(r.left) / s, static_cast<float>(r.top) / s, static_cast<float>(r.right - r.left) / s,
             static_cast<float>(r.bottom - r.top) / s};
+}
+
+// A folder with a little tree for the Disk usage page to scan.
+void WriteDiskTree(const Fixture::TempFolder& folder) {
+    for (const wchar_t* top : {L"Videos", L"Games", L"Photos", L"Music"})
+        for (int part = 0; part < 3; ++part)
+            for (int file = 0; file < 3; ++file)
+                folder.Write(std::wstring(top) + L"\\part " + std::to_wstring(part) + L"\\file " + std::to_wstring(file) +
+                                 L".bin",
+                             std::string(static_cast<size_t>((3 - part) * (3 - file)) * 7000, 'd'));
+}
+
+// The Disk usage page as the window shows it at its present size, on a scanned folder, in
+// both chart modes: every control, title, caption and line of the page lies whole inside the
+// window and clear of its neighbours, the folder title shows the whole path and size, buttons
+// keep the width their text needs, and the sunburst's rings and labels stay inside the chart.
+// Pictures of each land in artifacts/ui/mainwin-sizes/disk-*.
+void ExpectDiskUsageWhole(MainWindow& w, const std::wstring& folder, bool sideShown, const std::string& at,
+                          const std::wstring& shot) {
+    const float scale = w.Scale();
+    const float Slack = 1.0f / scale;  // windows sit on whole pixels
+    w.Navigate(PageIndex::DiskUsage);
+    auto* page = w.PageAs<Ui::DiskUsagePage>(PageIndex::DiskUsage);
+    ASSERT_NE(page, nullptr);
+    Ui::Node* root = page->View().get();
+    if (!page->Root()) {  // once per language: a switch builds the page anew
+        Fixture::ById<Ui::EditNode>(root, L"disk.path").SetText(folder);
+        Fixture::ById<Ui::ButtonNode>(root, L"disk.scan").Click();
+        ASSERT_TRUE(PumpUntil([&] { return !page->Busy() && page->Root(); })) << at;
+        page->Select(page->Items().front(), true);
+    }
+    RECT client{};
+    ::GetClientRect(w.Hwnd(), &client);
+    const Ui::RectF window{0, 0, static_cast<float>(client.right) / scale, static_cast<float>(client.bottom) / scale};
+    const Ui::RectF host = InClient(w, *root);
+    const Ui::RectF statusBar = InClient(w, *w.Content().Root()->Find(L"shell.statusBar"));
+    Ui::GdiTextMeasurer measurer(scale);
+    for (const bool sunburst : {false, true}) {
+        page->SetMode(sunburst);
+        PumpPending();  // the layout of the chart shown
+        // A chart lays itself out as it paints.
+        ::UpdateWindow(sunburst ? page->Sunburst().Hwnd() : page->Treemap().Hwnd());
+        const std::string where = at + (sunburst ? " (sunburst)" : " (treemap)");
+        const auto node = [&](const wchar_t* id) -> Ui::Node& {
+            Ui::Node* found = root->Find(id);
+            EXPECT_NE(found, nullptr) << Core::Text::ToUtf8(id);
+            return found ? *found : *root;
+        };
+        // Inside the page's room: the window, above the status bar.
+        const auto inside = [&](Ui::Node& n, const Ui::RectF& room, const char* what) {
+            const Ui::RectF r = InClient(w, n);
+            EXPECT_TRUE(n.IsEffectivelyVisible()) << where << ": " << what << " is shown";
+            EXPECT_GT(r.w, 0) << where << ": " << what;
+            EXPECT_GT(r.h, 0) << where << ": " << what;
+            EXPECT_GE(r.x, room.x - Slack) << where << ": " << what << " starts inside";
+            EXPECT_GE(r.y, room.y - Slack) << where << ": " << what << " starts inside";
+            EXPECT_LE(r.Right(), room.Right() + Slack) << where << ": " << what << " ends inside";
+            EXPECT_LE(r.Bottom(), room.Bottom() + Slack) << where << ": " << what << " ends inside";
+        };
+        const auto apart = [&](Ui::Node& a, Ui::Node& b, const char* what) {
+            const Ui::RectF ra = InClient(w, a), rb = InClient(w, b);
+            const Ui::RectF overlap = Ui::Intersection(ra, rb);
+            EXPECT_TRUE(overlap.w <= Slack || overlap.h <= Slack) << where << ": " << what << " overlap";
+        };
+        // A text shows all of itself (a wrapping one in the lines it has); a button or box
+        // keeps the width its content needs.
+        const auto whole = [&](Ui::Node& n, const char* what) {
+            const Ui::RectF r = InClient(w, n);
+            if (const auto* text = dynamic_cast<const Ui::TextNode*>(&n); text && text->wrap) {
+                EXPECT_LE(measurer.Measure(text->Text(), text->style, r.w, true).h, r.h + Slack)
+                    << where << ": " << what << " is cut";
+                return;
+            }
+            float wanted = n.Desired().w - n.margin.H();
+            if (const auto* text = dynamic_cast<const Ui::TextNode*>(&n))
+                wanted = measurer.Measure(text->Text(), text->style, 1e6f, false).w;
+            EXPECT_GE(r.w + Slack, wanted) << where << ": " << what << " is cut";
+        };
+        // A line whose text has no bound (a path): whole, or as wide as the line it is in.
+        const auto wholeOrLine = [&](Ui::Node& n, float line, const char* what) {
+            const auto& text = dynamic_cast<const Ui::TextNode&>(n);
+            const float wanted = measurer.Measure(text.Text(), text.style, 1e6f, false).w;
+            EXPECT_GE(InClient(w, n).w + Slack, std::min(wanted, line)) << where << ": " << what << " is cut";
+        };
+        const Ui::RectF pageRoom{host.x, host.y, window.Right() - host.x, statusBar.y - host.y};
+        Ui::Node& chartCard = node(L"disk.chartCard");
+        inside(chartCard, pageRoom, "the chart card");
+        const Ui::RectF chartRoom = InClient(w, chartCard);
+        for (const wchar_t* id : {L"disk.path", L"disk.browse", L"disk.scan"}) {
+            inside(node(id), pageRoom, Core::Text::ToUtf8(id).c_str());
+            whole(node(id), Core::Text::ToUtf8(id).c_str());
+        }
+        inside(node(L"operation.status"), pageRoom, "the status line");
+        wholeOrLine(node(L"operation.status"), InClient(w, node(L"disk.pathRow")).w, "the status line");
+        apart(node(L"disk.path"), node(L"disk.browse"), "the path box and Browse");
+        apart(node(L"disk.browse"), node(L"disk.scan"), "Browse and Scan");
+        // The chart card's toolbar, chart and footer.
+        const wchar_t* toolbar[] = {L"disk.up",       L"disk.home",   L"disk.folderTitle", L"disk.treemapMode",
+                                    L"disk.sunburstMode", L"disk.detail", L"disk.rescan",      L"disk.fullScreen"};
+        for (const wchar_t* id : toolbar) {
+            inside(node(id), chartRoom, Core::Text::ToUtf8(id).c_str());
+            // The card's padding, border and the toolbar's margin are all it does not have.
+            if (id == std::wstring_view(L"disk.folderTitle")) wholeOrLine(node(id), chartRoom.w - 22, "the folder title");
+            else whole(node(id), Core::Text::ToUtf8(id).c_str());
+        }
+        for (size_t i = 0; i < std::size(toolbar); ++i)
+            for (size_t j = i + 1; j < std::size(toolbar); ++j)
+                apart(node(toolbar[i]), node(toolbar[j]),
+                      (Core::Text::ToUtf8(toolbar[i]) + " and " + Core::Text::ToUtf8(toolbar[j])).c_str());
+        Ui::DiskChartView& chart = sunburst ? static_cast<Ui::DiskChartView&>(page->Sunburst()) : page->Treemap();
+        inside(chart, chartRoom, "the chart");
+        for (const wchar_t* id : toolbar) apart(node(id), chart, "the toolbar and the chart");
+        inside(node(L"disk.hint"), chartRoom, "the hint line");
+        whole(node(L"disk.hint"), "the hint line");
+        apart(node(L"disk.hint"), chart, "the hint line and the chart");
+        // The side column beside the chart from the usual minimum on; below it (a small
+        // screen), it folds away and the chart takes its room.
+        Ui::Node& listCard = node(L"disk.listCard");
+        Ui::Node& detailCard = node(L"disk.detailCard");
+        EXPECT_EQ(listCard.IsEffectivelyVisible(), sideShown) << where;
+        EXPECT_EQ(detailCard.IsEffectivelyVisible(), sideShown) << where;
+        if (sideShown) {
+            inside(listCard, pageRoom, "the list card");
+            inside(detailCard, pageRoom, "the detail card");
+            apart(chartCard, listCard, "the chart card and the list card");
+            apart(chartCard, detailCard, "the chart card and the detail card");
+            apart(listCard, detailCard, "the list card and the detail card");
+            const Ui::RectF listRoom = InClient(w, listCard), detailRoom = InClient(w, detailCard);
+            for (const wchar_t* id : {L"disk.listTitle", L"disk.listHint"}) {
+                inside(node(id), listRoom, Core::Text::ToUtf8(id).c_str());
+                whole(node(id), Core::Text::ToUtf8(id).c_str());
+            }
+            apart(node(L"disk.listTitle"), node(L"disk.listHint"), "the list's title and its hint");
+            inside(node(L"disk.list"), listRoom, "the list");
+            for (const wchar_t* id : {L"disk.listTitle", L"disk.listHint"}) apart(node(id), node(L"disk.list"), "the caption and the list");
+            for (const wchar_t* id : {L"disk.recycle", L"disk.delete", L"disk.explorer", L"disk.copyPath"}) {
+                inside(node(id), detailRoom, Core::Text::ToUtf8(id).c_str());
+                whole(node(id), Core::Text::ToUtf8(id).c_str());
+            }
+        } else {
+            EXPECT_GT(InClient(w, chartCard).Right(), pageRoom.Right() - 30) << where << ": the chart takes the room";
+        }
+        // The sunburst draws inside its control: the outer ring, and every label.
+        if (sunburst) {
+            const Ui::SunburstLayout& rings = page->Sunburst().Geometry();
+            const Ui::SizeF size = page->Sunburst().LastSize();
+            const Ui::RectF drawn = InClient(w, page->Sunburst());
+            EXPECT_NEAR(size.w, drawn.w, 1) << where << ": laid out at the size it has";
+            EXPECT_NEAR(size.h, drawn.h, 1) << where << ": laid out at the size it has";
+            ASSERT_FALSE(rings.Segments.empty()) << where;
+            for (const auto& segment : rings.Segments) {
+                for (const Ui::PointF p : rings.Outline(segment)) {
+                    EXPECT_GE(p.x, 0) << where;
+                    EXPECT_GE(p.y, 0) << where;
+                    EXPECT_LE(p.x, size.w) << where;
+                    EXPECT_LE(p.y, size.h) << where;
+                }
+                if (const auto label = rings.LabelOf(segment)) {
+                    const float height = measurer.Measure(L"Ag", {11, 400}, 1e6f, false).h;
+                    EXPECT_GE(label->Center.x - label->MaxWidth / 2, 0) << where;
+                    EXPECT_LE(label->Center.x + label->MaxWidth / 2, size.w) << where;
+                    EXPECT_GE(label->Center.y - height / 2, 0) << where;
+                    EXPECT_LE(label->Center.y + height / 2, size.h) << where;
+                }
+            }
+        }
+        const Fixture::ScreenPixels picture(w.Hwnd());
+        (void)picture.SavePng(Fixture::ArtifactsFolder() + L"\\mainwin-sizes\\disk-" + shot + (sunburst ? L"-sunburst" : L"") +
+                              L".png");
+    }
+    page->SetMode(false);
+    w.Navigate(PageIndex::Programs);
+    PumpPending();
 }
 
 // At every size the window allows, the program list keeps a name column users can read (the
@@ -161,8 +353,12 @@ Ui::RectF InClient(const MainWindow& w, const Ui::Node& node) {
 // bar's entries shrink instead. In both languages. The sizes: the minimum and a little
 // above it, what a 1366 x 768 screen at 125 % fits the window to (1076 x 574
 // device-independent pixels), a lower height still (a small screen's fit lowers the
-// minimum), the window's own size (where every column shows) and a full-HD one. Pictures of each land in artifacts/ui/mainwin-sizes.
+// minimum), the window's own size (where every column shows) and a full-HD one. At each, the
+// Disk usage page on a scanned folder keeps everything whole and apart as well
+// (ExpectDiskUsageWhole). Pictures of each land in artifacts/ui/mainwin-sizes.
 TEST_F(ShellMainWindow, TheProgramListKeepsItsNameColumnAndItsActionRowAtEverySize) {
+    const Fixture::TempFolder disk;
+    WriteDiskTree(disk);
     MainWindow& w = OpenMain();
     const float scale = w.Scale();
     const float Slack = 0.5f / scale;  // windows sit on whole pixels
@@ -237,6 +433,9 @@ TEST_F(ShellMainWindow, TheProgramListKeepsItsNameColumnAndItsActionRowAtEverySi
             (void)shot.SavePng(Fixture::ArtifactsFolder() + L"\\mainwin-sizes\\" + (language ? L"vi-" : L"en-") +
                                std::to_wstring(std::lround(96 * scale)) + L"-" + std::to_wstring(size.width) + L"x" +
                                std::to_wstring(size.height) + L".png");
+            ExpectDiskUsageWhole(w, disk.Path(), size.width >= 960, at,
+                                 std::wstring(language ? L"vi-" : L"en-") + std::to_wstring(std::lround(96 * scale)) + L"-" +
+                                     std::to_wstring(size.width) + L"x" + std::to_wstring(size.height));
         }
         if (language == 0) {
             w.SwitchLanguage();
@@ -306,6 +505,7 @@ TEST_F(ShellMainWindow, ALanguageSwitchOnPage8RebuildsEverythingAndReturnsToPage
     EXPECT_EQ(sidebarText(L"shell.sidebarFooter"), L"Windows x64 • bản dựng x64");
     EXPECT_TRUE(old.expired()) << "nothing keeps a replaced page";
     EXPECT_EQ(::GetFocus(), w.LanguageButton().Hwnd()) << "the keyboard user stays on the button";
+    ASSERT_TRUE(Core::Settings::FinishSaving(std::chrono::minutes(1)));
     std::ifstream saved(Ui::AppTheme::SettingsFile.c_str());
     std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Language=vi"), std::string::npos) << text;
@@ -440,6 +640,33 @@ TEST_F(ShellMainWindow, TheThemeButtonRelabelsItselfAndRebuildsNothing) {
     w.ThemeButton().Click();
     EXPECT_TRUE(Core::Settings::IsDark);
     EXPECT_EQ(w.ThemeButton().Text(), L"Light");
+}
+
+// The theme and language buttons save the settings: a settings file that stops answering (on
+// a network share) holds neither the window nor the switches, and gets the last choice once
+// it answers.
+TEST_F(ShellMainWindow, TheThemeAndLanguageButtonsNeverWaitForTheSettingsFile) {
+    MainWindow& w = OpenMain();
+    Fixture::Gate gate;
+    Fixture::HeldSettingsFile file(gate);
+    {
+        Fixture::Watchdog watchdog(w.Hwnd(), gate);
+        w.ThemeButton().Click();
+        ASSERT_TRUE(PumpUntil([&] { return watchdog.Done(); }));
+        EXPECT_TRUE(watchdog.Answered()) << "the window waited for the settings file";
+    }
+    EXPECT_FALSE(Core::Settings::IsDark);
+    w.LanguageButton().Click();
+    PumpPending();
+    EXPECT_TRUE(L::Vi);
+    EXPECT_EQ(w.ThemeButton().Text(), L"T\u1ed1i");
+    gate.Open();
+    EXPECT_TRUE(Core::Settings::FinishSaving(std::chrono::minutes(1)));
+    const std::vector<std::string> written = file.Written();
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_NE(written[0].find("Style=light\r\n"), std::string::npos) << written[0];
+    EXPECT_NE(written[1].find("Language=vi\r\nStyle=light\r\n"), std::string::npos) << written[1];
+    EXPECT_TRUE(UiErrors().empty());
 }
 
 TEST_F(ShellMainWindow, FocusModeMaximisesANormalWindowForTheTimeAndNavigateLeavesIt) {

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 #include "core/base/AppLog.h"
+#include "core/base/Settings.h"
 #include "core/base/Handles.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -159,6 +162,37 @@ TEST(ProgramMain, FatalErrorShowsTheBoxExitsWithOneAndReleasesTheLock) {
     EXPECT_NE(r.Boxes[0].Text.find(L"main window failed"), std::wstring::npos);
     EXPECT_NE(r.Boxes[0].Text.find(L"runtime_error"), std::wstring::npos);
     EXPECT_TRUE(MutexIsFree());
+}
+
+// A change saved as the window closes reaches the disk before the program ends and lets the
+// next instance in, even when the disk answers only then.
+TEST(ProgramMain, TheLastSavedSettingsAreWrittenBeforeTheProgramEnds) {
+    std::mutex lock;
+    std::vector<std::string> written;
+    std::atomic<bool> released{false};
+    Core::Settings::SetFileWriter([&](const std::wstring&, const std::string& bytes) {
+        // The disk answers once the program's end waits for it (or the test gives up on it).
+        while (!Core::Settings::Finishing() && !released) std::this_thread::yield();
+        std::lock_guard guard(lock);
+        written.push_back(bytes);
+    });
+    StartRecorder r;
+    r.Ui = [] {
+        Core::Settings::IsDark = false;
+        Core::Settings::Save();
+    };
+    EXPECT_EQ(Program::Main({}, r.Hooks()), 0);
+    std::vector<std::string> atTheEnd;
+    {
+        std::lock_guard guard(lock);
+        atTheEnd = written;
+    }
+    released = true;
+    EXPECT_TRUE(Core::Settings::FinishSaving(std::chrono::minutes(1)));
+    Core::Settings::SetFileWriter(nullptr);
+    Core::Settings::ResetToDefaults();
+    ASSERT_EQ(atTheEnd.size(), 1u) << "the program ended before its settings were written";
+    EXPECT_NE(atTheEnd[0].find("Style=light\r\n"), std::string::npos) << atTheEnd[0];
 }
 
 TEST(ProgramMain, RealSecondProcessEndsWithZeroAndWritesNothing) {

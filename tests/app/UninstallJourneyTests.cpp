@@ -228,6 +228,11 @@ TEST_F(UninstallJourney, TwoProgramsUninstalledTheirLeftoversReviewedAndDeletedT
     HWND wizard = nullptr;
     ASSERT_TRUE(PumpUntil([&] { return (wizard = OwnedWindow(main.Hwnd())) != nullptr; })) << "no wizard opened";
     EXPECT_FALSE(::IsWindowEnabled(main.Hwnd()));
+    // Once its workers know whether the uninstallers are there (step 1 waits with Start).
+    ASSERT_TRUE(PumpUntil([&] {
+        Ui::ButtonNode* start = Button(Tree(wizard), L"Start uninstall");
+        return start && start->IsEnabled();
+    }));
     Fixture::PumpPending();
     Ui::CheckNode* silent = Check(Tree(wizard), L"Silent uninstall");
     ASSERT_TRUE(silent);

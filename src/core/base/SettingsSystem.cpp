@@ -1,5 +1,6 @@
 // Reading and writing settings.cfg beside the executable.
 #include "core/base/AppPaths.h"
+#include "core/base/BackgroundSaver.h"
 #include "core/base/DurableFile.h"
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
@@ -14,13 +15,38 @@ constexpr DWORD kMaxSettingsBytes = 1 << 20;
 
 bool DisplayLanguageIsVietnamese() { return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_VIETNAMESE; }
 
+void WriteDurably(const std::wstring& file, const std::string& bytes) {
+    // Written beside the file and renamed over it: a kill or power loss during a save leaves
+    // the old settings or the new ones, never an empty file read back as every default.
+    (void)DurableFile::Replace(file, bytes, L"settings.written");
+}
+
+// Never destroyed: its thread may still write while the program ends (FinishSaving waits).
+BackgroundSaver& Saver() {
+    static auto& saver = *new BackgroundSaver(WriteDurably);
+    return saver;
+}
+
 }  // namespace
 
 std::wstring Settings::FilePath() { return PathUtil::Combine(AppPaths::ExecutableFolder(), L"settings.cfg"); }
 
 void Settings::Load() { LoadFrom(FilePath()); }
 
-void Settings::Save() { SaveTo(FilePath()); }
+void Settings::Save() { SaveSoon(FilePath()); }
+
+void Settings::SaveSoon(const std::wstring& file) {
+    try {
+        Saver().Save(file, Text::ToUtf8(Text()));
+    } catch (...) {
+    }
+}
+
+bool Settings::FinishSaving(std::chrono::milliseconds limit) { return Saver().Flush(limit); }
+
+void Settings::SetFileWriter(FileWriter writer) { Saver().SetWrite(writer ? std::move(writer) : FileWriter(WriteDurably)); }
+
+bool Settings::Finishing() { return Saver().Flushing(); }
 
 void Settings::LoadFrom(const std::wstring& file) {
     try {
@@ -49,9 +75,7 @@ void Settings::LoadFrom(const std::wstring& file) {
 
 void Settings::SaveTo(const std::wstring& file) {
     try {
-        // Written beside the file and renamed over it: a kill or power loss during a save leaves
-        // the old settings or the new ones, never an empty file read back as every default.
-        (void)DurableFile::Replace(file, Text::ToUtf8(Text()), L"settings.written");
+        WriteDurably(file, Text::ToUtf8(Text()));
     } catch (...) {
     }
 }

@@ -1,5 +1,6 @@
 list(APPEND PORTABLE
   AppLog.cpp
+  BackgroundSaver.cpp
   FolderSecurity.cpp
   PathUtil.cpp
   Settings.cpp

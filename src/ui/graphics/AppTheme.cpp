@@ -84,7 +84,7 @@ void AppTheme::Install() { BuildBrushes(State(), IsDark()); }
 
 void AppTheme::SaveSettings() {
     if (SettingsFile.empty()) Core::Settings::Save();
-    else Core::Settings::SaveTo(SettingsFile);
+    else Core::Settings::SaveSoon(SettingsFile);
 }
 
 bool AppTheme::IsDark() noexcept { return Core::Settings::IsDark.load(); }

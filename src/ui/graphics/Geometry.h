@@ -55,6 +55,12 @@ struct RectF {
     return {l, t, std::max(0.0f, r - l), std::max(0.0f, bt - t)};
 }
 
+// The smallest rectangle that holds both.
+[[nodiscard]] inline RectF Union(const RectF& a, const RectF& b) {
+    const float l = std::min(a.x, b.x), t = std::min(a.y, b.y);
+    return {l, t, std::max(a.Right(), b.Right()) - l, std::max(a.Bottom(), b.Bottom()) - t};
+}
+
 [[nodiscard]] inline bool IsFinite(float v) { return std::isfinite(v); }
 
 }  // namespace Vantorel::Ui

@@ -1,6 +1,7 @@
 #include "ui/layout/Panels.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vantorel::Ui {
 
@@ -132,6 +133,34 @@ void GridNode::ArrangeCore(RectF rect, LayoutCtx& ctx) {
     }
 }
 
+// ---- SideFoldingNode ----
+
+SideFoldingNode::SideFoldingNode(std::vector<TrackDef> withSide, float sideFrom)
+    : GridNode(withSide, {}), withSide_(std::move(withSide)), sideFrom_(sideFrom) {}
+
+void SideFoldingNode::SetSideShown(bool shown) {
+    if (shown == shown_) return;
+    shown_ = shown;
+    Apply();
+    InvalidateLayout();
+}
+
+void SideFoldingNode::Apply() {
+    const bool side = shown_ && !folded_;
+    columns = side || withSide_.empty() ? withSide_ : std::vector<TrackDef>{withSide_[0], TrackDef{TrackKind::Fixed, 0}};
+    if (Children().size() > 1) Children()[1]->SetVisible(side);
+}
+
+void SideFoldingNode::ArrangeCore(RectF rect, LayoutCtx& ctx) {
+    // Only a change of width across sideFrom touches the panel.
+    const bool fold = rect.w < sideFrom_;
+    if (fold != folded_) {
+        folded_ = fold;
+        Apply();
+    }
+    GridNode::ArrangeCore(rect, ctx);
+}
+
 // ---- WrapNode ----
 
 std::vector<WrapNode::Line> WrapNode::Lines(float maxWidth) const {
@@ -189,6 +218,85 @@ void WrapNode::ArrangeCore(RectF rect, LayoutCtx& ctx) {
             x += d.w;
         }
         y += line.height + lineSpacing;
+    }
+}
+
+// ---- FoldingRowNode ----
+
+namespace {
+bool Shown(const Node* part) { return part && part->IsVisible(); }
+}  // namespace
+
+FoldingRowNode::FoldingRowNode(NodePtr leading, NodePtr main, NodePtr trailing, Folds folds, float mainKeep,
+                               float lineSpacing)
+    : folds(folds), mainKeep(mainKeep), lineSpacing(lineSpacing) {
+    if (leading) leading_ = Add(std::move(leading));
+    if (main) main_ = Add(std::move(main));
+    if (trailing) trailing_ = Add(std::move(trailing));
+}
+
+FoldingRowNode::Plan FoldingRowNode::PlanFor(float width) const {
+    const float lead = Shown(leading_) ? leadingWidth_ : 0, trail = Shown(trailing_) ? trailingWidth_ : 0;
+    const float keep = !Shown(main_) ? 0 : std::isnan(mainKeep) ? mainWidth_ : mainKeep;
+    const float tolerance = 0.01f;
+    if (!IsFinite(width) || lead + keep + trail <= width + tolerance) return {true, true};
+    if (folds == Folds::Main) return {false, lead + trail <= width + tolerance};
+    return {true, false};
+}
+
+std::vector<Node*> FoldingRowNode::Folded(const Plan& plan) const {
+    std::vector<Node*> below;
+    if (!plan.trailingBeside && Shown(trailing_)) below.push_back(trailing_);
+    if (!plan.mainBeside && Shown(main_)) below.push_back(main_);
+    return below;
+}
+
+SizeF FoldingRowNode::MeasureCore(SizeF avail, LayoutCtx& ctx) {
+    // Each part's width on one line decides the plan; the parts are measured again for the
+    // room the plan gives them.
+    const auto oneLine = [&](Node* part) { return part ? part->DoMeasure({Infinity, avail.h}, ctx).w : 0; };
+    leadingWidth_ = oneLine(leading_);
+    mainWidth_ = oneLine(main_);
+    trailingWidth_ = oneLine(trailing_);
+    const Plan plan = PlanFor(avail.w);
+    const float lead = Shown(leading_) ? leadingWidth_ : 0;
+    const float trail = plan.trailingBeside && Shown(trailing_) ? trailingWidth_ : 0;
+    SizeF size{lead + trail, 0};
+    if (Shown(leading_)) size.h = leading_->Desired().h;
+    if (plan.trailingBeside && Shown(trailing_)) size.h = std::max(size.h, trailing_->Desired().h);
+    if (plan.mainBeside && Shown(main_)) {
+        const float room = IsFinite(avail.w) ? std::max(0.0f, avail.w - lead - trail) : Infinity;
+        const SizeF d = main_->DoMeasure({room, avail.h}, ctx);
+        size.w += std::min(mainWidth_, room);
+        size.h = std::max(size.h, d.h);
+    }
+    for (Node* part : Folded(plan)) {
+        const SizeF d = part->DoMeasure({avail.w, Infinity}, ctx);
+        size.w = std::max(size.w, d.w);
+        size.h += lineSpacing + d.h;
+    }
+    return size;
+}
+
+void FoldingRowNode::ArrangeCore(RectF rect, LayoutCtx& ctx) {
+    // Measured again for this width's plan (answered from the cache when the measure had it).
+    const Plan plan = PlanFor(rect.w);
+    const auto oneLine = [&](Node* part) { return part ? part->DoMeasure({Infinity, rect.h}, ctx).h : 0; };
+    const float lead = Shown(leading_) ? leadingWidth_ : 0;
+    const float trail = plan.trailingBeside && Shown(trailing_) ? trailingWidth_ : 0;
+    const float room = std::max(0.0f, rect.w - lead - trail);
+    float line = oneLine(leading_);
+    if (plan.trailingBeside) line = std::max(line, oneLine(trailing_));
+    if (plan.mainBeside && main_) line = std::max(line, main_->DoMeasure({room, rect.h}, ctx).h);
+    if (leading_) leading_->DoArrange({rect.x, rect.y, lead, line}, ctx);
+    if (trailing_ && plan.trailingBeside) trailing_->DoArrange({rect.Right() - trail, rect.y, trail, line}, ctx);
+    if (main_ && plan.mainBeside) main_->DoArrange({rect.x + lead, rect.y, room, line}, ctx);
+    float y = rect.y + line;
+    for (Node* part : Folded(plan)) {
+        const float height = part->DoMeasure({rect.w, Infinity}, ctx).h;
+        y += lineSpacing;
+        part->DoArrange({rect.x, y, rect.w, height}, ctx);
+        y += height;
     }
 }
 

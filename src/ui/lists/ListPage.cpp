@@ -11,36 +11,6 @@
 #include "ui/layout/Panels.h"
 
 namespace Vantorel::Ui {
-namespace {
-
-// The list card and the side panel side by side; narrower than `sideFrom` (0: never), the
-// side panel folds away. Decided at the final width (arrange), so a measure at another width cannot
-// make the layout flip back and forth.
-class ListBesideSide final : public GridNode {
-public:
-    ListBesideSide(std::vector<TrackDef> withSide, float sideFrom)
-        : GridNode(withSide, {}), withSide_(std::move(withSide)), sideFrom_(sideFrom) {}
-
-protected:
-    void ArrangeCore(RectF rect, LayoutCtx& ctx) override {
-        // Only a change of width across sideFrom touches the panel's visibility, which is
-        // otherwise the page's own.
-        const bool fold = rect.w < sideFrom_;
-        if (fold != folded_) {
-            folded_ = fold;
-            columns = fold ? std::vector<TrackDef>{withSide_[0], TrackDef{TrackKind::Fixed, 0}} : withSide_;
-            if (Children().size() > 1) Children()[1]->SetVisible(!fold);
-        }
-        GridNode::ArrangeCore(rect, ctx);
-    }
-
-private:
-    std::vector<TrackDef> withSide_;
-    float sideFrom_;
-    bool folded_ = false;
-};
-
-}  // namespace
 
 NodePtr ListPage::Build(ListPage parts) {
     if (!parts.list) throw std::invalid_argument("A list page needs its list.");
@@ -66,7 +36,7 @@ NodePtr ListPage::Build(ListPage parts) {
         }
         const float cardFloor = parts.listFloor + (cardMin - parts.listMin);
         const float sideFrom = parts.listFloor > 0 && !std::isnan(sideLeast) ? cardFloor + sideLeast : 0;
-        auto grid = std::make_unique<ListBesideSide>(GridDefs::Parse(tracks), sideFrom);
+        auto grid = std::make_unique<SideFoldingNode>(GridDefs::Parse(tracks), sideFrom);
         body->col = 0;
         parts.side->col = 1;
         grid->Add(std::move(body));

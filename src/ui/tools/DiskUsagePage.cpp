@@ -24,6 +24,7 @@
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/ComboNode.h"
 #include "ui/controls/EditNode.h"
+#include "ui/controls/MessageParams.h"
 #include "ui/graphics/CommonIcons.h"
 #include "ui/graphics/TextMeasure.h"
 #include "ui/kit/Kit.h"
@@ -49,6 +50,11 @@ namespace Model = DiskUsageModel;
 
 // How often the status line follows a running scan.
 constexpr unsigned ProgressIntervalMs = 250;
+// The narrowest the side column shows itself: the detail pane's buttons and the list's sizes
+// whole. Its share of the page is 1 in 2.6.
+constexpr float SideColumnLeast = 250;
+// The room the item under the pointer keeps beside the key hint.
+constexpr float HoverLineKeep = 160;
 
 std::optional<Model::DriveSpace> DriveSpaceOf(const std::wstring& root) {
     ULARGE_INTEGER available{}, total{}, free{};
@@ -94,7 +100,11 @@ void DiskUsagePage::Build() {
     status->margin = {0, 10, 0, 0};
     status_ = status.get();
     auto root = Kit::Rows(L"Auto,Auto,*,Auto", std::move(header), BuildPathRow(), nullptr, std::move(status));
-    auto grid = Kit::Cols(L"1.6*,*", BuildChartCard(), BuildSideColumn());
+    // The side column folds away where it would get narrower than it can show itself: on a
+    // small screen the chart comes first.
+    auto grid = std::make_unique<SideFoldingNode>(GridDefs::Parse(L"1.6*,*"), SideColumnLeast * 2.6f);
+    grid->Add(BuildChartCard());
+    grid->Add(BuildSideColumn());
     grid->row = 2;
     mainGrid_ = grid.get();
     root->Add(std::move(grid));
@@ -113,6 +123,7 @@ NodePtr DiskUsagePage::BuildPathRow() {
     box->height = 34;
     box->minW = 200;
     box->id = L"disk.path";
+    box->wantsEnter = true;  // kept from the dialog manager, which would swallow it
     box->onKey = [weak = WeakSelf()](UINT vk) {
         if (vk != VK_RETURN) return false;
         if (auto page = weak.lock(); page && page->Attached()) Fire(page->ScanAsync());
@@ -135,13 +146,16 @@ NodePtr DiskUsagePage::BuildPathRow() {
     auto row = Kit::Cols(L"*,Auto,Auto,Auto", std::move(box), std::move(browse), std::move(scan), std::move(stop));
     row->margin = {0, 0, 0, 8};
     row->row = 1;
+    row->id = L"disk.pathRow";
     pathRow_ = row.get();
     return row;
 }
 
 NodePtr DiskUsagePage::BuildChartCard() {
-    auto up = Kit::Btn(L::T(L"Up").c_str(), CommonIcons::Up, BtnClass::Default,
-                       Bound([](DiskUsagePage& page) { page.GoUp(); }), 30);
+    // Up and Rescan show their icons only, named by their tool tips: with their words the
+    // toolbar no longer fits a chart card of the window's smallest size.
+    auto up = Kit::Btn(nullptr, CommonIcons::Up, BtnClass::Default, Bound([](DiskUsagePage& page) { page.GoUp(); }), 30);
+    up->tooltip = L::T(L"Up");
     up->id = L"disk.up";
     up_ = up.get();
     auto home = Kit::Btn(nullptr, CommonIcons::Home, BtnClass::Ghost, Bound([](DiskUsagePage& page) {
@@ -195,7 +209,7 @@ NodePtr DiskUsagePage::BuildChartCard() {
         if (auto page = weak.lock(); page && page->Attached()) page->SetDetailLevel(index);
     };
     detail_ = detail.get();
-    auto rescan = Kit::Btn(L::T(L"Rescan").c_str(), CommonIcons::Refresh, BtnClass::Ghost,
+    auto rescan = Kit::Btn(nullptr, CommonIcons::Refresh, BtnClass::Ghost,
                            Bound([](DiskUsagePage& page) { Fire(page.RescanAsync(page.current_)); }), 30);
     rescan->tooltip = L::T(L"Scan this folder again");
     rescan->id = L"disk.rescan";
@@ -205,9 +219,18 @@ NodePtr DiskUsagePage::BuildChartCard() {
     fullScreen->tooltip = L::T(L"Full screen (F11)");
     fullScreen->id = L"disk.fullScreen";
     fullScreen_ = fullScreen.get();
-    auto right = Kit::H(2, std::move(quick), std::move(treemapButton), std::move(sunburstButton), std::move(detail),
-                        std::move(rescan), std::move(fullScreen));
-    auto toolbar = Kit::Cols(L"Auto,Auto,*,Auto", std::move(up), std::move(home), std::move(title), std::move(right));
+    auto right = std::make_unique<WrapNode>(2, 4);
+    right->margin = {8, 0, 0, 0};
+    right->Add(std::move(quick));
+    right->Add(std::move(treemapButton));
+    right->Add(std::move(sunburstButton));
+    right->Add(std::move(detail));
+    right->Add(std::move(rescan));
+    right->Add(std::move(fullScreen));
+    // The folder title has the rest of the buttons' line while its path and size fit there,
+    // and a line of its own under them when they do not: it is never cut for their sake.
+    auto toolbar = std::make_unique<FoldingRowNode>(Kit::H(0, std::move(up), std::move(home)), std::move(title),
+                                                    std::move(right), FoldingRowNode::Folds::Main);
     toolbar->margin = {2, 0, 2, 6};
 
     auto treemap = std::make_unique<TreemapView>();
@@ -229,14 +252,21 @@ NodePtr DiskUsagePage::BuildChartCard() {
     hover->id = L"disk.hover";
     hoverText_ = hover.get();
     auto hint = Kit::Text(L::T(L"Double-click: open  \u2022  Backspace: up  \u2022  Del: Recycle Bin  \u2022  F11: full screen"),
-                          11, 400, Key::SubText, false);
+                          11, 400, Key::SubText, true);
+    hint->align = TextAlign::Right;
     hint->margin = {12, 0, 0, 0};
-    auto footer = Kit::Cols(L"*,Auto", std::move(hover), std::move(hint));
+    hint->id = L"disk.hint";
+    // Where the hint leaves the pointer's line too little room, it goes under it (wrapped
+    // when the card is narrower still).
+    auto footer = std::make_unique<FoldingRowNode>(nullptr, std::move(hover), std::move(hint),
+                                                   FoldingRowNode::Folds::Trailing, HoverLineKeep);
     footer->margin = {2, 6, 2, 0};
 
-    return Kit::Card(Kit::Rows(L"Auto,Auto,*,Auto", std::move(toolbar), bar_.Progress(), std::move(charts),
-                               std::move(footer)),
-                     8);
+    auto card = Kit::Card(Kit::Rows(L"Auto,Auto,*,Auto", std::move(toolbar), bar_.Progress(), std::move(charts),
+                                    std::move(footer)),
+                          8);
+    card->id = L"disk.chartCard";
+    return card;
 }
 
 NodePtr DiskUsagePage::BuildSideColumn() {
@@ -261,15 +291,27 @@ NodePtr DiskUsagePage::BuildSideColumn() {
         if (rows.empty()) return;
         if (const auto item = ListBinding::ItemAt(shown_, rows.front())) Select(items_[*item], false);
     };
+    // The list keeps Delete from the window's keys (it asks for it), so Delete and Shift+Delete
+    // reach the page from here and act on its rows.
+    list_->onKey = [this](UINT vk, bool ctrl) {
+        return vk == VK_DELETE && !ctrl && Key(KeyPress{.vk = vk, .shift = KeyDown(VK_SHIFT)});
+    };
     // A right click has selected its row by now; the menu key opens at the focused row.
     list_->onContextMenu = [weak = WeakSelf()](int, POINT screen) {
         if (auto page = weak.lock(); page && page->Attached()) page->OpenMenu(page->list_->Hwnd(), screen);
     };
 
-    auto caption = Kit::Cols(L"*,Auto", Kit::Text(L::T(L"Largest items"), 13, 600, Key::Text, false),
-                             Kit::Text(L::T(L"Ctrl/Shift = multi-select"), 11, 400, Key::SubText, false));
+    auto listTitle = Kit::Text(L::T(L"Largest items"), 13, 600, Key::Text, false);
+    listTitle->id = L"disk.listTitle";
+    auto listHint = Kit::Text(L::T(L"Ctrl/Shift = multi-select"), 11, 400, Key::SubText, false);
+    listHint->align = TextAlign::Right;
+    listHint->margin = {8, 0, 0, 0};
+    listHint->id = L"disk.listHint";
+    auto caption = std::make_unique<FoldingRowNode>(std::move(listTitle), std::move(listHint), nullptr,
+                                                    FoldingRowNode::Folds::Main);
     caption->margin = {8, 6, 8, 4};
     auto listCard = Kit::Card(Kit::Rows(L"Auto,*", std::move(caption), std::move(list)), 4);
+    listCard->id = L"disk.listCard";
 
     auto title = Kit::Text(L"", 13.5, 600, Key::Text, false);
     title->id = L"disk.detailTitle";
@@ -313,11 +355,11 @@ NodePtr DiskUsagePage::BuildSideColumn() {
     buttons->Add(std::move(copy));
     auto detailCard = Kit::Card(Kit::V(3, std::move(title), std::move(text), std::move(buttons)), 12);
     detailCard->margin = {0, 10, 0, 0};
+    detailCard->id = L"disk.detailCard";
 
     auto side = Kit::Rows(L"*,Auto", std::move(listCard), std::move(detailCard));
     side->margin = {12, 0, 0, 0};
     side->col = 1;
-    sideColumn_ = side.get();
     return side;
 }
 
@@ -859,12 +901,10 @@ void DiskUsagePage::SetDetailLevel(int level) {
 void DiskUsagePage::SetExpanded(bool on) {
     expanded_ = on;
     status_->SetVisible(!on);
-    sideColumn_->SetVisible(!on);
+    mainGrid_->SetSideShown(!on);
     pathRow_->SetVisible(!on);
     header_->SetVisible(!on);
     quickGroup_->SetVisible(on);
-    mainGrid_->columns[1] = on ? TrackDef{TrackKind::Fixed, 0} : TrackDef{TrackKind::Star, 1};
-    mainGrid_->InvalidateLayout();
     fullScreen_->SetIcon(on ? CommonIcons::Collapse : CommonIcons::Expand);
     fullScreen_->tooltip = on ? L::T(L"Exit full screen (Esc)") : L::T(L"Full screen (F11)");
     SetFocusMode(on);

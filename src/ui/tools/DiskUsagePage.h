@@ -34,7 +34,7 @@ class ButtonNode;
 class ComboNode;
 class DiskChartView;
 class EditNode;
-class GridNode;
+class SideFoldingNode;
 class StackNode;
 class SunburstView;
 class TextNode;
@@ -172,9 +172,8 @@ private:
     TextNode* status_ = nullptr;
     Node* header_ = nullptr;
     Node* pathRow_ = nullptr;
-    Node* sideColumn_ = nullptr;
     Node* quickGroup_ = nullptr;
-    GridNode* mainGrid_ = nullptr;
+    SideFoldingNode* mainGrid_ = nullptr;
 };
 
 }  // namespace Vantorel::Ui

@@ -115,9 +115,12 @@ std::optional<SunburstLayout::Label> SunburstLayout::LabelOf(const Segment& s) c
     if (thickness < 16 || arc < 40) return std::nullopt;
     // Near the top and bottom a label may run along the arc, at the sides only across the ring.
     const double k = std::abs(std::sin(mid));
-    const double width = std::min(0.85 * arc, 0.85 * arc * k + 0.95 * (1 - k) * thickness);
+    const PointF centre = P(mid, middleRadius);
+    // Never past the control's sides: a label near a corner of the outer ring would be cut there.
+    const double room = 2 * std::min<double>(centre.x, 2 * CenterX - centre.x);
+    const double width = std::min({0.85 * arc, 0.85 * arc * k + 0.95 * (1 - k) * thickness, room});
     if (width < 34) return std::nullopt;
-    return Label{P(mid, middleRadius), static_cast<float>(width), s.Depth == 0};
+    return Label{centre, static_cast<float>(width), s.Depth == 0};
 }
 
 Rgba SunburstLayout::ColorOf(const Segment& s, bool dark, bool hovered) noexcept {

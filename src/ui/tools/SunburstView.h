@@ -23,7 +23,10 @@ protected:
     [[nodiscard]] const Core::DiskNode* HitTest(PointF at) const override { return layout_.HitTest(at); }
 
 private:
-    void DrawSegment(ChartCanvas& canvas, const SunburstLayout::Segment& segment, bool dark, bool hovered) const;
+    // The segment's name in the colour that reads on `under`, when it has room for one.
+    void DrawLabel(ChartCanvas& canvas, const SunburstLayout::Segment& segment, Rgba under) const;
+    [[nodiscard]] RectF SegmentArea(const SunburstLayout::Segment& segment) const;
+    [[nodiscard]] std::optional<RectF> LabelArea(const SunburstLayout::Segment& segment) const;
     void DrawDisc(ChartCanvas& canvas, bool dark) const;
     [[nodiscard]] RectF DiscBox() const;
 

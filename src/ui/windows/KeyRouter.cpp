@@ -28,9 +28,10 @@ bool FocusWantsKey(const MSG& message) {
     MSG copy = message;
     const LRESULT code = ::SendMessageW(focus, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&copy));
     if (code & (DLGC_WANTMESSAGE | DLGC_WANTALLKEYS)) return true;
-    // Editing keys stay in whatever takes typed characters (edit boxes, combo box edits).
+    // Editing keys stay in what edits text (edit boxes, combo box edits), not in every control
+    // that only keeps typed characters from the dialog manager (the charts).
     const bool editingKey = message.wParam == VK_BACK || message.wParam == VK_DELETE;
-    if (editingKey && (code & (DLGC_WANTCHARS | DLGC_HASSETSEL))) return true;
+    if (editingKey && (code & DLGC_HASSETSEL)) return true;
     // Enter presses the focused button (or ticks the focused box) as it always does.
     return message.wParam == VK_RETURN && (code & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
 }

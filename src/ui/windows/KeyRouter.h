@@ -11,7 +11,8 @@
 // - for Esc, Backspace, Delete and Enter, the focused control does not want the key itself:
 //   an edit box keeps Backspace and Delete, a button or check box keeps Enter, and any
 //   control that asks for a key through WM_GETDLGCODE keeps it (a list that acts on Delete
-//   or Enter, an EditNode that asked for Esc).
+//   or Enter, an EditNode that asked for Esc). Wanting typed characters (a chart) is not
+//   asking for Backspace or Delete.
 //
 //   auto sub = KeyRouter::Register(main->Hwnd(), [this](const KeyPress& key) {
 //       if (key.vk != VK_F5) return false;

@@ -1,4 +1,5 @@
 list(APPEND PORTABLE
+  BackgroundSaverTests.cpp
   FolderSecurityTests.cpp
   PathUtilTests.cpp
   SettingsTests.cpp)

@@ -262,7 +262,7 @@ TEST_F(ControlAccessibility, PaintedTextChangesAreToldOnceByIdsThatStillNameThem
                        400, 300);
     HWND surface = window->Content().Hwnd();
     hiddenHost->SetVisible(false);
-    Fixture::PumpFor(std::chrono::milliseconds(30));
+    Fixture::PumpPending();  // the layout that hides it, and what that first showing told
 
     Fixture::WinEventLog events;
     ASSERT_TRUE(events.Hooked());
@@ -274,7 +274,12 @@ TEST_F(ControlAccessibility, PaintedTextChangesAreToldOnceByIdsThatStillNameThem
     st->SetText(L"");
     h->SetText(L"Hidden count changed");
     for (int i = 0; i < 3; ++i) r->Add(Kit::Text(L"Row " + std::to_wstring(i), 12, 400, Key::Text, false));
-    Fixture::PumpFor(std::chrono::milliseconds(60));
+    // The burst is told after it, by one posted message: once that has been heard, nothing of
+    // the same burst can come later.
+    ASSERT_TRUE(Fixture::PumpUntil([&] {
+        return !events.Heard(EVENT_OBJECT_NAMECHANGE).empty() && events.Count(EVENT_OBJECT_REORDER, surface) > 0;
+    }));
+    Fixture::PumpPending();
 
     EXPECT_EQ(events.Heard(EVENT_OBJECT_NAMECHANGE), std::vector<std::wstring>{L"3 selected"});
     EXPECT_EQ(events.Count(EVENT_OBJECT_REORDER, surface), 1u) << "three rows added at once are one new content";
@@ -289,9 +294,11 @@ TEST_F(ControlAccessibility, AMessageBoxIsADialogReadAsItOpens) {
     Fixture::WinEventLog events;
     ASSERT_TRUE(events.Hooked());
     auto answered = Kit::Error(owner->Hwnd(), L"Restore failed", L"The backup's registry file is damaged.");
-    Fixture::PumpFor(std::chrono::milliseconds(50));
-    HWND dialog = ::FindWindowW(L"Vantorel.Window", L"Restore failed");
-    ASSERT_NE(dialog, nullptr);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(Fixture::PumpUntil([&] {
+        dialog = ::FindWindowW(L"Vantorel.Window", L"Restore failed");
+        return dialog && events.Saw(EVENT_SYSTEM_DIALOGSTART, dialog, CHILDID_SELF, OBJID_WINDOW);
+    }));
     EXPECT_TRUE(events.Saw(EVENT_SYSTEM_DIALOGSTART, dialog, CHILDID_SELF, OBJID_WINDOW));
     const Fixture::SpokenWindow spoken = Fixture::Speak(dialog);
     EXPECT_EQ(spoken.role, ROLE_SYSTEM_DIALOG);

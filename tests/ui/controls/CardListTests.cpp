@@ -84,7 +84,7 @@ TEST_F(ControlCardList, TheKeyboardWalksCardsAndTheirControlsAndTabLeavesAtTheEn
     EXPECT_EQ(list_->Focused(), (CardSpot{0, 3})) << "and its buttons";
     Press(list, VK_TAB);
     EXPECT_EQ(::GetFocus(), after_->Hwnd()) << "past the last control Tab leaves";
-    PressShift(after_->Hwnd(), VK_TAB);
+    Press(after_->Hwnd(), VK_TAB, false, true);
     ASSERT_EQ(::GetFocus(), list);
     EXPECT_EQ(list_->Focused(), (CardSpot{0, 3})) << "coming back, the spot is where it was";
 
@@ -103,7 +103,7 @@ TEST_F(ControlCardList, TheKeyboardWalksCardsAndTheirControlsAndTabLeavesAtTheEn
     EXPECT_FALSE(ticked_[1]) << "Space on the card itself ticks it too";
     Press(list, VK_RETURN);
     EXPECT_EQ(activated_, std::vector<int>{1}) << "Enter on the card opens it";
-    PressShift(list, VK_TAB);
+    Press(list, VK_TAB, false, true);
     EXPECT_EQ(::GetFocus(), before_->Hwnd()) << "Shift+Tab on a card leaves backwards";
 
     // End scrolls the last card into view, Home goes back to the top.

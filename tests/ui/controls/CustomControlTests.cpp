@@ -161,9 +161,9 @@ TEST_F(ControlSidebarEntry, TheEntriesAreOneTabStopAndTheArrowsMoveInside) {
     EXPECT_EQ(stops(), 1);
     Press(entries[0]->Hwnd(), VK_TAB);
     EXPECT_EQ(::GetFocus(), a->Hwnd());
-    PressShift(a->Hwnd(), VK_TAB);
+    Press(a->Hwnd(), VK_TAB, false, true);
     EXPECT_EQ(::GetFocus(), entries[0]->Hwnd()) << "back where the keyboard last was";
-    PressShift(entries[0]->Hwnd(), VK_TAB);
+    Press(entries[0]->Hwnd(), VK_TAB, false, true);
     EXPECT_EQ(::GetFocus(), b->Hwnd());
 }
 

@@ -54,7 +54,11 @@ public:
         AppTheme::SettingsFile = file_;
     }
     ~ThemeSandbox() { AppTheme::SettingsFile.clear(); }
-    [[nodiscard]] std::string Saved() const { return Fixture::ReadBytes(file_); }
+    // Once the saves handed over so far are written (they go on a thread of their own).
+    [[nodiscard]] std::string Saved() const {
+        EXPECT_TRUE(Settings::FinishSaving(std::chrono::minutes(1)));
+        return Fixture::ReadBytes(file_);
+    }
 
 private:
     Fixture::TempFolder folder_;

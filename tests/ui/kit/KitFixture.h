@@ -54,6 +54,8 @@ protected:
         Ui::Kit::ClipboardMemoryHook = nullptr;
         Ui::PopupMenu::PickHook = nullptr;
         Ui::Window::ScaleOverride.reset();
+        // A save still on its way lands in the test's folder, not in the next test's.
+        (void)Core::Settings::FinishSaving(std::chrono::minutes(1));
         Ui::AppTheme::SettingsFile.clear();
         RuntimeFixture::TearDown();
         folder_.reset();
@@ -79,6 +81,24 @@ protected:
         MSG up{target(), static_cast<UINT>(alt ? WM_SYSKEYUP : WM_KEYUP), vk, 1 | context | LPARAM{3} << 30, 0, {}};
         Ui::ProcessMessage(up);
         state[VK_SHIFT] = state[VK_MENU] = 0;
+        ::SetKeyboardState(state);
+    }
+    // A key press as the keyboard delivers it to the focused window, through the program's
+    // loop step (window keys, the dialog manager, then the window), Ctrl held or not, and
+    // Shift held for it or left as it is.
+    static void Press(HWND focus, UINT vk, bool ctrl = false, bool shift = false) {
+        BYTE state[256] = {};
+        ::GetKeyboardState(state);
+        const BYTE shiftBefore = state[VK_SHIFT];
+        state[VK_CONTROL] = ctrl ? 0x80 : 0;
+        if (shift) state[VK_SHIFT] = 0x80;
+        ::SetKeyboardState(state);
+        ::SetFocus(focus);
+        MSG down{focus, WM_KEYDOWN, vk, 1, 0, {}};
+        Ui::ProcessMessage(down);
+        PumpPending();  // the WM_CHAR that translation posted
+        state[VK_CONTROL] = 0;
+        state[VK_SHIFT] = shiftBefore;
         ::SetKeyboardState(state);
     }
 
@@ -110,20 +130,6 @@ protected:
         PumpFor(std::chrono::milliseconds(20));
         KitFixture::TearDown();
     }
-    // A key press as the keyboard delivers it to the focused window, through the program's
-    // loop step (window keys, the dialog manager, then the window), Ctrl held or not.
-    static void Press(HWND focus, UINT vk, bool ctrl = false) {
-        BYTE state[256] = {};
-        ::GetKeyboardState(state);
-        state[VK_CONTROL] = ctrl ? 0x80 : 0;
-        ::SetKeyboardState(state);
-        ::SetFocus(focus);
-        MSG down{focus, WM_KEYDOWN, vk, 1, 0, {}};
-        Ui::ProcessMessage(down);
-        PumpPending();  // the WM_CHAR that translation posted
-        state[VK_CONTROL] = 0;
-        ::SetKeyboardState(state);
-    }
     // Waits for the kit's box with this title (Kit::Ask and the boxes built on it) and closes it
     // as the pointer does, on its button `index`; returns when the box is gone.
     static void AnswerBox(const std::wstring& title, int index) {
@@ -136,16 +142,6 @@ protected:
         ::SendMessageW(button->Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
         ::SendMessageW(button->Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
         ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(box); }));
-    }
-    // The same with Shift held (Shift+Tab).
-    static void PressShift(HWND focus, UINT vk) {
-        BYTE state[256] = {};
-        ::GetKeyboardState(state);
-        state[VK_SHIFT] = 0x80;
-        ::SetKeyboardState(state);
-        Press(focus, vk);
-        state[VK_SHIFT] = 0;
-        ::SetKeyboardState(state);
     }
     // The clipboard's text; empty while another window holds it open or without text.
     static std::wstring ClipboardText() {

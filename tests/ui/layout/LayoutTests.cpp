@@ -188,6 +188,91 @@ TEST(LayoutWrap, BreaksLinesWhereTheNextChildNoLongerFits) {
     EXPECT_EQ(w.Bounds(), (RectF{128, 0, 272, 38}));
 }
 
+// A 60-wide leading part, a 50-wide text in the middle and a 100-wide trailing part, at widths
+// that hold all three on one line, only the outer two, and not even those.
+TEST(LayoutFoldingRow, APartGoesToALineOfItsOwnWhereTheRowRunsShort) {
+    const struct {
+        FoldingRowNode::Folds folds;
+        float keep, width;
+        RectF leading, main, trailing;
+        float height;
+    } cases[] = {
+        {FoldingRowNode::Folds::Main, Unset, 300, {0, 0, 60, 30}, {60, 0, 140, 30}, {200, 0, 100, 30}, 30},
+        {FoldingRowNode::Folds::Main, Unset, 210, {0, 0, 60, 30}, {60, 0, 50, 30}, {110, 0, 100, 30}, 30},
+        // The text would be cut: it goes under the other two, at the whole width.
+        {FoldingRowNode::Folds::Main, Unset, 200, {0, 0, 60, 30}, {0, 34, 200, 12.5f}, {100, 0, 100, 30}, 46.5f},
+        // Not even the other two fit: the trailing part goes down too, above the text.
+        {FoldingRowNode::Folds::Main, Unset, 150, {0, 0, 60, 30}, {0, 68, 150, 12.5f}, {50, 34, 100, 30}, 80.5f},
+        // A kept width of the middle instead of its own.
+        {FoldingRowNode::Folds::Main, 20, 180, {0, 0, 60, 30}, {60, 0, 20, 30}, {80, 0, 100, 30}, 30},
+        // The trailing part goes down while the text keeps 40 beside the leading part.
+        {FoldingRowNode::Folds::Trailing, 40, 200, {0, 0, 60, 30}, {60, 0, 40, 30}, {100, 0, 100, 30}, 30},
+        {FoldingRowNode::Folds::Trailing, 40, 190, {0, 0, 60, 30}, {60, 0, 130, 30}, {90, 34, 100, 30}, 64},
+    };
+    FakeTextMeasurer m;
+    for (const auto& c : cases) {
+        auto text = std::make_unique<TextNode>(L"abcdefghij", TextStyle{10}, Ink::K(Key::Text), false);
+        Node* main = text.get();
+        auto leading = Leaf(60, 30), trailing = Leaf(100, 30);
+        trailing->ha = Align::End;  // on a line of its own, at its end
+        Node *lead = leading.get(), *trail = trailing.get();
+        FoldingRowNode row(std::move(leading), std::move(text), std::move(trailing), c.folds, c.keep);
+        Layout(row, c.width, Infinity, m);
+        EXPECT_EQ(lead->Bounds(), c.leading) << c.width;
+        EXPECT_EQ(main->Bounds(), c.main) << c.width;
+        EXPECT_EQ(trail->Bounds(), c.trailing) << c.width;
+        EXPECT_FLOAT_EQ(row.Desired().h, c.height) << c.width;
+    }
+}
+
+TEST(LayoutFoldingRow, AWrappingTextOnALineOfItsOwnWrapsAndTheMiddleTextNeverDecides) {
+    FakeTextMeasurer m;
+    // The hover line keeps 40 whatever it holds; the hint beside it is 70 on one line.
+    auto hover = std::make_unique<TextNode>(L"", TextStyle{10}, Ink::K(Key::Text), false);
+    TextNode* pointer = hover.get();
+    auto hint = std::make_unique<TextNode>(L"aaaa bbbb cccc dddd", TextStyle{8}, Ink::K(Key::Text), true);  // 76 wide
+    TextNode* keys = hint.get();
+    FoldingRowNode row(nullptr, std::move(hover), std::move(hint), FoldingRowNode::Folds::Trailing, 40);
+    Layout(row, 120, Infinity, m);
+    EXPECT_EQ(keys->Bounds(), (RectF{44, 0, 76, 12.5f}));
+    pointer->SetText(L"a path much longer than the row");
+    Layout(row, 120, Infinity, m);
+    EXPECT_EQ(keys->Bounds(), (RectF{44, 0, 76, 12.5f})) << "the row does not jump under the pointer";
+    Layout(row, 60, Infinity, m);  // 40 + 76 > 60: the hint goes down and wraps in 60
+    EXPECT_EQ(keys->Bounds(), (RectF{0, 16.5f, 60, 20}));
+    EXPECT_EQ(pointer->Bounds(), (RectF{0, 0, 60, 12.5f}));
+    EXPECT_FLOAT_EQ(row.Desired().h, 36.5f);
+}
+
+TEST(LayoutSideFolding, TheSidePanelFoldsWhereTheRowRunsShortOrWhereItsOwnerPutsItAway) {
+    FakeTextMeasurer m;
+    SideFoldingNode row(GridDefs::Parse(L"1.6*,*"), 260);
+    Node* main = row.Add(std::make_unique<Node>());
+    Node* side = row.Add(std::make_unique<Node>());
+    side->col = 1;
+    Layout(row, 260, 100, m);
+    EXPECT_EQ(main->Bounds(), (RectF{0, 0, 160, 100}));
+    EXPECT_EQ(side->Bounds(), (RectF{160, 0, 100, 100}));
+    Layout(row, 259, 100, m);
+    EXPECT_TRUE(row.Folded());
+    EXPECT_FALSE(side->IsVisible());
+    EXPECT_EQ(main->Bounds(), (RectF{0, 0, 259, 100}));
+    Layout(row, 300, 100, m);
+    EXPECT_TRUE(side->IsVisible());
+    // Put away by its owner, it stays away at every width until the owner shows it again.
+    row.SetSideShown(false);
+    Layout(row, 400, 100, m);
+    EXPECT_FALSE(side->IsVisible());
+    EXPECT_EQ(main->Bounds(), (RectF{0, 0, 400, 100}));
+    Layout(row, 200, 100, m);
+    row.SetSideShown(true);
+    EXPECT_FALSE(side->IsVisible()) << "still too narrow";
+    Layout(row, 390, 100, m);
+    EXPECT_TRUE(side->IsVisible());
+    EXPECT_NEAR(side->Bounds().x, 240, 1e-3);
+    EXPECT_NEAR(side->Bounds().w, 150, 1e-3);
+}
+
 TEST(LayoutBox, PaddingAndBorderSurroundTheChild) {
     FakeTextMeasurer m;
     BoxNode card;

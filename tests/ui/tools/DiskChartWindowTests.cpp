@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/support/Text.h"
 #include "support/Fixtures.h"
 #include "tools/disk/DiskScanner.h"
 #include "ui/Screenshot.h"
 #include "ui/graphics/AppTheme.h"
+#include "ui/graphics/TextMeasure.h"
 #include "ui/kit/KitFixture.h"
 #include "ui/tools/ChartTrees.h"
 #include "ui/tools/DiskColors.h"
@@ -120,11 +122,6 @@ protected:
 };
 
 PointF Centre(const RectF& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
-
-RectF Union(const RectF& a, const RectF& b) {
-    const float l = std::min(a.x, b.x), t = std::min(a.y, b.y);
-    return {l, t, std::max(a.Right(), b.Right()) - l, std::max(a.Bottom(), b.Bottom()) - t};
-}
 
 TEST_F(DiskChartWindow, TreemapHoverSelectionAndKeysRepaintOnlyTheirTiles) {
     HWND w = treemap->Hwnd();
@@ -284,6 +281,53 @@ TEST_F(DiskChartWindow, SunburstHitsSegmentsAndTheHoleAndShowsTheHoveredNodeInTh
     Shot(w);
     EXPECT_EQ(sunburst->CachedPaints(), cached);
     EXPECT_EQ(sunburst->Layouts(), 1);
+}
+
+// A ring-0 label runs across its segment's edge into the ring outside it where the segment is
+// narrow or slanted; the segments drawn after it (its children) never cut it: over them, on
+// the label's line, its letters still show.
+TEST_F(DiskChartWindow, SunburstLabelsStayWholeWhereTheyReachOverTheSegmentsDrawnAfterThem) {
+    // Small, as in a small window: the rings are thin, and labels cross them.
+    sunburst->width = sunburst->height = 300;
+    const int laid = sunburst->Layouts();
+    sunburst->InvalidateLayout();
+    EXPECT_TRUE(PumpUntil([&] { return sunburst->Layouts() > laid; }));
+    ::UpdateWindow(sunburst->Hwnd());
+    PumpPending();
+    HWND w = sunburst->Hwnd();
+    const SunburstLayout& layout = sunburst->Geometry();
+    const ScreenPixels shot = Shot(w);
+    const bool dark = AppTheme::IsDark();
+    GdiTextMeasurer measurer(scale);
+    const auto distance = [](Rgba a, Rgba b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); };
+    int checked = 0;
+    for (const SunburstLayout::Segment& segment : layout.Segments) {
+        const auto label = layout.LabelOf(segment);
+        if (!label) continue;
+        const std::wstring name(segment.Node->Name());
+        const float textWidth =
+            std::min(measurer.Measure(name, {11, label->Semibold ? 600 : 400}, 1e6f, false).w, label->MaxWidth);
+        const Rgba text = DiskColors::TextOn(SunburstLayout::ColorOf(segment, dark, false));
+        // The points of the label's line well inside a segment drawn after it (not in a gap).
+        int over = 0, lettered = 0;
+        for (float x = label->Center.x - textWidth / 2 + 1; x < label->Center.x + textWidth / 2 - 1; x += 1) {
+            const PointF p{x, label->Center.y};
+            const auto hit = [&](PointF q) { return layout.HitTest(q); };
+            const Core::DiskNode* node = hit(p);
+            const SunburstLayout::Segment* under = layout.Find(node);
+            if (!under || under <= &segment) continue;
+            const double dist = std::hypot(p.x - layout.CenterX, p.y - layout.CenterY);
+            if (dist < under->Inner + 2 || dist > under->Outer - 2) continue;
+            if (hit({p.x - 2, p.y}) != node || hit({p.x + 2, p.y}) != node) continue;
+            ++over;
+            const Rgba seen = shot.At(static_cast<int>(x * scale), static_cast<int>(label->Center.y * scale));
+            if (distance(seen, text) < distance(seen, SunburstLayout::ColorOf(*under, dark, false))) ++lettered;
+        }
+        if (over < 4) continue;
+        ++checked;
+        EXPECT_GT(lettered, 0) << Core::Text::ToUtf8(name) << ": the segments drawn after it cut its label";
+    }
+    EXPECT_GT(checked, 0) << "no label reaches over a later segment here";
 }
 
 TEST_F(DiskChartWindow, ATreeChangeOrAResizeLaysOutAgainAThemeSwitchOnlyRepaints) {

@@ -46,6 +46,8 @@
 #include "ui/tools/DiskUsagePage.h"
 #include "ui/tools/SunburstView.h"
 #include "ui/tools/TreemapView.h"
+#include "ui/windows/KeyRouter.h"
+#include "ui/windows/MessageLoop.h"
 
 namespace Vantorel::Ui {
 namespace {
@@ -443,19 +445,25 @@ TEST_F(DiskUsagePageWindow, AScreenReaderWalksTheChartAfterAScanAndHearsTheSelec
     Fixture::WinEventLog events;
     ASSERT_TRUE(events.Hooked());
     ::SetFocus(chart);
+    PumpPending();  // the chart itself heard as it takes the focus
+    events.Clear();
+    const auto heardFocus = [&] { return !events.Heard(EVENT_OBJECT_FOCUS).empty(); };
     ::SendMessageW(chart, WM_KEYDOWN, VK_RIGHT, 0);
-    PumpFor(30ms);
+    ASSERT_TRUE(PumpUntil(heardFocus));
+    PumpPending();  // and whatever the same step still had queued
     ASSERT_EQ(page.Selected(), videos);
     EXPECT_EQ(events.Heard(EVENT_OBJECT_FOCUS), std::vector<std::wstring>{spoken(videos)});
     events.Clear();
     ::SendMessageW(chart, WM_KEYDOWN, VK_RIGHT, 0);
-    PumpFor(30ms);
+    ASSERT_TRUE(PumpUntil([&] { return heardFocus() && !events.Heard(EVENT_OBJECT_SELECTION).empty(); }));
+    PumpPending();
     ASSERT_EQ(page.Selected(), games);
     EXPECT_EQ(events.Heard(EVENT_OBJECT_FOCUS), std::vector<std::wstring>{spoken(games)});
     EXPECT_EQ(events.Heard(EVENT_OBJECT_SELECTION), std::vector<std::wstring>{spoken(games)});
     events.Clear();
     ::SendMessageW(chart, WM_KEYDOWN, VK_DOWN, 0);
-    PumpFor(30ms);
+    ASSERT_TRUE(PumpUntil([&] { return heardFocus() && events.Saw(EVENT_OBJECT_REORDER, chart); }));
+    PumpPending();
     const DiskNode* inside = page.Selected();
     ASSERT_NE(inside, nullptr);
     ASSERT_EQ(inside->Parent(), games);
@@ -472,7 +480,7 @@ TEST_F(DiskUsagePageWindow, AScreenReaderWalksTheChartAfterAScanAndHearsTheSelec
 
     // The other view says it is pressed now, and shows the same selected block.
     ById<ButtonNode>(Root(), L"disk.sunburstMode").Click();
-    PumpFor(40ms);
+    PumpPending();  // the layout that shows the other chart
     EXPECT_NE(Fixture::Speak(ById<ButtonNode>(Root(), L"disk.sunburstMode").Hwnd()).state & STATE_SYSTEM_PRESSED, 0);
     EXPECT_EQ(Fixture::Speak(ById<ButtonNode>(Root(), L"disk.treemapMode").Hwnd()).state & STATE_SYSTEM_PRESSED, 0);
     const Fixture::SpokenWindow sunburst = Fixture::Speak(page.Sunburst().Hwnd());
@@ -743,7 +751,7 @@ TEST_F(DiskUsagePageWindow, TheItemChosenIsTheOneDeletedWhereNamesDifferOnlyInCa
     const DiskNode* folder = Child(*page.Root(), L"cased");
     ASSERT_TRUE(folder && Child(*folder, L"Data.bin") && Child(*folder, L"data.bin"));
     page.Show(folder, Child(*folder, L"data.bin"));
-    PumpFor(20ms);
+    PumpPending();
     EXPECT_TRUE(Key(VK_DELETE, true));
     ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy(); }));
     EXPECT_EQ(asked_, std::vector<std::wstring>{L"Delete permanently"});
@@ -982,6 +990,75 @@ TEST_F(DiskUsagePageWindow, F11InThePathBoxIsLeftToTheBoxAndElsewhereTogglesFull
     EXPECT_FALSE(page.Expanded());
 }
 
+// The hint line's keys do what it says wherever the focus is on the page, as the program's
+// loop delivers them (the window's keys, then the dialog manager, then the control): with a
+// chart focused, as with the list, Backspace goes up and Del asks to move the selection to
+// the Recycle Bin (Shift+Del to delete it); the charts keep their own keys; Enter in the
+// path box scans, as on the Stubborn files page.
+TEST_F(DiskUsagePageWindow, TheHintsKeysWorkWithTheChartOrTheListFocusedAndEnterInThePathBoxScans) {
+    Kit::AnswerHook = [this](const Kit::AskSpec& request) -> std::optional<int> {
+        asked_.push_back(request.title);
+        return 1;  // Cancel: nothing is deleted here
+    };
+    DiskUsagePage& page = Open();
+    const auto keys = KeyRouter::Register(host_->Hwnd(), [this](const KeyPress& key) { return page_->Key(key); });
+    const auto press = [](HWND focus, UINT vk, bool shift = false) { Press(focus, vk, false, shift); };
+
+    auto& box = ById<EditNode>(Root(), L"disk.path");
+    box.SetText(folder_.Path());
+    press(box.Hwnd(), VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return !page.Busy() && page.Root(); })) << "Enter in the path box scans";
+    const DiskNode* root = page.Root();
+    const DiskNode* videos = Child(*root, L"Videos");
+    ASSERT_NE(videos, nullptr);
+    PumpPending();
+
+    for (const bool sunburst : {false, true}) {
+        page.SetMode(sunburst);
+        page.Show(videos, nullptr);
+        PumpPending();
+        DiskChartView& chart = sunburst ? static_cast<DiskChartView&>(page.Sunburst()) : page.Treemap();
+        // The chart's own keys stay its own.
+        press(chart.Hwnd(), VK_HOME);
+        ASSERT_EQ(page.Selected(), videos->Children()[0]) << sunburst;
+        press(chart.Hwnd(), VK_RIGHT);
+        EXPECT_EQ(page.Selected(), videos->Children()[1]) << sunburst;
+        // Del and Shift+Del ask about the selection; nothing goes when the question is declined.
+        asked_.clear();
+        press(chart.Hwnd(), VK_DELETE);
+        ASSERT_TRUE(PumpUntil([&] { return !asked_.empty(); })) << sunburst << ": Del does nothing";
+        EXPECT_EQ(asked_, std::vector<std::wstring>{L"Move to Recycle Bin"}) << sunburst;
+        press(chart.Hwnd(), VK_DELETE, true);
+        ASSERT_TRUE(PumpUntil([&] { return asked_.size() == 2; })) << sunburst << ": Shift+Del does nothing";
+        EXPECT_EQ(asked_.back(), L"Delete permanently") << sunburst;
+        EXPECT_TRUE(Fixture::Exists(videos->Children()[1]->FullPath()));
+        // Backspace goes up, with the folder left selected.
+        press(chart.Hwnd(), VK_BACK);
+        EXPECT_EQ(page.Current(), root) << sunburst << ": Backspace does nothing";
+        EXPECT_EQ(page.Selected(), videos) << sunburst;
+        EXPECT_EQ(::GetFocus(), chart.Hwnd()) << sunburst;
+    }
+
+    // The list: Del asks about its rows, Backspace goes up.
+    page.SetMode(false);
+    page.Show(videos, nullptr);
+    SelectRow(0);
+    asked_.clear();
+    press(page.List().Hwnd(), VK_DELETE);
+    ASSERT_TRUE(PumpUntil([&] { return !asked_.empty(); })) << "Del in the list does nothing";
+    EXPECT_EQ(asked_, std::vector<std::wstring>{L"Move to Recycle Bin"});
+    press(page.List().Hwnd(), VK_BACK);
+    EXPECT_EQ(page.Current(), root) << "Backspace in the list does nothing";
+    // In the path box the two are the box's editing keys.
+    page.Show(videos, nullptr);
+    asked_.clear();
+    press(box.Hwnd(), VK_BACK);
+    press(box.Hwnd(), VK_DELETE);
+    EXPECT_EQ(page.Current(), videos);
+    EXPECT_TRUE(asked_.empty());
+    EXPECT_TRUE(UiErrors().empty());
+}
+
 TEST_F(DiskUsagePageWindow, AStorageAreasActionFromTheChartsMenuRunsItsToolThroughTheRecorder) {
     Fixture::ToolRecorder dism(L"Dism");
     dism.Answer(0, "The operation completed successfully.\r\n");
@@ -1129,6 +1206,7 @@ TEST_F(DiskUsagePageWindow, AnInstalledProgramsFolderGoesThroughTheRealUninstall
     ASSERT_NE(wizard, nullptr);
     EXPECT_EQ(WindowText(wizard->Hwnd()), L"Uninstall \u2014 Vantorel Tidy Nsis");
     EXPECT_EQ(ById<TextNode>(wizard->Content().Root(), L"wizard.title").Text(), L"Vantorel Tidy Nsis");
+    ASSERT_TRUE(PumpUntil([&] { return !wizard->CheckingUninstallers(); }));  // a worker looks for the uninstaller
     EXPECT_EQ(ById<ButtonNode>(wizard->Content().Root(), L"wizard.start").Text(), L"Start uninstall");
 
     // It runs: the program's own uninstaller, silently, then the scan and the cleaner.

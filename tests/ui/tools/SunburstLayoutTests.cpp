@@ -209,6 +209,9 @@ TEST(SunburstLayout, LabelsOnlyWhereTheyFit) {
         {-0.5, 0.5, 100, 115.9, 0, false, 0},                              // thinner than 16
         {-0.15, 0.15, 100, 130, 0, false, 0},                              // arc under 40 (34.5)
         {-0.2, 0.2, 100, 120, 0, false, 0},                                // fits 40 of arc, but only 19 across
+        // Upper left, on a ring out near the control's edge: the arc would allow 219, but the
+        // label keeps to the control (its centre is 94.4 from the left side).
+        {-kPi, -kPi / 2, 200, 240, 3, true, 2 * (250 - std::cos(kPi / 4) * 220)},
     };
     for (const auto& c : cases) {
         const Segment s{node, c.start, c.end, c.inner, c.outer, c.depth, 0, 0, 0};

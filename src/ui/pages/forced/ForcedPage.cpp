@@ -26,8 +26,10 @@
 #include "ui/layout/Visuals.h"
 #include "ui/pages/PageTable.h"
 #include "ui/pages/forced/ForcedForm.h"
+#include "ui/pages/UninstallerChecks.h"
 #include "ui/pages/wizard/UninstallWizard.h"
 #include "ui/runtime/BusyGuard.h"
+#include "ui/runtime/Worker.h"
 
 namespace Vantorel::Ui {
 namespace {
@@ -109,11 +111,15 @@ ForcedPage::ForcedPage(PageHost& host) : PageOf(host) {
     scan->ha = Align::Start;
     scan->id = L"forced.scan";
     scan_ = scan.get();
+    auto status = Kit::Text(L"", 12, 400, Key::SubText, true);
+    status->id = L"forced.status";
+    status->SetVisible(false);
+    status_ = status.get();
 
     auto form = Kit::V(10, Label(L"Installed program"), std::move(picker), Label(L"Name"), std::move(name),
                        Label(L"Publisher"), std::move(publisher), Label(L"MSI Product Code"), std::move(msi),
                        std::move(hint), Label(L"Install folder"), BuildFolderRow(), std::move(runUninstaller),
-                       std::move(note), std::move(scan));
+                       std::move(note), std::move(scan), std::move(status));
     auto card = Kit::Card(std::move(form), 20);
     card->maxW = 820;
     card->ha = Align::Start;
@@ -165,47 +171,100 @@ void ForcedPage::OnPick() {
     name_->SetText(picked_->DisplayName);
     publisher_->SetText(picked_->Publisher);
     msi_->SetText(picked_->IsMsi ? picked_->ProductCode : std::wstring());
-    const auto dirs = Core::ProgramInventory::InstallDirs(*picked_);
-    folder_->SetText(dirs.empty() ? std::wstring() : dirs.front());
-    OnMsiCodeChanged();
+    folder_->SetText({});  // the program's folder, once a worker found it
     runUninstaller_->SetChecked(false);  // every pick starts with the box off
+    Fire(LookUpAsync(true));
 }
 
-void ForcedPage::OnMsiCodeChanged() {
+void ForcedPage::OnMsiCodeChanged() { Fire(LookUpAsync(false)); }
+
+namespace {
+// What a lookup for the pick and the code box found.
+struct Found {
+    std::optional<std::wstring> pickedFolder;  // the picked program's first install folder (or empty)
+    std::optional<bool> pickedMissing;         // its uninstaller, when it was looked for
+    ForcedForm::Known known;                   // the code's program
+    std::wstring name, publisher, folder;      // for the blank boxes
+};
+}  // namespace
+
+Task<> ForcedPage::LookUpAsync(bool pickedFolder) {
+    const auto page = Hold();
+    const uint64_t generation = ++lookupGeneration_;
     const std::wstring text = Trimmed(*msi_);
-    ForcedForm::Known known;
-    if (const auto code = Core::ProgramInventory::TryParseMsiCode(text)) {
-        const AppState::Snapshot programs = AppState::Programs();
-        const auto match = std::find_if(programs->begin(), programs->end(), [&](const EntryPtr& entry) {
-            return entry->IsMsi && Core::Text::IEquals(entry->ProductCode, code->Code);
-        });
-        if (match != programs->end()) {
-            const auto dirs = Core::ProgramInventory::InstallDirs(**match);
-            FillBlank(*name_, (*match)->DisplayName);
-            FillBlank(*publisher_, (*match)->Publisher);
-            FillBlank(*folder_, dirs.empty() ? std::wstring() : dirs.front());
-            known = {(*match)->DisplayName, true};
-        } else {
-            const auto found = Core::ProgramInventory::LookupMsiMetadata(code->Code);
-            if (found.Name && !Core::Text::IsBlank(*found.Name)) {
-                FillBlank(*name_, *found.Name);
-                FillBlank(*publisher_, found.Publisher.value_or(L""));
-                if (found.InstallLocation && !Core::Text::IsBlank(*found.InstallLocation))
-                    FillBlank(*folder_, *found.InstallLocation);
-                known = {*found.Name, false};
+    const auto code = Core::ProgramInventory::TryParseMsiCode(text);
+    const EntryPtr picked = picked_;
+    const bool askMissing = picked && !UninstallerChecks::Known(*picked);
+    const AppState::Snapshot programs = AppState::Programs();
+    // Meanwhile the hint and the run-uninstaller box say that they wait.
+    hint_->SetText(code ? L::T(L"Looking up the product code...") : ForcedForm::CodeHint(text, {}));
+    hint_->SetVisible(!text.empty());
+    UpdateRunUninstallerState();
+    if (!code && !askMissing && !(picked && pickedFolder)) co_return;
+    BeginLookup(L::T(L"Looking for the install folder..."));
+    const std::function<void()> hook = LookupHook;
+    Found found;
+    try {
+        co_await Worker([&] {
+            if (hook) hook();
+            if (picked && pickedFolder) {
+                const auto dirs = Core::ProgramInventory::InstallDirs(*picked);
+                found.pickedFolder = dirs.empty() ? std::wstring() : dirs.front();
             }
-        }
+            if (askMissing) found.pickedMissing = UninstallerChecks::Probe(*picked);
+            if (!code) return;
+            const auto match = std::find_if(programs->begin(), programs->end(), [&](const EntryPtr& entry) {
+                return entry->IsMsi && Core::Text::IEquals(entry->ProductCode, code->Code);
+            });
+            if (match != programs->end()) {
+                const auto dirs = Core::ProgramInventory::InstallDirs(**match);
+                found = {found.pickedFolder, found.pickedMissing, {(*match)->DisplayName, true}, (*match)->DisplayName,
+                         (*match)->Publisher, dirs.empty() ? std::wstring() : dirs.front()};
+                return;
+            }
+            const auto metadata = Core::ProgramInventory::LookupMsiMetadata(code->Code);
+            if (!metadata.Name || Core::Text::IsBlank(*metadata.Name)) return;
+            found.known = {*metadata.Name, false};
+            found.name = *metadata.Name;
+            found.publisher = metadata.Publisher.value_or(L"");
+            if (metadata.InstallLocation && !Core::Text::IsBlank(*metadata.InstallLocation))
+                found.folder = *metadata.InstallLocation;
+        });
+    } catch (...) {
+        // A lookup that failed finds nothing; the form stays as the user left it.
     }
-    hint_->SetText(ForcedForm::CodeHint(text, known));
+    EndLookup();
+    if (!page) co_return;
+    if (picked && found.pickedMissing) UninstallerChecks::Remember(picked, *found.pickedMissing);
+    if (generation != lookupGeneration_) {
+        UpdateRunUninstallerState();  // a newer lookup shows the rest
+        co_return;
+    }
+    if (found.pickedFolder) FillBlank(*folder_, *found.pickedFolder);
+    FillBlank(*name_, found.name);
+    FillBlank(*publisher_, found.publisher);
+    FillBlank(*folder_, found.folder);
+    hint_->SetText(ForcedForm::CodeHint(text, found.known));
     hint_->SetVisible(!text.empty());
     UpdateRunUninstallerState();
 }
 
 void ForcedPage::UpdateRunUninstallerState() {
+    // The picked program's uninstaller counts once a worker found it.
     const bool enabled = Core::ProgramInventory::TryParseMsiCode(Trimmed(*msi_)).has_value() ||
-                         (picked_ && !picked_->UninstallerMissing());
+                         (picked_ && UninstallerChecks::Known(*picked_) == false);
     runUninstaller_->SetEnabled(enabled);
     if (!enabled) runUninstaller_->SetChecked(false);
+}
+
+void ForcedPage::BeginLookup(const std::wstring& text) {
+    ++lookups_;
+    status_->SetText(text);
+    status_->SetVisible(true);
+}
+
+void ForcedPage::EndLookup() {
+    if (--lookups_ == 0) status_->SetVisible(false);
 }
 
 void ForcedPage::FillBlank(EditNode& box, std::wstring_view value) {
@@ -216,9 +275,24 @@ void ForcedPage::FillBlank(EditNode& box, std::wstring_view value) {
 
 // ---- paths ----
 
-void ForcedPage::UsePath(std::wstring path) {
-    if (IsFile(path)) {
-        const Core::FileVersion version = Core::FileVersion::Read(path);
+Task<> ForcedPage::UsePathAsync(std::wstring path) {
+    const auto page = Hold();
+    BeginLookup(L::T(L"Looking for the file..."));
+    const std::function<void()> hook = LookupHook;
+    bool file = false;
+    Core::FileVersion version;
+    try {
+        co_await Worker([&] {
+            if (hook) hook();
+            file = IsFile(path);
+            if (file) version = Core::FileVersion::Read(path);
+        });
+    } catch (...) {
+        // A version that cannot be read leaves the name and publisher boxes alone.
+    }
+    EndLookup();
+    if (!page) co_return;
+    if (file) {
         const std::wstring product(Core::Text::Trim(version.ProductName));
         std::wstring stem = path.substr(path.find_last_of(L"\\/") + 1);
         if (const size_t dot = stem.rfind(L'.'); dot != std::wstring::npos && dot > 0) stem.resize(dot);
@@ -233,7 +307,7 @@ void ForcedPage::UsePath(std::wstring path) {
 void ForcedPage::OnFilesDropped(std::vector<std::wstring> paths) {
     for (auto& path : paths) {
         if (!Core::LocalFile::IsLocal(path)) continue;
-        UsePath(std::move(path));
+        Fire(UsePathAsync(std::move(path)));
         return;
     }
 }
@@ -242,7 +316,7 @@ Task<> ForcedPage::BrowseFolderAsync() {
     const auto page = Hold();
     const std::optional<std::wstring> folder = co_await Kit::PickFolder(Owner(), L::T(L"Install folder"), {});
     if (!page || !folder || !Core::LocalFile::IsLocal(*folder)) co_return;
-    UsePath(*folder);
+    co_await UsePathAsync(*folder);
 }
 
 Task<> ForcedPage::BrowseExeAsync() {
@@ -254,14 +328,23 @@ Task<> ForcedPage::BrowseExeAsync() {
     if (!page || chosen.empty() || !Core::LocalFile::IsLocal(chosen.front())) co_return;
     std::wstring path = chosen.front();
     if (path.size() > 4 && Core::Text::IEquals(std::wstring_view(path).substr(path.size() - 4), L".lnk")) {
-        for (const auto& candidate : Core::LnkReader::Paths(path)) {
-            if (IsFile(candidate)) {
-                path = candidate;
-                break;
-            }
+        // The shortcut's target, when one of its paths is a file: read on a worker too.
+        BeginLookup(L::T(L"Looking for the file..."));
+        const std::function<void()> hook = LookupHook;
+        try {
+            path = co_await Worker([&] {
+                if (hook) hook();
+                for (const auto& candidate : Core::LnkReader::Paths(path))
+                    if (IsFile(candidate)) return candidate;
+                return path;
+            });
+        } catch (...) {
+            // An unreadable shortcut is used as the file it is.
         }
+        EndLookup();
+        if (!page) co_return;
     }
-    UsePath(std::move(path));
+    co_await UsePathAsync(std::move(path));
 }
 
 // ---- the scan ----
@@ -278,7 +361,7 @@ ForcedPage::EntryPtr ForcedPage::FindEntry(const std::wstring& name, const std::
 }
 
 Task<bool> ForcedPage::RefusedAsync(std::wstring name, std::optional<std::wstring> folder, std::wstring codeText,
-                                    std::optional<std::wstring> refusal, EntryPtr entry) {
+                                    std::optional<std::wstring> refusal, std::optional<std::wstring> owner) {
     const auto page = Hold();
     const bool codeValid = Core::ProgramInventory::TryParseMsiCode(codeText).has_value();
     const ForcedForm::Problem problem =
@@ -304,13 +387,7 @@ Task<bool> ForcedPage::RefusedAsync(std::wstring name, std::optional<std::wstrin
     if (!folder || !page) co_return !page;
     // Another installed program's folder is never scanned as this program's without the user
     // knowing whose it is.
-    std::vector<ForcedForm::Installed> others;
-    const AppState::Snapshot programs = AppState::Programs();
-    for (const auto& program : *programs) {
-        if (entry && program->IsSameRegistration(*entry)) continue;
-        others.push_back({program->DisplayName, Core::ProgramInventory::InstallDirs(*program)});
-    }
-    if (const auto owner = ForcedForm::FolderOwner(*folder, others)) {
+    if (owner) {
         co_await Kit::Error(Owner(), Format(L::T(L"This folder belongs to {0}"), Core::Text::Shown(*owner)),
                             Format(L::T(L"It is the folder of {0}, lies inside it or holds it. Pick that program in "
                                         L"the list, or give this program's own folder."),
@@ -328,55 +405,81 @@ Task<> ForcedPage::ScanAsync() {
     const std::wstring publisher = Trimmed(*publisher_);
     const std::wstring codeText = Trimmed(*msi_);
     const ForcedForm::Folder read = ForcedForm::ReadFolder(folder_->Text());
-    std::optional<std::wstring> refusal = read.refusal;
-    if (!refusal && read.path) refusal = Core::Safety::CheckPath(*read.path, false, false);
     const std::optional<Core::ProductCode::MsiCode> code = Core::ProgramInventory::TryParseMsiCode(codeText);
     const std::optional<std::wstring> braced = code ? std::optional<std::wstring>(code->Code) : std::nullopt;
     const EntryPtr entry = FindEntry(name, braced);
     const std::optional<std::wstring> taken = read.refusal ? std::nullopt : read.path;
-    const bool refused = co_await RefusedAsync(name, taken, codeText, refusal, entry);
+    const bool runUninstaller = runUninstaller_->Checked();
+    const AppState::Snapshot programs = AppState::Programs();
+
+    // The safety guard, the folder tests, the install folders and Windows Installer read the
+    // disk and the registry: a worker asks them, and the form says what it waits for.
+    std::optional<std::wstring> refusal = read.refusal, owner;
+    Core::ScanTarget target;
+    BeginLookup(L::T(L"Checking the folder..."));
+    const std::function<void()> hook = LookupHook;
+    std::exception_ptr failed;
+    try {
+        co_await Worker([&] {
+            if (hook) hook();
+            if (!refusal && read.path) refusal = Core::Safety::CheckPath(*read.path, false, false);
+            if (taken && !refusal) {
+                std::vector<ForcedForm::Installed> others;
+                for (const auto& program : *programs) {
+                    if (entry && program->IsSameRegistration(*entry)) continue;
+                    others.push_back({program->DisplayName, Core::ProgramInventory::InstallDirs(*program)});
+                }
+                owner = ForcedForm::FolderOwner(*taken, others);
+            }
+            if (entry) target = Core::ScanTarget::FromEntry(entry);
+            else {
+                target.Name = ForcedForm::TargetName(name, read.path, codeText);
+                target.Publisher = publisher;
+            }
+            if (!name.empty()) target.Name = name;
+            if (!publisher.empty()) target.Publisher = publisher;
+            if (code) {
+                target.ProductCode = code->Code;
+                if (!entry) {
+                    const auto found = Core::ProgramInventory::LookupMsiMetadata(code->Code);
+                    if (name.empty() && found.Name && !Core::Text::IsBlank(*found.Name)) target.Name = *found.Name;
+                    if (Core::Text::IsBlank(target.Publisher) && found.Publisher && !Core::Text::IsBlank(*found.Publisher))
+                        target.Publisher = *found.Publisher;
+                    if (found.InstallLocation) {
+                        const auto location = Core::PathUtil::Normalize(Core::PathUtil::Expand(*found.InstallLocation, true));
+                        if (location && IsFolder(*location) && !Core::Safety::CheckPath(*location, false, false))
+                            AddFolder(target, *location);
+                    }
+                    if (runUninstaller) {
+                        auto synthetic = std::make_shared<Core::ProgramEntry>();
+                        synthetic->DisplayName = target.Name;
+                        synthetic->Publisher = target.Publisher;
+                        synthetic->IsMsi = true;
+                        synthetic->ProductCode = code->Code;
+                        synthetic->UninstallString = ForcedForm::MsiUninstallString(*code);
+                        target.Entry = std::move(synthetic);
+                    }
+                }
+            }
+            if (read.path && IsFolder(*read.path)) AddFolder(target, *read.path);
+            if (!entry) {
+                for (const auto& signature : Core::Bundleware::Signatures()) {
+                    if (!signature.Matches(target.Name, target.Publisher)) continue;
+                    signature.ApplyTo(target);
+                    break;
+                }
+            }
+        });
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    EndLookup();
+    if (failed) std::rethrow_exception(failed);
+    if (!page) co_return;
+    const bool refused = co_await RefusedAsync(name, taken, codeText, refusal, owner);
     if (!page || refused) co_return;
 
-    Core::ScanTarget target;
-    if (entry) target = Core::ScanTarget::FromEntry(entry);
-    else {
-        target.Name = ForcedForm::TargetName(name, read.path, codeText);
-        target.Publisher = publisher;
-    }
-    if (!name.empty()) target.Name = name;
-    if (!publisher.empty()) target.Publisher = publisher;
-    if (code) {
-        target.ProductCode = code->Code;
-        if (!entry) {
-            const auto found = Core::ProgramInventory::LookupMsiMetadata(code->Code);
-            if (name.empty() && found.Name && !Core::Text::IsBlank(*found.Name)) target.Name = *found.Name;
-            if (Core::Text::IsBlank(target.Publisher) && found.Publisher && !Core::Text::IsBlank(*found.Publisher))
-                target.Publisher = *found.Publisher;
-            if (found.InstallLocation) {
-                const auto location = Core::PathUtil::Normalize(Core::PathUtil::Expand(*found.InstallLocation, true));
-                if (location && IsFolder(*location) && !Core::Safety::CheckPath(*location, false, false))
-                    AddFolder(target, *location);
-            }
-            if (runUninstaller_->Checked()) {
-                auto synthetic = std::make_shared<Core::ProgramEntry>();
-                synthetic->DisplayName = target.Name;
-                synthetic->Publisher = target.Publisher;
-                synthetic->IsMsi = true;
-                synthetic->ProductCode = code->Code;
-                synthetic->UninstallString = ForcedForm::MsiUninstallString(*code);
-                target.Entry = std::move(synthetic);
-            }
-        }
-    }
-    if (read.path && IsFolder(*read.path)) AddFolder(target, *read.path);
-    if (!entry) {
-        for (const auto& signature : Core::Bundleware::Signatures()) {
-            if (!signature.Matches(target.Name, target.Publisher)) continue;
-            signature.ApplyTo(target);
-            break;
-        }
-    }
-    const bool scanOnly = !runUninstaller_->Checked() || !target.Entry;
+    const bool scanOnly = !runUninstaller || !target.Entry;
     const std::wstring title = target.Name;
     std::vector<Core::ScanTarget> targets;
     targets.push_back(std::move(target));

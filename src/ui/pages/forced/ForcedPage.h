@@ -6,6 +6,8 @@
 // target and hands it to the uninstall wizard, for a leftover scan or after the program's own
 // uninstaller. The form's rules live in ForcedForm. UI thread only.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,13 +36,23 @@ public:
     [[nodiscard]] TextNode& MsiHint() const { return *hint_; }
     [[nodiscard]] EditNode& FolderBox() const { return *folder_; }
     [[nodiscard]] CheckNode& RunUninstallerBox() const { return *runUninstaller_; }
+    // What the form says while a worker looks something up for it.
+    [[nodiscard]] TextNode& Status() const { return *status_; }
     [[nodiscard]] bool Busy() const noexcept { return busy_; }
+    // A worker looks up a folder, a file, an uninstaller or an Installer record for the form.
+    [[nodiscard]] bool LookingUp() const noexcept { return lookups_ > 0; }
 
     // ---- actions ----
-    void UsePath(std::wstring path);
+    // Fills the form from a file or folder (a drop, the pickers); the file is read on a worker.
+    [[nodiscard]] Task<> UsePathAsync(std::wstring path);
     [[nodiscard]] Task<> BrowseFolderAsync();
     [[nodiscard]] Task<> BrowseExeAsync();
     [[nodiscard]] Task<> ScanAsync();
+
+    // Runs on the worker before each of the page's lookups (the safety guard, folder and file
+    // tests, install folders, uninstallers, Windows Installer records): none of them ever
+    // runs on the UI thread. Tests hold it where Wine cannot make a share stop answering.
+    static inline std::function<void()> LookupHook;
 
 private:
     using EntryPtr = std::shared_ptr<Core::ProgramEntry>;
@@ -54,12 +66,20 @@ private:
     void FillPick();
     void OnPick();
     void OnMsiCodeChanged();
+    // Looks up, on a worker, what the pick and the code box tell about the program (the picked
+    // program's install folder when `pickedFolder`, its uninstaller, the code's program); the
+    // newest lookup wins and fills the blank boxes, the hint and the run-uninstaller box.
+    [[nodiscard]] Task<> LookUpAsync(bool pickedFolder);
     void UpdateRunUninstallerState();
+    // The status line says `text` while a lookup runs, and goes when none runs.
+    void BeginLookup(const std::wstring& text);
+    void EndLookup();
     // Fills a box when it is blank (what the user typed stays).
     static void FillBlank(EditNode& box, std::wstring_view value);
-    // Tells the user why the form cannot scan; false when it can.
+    // Tells the user why the form cannot scan; false when it can. `owner`: the installed
+    // program whose folder the folder is.
     [[nodiscard]] Task<bool> RefusedAsync(std::wstring name, std::optional<std::wstring> folder, std::wstring codeText,
-                                          std::optional<std::wstring> refusal, EntryPtr entry);
+                                          std::optional<std::wstring> refusal, std::optional<std::wstring> owner);
     [[nodiscard]] EntryPtr FindEntry(const std::wstring& name, const std::optional<std::wstring>& code) const;
 
     std::vector<EntryPtr> picks_;  // the picker's programs, after its first "none" item
@@ -71,10 +91,13 @@ private:
     TextNode* hint_ = nullptr;
     EditNode* folder_ = nullptr;
     CheckNode* runUninstaller_ = nullptr;
+    TextNode* status_ = nullptr;
     ButtonNode* scan_ = nullptr;
     ButtonNode* browseFolder_ = nullptr;
     ButtonNode* browseExe_ = nullptr;
     bool busy_ = false;
+    int lookups_ = 0;                 // running
+    uint64_t lookupGeneration_ = 0;   // of the newest pick-and-code lookup
 };
 
 }  // namespace Vantorel::Ui

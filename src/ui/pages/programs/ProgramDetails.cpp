@@ -32,7 +32,7 @@ std::wstring TypeText(const ProgramFacts& p) {
 
 }  // namespace
 
-std::vector<DetailLine> Lines(const ProgramFacts& p, bool uninstallerMissing) {
+std::vector<DetailLine> Lines(const ProgramFacts& p, std::optional<bool> uninstallerMissing) {
     std::vector<DetailLine> lines;
     if (p.bundled) {
         lines.push_back({DetailLine::Kind::Bundle,
@@ -49,7 +49,8 @@ std::vector<DetailLine> Lines(const ProgramFacts& p, bool uninstallerMissing) {
     AddRow(lines, L"MSI cache package", p.localPackage);
     AddRow(lines, L"Install folder", p.installLocation);
     AddRow(lines, L"Uninstall command", p.uninstallString);
-    if (uninstallerMissing && !p.msiPackageMissing)
+    if (!uninstallerMissing) AddRow(lines, L"Uninstaller", L::T(L"Checking..."));
+    else if (*uninstallerMissing && !p.msiPackageMissing)
         AddWarning(lines, L"Uninstaller missing — use 'Skip uninstaller, scan only'");
     AddRow(lines, L"Registry", p.registry);
     AddRow(lines, L"Comments", p.comments);

@@ -4,6 +4,7 @@
 // The panel's texts are translated here; the view only lays them out. Portable.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,8 @@ inline constexpr size_t MaxNames = 30;
 inline constexpr const wchar_t* SearchAddress = L"https://duckduckgo.com/?q=";
 
 // The rows, badges and card under a single program's icon and name. `uninstallerMissing`
-// is the model's probe for this program.
-[[nodiscard]] std::vector<DetailLine> Lines(const ProgramFacts& program, bool uninstallerMissing);
+// is the worker's answer for this program, nothing while it is still to come (a row says so).
+[[nodiscard]] std::vector<DetailLine> Lines(const ProgramFacts& program, std::optional<bool> uninstallerMissing);
 [[nodiscard]] ManyDetails Many(const std::vector<const ProgramFacts*>& targets, bool anyTicked);
 // "Name\r\nPublisher: ...\r\nVersion: ..." with untranslated labels, for the clipboard.
 [[nodiscard]] std::wstring DetailsText(const ProgramFacts& program);

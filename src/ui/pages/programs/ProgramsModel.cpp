@@ -40,8 +40,7 @@ std::wstring_view PublisherKey(const ProgramFacts& p) {
 
 std::wstring ProgramFacts::DateText() const { return Core::InstallDate::DayText(installDate); }
 
-ProgramsModel::ProgramsModel(Clock clock, MissingProbe missing)
-    : clock_(std::move(clock)), missingProbe_(std::move(missing)) {
+ProgramsModel::ProgramsModel(Clock clock) : clock_(std::move(clock)) {
     if (!clock_) throw std::invalid_argument("ProgramsModel needs a clock.");
 }
 
@@ -85,20 +84,6 @@ void ProgramsModel::SetPrograms(std::vector<ProgramFacts> programs) {
     visible_.clear();
 }
 
-bool ProgramsModel::UninstallerMissing(size_t index) {
-    signed char& known = missing_.at(index);
-    if (known < 0) {
-        bool missing = false;
-        try {
-            missing = missingProbe_ && missingProbe_(index);
-        } catch (...) {
-            missing = true;  // the runner would not find it either
-        }
-        known = missing ? 1 : 0;
-    }
-    return known == 1;
-}
-
 std::optional<bool> ProgramsModel::KnownUninstallerMissing(size_t index) const {
     const signed char known = missing_.at(index);
     if (known < 0) return std::nullopt;
@@ -109,6 +94,10 @@ bool ProgramsModel::SetUninstallerMissing(uint64_t generation, size_t index, boo
     if (generation != generation_ || index >= missing_.size()) return false;
     missing_[index] = missing ? 1 : 0;
     return true;
+}
+
+bool ProgramsModel::UninstallersPending() const {
+    return std::find(missing_.begin(), missing_.end(), static_cast<signed char>(-1)) != missing_.end();
 }
 
 bool ProgramsModel::Matches(const ProgramFacts& p, std::wstring_view q) const {
@@ -131,7 +120,7 @@ bool ProgramsModel::PassesFilter(size_t index) {
             limit.first -= 30;
             return After(*p.installDate, limit);
         }
-        case ProgramFilter::Broken: return UninstallerMissing(index);
+        case ProgramFilter::Broken: return KnownUninstallerMissing(index).value_or(false);
         case ProgramFilter::Msi: return p.isMsi;
         case ProgramFilter::OrphanMsi: return p.isOrphanMsi || p.msiPackageMissing;
     }
@@ -191,6 +180,7 @@ std::wstring ProgramsModel::Summary() const {
                                        [](const ProgramFacts& p) { return p.isOrphanMsi || p.msiPackageMissing; });
     if (bundled > 0) text += L"  •  " + Format(L::T(L"{0} bundled apps"), bundled);
     if (orphans > 0) text += L"  •  " + Format(L::T(L"{0} orphan / broken MSI"), orphans);
+    if (filter == ProgramFilter::Broken && UninstallersPending()) text += L"  •  " + L::T(L"Checking uninstallers...");
     return text;
 }
 

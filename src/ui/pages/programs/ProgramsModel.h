@@ -54,11 +54,8 @@ class ProgramsModel {
 public:
     // The local time now (the "installed in the last 30 days" filter).
     using Clock = std::function<Core::Invariant::DateTime()>;
-    // Whether the uninstaller of program `index` is missing: a file-system probe, so the
-    // model asks once per program and only when a filter, a row or the details need it.
-    using MissingProbe = std::function<bool(size_t index)>;
 
-    ProgramsModel(Clock clock, MissingProbe missing);
+    explicit ProgramsModel(Clock clock);
 
     // A new list (inventory order). Ticks move to the programs of the new list with the same
     // EntryId, and so are the icons of programs whose EntryId and icon source are the same (a
@@ -77,12 +74,15 @@ public:
     [[nodiscard]] const ProgramFacts& Program(size_t index) const { return programs_.at(index); }
     // Indexes into the list, in display order.
     [[nodiscard]] const std::vector<size_t>& Visible() const noexcept { return visible_; }
-    [[nodiscard]] bool UninstallerMissing(size_t index);
-    // The probe's answer when it is known (a worker probes every program of a new list);
-    // never probes, so painting a row never waits for a file system.
+    // Whether the program's uninstaller is missing, once a worker answered (it probes every
+    // program of a new list: the model never probes a file system itself); nothing until then.
+    // The Broken filter shows the programs known to be broken, and the summary says while
+    // answers are still coming.
     [[nodiscard]] std::optional<bool> KnownUninstallerMissing(size_t index) const;
     // Keeps a worker's answer when `generation` is still the list's; false when it was replaced.
     bool SetUninstallerMissing(uint64_t generation, size_t index, bool missing);
+    // Some program's answer is still to come.
+    [[nodiscard]] bool UninstallersPending() const;
 
     // "Scope|KeyName|DisplayName", then "|UserSid" for a per-user row: the same program of the
     // same user in a later load of the list.
@@ -129,7 +129,6 @@ public:
 
 private:
     Clock clock_;
-    MissingProbe missingProbe_;
     std::vector<ProgramFacts> programs_;
     std::vector<size_t> visible_;
     TickSet ticks_;

@@ -10,6 +10,7 @@
 #include "core/base/LocalTime.h"
 #include "core/processes/Processes.h"
 #include "ui/pages/PageTable.h"
+#include "ui/pages/UninstallerChecks.h"
 #include "core/support/Text.h"
 #include "core/uninstall/BundleSignature.h"
 #include "core/uninstall/ProductCode.h"
@@ -86,8 +87,7 @@ std::shared_ptr<ProgramsPage> ProgramsPage::Make(PageHost& host, WizardRun wizar
 ProgramsPage::ProgramsPage(PageHost& host, WizardRun wizard)
     : PageOf(host),
       wizard_(std::move(wizard)),
-      model_([] { return Core::LocalTime::Now(); },
-             [this](size_t index) { return (*programs_).at(index)->UninstallerMissing(); }),
+      model_([] { return Core::LocalTime::Now(); }),
       icons_([this](uint64_t generation, auto batch) { TakeIcons(generation, std::move(batch)); }),
       probes_([this](uint64_t generation, auto batch) { TakeProbes(generation, std::move(batch)); }) {
     Build();
@@ -189,7 +189,7 @@ NodePtr ProgramsPage::BuildListCard() {
         .paint = [this](Painter& p, size_t index, RowState state, const RectF& rect) { PaintRow(p, index, state, rect); },
         .name = [this](size_t index) { return Core::Text::Shown(model_.Program(index).displayName); },
         .spoken = [this](size_t index) {
-            return ProgramRow::SpokenText(model_.Program(index), model_.UninstallerMissing(index));
+            return ProgramRow::SpokenText(model_.Program(index), model_.KnownUninstallerMissing(index).value_or(false));
         },
         .tip = [this](size_t index) {
             GdiTextMeasurer measurer(1);
@@ -308,6 +308,10 @@ void ProgramsPage::OnProgramsChanged() {
     facts.reserve(programs_->size());
     for (const auto& entry : *programs_) facts.push_back(FactsOf(*entry));
     model_.SetPrograms(std::move(facts));
+    // Answers another page already had for these very entries.
+    for (size_t i = 0; i < programs_->size(); ++i)
+        if (const auto missing = UninstallerChecks::Known(*(*programs_)[i]))
+            (void)model_.SetUninstallerMissing(model_.Generation(), i, *missing);
 
     const std::vector<size_t> reselect = model_.Ticks().Find(selectedIds);
     const auto focusedIndex = model_.Ticks().Find(focusedId);
@@ -467,7 +471,7 @@ void ProgramsPage::ShowOne(size_t index) {
     names->margin = {10, 0, 0, 0};
     details_->Add(Kit::Cols(L"Auto,*", std::move(image), std::move(names)));
 
-    for (const DetailLine& line : ProgramDetails::Lines(program, model_.UninstallerMissing(index))) {
+    for (const DetailLine& line : ProgramDetails::Lines(program, model_.KnownUninstallerMissing(index))) {
         switch (line.kind) {
             case DetailLine::Kind::Bundle: {
                 auto icon = std::make_unique<IconNode>(CommonIcons::ShieldAlert, 14.0f, Ink::V(Colors::Danger));
@@ -594,10 +598,10 @@ void ProgramsPage::LoadRowFacts() {
             return bytes ? Images::Decode(bytes->data(), bytes->size()) : nullptr;
         },
         StopToken());
-    // A missing uninstaller on a network share can stall its probe: rows paint the answer
-    // once it is known.
+    // A missing uninstaller on a network share can stall its probe: rows, the Broken filter,
+    // the details and every other page take the answer once it is known.
     probes_.Load(
-        generation, list->size(), [list](size_t i) { return std::optional<bool>((*list)[i]->UninstallerMissing()); },
+        generation, list->size(), [list](size_t i) { return std::optional<bool>(UninstallerChecks::Probe(*(*list)[i])); },
         StopToken());
 }
 
@@ -614,12 +618,22 @@ void ProgramsPage::TakeIcons(uint64_t generation, BatchLoader<std::shared_ptr<co
 }
 
 void ProgramsPage::TakeProbes(uint64_t generation, BatchLoader<std::optional<bool>>::Batch answers) {
-    bool anyMissing = false;
-    for (const auto& [index, missing] : answers) {
-        if (!model_.SetUninstallerMissing(generation, index, missing.value_or(true))) return;
-        anyMissing = anyMissing || missing.value_or(true);
+    bool anyMissing = false, shownAnswered = false;
+    const std::vector<size_t> targets = model_.Targets(SelectedIndexes());
+    for (const auto& [index, answer] : answers) {
+        const bool missing = answer.value_or(true);
+        if (!model_.SetUninstallerMissing(generation, index, missing)) return;
+        UninstallerChecks::Remember((*programs_)[index], missing);
+        anyMissing = anyMissing || missing;
+        shownAnswered = shownAnswered || (targets.size() == 1 && targets.front() == index);
+    }
+    // The Broken filter shows what is known so far; its summary says while answers still come.
+    if (model_.filter == ProgramFilter::Broken) {
+        Apply();
+        return;
     }
     if (anyMissing) RedrawVisibleRows();
+    if (shownAnswered) ScheduleDetails();
 }
 
 }  // namespace Vantorel::Ui

@@ -17,12 +17,11 @@
 #include "ui/graphics/CommonIcons.h"
 #include "ui/hosts/ScrollNode.h"
 #include "ui/hosts/Surface.h"
+#include "ui/pages/UninstallerChecks.h"
 #include "ui/runtime/Worker.h"
 
 namespace Vantorel::Ui {
 namespace {
-
-bool RunsUninstaller(const Core::ScanTarget& target) { return target.Entry && !target.Entry->UninstallerMissing(); }
 
 // A card around a scroll viewer that is at most `maxHeight` high (unbounded when 0).
 NodePtr ScrollCard(NodePtr content, float padding, float maxHeight) {
@@ -93,14 +92,18 @@ std::shared_ptr<UninstallWizard> UninstallWizard::Open(HWND owner, std::vector<C
         wizard->Destroy();
         throw;
     }
+    if (wizard->CheckingUninstallers()) Fire(wizard->CheckUninstallersAsync());
     if (OpenedHook) OpenedHook(wizard);
     return wizard;
 }
 
 UninstallWizard::UninstallWizard(std::vector<Core::ScanTarget> targets, std::wstring title, bool scanOnly)
-    : targets_(std::move(targets)),
-      title_(std::move(title)),
-      leftoversOnly_(WizardFlow::LeftoversOnly(scanOnly, std::any_of(targets_.begin(), targets_.end(), RunsUninstaller))) {
+    : targets_(std::move(targets)), title_(std::move(title)), scanOnly_(scanOnly) {
+    // What the Installed programs page's workers already found; the rest is asked for once
+    // the window shows (the UI thread never looks at a disk).
+    for (const Core::ScanTarget& target : targets_)
+        missing_.push_back(target.Entry ? UninstallerChecks::Known(*target.Entry) : std::optional<bool>(true));
+    DecideLeftoversOnly();
     canClose = [this] {
         switch (WizardFlow::OnClose(stage_)) {
             case WizardFlow::CloseRule::Close: return true;
@@ -123,6 +126,44 @@ Task<> UninstallWizard::AskToClose() {
     // The uninstaller may have ended while the question was up, and work that must not be cut
     // off begun: that refuses the close as it would have refused the close box.
     if (WizardFlow::OnClose(stage_) != WizardFlow::CloseRule::Refuse) Destroy();
+}
+
+bool UninstallWizard::RunsUninstaller(size_t index) const {
+    return targets_[index].Entry && !missing_[index].value_or(false);
+}
+
+bool UninstallWizard::CheckingUninstallers() const {
+    return std::any_of(missing_.begin(), missing_.end(), [](const std::optional<bool>& m) { return !m; });
+}
+
+void UninstallWizard::DecideLeftoversOnly() {
+    bool anyRuns = false;
+    for (size_t i = 0; i < targets_.size(); ++i) anyRuns = anyRuns || RunsUninstaller(i);
+    leftoversOnly_ = WizardFlow::LeftoversOnly(scanOnly_, anyRuns);
+}
+
+Task<> UninstallWizard::CheckUninstallersAsync() {
+    auto self = std::static_pointer_cast<UninstallWizard>(shared_from_this());
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        if (missing_[i]) continue;
+        const UninstallerChecks::EntryPtr entry = targets_[i].Entry;
+        const bool missing = co_await UninstallerChecks::Check(entry);
+        if (!IsOpen()) co_return;
+        missing_[i] = missing;
+    }
+    if (stage_ != WizardStage::Options) co_return;
+    // Step 1 again with the answers, keeping what the user chose meanwhile.
+    const CheckNode* restorePoint = restorePointBox_.get();
+    const CheckNode* silent = silentBox_.get();
+    const ComboNode* scanMode = scanModeBox_.get();
+    const bool restore = restorePoint ? restorePoint->Checked() : Core::Settings::RestorePoint.load();
+    const std::optional<bool> quiet = silent ? std::optional<bool>(silent->Checked()) : std::nullopt;
+    const int mode = scanMode ? scanMode->Selected() : WizardFlow::ScanModeOf(Core::Settings::ScanMode);
+    DecideLeftoversOnly();
+    ShowOptions();
+    if (CheckNode* box = restorePointBox_.get()) box->SetChecked(restore);
+    if (CheckNode* box = silentBox_.get(); box && quiet) box->SetChecked(*quiet);
+    if (ComboNode* combo = scanModeBox_.get()) combo->SetSelected(mode);
 }
 
 void UninstallWizard::OnDestroyed() {
@@ -169,11 +210,12 @@ void UninstallWizard::SetSubtitle(std::wstring text) {
 
 NodePtr UninstallWizard::ProgramList() const {
     auto list = Kit::V(6);
-    for (const Core::ScanTarget& target : targets_) {
-        const bool missing = target.Entry && target.Entry->UninstallerMissing();
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        const Core::ScanTarget& target = targets_[i];
         const std::wstring second =
-            target.Entry ? WizardFlow::SecondLine(true, missing, target.Entry->Publisher, target.Entry->DisplayVersion)
-                         : WizardFlow::SecondLine(false, false, {}, {});
+            !target.Entry  ? WizardFlow::SecondLine(false, false, {}, {})
+            : missing_[i] ? WizardFlow::SecondLine(true, *missing_[i], target.Entry->Publisher, target.Entry->DisplayVersion)
+                          : L::T(L"Looking for its uninstaller...");
         const bool bundled = target.Entry && target.Entry->Bundle;
         auto icon = std::make_unique<IconNode>(bundled ? CommonIcons::ShieldAlert : CommonIcons::Program, 16.0f,
                                                Ink::V(bundled ? Colors::Danger : Colors::Accent));
@@ -228,11 +270,15 @@ void UninstallWizard::ShowOptions() {
     cancel->id = L"wizard.cancel";
     auto start = Kit::Btn(WizardFlow::StartText(leftoversOnly_).c_str(), CommonIcons::Trash, BtnClass::Accent,
                           Action([](UninstallWizard& wizard) {
-                              if (wizard.stage_ == WizardStage::Options) Fire(wizard.Start());
+                              if (wizard.stage_ == WizardStage::Options && !wizard.CheckingUninstallers())
+                                  Fire(wizard.Start());
                           }),
                           38);
     start->id = L"wizard.start";
-    ButtonNode* focus = start.get();
+    // Whether an uninstaller runs is still being found out.
+    start->SetEnabled(!CheckingUninstallers());
+    // The keyboard never lands on a button that cannot be pressed.
+    ButtonNode* focus = start->IsEnabled() ? start.get() : cancel.get();
     SetBody(Kit::Rows(L"*,Auto", std::make_unique<ScrollNode>(std::move(options)),
                       Buttons(std::move(cancel), std::move(start))),
             focus);
@@ -255,8 +301,8 @@ Task<> UninstallWizard::Start() {
 
         stage_ = WizardStage::Preparing;
         std::vector<UninstallQueue::Item> items;
-        for (const Core::ScanTarget& target : targets_)
-            items.emplace_back(Core::Text::Shown(target.Name), RunsUninstaller(target));
+        for (size_t i = 0; i < targets_.size(); ++i)
+            items.emplace_back(Core::Text::Shown(targets_[i].Name), RunsUninstaller(i));
         queue_.emplace(std::move(items), leftoversOnly_);
         ShowQueueLayout();
 

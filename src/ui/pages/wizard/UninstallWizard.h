@@ -62,6 +62,8 @@ public:
     UninstallWizard(std::vector<Core::ScanTarget> targets, std::wstring title, bool scanOnly);
 
     [[nodiscard]] WizardStage Stage() const noexcept { return stage_; }
+    // A worker still looks for an uninstaller: step 1 says so and waits with its Start button.
+    [[nodiscard]] bool CheckingUninstallers() const;
     // The leftovers of the last scan, with the user's ticks.
     [[nodiscard]] const std::vector<Core::Leftover>& Found() const noexcept { return *found_; }
 
@@ -76,6 +78,13 @@ private:
     void ShowOptions();
     [[nodiscard]] NodePtr ProgramList() const;
     [[nodiscard]] Task<> Start();
+    // Whether target `index` runs its uninstaller: it has a registration whose uninstaller a
+    // worker found (one still looked for counts as found until the answer comes).
+    [[nodiscard]] bool RunsUninstaller(size_t index) const;
+    // Asks the workers for the uninstallers not known yet, then shows step 1 again with the
+    // answers (and the choices made meanwhile).
+    [[nodiscard]] Task<> CheckUninstallersAsync();
+    void DecideLeftoversOnly();
     [[nodiscard]] Task<bool> CreateRestorePoint();
     [[nodiscard]] Task<> RunQueue(bool silent);
     void ShowQueueLayout();
@@ -107,7 +116,10 @@ private:
 
     std::vector<Core::ScanTarget> targets_;
     std::wstring title_;
-    bool leftoversOnly_;
+    bool scanOnly_;
+    // Per target: whether its uninstaller is missing; nothing while a worker looks for it.
+    std::vector<std::optional<bool>> missing_;
+    bool leftoversOnly_ = false;
     WizardStage stage_ = WizardStage::Options;
 
     // The frame: the step line and the host of the current step.

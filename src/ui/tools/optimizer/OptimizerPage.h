@@ -10,6 +10,7 @@
 // (OptimizerCleanupTab.cpp and its siblings). The first showing starts each tab's first
 // load; later showings start nothing; Refresh reloads the tab on screen. UI thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,12 @@ public:
     // The entry at `index` of Startup(): switched to the other state, or removed.
     [[nodiscard]] Task<> ToggleStartupAsync(size_t index);
     [[nodiscard]] Task<> RemoveStartupAsync(size_t index);
+    // The entry's program (or its Startup-folder file) selected in Explorer, when it exists.
+    [[nodiscard]] Task<> ShowStartupFileAsync(size_t index);
+    // Whether a startup entry's file exists, asked on a worker: a file on a share that stops
+    // answering must hold no window. Tests hold it where Wine cannot make a share hang.
+    using FileTest = std::function<bool(const std::wstring& path)>;
+    void SetFileTest(FileTest test) { fileTest_ = std::move(test); }
     [[nodiscard]] Task<> RefreshTweaksAsync(bool preselect);
     [[nodiscard]] Task<> ApplyTweaksAsync();
     // The tweaks at these indexes of Tweaks(), after the question; one of them alone asks plainly.
@@ -114,6 +121,7 @@ private:
     std::vector<size_t> startupShown_;                 // entries the cards show, by the search
     bool startupLoaded_ = false;                       // a load has finished once
     OperationBar startupBar_;
+    FileTest fileTest_ = &Core::StartupManager::SafeFileExists;
     // Shared with the workers that detect, apply and revert (only while tweakBar_ runs).
     std::shared_ptr<std::vector<Core::TweakItem>> tweakItems_;
     TweaksModel::Tweaks tweakFacts_;  // what the cards show and the ticks; same order

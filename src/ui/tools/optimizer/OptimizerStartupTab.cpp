@@ -26,10 +26,6 @@ StartupFacts FactsOf(const Core::StartupEntry& entry) {
     return {entry.Name, entry.Command, entry.SourceLabel(), entry.Enabled, entry.Broken,
             !entry.FilePath || entry.FilePath->empty()};
 }
-
-bool IsFile(const std::optional<std::wstring>& path) {
-    return path && !path->empty() && Core::StartupManager::SafeFileExists(*path);
-}
 }  // namespace
 
 NodePtr OptimizerPage::BuildStartupView() {
@@ -115,14 +111,7 @@ void OptimizerPage::StartupButton(int card, int button) {
     if (startupShown_.empty()) return;
     const size_t index = startupShown_[static_cast<size_t>(card)];
     switch (StartupModel::Buttons(startupFacts_[index])[static_cast<size_t>(button)]) {
-        case StartupModel::Button::ShowInExplorer: {
-            const Core::StartupEntry& entry = startupEntries_[index];
-            if (IsFile(entry.TargetPath))
-                Core::Processes::ShowInExplorer(*entry.TargetPath);
-            else if (IsFile(entry.FilePath))
-                Core::Processes::ShowInExplorer(*entry.FilePath);
-            break;
-        }
+        case StartupModel::Button::ShowInExplorer: Fire(ShowStartupFileAsync(index)); break;
         case StartupModel::Button::OpenRegistry: (void)Core::Processes::OpenRegedit(startupEntries_[index].RunKey); break;
         case StartupModel::Button::Remove: Fire(RemoveStartupAsync(index)); break;
     }
@@ -168,6 +157,21 @@ Task<> OptimizerPage::ToggleStartupAsync(size_t index) {
     RenderStartup();
     if (refused)
         (void)co_await Kit::Error(Owner(), L::T(L"Could not update startup item"), Core::Text::Shown(*refused));
+}
+
+Task<> OptimizerPage::ShowStartupFileAsync(size_t index) {
+    if (startupBar_.Busy() || index >= startupEntries_.size()) co_return;
+    const auto page = Hold();
+    const Core::StartupEntry entry = startupEntries_[index];
+    const FileTest isFile = fileTest_;
+    const OperationEnd end = co_await startupBar_.Run(
+        L::T(L"Looking for the file..."), AttachedWatch(), StopToken(), [&](std::stop_token, OperationProgress&) {
+            const auto exists = [&](const std::optional<std::wstring>& path) { return path && !path->empty() && isFile(*path); };
+            if (exists(entry.TargetPath)) Core::Processes::ShowInExplorer(*entry.TargetPath);
+            else if (exists(entry.FilePath)) Core::Processes::ShowInExplorer(*entry.FilePath);
+        });
+    if (!page || end == OperationEnd::Refused) co_return;
+    RenderStartup();
 }
 
 Task<> OptimizerPage::RemoveStartupAsync(size_t index) {

@@ -349,7 +349,7 @@ TEST_F(BackupsPageWindow, AScreenReaderChoosesABackupByKeyboard) {
     Press(list, VK_HOME);
     for (int i = 0; i < last; ++i) Press(list, VK_DOWN);
     for (int i = last; i > infoOnly; --i) Press(list, VK_UP);
-    PumpFor(30ms);
+    PumpPending();
     EXPECT_EQ(page.List().Selected(), std::vector<int>{infoOnly});
     const Fixture::SpokenWindow now = Fixture::Speak(list);
     ASSERT_EQ(now.children.size(), page.Backups().size());

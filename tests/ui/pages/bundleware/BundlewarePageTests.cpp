@@ -113,6 +113,7 @@ TEST_F(BundlewarePageWindow, RemnantFamiliesAreRemovedThroughOneWizardQueueAndDe
 
     const auto wizard = wizards_[0].lock();
     ASSERT_TRUE(wizard);
+    ASSERT_TRUE(PumpUntil([&] { return !wizard->CheckingUninstallers(); }));  // a worker looks for the uninstaller
     InWizard<ButtonNode>(wizard, L"wizard.start").Click();
     ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 2 * Fixture::Patience()));
     InWizard<ButtonNode>(wizard, L"wizard.delete").Click();

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,11 +21,13 @@
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 #include "support/ShellLink.h"
+#include "support/Watchdog.h"
 #include "ui/NodeSearch.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/AccessibleProbe.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CheckNode.h"
+#include "ui/controls/ComboNode.h"
 #include "ui/controls/EditNode.h"
 #include "ui/controls/SpeakableText.h"
 #include "ui/graphics/AppTheme.h"
@@ -47,6 +51,10 @@ const Core::RegLoc kUninstallKeys(Core::RegHive::LocalMachine,
 
 class ForcedPageWindow : public Fixture::WizardPageFixture {
 protected:
+    void TearDown() override {
+        ForcedPage::LookupHook = nullptr;
+        WizardPageFixture::TearDown();
+    }
     ForcedPage& Open() {
         PumpUntil(AppState::ReloadAsync());
         host_ = Fixture::PageHostWindow::Make(1000, 760);
@@ -61,10 +69,13 @@ protected:
         ::SendMessageW(box.Hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
         Fixture::PumpPending();
     }
+    // Until the workers answered what the form asked them.
+    void Settle() const { ASSERT_TRUE(PumpUntil([&] { return !page_->LookingUp(); })); }
     void Fill(const std::wstring& name, const std::wstring& folder, const std::wstring& code) {
         Type(page_->NameBox(), name);
         Type(page_->FolderBox(), folder);
         Type(page_->MsiBox(), code);
+        Settle();
     }
     // Presses "Scan for leftovers" and waits for the page to be done with it or a wizard to open.
     void Scan() {
@@ -80,6 +91,7 @@ protected:
     void RunWizard(bool silent) {
         const auto wizard = Wizard();
         ASSERT_TRUE(wizard);
+        ASSERT_TRUE(PumpUntil([&] { return !wizard->CheckingUninstallers(); }));  // a worker looks for the uninstaller
         if (silent) InWizard<CheckNode>(wizard, L"wizard.silent").Click();
         InWizard<ButtonNode>(wizard, L"wizard.start").Click();
         ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 2 * Fixture::Patience()));
@@ -171,11 +183,104 @@ TEST_F(ForcedPageWindow, AScreenReaderFindsEveryFieldNamedAndHearsTheCodeHint) {
     ASSERT_TRUE(events.Hooked());
     const std::wstring code = L"{5A1C7E30-9B2D-4F60-8E11-3C4D5E6F7A8B}";
     Type(page.MsiBox(), code);
-    ASSERT_TRUE(PumpUntil([&] { return !events.Heard(EVENT_OBJECT_NAMECHANGE).empty(); }));
+    // The code is looked up on a worker; the hint it ends with is heard, once.
+    const std::wstring hint = ForcedForm::CodeHint(code, {});
+    const auto heard = [&] {
+        const auto all = events.Heard(EVENT_OBJECT_NAMECHANGE);
+        return std::count(all.begin(), all.end(), SpeakableText(hint));
+    };
+    ASSERT_TRUE(PumpUntil([&] { return !page.LookingUp() && heard() > 0; }));
     Fixture::PumpPending();  // and whatever the same change still had queued
-    const std::wstring hint = ById<TextNode>(page.View().get(), L"forced.msiHint").Text();
-    EXPECT_EQ(hint, ForcedForm::CodeHint(code, {}));
-    EXPECT_EQ(events.Heard(EVENT_OBJECT_NAMECHANGE), std::vector<std::wstring>{SpeakableText(hint)});
+    EXPECT_EQ(ById<TextNode>(page.View().get(), L"forced.msiHint").Text(), hint);
+    EXPECT_EQ(heard(), 1);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// The form's lookups never run on the window's thread: with them held (a share or an
+// Installer database that stops answering), a typed product code, a dropped folder, Scan and
+// a pick each leave the window answering, and the form says what it waits for meanwhile.
+TEST_F(ForcedPageWindow, ItsLookupsHoldNoWindowAndTheFormSaysWhatItWaitsFor) {
+    const Fixture::TempFolder folder;
+    const std::wstring tools = folder.MakeFolder(L"Foo Tools");
+    // An installed program to pick.
+    const std::wstring key = Fixture::UniqueName(L"VantorelForcedPick");
+    const Core::RegLoc entry = kUninstallKeys.Child(key);
+    Fixture::SetRegistryString(entry, L"DisplayName", L"Contoso Pick");
+    Fixture::SetRegistryString(entry, L"UninstallString", L"\"" + (folder / L"Contoso Pick\\uninst.exe") + L"\"");
+    Fixture::SetRegistryString(entry, L"InstallLocation", folder.MakeFolder(L"Contoso Pick"));
+    ForcedPage& page = Open();
+    const auto held = [&](const std::function<void()>& action, const std::function<void()>& whileHeld) {
+        Fixture::Gate gate;
+        ForcedPage::LookupHook = [&] { gate.Wait(); };
+        {
+            Fixture::Watchdog watchdog(host_->Hwnd(), gate);
+            action();
+            ASSERT_TRUE(PumpUntil([&] { return watchdog.Done(); }));
+            EXPECT_TRUE(watchdog.Answered()) << "the window waited for the lookup";
+        }
+        EXPECT_TRUE(page.LookingUp());
+        EXPECT_TRUE(page.Status().IsEffectivelyVisible());
+        whileHeld();
+        gate.Open();
+        Settle();
+        ForcedPage::LookupHook = nullptr;
+        EXPECT_FALSE(page.Status().IsEffectivelyVisible());
+    };
+
+    // A product code: Windows Installer is asked on a worker, the hint says so meanwhile.
+    held([&] { Type(page.MsiBox(), L"{12345678-90AB-CDEF-1234-567890ABCDEF}"); },
+         [&] { EXPECT_EQ(page.MsiHint().Text(), L"Looking up the product code..."); });
+    EXPECT_EQ(page.MsiHint().Text(),
+              L"Valid MSI Product Code: {12345678-90AB-CDEF-1234-567890ABCDEF} (packed: 87654321BA09FEDC2143658709BADCFE)");
+    Type(page.MsiBox(), L"");
+    Settle();
+
+    // A dropped folder: whether it is a file is asked on a worker.
+    held([&] { page.FilesDropped({tools}); },
+         [&] {
+             EXPECT_EQ(page.Status().Text(), L"Looking for the file...");
+             EXPECT_TRUE(page.FolderBox().Text().empty());
+         });
+    EXPECT_EQ(page.FolderBox().Text(), tools);
+    EXPECT_EQ(page.NameBox().Text(), L"Foo Tools");
+
+    // Scan: the safety guard, the folder tests and the other programs' folders on a worker;
+    // the button waits with them.
+    held([&] { ById<ButtonNode>(page.View().get(), L"forced.scan").Click(); },
+         [&] {
+             EXPECT_EQ(page.Status().Text(), L"Checking the folder...");
+             EXPECT_TRUE(page.Busy());
+             EXPECT_FALSE(ById<ButtonNode>(page.View().get(), L"forced.scan").IsEnabled());
+             EXPECT_TRUE(wizards_.empty());
+         });
+    ASSERT_TRUE(PumpUntil([&] { return !wizards_.empty(); }));
+    Wizard()->Destroy();
+    ASSERT_TRUE(PumpUntil([&] { return !page.Busy(); }));
+
+    // A pick: its install folder and its uninstaller on a worker; the run-uninstaller box
+    // waits for the answer.
+    held(
+        [&] {
+            // The first program chosen in the list, as the control tells its parent.
+            HWND picker = page.Picker().Hwnd();
+            const LRESULT item = ::SendMessageW(picker, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                reinterpret_cast<LPARAM>(L"Contoso Pick"));
+            ASSERT_GT(item, 0);
+            ::SendMessageW(picker, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+            ::SendMessageW(::GetParent(picker), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(picker), CBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(picker));
+            ASSERT_EQ(page.Picker().Selected(), item);
+        },
+         [&] {
+             EXPECT_FALSE(page.RunUninstallerBox().IsEnabled());
+             EXPECT_EQ(page.Status().Text(), L"Looking for the install folder...");
+             EXPECT_TRUE(page.FolderBox().Text().empty());
+         });
+    EXPECT_EQ(page.NameBox().Text(), L"Contoso Pick");
+    EXPECT_EQ(page.FolderBox().Text(), folder / L"Contoso Pick");
+    EXPECT_FALSE(page.RunUninstallerBox().IsEnabled()) << "its uninstaller is missing";
+    Fixture::DeleteRegistryTree(entry);
+    EXPECT_TRUE(asked_.empty());
     EXPECT_TRUE(UiErrors().empty());
 }
 
@@ -206,6 +311,7 @@ TEST_F(ForcedPageWindow, ANsisProgramWhoseRegistrationWasDeletedIsRemovedByItsDr
     ForcedPage& page = Open();
 
     page.FilesDropped({folder});
+    Settle();
     EXPECT_EQ(page.FolderBox().Text(), folder);
     EXPECT_EQ(page.NameBox().Text(), L"VantorelLeftoverNsis");
     EXPECT_FALSE(page.RunUninstallerBox().IsEnabled());
@@ -228,6 +334,7 @@ TEST_F(ForcedPageWindow, AWixlMsiIsRemovedByItsPackedCodeWithItsUninstallerFirst
 
     // {5C0FFEE1-1111-4A2B-9C3D-4E5F6A7B8C01} packed.
     Type(page.MsiBox(), L"1EEFF0C51111B2A4C9D3E4F5A6B7C810");
+    Settle();
     EXPECT_EQ(page.NameBox().Text(), L"Vantorel Leftover Msi");
     EXPECT_EQ(page.MsiHint().Text(), L"Matched MSI: Vantorel Leftover Msi ({5C0FFEE1-1111-4A2B-9C3D-4E5F6A7B8C01})");
     ASSERT_TRUE(page.RunUninstallerBox().IsEnabled());
@@ -248,6 +355,7 @@ TEST_F(ForcedPageWindow, Screenshots) {
         ForcedPage& page = Open();
         Type(page.NameBox(), L"Foxit Reader");
         Type(page.MsiBox(), L"{12345678-90AB-CDEF-1234-567890ABCDEF}");
+        Settle();
         for (int dark = 1; dark >= 0; --dark) {
             AppTheme::SetDark(dark == 1);
             Fixture::PumpPending();

@@ -31,13 +31,17 @@ ProgramFacts Program(std::wstring name, std::wstring publisher = L"Acme", int64_
 class ProgramsModelTest : public ::testing::Test {
 protected:
     void SetUp() override { L::Vi = false; }
-    ProgramsModel model{[] { return Now; }, [this](size_t i) { return missing.at(i); }};
-    std::vector<bool> missing;
+    ProgramsModel model{[] { return Now; }};
+    std::vector<bool> missing;  // the workers' answers, given by Answer
 
     void Load(std::vector<ProgramFacts> programs) {
-        missing.resize(programs.size(), false);
+        missing.assign(programs.size(), false);
         model.SetPrograms(std::move(programs));
+        Answer();
         model.Apply();
+    }
+    void Answer() {
+        for (size_t i = 0; i < missing.size(); ++i) EXPECT_TRUE(model.SetUninstallerMissing(model.Generation(), i, missing[i]));
     }
     std::vector<std::wstring> VisibleNames() const {
         std::vector<std::wstring> names;
@@ -108,6 +112,7 @@ TEST_F(ProgramsModelTest, EachFilterKeepsItsProgramsAgainstTheInjectedClock) {
     noPackage.isMsi = noPackage.msiPackageMissing = true;
     Load({x86, user, bundled, recent, old, broken, msi, orphan, noPackage});
     missing[IndexOf(L"F broken")] = true;
+    Answer();
     const struct {
         ProgramFilter filter;
         std::vector<std::wstring> expected;
@@ -132,41 +137,42 @@ TEST_F(ProgramsModelTest, EachFilterKeepsItsProgramsAgainstTheInjectedClock) {
     }
 }
 
-TEST_F(ProgramsModelTest, TheUninstallerProbeRunsOncePerProgramAndAFailingProbeCountsAsMissing) {
-    int probes = 0;
-    ProgramsModel probed([] { return Now; },
-                         [&](size_t i) -> bool {
-                             ++probes;
-                             if (i == 1) throw std::runtime_error("no access");
-                             return false;
-                         });
-    probed.SetPrograms({Program(L"A"), Program(L"B")});
-    probed.filter = ProgramFilter::Broken;
-    probed.Apply();
-    probed.Apply();
-    EXPECT_EQ(probes, 2);
-    ASSERT_EQ(probed.Visible().size(), 1u);
-    EXPECT_EQ(probed.Program(probed.Visible()[0]).displayName, L"B");
+// The model never probes a file system: the Broken filter shows the programs a worker found
+// broken so far, and the summary says while answers are still coming.
+TEST_F(ProgramsModelTest, TheBrokenFilterShowsWhatTheWorkersFoundAndTheSummarySaysWhileTheyLook) {
+    model.SetPrograms({Program(L"A"), Program(L"B"), Program(L"C")});
+    const uint64_t first = model.Generation();
+    model.filter = ProgramFilter::Broken;
+    model.Apply();
+    EXPECT_TRUE(VisibleNames().empty());
+    EXPECT_TRUE(model.UninstallersPending());
+    EXPECT_EQ(model.Summary(), L"0 programs shown of 3  \u2022  Checking uninstallers...");
+    EXPECT_TRUE(model.SetUninstallerMissing(first, 0, false));
+    EXPECT_TRUE(model.SetUninstallerMissing(first, 1, true));
+    model.Apply();
+    EXPECT_EQ(VisibleNames(), std::vector<std::wstring>{L"B"});
+    EXPECT_NE(model.Summary().find(L"Checking uninstallers..."), std::wstring::npos);
+    EXPECT_TRUE(model.SetUninstallerMissing(first, 2, false));
+    model.Apply();
+    EXPECT_FALSE(model.UninstallersPending());
+    EXPECT_EQ(model.Summary(), L"1 programs shown of 3");
+    model.filter = ProgramFilter::All;
+    model.SetPrograms({Program(L"A")});
+    model.Apply();
+    EXPECT_EQ(model.Summary(), L"1 programs shown of 1") << "only the Broken filter waits for the answers";
 }
 
-TEST_F(ProgramsModelTest, AWorkersAnswersToTheProbeAreReadWithoutProbingAndAReplacedListsAreDropped) {
-    int probes = 0;
-    ProgramsModel probed([] { return Now; }, [&](size_t) {
-        ++probes;
-        return true;
-    });
-    probed.SetPrograms({Program(L"A"), Program(L"B")});
-    const uint64_t first = probed.Generation();
-    EXPECT_EQ(probed.KnownUninstallerMissing(0), std::nullopt) << "painting asks this: unknown, never probed";
-    EXPECT_TRUE(probed.SetUninstallerMissing(first, 0, false));
-    EXPECT_EQ(probed.KnownUninstallerMissing(0), false);
-    EXPECT_FALSE(probed.UninstallerMissing(0)) << "the worker's answer, not a new probe";
-    EXPECT_FALSE(probed.SetUninstallerMissing(first, 7, true)) << "no such program";
-    probed.SetPrograms({Program(L"A"), Program(L"B")});
-    EXPECT_FALSE(probed.SetUninstallerMissing(first, 1, false)) << "the list was replaced";
-    EXPECT_EQ(probed.KnownUninstallerMissing(1), std::nullopt);
-    EXPECT_TRUE(probed.UninstallerMissing(1));
-    EXPECT_EQ(probes, 1);
+TEST_F(ProgramsModelTest, AWorkersAnswersAreKeptAndAReplacedListsAreDropped) {
+    model.SetPrograms({Program(L"A"), Program(L"B")});
+    const uint64_t first = model.Generation();
+    EXPECT_EQ(model.KnownUninstallerMissing(0), std::nullopt) << "unknown until a worker answers";
+    EXPECT_TRUE(model.SetUninstallerMissing(first, 0, false));
+    EXPECT_EQ(model.KnownUninstallerMissing(0), false);
+    EXPECT_FALSE(model.SetUninstallerMissing(first, 7, true)) << "no such program";
+    model.SetPrograms({Program(L"A"), Program(L"B")});
+    EXPECT_FALSE(model.SetUninstallerMissing(first, 1, false)) << "the list was replaced";
+    EXPECT_EQ(model.KnownUninstallerMissing(0), std::nullopt) << "a new list starts unknown";
+    EXPECT_EQ(model.KnownUninstallerMissing(1), std::nullopt);
 }
 
 TEST_F(ProgramsModelTest, SortsAreStableAndPutMissingPublishersAndDatesLast) {
@@ -410,6 +416,14 @@ TEST(ProgramDetailsTest, OneProgramListsItsRowsBadgesAndCardInOrderAndLeavesBlan
     }
     EXPECT_TRUE(typeSeen);
     EXPECT_TRUE(missingSeen);
+
+    // While a worker still looks for the uninstaller, a row says so, and nothing warns yet.
+    ProgramFacts pending = Program(L"Pending");
+    pending.uninstallString = L"\\\\server\\share\\uninst.exe";
+    std::vector<std::wstring> shown;
+    for (const DetailLine& line : ProgramDetails::Lines(pending, std::nullopt)) shown.push_back(line.label + L"=" + line.value);
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"Type=x64 \u2022 all users", L"Uninstall command=\\\\server\\share\\uninst.exe", L"Uninstaller=Checking...",
+                                                L"Registry=HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pending"}));
 }
 
 TEST(ProgramDetailsTest, ManyProgramsShowThirtyNamesAndCountTheRest) {

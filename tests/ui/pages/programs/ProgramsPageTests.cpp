@@ -39,7 +39,9 @@
 #include "ui/graphics/TextMeasure.h"
 #include "ui/layout/GridDefs.h"
 #include "ui/layout/Panels.h"
+#include "ui/pages/UninstallerChecks.h"
 #include "ui/pages/programs/ProgramsPage.h"
+#include "support/Watchdog.h"
 #include "ui/runtime/Dispatcher.h"
 
 namespace Vantorel::Ui {
@@ -114,6 +116,7 @@ protected:
         window_.reset();
         PumpFor(20ms);
         AppState::Inventory = nullptr;
+        UninstallerChecks::SetProbe(nullptr);
         keys_.clear();
         product_.reset();
         KitWindowFixture::TearDown();
@@ -142,7 +145,8 @@ protected:
         Task<> opened = window_->Open();
         PumpUntil(opened);
         auto& page = *window_->PageAs<ProgramsPage>(0);
-        EXPECT_TRUE(PumpUntil([&] { return page.Model().Count() > 0; }));
+        // With every uninstaller looked for: the rows, filters and details say what was found.
+        EXPECT_TRUE(PumpUntil([&] { return page.Model().Count() > 0 && !page.Model().UninstallersPending(); }));
         PumpPending();
         return page;
     }
@@ -256,6 +260,61 @@ TEST_F(ProgramsPageWindow, ShowsTheInventorySearchesFiltersAndDetailsTheSelectio
 
 // Long tokens in the details (a command line without a space, a long registry path) break
 // inside the panel, in both languages, and every value is copied whole with a click.
+// An uninstaller on a drive that stops answering holds neither the window nor the page: the
+// Broken filter shows what the workers found so far and says it is still checking, the
+// details panel says it checks, and a row's spoken text waits for the answer; once it comes,
+// all three tell it.
+TEST_F(ProgramsPageWindow, AnUninstallerThatDoesNotAnswerHoldsNothingAndIsShownAsBeingChecked) {
+    ProgramsPage& page = OpenPage();
+    Type(page, L"VantorelPage");
+    Fixture::Gate gate;
+    UninstallerChecks::SetProbe([&](const Core::ProgramEntry& entry) {
+        if (entry.DisplayName == L"VantorelPage Beta Tools") gate.Wait();  // its drive stopped answering
+        return entry.UninstallerMissing();
+    });
+    Fire(AppState::ReloadAsync());  // a new list: every answer is looked for again
+    {
+        Fixture::Watchdog reload(window_->Hwnd(), gate);
+        ASSERT_TRUE(PumpUntil([&] { return reload.Done(); }));
+        EXPECT_TRUE(reload.Answered()) << "the window waited for the uninstaller";
+    }
+    ASSERT_TRUE(PumpUntil([] { return !AppState::Loading(); }));
+    PumpPending();
+    ASSERT_TRUE(page.Model().UninstallersPending());
+    {
+        // A worker waits at the gate; the window's own thread must never join it.
+        Fixture::Watchdog actions(window_->Hwnd(), gate, 2);
+        PickFilter(page, 6);  // Broken
+        // The worker answers in list order: it waits at Beta, and nothing is known broken yet.
+        EXPECT_TRUE(Rows(page).empty());
+        EXPECT_NE(page.Summary().Text().find(L"Checking uninstallers..."), std::wstring::npos) << Core::Text::ToUtf8(page.Summary().Text());
+        PickFilter(page, 0);
+        ASSERT_EQ(Rows(page), kAllRows);
+        ClickRow(page, 1);
+        PumpPending();
+        auto details = TextsIn(page.Details());
+        EXPECT_TRUE(Has(details, L"Checking..."));
+        EXPECT_FALSE(Has(details, L"Uninstaller missing — use 'Skip uninstaller, scan only'"));
+        auto rows = Fixture::ClientObjectOf(page.List().Hwnd());
+        EXPECT_EQ(Fixture::AccessibleText(*rows.get(), 2), L"VantorelPage Beta Tools, Beta Corp, x86");
+        actions.Finish();
+        ASSERT_TRUE(PumpUntil([&] { return actions.Done(); }));
+        EXPECT_TRUE(actions.Answered()) << "the window waited for the uninstaller";
+    }
+    gate.Open();
+    ASSERT_TRUE(PumpUntil([&] { return !page.Model().UninstallersPending(); }));
+    PumpPending();
+    EXPECT_TRUE(Has(TextsIn(page.Details()), L"Uninstaller missing — use 'Skip uninstaller, scan only'"));
+    auto rows = Fixture::ClientObjectOf(page.List().Hwnd());
+    EXPECT_EQ(Fixture::AccessibleText(*rows.get(), 2), L"VantorelPage Beta Tools, BROKEN, Beta Corp, x86");
+    PickFilter(page, 6);
+    // The Installer record without a cached package is broken too.
+    EXPECT_EQ(Rows(page), (std::vector<std::wstring>{L"VantorelPage Beta Tools", L"VantorelPage Zeta Installer"}));
+    EXPECT_EQ(page.Summary().Text().find(L"Checking uninstallers..."), std::wstring::npos);
+    UninstallerChecks::SetProbe(nullptr);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
 TEST_F(ProgramsPageWindow, LongValuesWrapInsideTheDetailsAndEachCopiesWhole) {
     const std::wstring command = L"C:\\ProgramData\\VantorelPageLongVendor\\Installers\\" + std::wstring(120, L'k') +
                                  L"\\uninstall.exe/X{5A1C7E30-9B2D-4F60-8E11-3C4D5E6F7A8B}/quiet/norestart";
@@ -577,7 +636,11 @@ TEST_F(ProgramsPageWindow, AScreenReaderWalksTheMainWindowAndHearsTicks) {
     // still names it when a screen reader asks.
     events.Clear();
     Type(page, L"VantorelPage Beta");
-    PumpFor(50ms);
+    ASSERT_TRUE(PumpUntil([&] {
+        const std::vector<std::wstring> all = events.Heard(EVENT_OBJECT_NAMECHANGE);
+        return std::count(all.begin(), all.end(), SpeakableText(page.Summary().Text())) > 0;
+    }));
+    PumpPending();  // and whatever the same change still had queued
     const std::vector<std::wstring> heard = events.Heard(EVENT_OBJECT_NAMECHANGE);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), SpeakableText(page.Summary().Text())), 1)
         << "the summary line's new text is announced once";
@@ -590,7 +653,7 @@ TEST_F(ProgramsPageWindow, AScreenReaderWalksTheMainWindowAndHearsTicks) {
     // The details of a program: each value a control the keyboard reaches, saying what it copies.
     Type(page, L"VantorelPage Alpha");
     ClickRow(page, 0);
-    PumpFor(30ms);
+    PumpPending();  // the details' layout
     const auto withDetails = Fixture::WalkAccessibleTree(window_->Hwnd());
     const std::wstring copyVersion = L"Copy " + L::T(L"Version") + L": 1.0";
     const Fixture::SpokenWindow* version = Named(withDetails, copyVersion, ROLE_SYSTEM_PUSHBUTTON);
@@ -598,17 +661,17 @@ TEST_F(ProgramsPageWindow, AScreenReaderWalksTheMainWindowAndHearsTicks) {
     EXPECT_EQ(version->description, L::T(L"Click to copy"));
     EXPECT_NE(::GetWindowLongPtrW(version->window, GWL_STYLE) & WS_TABSTOP, 0);
     Press(version->window, VK_SPACE);
-    PumpFor(20ms);
-    EXPECT_EQ(ClipboardText(), L"1.0");
+    EXPECT_TRUE(PumpUntil([&] { return ClipboardText() == L"1.0"; }));
 
     // An arrow key in the list fills the details anew: new content told once.
     Type(page, L"VantorelPage");
     ClickRow(page, 0);
-    PumpFor(30ms);
+    PumpPending();  // the details' layout, and what it told
     const HWND details = Named(Fixture::WalkAccessibleTree(window_->Hwnd()), L::T(L"Program details"))->window;
     events.Clear();
     Press(page.List().Hwnd(), VK_DOWN);
-    PumpFor(50ms);
+    ASSERT_TRUE(PumpUntil([&] { return events.Count(EVENT_OBJECT_REORDER, details) > 0; }));
+    PumpPending();  // and whatever the same step still had queued
     EXPECT_EQ(events.Count(EVENT_OBJECT_REORDER, details), 1u);
 }
 
@@ -617,7 +680,7 @@ TEST_F(ProgramsPageWindow, EveryPagesSurfaceIsNamed) {
     OpenPage();
     for (int index = 0; index < PageCount; ++index) {
         window_->Navigate(index);
-        PumpFor(30ms);
+        PumpPending();  // the page realized and laid out
         const Ui::Surface* surface = dynamic_cast<const Ui::Surface*>(window_->Page(index).View()->Host());
         ASSERT_NE(surface, nullptr) << index;
         const Fixture::SpokenWindow spoken = Fixture::Speak(surface->Hwnd());

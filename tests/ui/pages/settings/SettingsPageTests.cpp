@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "app/AppState.h"
 #include "app/L.h"
@@ -16,6 +17,8 @@
 #include "core/base/Product.h"
 #include "core/base/Settings.h"
 #include "core/support/Text.h"
+#include "support/HeldSettingsFile.h"
+#include "support/Watchdog.h"
 #include "ui/NodeSearch.h"
 #include "ui/controls/AccessibleProbe.h"
 #include "ui/controls/ButtonNode.h"
@@ -68,7 +71,9 @@ protected:
         PumpPending();
         return window_->Page(page).View().get();
     }
+    // The file once the saves handed over so far are written (they go on a thread of their own).
     static std::wstring SettingsFile() {
+        EXPECT_TRUE(Core::Settings::FinishSaving(std::chrono::minutes(1)));
         return Core::Text::FromUtf8(Fixture::ReadBytes(Core::Settings::FilePath()));
     }
     static bool Listed(std::wstring_view name) {
@@ -123,6 +128,7 @@ TEST_F(OwnPagesWindow, SettingsShowsWhatTheWizardSavedWhenShownAgain) {
     Core::Settings::RestorePoint = false;
     Core::Settings::ScanMode = 2;
     Core::Settings::Save();
+    ASSERT_TRUE(Core::Settings::FinishSaving(Fixture::Patience()));
     const std::wstring saved = SettingsFile();
     int reloads = 0;
     const auto changed = AppState::OnProgramsChanged([&] { ++reloads; });
@@ -130,13 +136,13 @@ TEST_F(OwnPagesWindow, SettingsShowsWhatTheWizardSavedWhenShownAgain) {
     PumpPending();
     EXPECT_FALSE(restorePoint.Checked());
     EXPECT_EQ(ById<ComboNode>(page, L"settings.scanMode").Selected(), 2);
+    ASSERT_TRUE(Core::Settings::FinishSaving(Fixture::Patience()));
     EXPECT_EQ(SettingsFile(), saved) << "showing saves nothing";
-    PumpFor(100ms);
+    PumpPending();  // a reload that showing started, had it started one
     EXPECT_FALSE(AppState::Loading());
     EXPECT_EQ(reloads, 0) << "and reloads nothing";
     EXPECT_TRUE(UiErrors().empty());
 }
-
 
 // What a screen reader finds on Settings: the page named, the scan mode named by its label
 // with its choice as value, each option a check box with its tick; a change is heard on the
@@ -144,7 +150,7 @@ TEST_F(OwnPagesWindow, SettingsShowsWhatTheWizardSavedWhenShownAgain) {
 TEST_F(OwnPagesWindow, AScreenReaderWalksSettingsAndAHiddenPageSaysNothingOfTheReload) {
     Node* page = OpenOn(PageIndex::Settings);
     ASSERT_TRUE(PumpUntil([] { return !AppState::Loading() && AppState::Programs(); }));
-    PumpFor(30ms);
+    PumpPending();  // the layout the loaded list asked for
     const auto tree = Fixture::WalkAccessibleTree(window_->Hwnd());
     EXPECT_NE(Fixture::Named(tree, L"Settings", ROLE_SYSTEM_CLIENT), nullptr) << "the page's surface is named";
     const Fixture::SpokenWindow* mode = Fixture::Named(tree, L"Default leftover scan", ROLE_SYSTEM_COMBOBOX);
@@ -164,9 +170,10 @@ TEST_F(OwnPagesWindow, AScreenReaderWalksSettingsAndAHiddenPageSaysNothingOfTheR
     Fixture::WinEventLog events;
     ASSERT_TRUE(events.Hooked());
     ById<CheckNode>(page, L"settings.option3").Click();
-    ASSERT_TRUE(PumpUntil([] { return !AppState::Loading() && Listed(kUpdateName); }));
-    PumpFor(50ms);
-    EXPECT_TRUE(events.Saw(EVENT_OBJECT_STATECHANGE, updates->window));
+    ASSERT_TRUE(PumpUntil([&] {
+        return !AppState::Loading() && Listed(kUpdateName) && events.Saw(EVENT_OBJECT_STATECHANGE, updates->window);
+    }));
+    PumpPending();  // what the reload queued to be told, had the hidden page told it
     EXPECT_NE(programs.Summary().Text(), before) << "the hidden page's count changed";
     for (const auto& e : events.Of(EVENT_OBJECT_NAMECHANGE)) EXPECT_NE(e.window, programsSurface);
     EXPECT_TRUE(UiErrors().empty());
@@ -179,8 +186,7 @@ TEST_F(OwnPagesWindow, AScreenReaderWalksAboutAndHearsItChosen) {
     Fixture::WinEventLog events;
     ASSERT_TRUE(events.Hooked());
     window_->Navigate(PageIndex::About);
-    PumpFor(50ms);
-    EXPECT_TRUE(events.Saw(EVENT_OBJECT_SELECTION, window_->Entry(PageIndex::About).Hwnd()));
+    EXPECT_TRUE(PumpUntil([&] { return events.Saw(EVENT_OBJECT_SELECTION, window_->Entry(PageIndex::About).Hwnd()); }));
     const auto tree = Fixture::WalkAccessibleTree(window_->Hwnd());
     EXPECT_NE(Fixture::Named(tree, L"About", ROLE_SYSTEM_CLIENT), nullptr);
     EXPECT_NE(Fixture::FindChild(tree, Core::Product::Email).child, nullptr);
@@ -192,6 +198,35 @@ TEST_F(OwnPagesWindow, AScreenReaderWalksAboutAndHearsItChosen) {
     EXPECT_EQ(websites, 2) << "the header's button and the one beside the address";
     EXPECT_EQ(Fixture::Named(tree, L"Open", ROLE_SYSTEM_PUSHBUTTON), nullptr);
     EXPECT_EQ(Fixture::Named(tree, L"Copy", ROLE_SYSTEM_PUSHBUTTON), nullptr);
+}
+
+// A settings file that stops answering (on a network share) never holds the window: every
+// click goes on while the first save waits, only the newest settings wait behind it, and they
+// are what the file holds once it answers.
+TEST_F(OwnPagesWindow, ASettingsFileThatDoesNotAnswerHoldsNoClickAndGetsTheLastChange) {
+    Node* page = OpenOn(PageIndex::Settings);
+    Fixture::Gate gate;
+    Fixture::HeldSettingsFile file(gate);
+    {
+        Fixture::Watchdog watchdog(window_->Hwnd(), gate);
+        ById<CheckNode>(page, L"settings.option0").Click();  // the restore point: off
+        ASSERT_TRUE(PumpUntil([&] { return watchdog.Done(); }));
+        EXPECT_TRUE(watchdog.Answered()) << "the window waited for the settings file";
+    }
+    auto& combo = ById<ComboNode>(page, L"settings.scanMode");
+    Press(combo.Hwnd(), VK_DOWN);
+    ById<CheckNode>(page, L"settings.option1").Click();  // the Recycle Bin: off
+    ById<CheckNode>(page, L"settings.option0").Click();  // the restore point: on again
+    PumpPending();
+    EXPECT_EQ(Core::Settings::ScanMode.load(), 2);
+    gate.Open();
+    EXPECT_TRUE(Core::Settings::FinishSaving(std::chrono::minutes(1)));
+    const std::vector<std::string> written = file.Written();
+    ASSERT_EQ(written.size(), 2u) << "the first save, then only the newest";
+    EXPECT_NE(written[0].find("RestorePoint=0\r\n"), std::string::npos) << written[0];
+    EXPECT_EQ(written[1], Core::Text::ToUtf8(Core::Settings::Text()));
+    EXPECT_NE(written[1].find("ScanMode=2\r\nRecycleBin=0\r\nRestorePoint=1\r\n"), std::string::npos) << written[1];
+    EXPECT_TRUE(UiErrors().empty());
 }
 
 TEST_F(OwnPagesWindow, SettingsShowsTheVersionAndTheDataFolder) {

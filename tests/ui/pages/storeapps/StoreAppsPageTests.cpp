@@ -27,6 +27,7 @@
 #include "ui/NodeSearch.h"
 #include "ui/pages/WizardPageFixture.h"
 #include "ui/pages/storeapps/StoreAppsPage.h"
+#include "support/HeldWorkers.h"
 #include "support/StoreListing.h"
 
 namespace Vantorel::Ui {
@@ -341,7 +342,7 @@ TEST_F(StoreAppsPageWindow, APageReplacedWhileItLoadsIsNeverTouchedAgain) {
     packages_.Write(L"go");
     // The listing came back to a page that is gone; what might still follow has time to show.
     ASSERT_TRUE(PumpUntil([&] { return !PowerShellRuns(); }));
-    PumpFor(200ms);
+    Fixture::PumpUntilWorkersIdle();  // what the listing's worker brought back has run
     EXPECT_FALSE(page.Loaded());
     EXPECT_TRUE(page.Model().Apps().empty());
     EXPECT_EQ(CountText(), L"Loading Windows apps...");

@@ -24,12 +24,14 @@
 #include "support/Fixtures.h"
 #include "support/HeldWorkers.h"
 #include "support/Pump.h"
+#include "support/Watchdog.h"
 #include "ui/NodeSearch.h"
 #include "ui/controls/AccessibleProbe.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CheckNode.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/KitFixture.h"
+#include "ui/pages/UninstallerChecks.h"
 #include "ui/pages/review/LeftoverView.h"
 #include "ui/pages/wizard/UninstallWizard.h"
 
@@ -113,6 +115,7 @@ protected:
         };
     }
     void TearDown() override {
+        UninstallerChecks::SetProbe(nullptr);
         UninstallWizard::OpenedHook = nullptr;
         UninstallWizard::CleanerHook = nullptr;
         for (const auto& weak : opened_)
@@ -125,9 +128,11 @@ protected:
         KitFixture::TearDown();
     }
 
+    // With its uninstallers looked for: step 1 shows what was found.
     std::shared_ptr<UninstallWizard> Open(std::vector<Core::ScanTarget> targets, std::wstring title, bool scanOnly) {
         auto wizard = UninstallWizard::Open(nullptr, std::move(targets), std::move(title), scanOnly);
-        PumpPending();
+        EXPECT_TRUE(PumpUntil([&] { return !wizard->CheckingUninstallers(); }));
+        PumpPending();  // step 1 shown again with what was found
         return wizard;
     }
     template <class T>
@@ -200,6 +205,61 @@ TEST_F(WizardWindow, StepOneOffersSilentForABatchAndScanOnlyWithoutIt) {
         Get<ButtonNode>(missing, L"wizard.cancel").Click();
         EXPECT_TRUE(PumpUntil([&] { return !missing->IsOpen(); }));
     }
+}
+
+// A program whose uninstaller sits on a drive that stops answering: the wizard opens at once,
+// says it looks for that uninstaller and holds its Start button back, and neither it nor its
+// owner stops answering meanwhile. The answer then decides step 1, and the choices made
+// meanwhile stay.
+TEST_F(WizardWindow, AnUninstallerThatDoesNotAnswerHoldsNoWindowAndStartWaitsForIt) {
+    Fixture::Gate gate;
+    UninstallerChecks::SetProbe([&](const Core::ProgramEntry& entry) {
+        gate.Wait();
+        return entry.UninstallerMissing();
+    });
+    auto owner = std::make_shared<Window>();
+    Window::Options options;
+    options.title = L"Owner";
+    options.width = 400;
+    options.height = 300;
+    owner->Create(options);
+    owner->Show();
+    TempFolder folder;
+    auto broken = std::make_shared<Core::ProgramEntry>(*TestProgram(L"Broken", L"forever").Entry);
+    broken->UninstallString = Quoted(folder / L"uninst.exe") + L" /S";
+    std::shared_ptr<UninstallWizard> wizard;
+    {
+        Fixture::Watchdog watchdog(owner->Hwnd(), gate);
+        wizard = UninstallWizard::Open(owner->Hwnd(), {Core::ScanTarget::FromEntry(broken), TestProgram(L"Alpha", L"forever")},
+                                       L"2 programs", false);
+        ASSERT_TRUE(PumpUntil([&] { return watchdog.Done(); }));
+        EXPECT_TRUE(watchdog.Answered()) << "the window waited for the uninstaller";
+    }
+    ASSERT_TRUE(wizard->IsOpen());
+    EXPECT_TRUE(wizard->CheckingUninstallers());
+    EXPECT_FALSE(Get<ButtonNode>(wizard, L"wizard.start").IsEnabled());
+    EXPECT_EQ(::GetFocus(), Get<ButtonNode>(wizard, L"wizard.cancel").Hwnd()) << "never on a button that cannot be pressed";
+    auto seconds = [&] {
+        std::vector<std::wstring> lines;
+        for (const std::wstring& text : {std::wstring(L"Looking for its uninstaller..."),
+                                         std::wstring(L"Uninstaller missing \u2014 leftover scan only"),
+                                         std::wstring(L"Vantorel Tests  \u2022  1.0")})
+            if (Fixture::HasText(wizard->Content().Root(), text)) lines.push_back(text);
+        return lines;
+    };
+    EXPECT_EQ(seconds(), std::vector<std::wstring>{L"Looking for its uninstaller..."});
+    Get<CheckNode>(wizard, L"wizard.restorePoint").Click();  // a choice made while it looks
+    gate.Open();
+    ASSERT_TRUE(PumpUntil([&] { return !wizard->CheckingUninstallers(); }));
+    PumpPending();
+    EXPECT_EQ(seconds(), (std::vector<std::wstring>{L"Uninstaller missing \u2014 leftover scan only", L"Vantorel Tests  \u2022  1.0"}));
+    EXPECT_TRUE(Get<ButtonNode>(wizard, L"wizard.start").IsEnabled());
+    EXPECT_EQ(Get<ButtonNode>(wizard, L"wizard.start").Text(), L"Start uninstall") << "Alpha's uninstaller runs";
+    EXPECT_TRUE(Get<CheckNode>(wizard, L"wizard.restorePoint").Checked());
+    Get<ButtonNode>(wizard, L"wizard.cancel").Click();
+    EXPECT_TRUE(PumpUntil([&] { return !wizard->IsOpen(); }));
+    owner->Destroy();
+    EXPECT_TRUE(UiErrors().empty());
 }
 
 TEST_F(WizardWindow, ClosingDuringTheWaitEndsItAndStartsNoFurtherUninstaller) {

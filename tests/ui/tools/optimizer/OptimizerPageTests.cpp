@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +44,7 @@
 #include "ui/kit/KitFixture.h"
 #include "support/Fixtures.h"
 #include "support/HeldWorkers.h"
+#include "support/Watchdog.h"
 #include "tools/tweaks/TweakSettings.h"
 #include "core/shell/RestorePoint.h"
 #include "ui/pages/PageTable.h"
@@ -242,7 +244,7 @@ TEST_F(OptimizerStartupWindow, TogglesWriteStartupApprovedAndARemovalComesBackFr
 TEST_F(OptimizerPageWindow, AScreenReaderReadsEachCardOnceAndHearsATickOnce) {
     OptimizerPage& page = OpenPage();
     WaitIdle(page);
-    PumpFor(30ms);
+    PumpPending();  // the layout the loaded cards asked for
     HWND cards = page.CleanupCards().Hwnd();
     const auto tree = Fixture::WalkAccessibleTree(window_->Hwnd());
     EXPECT_NE(Fixture::Named(tree, L"Windows optimizer", ROLE_SYSTEM_CLIENT), nullptr) << "the page's surface is named";
@@ -265,16 +267,57 @@ TEST_F(OptimizerPageWindow, AScreenReaderReadsEachCardOnceAndHearsATickOnce) {
     Fixture::WinEventLog events;
     ASSERT_TRUE(events.Hooked());
     ClickTick(page, kWinTemp);
-    PumpFor(50ms);
-    EXPECT_TRUE(events.Saw(EVENT_OBJECT_STATECHANGE, cards, list->children[kWinTemp].id));
+    EXPECT_TRUE(PumpUntil([&] {
+        return events.Saw(EVENT_OBJECT_STATECHANGE, cards, list->children[kWinTemp].id) &&
+               !events.Heard(EVENT_OBJECT_NAMECHANGE).empty();
+    }));
+    PumpPending();  // and whatever the same tick still had queued
     EXPECT_EQ(Fixture::Speak(cards).children[kWinTemp].state & STATE_SYSTEM_CHECKED, 0);
     const auto heard = events.Heard(EVENT_OBJECT_NAMECHANGE);
     ASSERT_EQ(heard.size(), 1u) << "the count line once";
     EXPECT_NE(heard[0].find(L"5 of 9 cleanup tasks selected, "), std::wstring::npos) << Core::Text::ToUtf8(heard[0]);
 
     page.Tabs().Select(3);
-    PumpFor(30ms);
+    PumpPending();  // the tab's layout
     EXPECT_EQ(Fixture::Speak(page.MaintLog().Hwnd()).name, L"Tool output");
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// "Show in Explorer" asks whether the entry's file exists on a worker: a program on a share
+// that stops answering holds neither the window nor its keyboard, and the tab says what it
+// waits for meanwhile. A program that is gone opens nothing.
+TEST_F(OptimizerStartupWindow, ShowInExplorerNeverWaitsForTheFileOnTheWindowsThread) {
+    Fixture::SetRegistryString(UserRun(), L"VtOptShare", L"\"Q:\\share\\agent.exe\" /quiet");
+    OptimizerPage& page = OpenPage();
+    ASSERT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy() && StartupCard(page, L"VtOptShare") >= 0; }));
+    page.Tabs().Select(1);
+    PumpPending();
+    Fixture::Gate gate;
+    std::mutex lock;
+    std::vector<std::wstring> asked;
+    page.SetFileTest([&](const std::wstring& path) {
+        {
+            std::lock_guard guard(lock);
+            asked.push_back(path);
+        }
+        gate.Wait();
+        return false;
+    });
+    {
+        Fixture::Watchdog watchdog(window_->Hwnd(), gate);
+        ClickPart(page.StartupCards(), {StartupCard(page, L"VtOptShare"), 2});  // its first button
+        ASSERT_TRUE(PumpUntil([&] { return watchdog.Done(); }));
+        EXPECT_TRUE(watchdog.Answered()) << "the window waited for the file";
+    }
+    EXPECT_TRUE(page.StartupBar().Busy());
+    EXPECT_EQ(ById<TextNode>(Root(page, 1), L"startup.summary").Text(), L"Looking for the file...");
+    gate.Open();
+    ASSERT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy(); }));
+    PumpPending();
+    EXPECT_NE(ById<TextNode>(Root(page, 1), L"startup.summary").Text().find(L"startup items shown of"), std::wstring::npos);
+    std::lock_guard guard(lock);
+    EXPECT_EQ(asked, std::vector<std::wstring>{L"Q:\\share\\agent.exe"});
+    EXPECT_TRUE(UiErrors().empty());
 }
 
 TEST_F(OptimizerPageWindow, FirstShowingMeasuresAndTheCleanKeepsRecentAndOpenFiles) {
@@ -613,11 +656,11 @@ TEST_F(OptimizerExplorerRestart, ASecondPressWhileTheFirstRunsDoesNothing) {
 
     Click(restart);
     Fire(page.RestartExplorerAsync());  // as a press that reached the handler all the same
-    PumpFor(100ms);
+    PumpFor(100ms);  // time for a second restart that must not start
     gate = true;
     ASSERT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(restart.Hwnd()) && !LogLines(page).empty(); }));
     ASSERT_TRUE(PumpUntil([&] { return !explorer.Calls().empty(); })) << "the new shell started";
-    PumpFor(200ms);
+    Fixture::PumpUntilWorkersIdle();  // a second restart wrongly started has ended by now
     EXPECT_EQ(restarts.load(), 1);
     EXPECT_TRUE(said.ends_with(L"Optimizer: restarted Windows Explorer")) << Core::Text::ToUtf8(said);
     EXPECT_EQ(explorer.Calls().size(), 1U) << "one new shell";

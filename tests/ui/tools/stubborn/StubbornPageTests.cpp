@@ -144,17 +144,15 @@ TEST_F(StubbornPageWindow, AScreenReaderFindsTheResultsTabsNamedAndTabbingOntoTh
     Fixture::WinEventLog events;
     ASSERT_TRUE(events.Hooked());
     KitWindowFixture::Press(ById<ButtonNode>(View(page), L"stubborn.copyReport").Hwnd(), VK_TAB);
-    PumpFor(30ms);
     ASSERT_EQ(::GetFocus(), tabs);
     const auto focusHeard = [&] {
         const auto heard = events.Heard(EVENT_OBJECT_FOCUS);
         return heard.empty() ? std::wstring() : heard.back();
     };
-    EXPECT_EQ(focusHeard(), L"Diagnosis");
+    EXPECT_TRUE(PumpUntil([&] { return focusHeard() == L"Diagnosis"; })) << Core::Text::ToUtf8(focusHeard());
     EXPECT_EQ(Fixture::Speak(tabs).focus, 1) << "the focus question answers with the current tab";
     KitWindowFixture::Press(tabs, VK_RIGHT);
-    PumpFor(30ms);
-    EXPECT_EQ(focusHeard(), L"Using processes");
+    EXPECT_TRUE(PumpUntil([&] { return focusHeard() == L"Using processes"; })) << Core::Text::ToUtf8(focusHeard());
     EXPECT_EQ(Fixture::Speak(tabs).focus, 2);
 }
 
