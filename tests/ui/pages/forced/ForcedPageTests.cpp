@@ -31,6 +31,7 @@
 #include "ui/controls/EditNode.h"
 #include "ui/controls/SpeakableText.h"
 #include "ui/graphics/AppTheme.h"
+#include "ui/hosts/Surface.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/KitFixture.h"
 #include "ui/kit/Pickers.h"
@@ -183,16 +184,19 @@ TEST_F(ForcedPageWindow, AScreenReaderFindsEveryFieldNamedAndHearsTheCodeHint) {
     ASSERT_TRUE(events.Hooked());
     const std::wstring code = L"{5A1C7E30-9B2D-4F60-8E11-3C4D5E6F7A8B}";
     Type(page.MsiBox(), code);
-    // The code is looked up on a worker; the hint it ends with is heard, once.
+    // The code is looked up on a worker: the hint says so, then gives the answer; each is told
+    // once, on the hint's own id (a screen reader asks its name when it hears the event, so
+    // both events read the answer here).
     const std::wstring hint = ForcedForm::CodeHint(code, {});
-    const auto heard = [&] {
-        const auto all = events.Heard(EVENT_OBJECT_NAMECHANGE);
-        return std::count(all.begin(), all.end(), SpeakableText(hint));
-    };
-    ASSERT_TRUE(PumpUntil([&] { return !page.LookingUp() && heard() > 0; }));
-    Fixture::PumpPending();  // and whatever the same change still had queued
-    EXPECT_EQ(ById<TextNode>(page.View().get(), L"forced.msiHint").Text(), hint);
-    EXPECT_EQ(heard(), 1);
+    const TextNode& hintText = ById<TextNode>(page.View().get(), L"forced.msiHint");
+    const HWND surface = dynamic_cast<Surface*>(hintText.Host())->Hwnd();
+    const auto told = [&] { return events.Count(EVENT_OBJECT_NAMECHANGE, surface, hintText.AccessibleId()); };
+    ASSERT_TRUE(PumpUntil([&] { return !page.LookingUp() && told() > 0; }));
+    Fixture::PumpPending();  // and whatever the answer still had queued
+    EXPECT_EQ(hintText.Text(), hint);
+    const auto heard = events.Heard(EVENT_OBJECT_NAMECHANGE);
+    EXPECT_NE(std::find(heard.begin(), heard.end(), SpeakableText(hint)), heard.end());
+    EXPECT_LE(told(), 2u) << "the wait and the answer, nothing twice";
     EXPECT_TRUE(UiErrors().empty());
 }
 
