@@ -21,6 +21,7 @@
 //       ...
 //   }
 //   list->onX = Bound([](MyPage& page) { page.Refresh(); });  // a posted callback
+//   box->onKey = Bound([](MyPage& page, UINT vk) { return page.OnBoxKey(vk); });
 //
 // docs/pages.md shows a whole page. UI thread only.
 
@@ -145,12 +146,19 @@ protected:
     [[nodiscard]] std::weak_ptr<P> WeakSelf() { return Self(); }
     [[nodiscard]] PageHold<P> Hold() { return PageHold<P>(Self(), AttachedWatch()); }
 
-    // A callback that runs `action` on the page while it exists and is attached; safe to post
-    // and to keep in a control that outlives the page.
+    // A callback that runs `action` on the page, with the callback's own arguments, while the
+    // page exists and is attached (else it does nothing and gives a default value); safe to
+    // post and to keep in a control that outlives the page. It asks for the page's owner only
+    // when called, so the constructor that builds the tree may bind its controls: the page is
+    // held while the action runs, which may replace it.
+    //   list->onActivate = Bound([](MyPage& page, int row) { page.Open(row); });
     template <class F>
-    [[nodiscard]] std::function<void()> Bound(F action) {
-        return [weak = WeakSelf(), action = std::move(action)] {
-            if (auto page = weak.lock(); page && page->Attached()) action(*page);
+    [[nodiscard]] auto Bound(F action) {
+        return [page = static_cast<P*>(this), attached = AttachedWatch(), action = std::move(action)](auto&&... args) {
+            using Result = decltype(action(std::declval<P&>(), std::forward<decltype(args)>(args)...));
+            if (!attached) return Result();
+            const std::shared_ptr<P> held = page->Self();
+            return action(*held, std::forward<decltype(args)>(args)...);
         };
     }
 };

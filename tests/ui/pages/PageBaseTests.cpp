@@ -31,7 +31,14 @@ protected:
 
 class TestPage final : public PageOf<TestPage> {
 public:
-    explicit TestPage(PageHost& host) : PageOf(host) { SetView(Kit::V(8, Kit::Text(L"Test page", 13, 400, Key::Text, false))); }
+    // The tree's callbacks are bound as it is built, before anything owns the page.
+    explicit TestPage(PageHost& host)
+        : PageOf(host), added(Bound([](TestPage& page, int amount) {
+              page.counted += amount;
+              return page.counted;
+          })) {
+        SetView(Kit::V(8, Kit::Text(L"Test page", 13, 400, Key::Text, false)));
+    }
 
     void AskHost() {
         Navigate(7);
@@ -55,6 +62,7 @@ public:
 
     int counted = 0;
     bool finished = false, finishedAttached = true;
+    const std::function<int(int)> added;  // a control's callback with an argument and an answer
 };
 
 TEST_F(PageBase, TheHostHearsThePageWhileItIsAttachedAndNothingAfterItsDetach) {
@@ -91,12 +99,23 @@ TEST_F(PageBase, BoundCallbacksAndRunningWorkFindADetachedPageAndLeaveIt) {
     count();
     EXPECT_EQ(page->counted, 1);
 
+    EXPECT_EQ(page->added(2), 3) << "made in the constructor, it takes the callback's argument and answers";
+
     Fire(page->WorkAsync());
+    const std::function<int(int)> added = page->added;
     page->Detach();  // what the host does when it lets the page go
     count();
-    EXPECT_EQ(page->counted, 1) << "a posted callback leaves a detached page alone";
+    EXPECT_EQ(added(5), 0) << "a detached page answers nothing";
+    EXPECT_EQ(page->counted, 3) << "a posted callback leaves a detached page alone";
     ASSERT_TRUE(PumpUntil([&] { return page->finished; })) << "the page's stop token ended the worker";
     EXPECT_FALSE(page->finishedAttached) << "the coroutine's hold says the page is gone";
+    const std::weak_ptr<TestPage> gone = page;
+    host_->Destroy();
+    host_.reset();
+    page.reset();
+    PumpPending();
+    ASSERT_TRUE(gone.expired());
+    EXPECT_EQ(added(5), 0) << "nor does one that is gone";
     EXPECT_TRUE(UiErrors().empty());
 }
 
