@@ -14,6 +14,7 @@
 #include "ui/graphics/CommonIcons.h"
 #include "ui/kit/Kit.h"
 #include "ui/lists/RowBadges.h"
+#include "ui/tools/optimizer/OptimizerBanner.h"
 #include "ui/tools/optimizer/CleanupModel.h"
 #include "ui/windows/Window.h"
 
@@ -78,7 +79,7 @@ NodePtr OptimizerPage::BuildCleanupView() {
     actions->margin = {0, 10, 0, 0};
 
     return Kit::Rows(L"Auto,Auto,Auto,*,Auto",
-                     InfoBanner(L::T(L"Items marked DEFAULT are safe recommendations preselected for you. Tick or untick "
+                     OptimizerBanner(L::T(L"Items marked DEFAULT are safe recommendations preselected for you. Tick or untick "
                                      L"any item to choose exactly what to clean; in-use files are always skipped.")),
                      std::move(picks), std::move(progress), std::move(cards), std::move(actions));
 }

@@ -2,7 +2,6 @@
 
 #include "app/L.h"
 #include "tools/cleanup/QuickCleaner.h"
-#include "ui/controls/LogBoxNode.h"
 #include "ui/graphics/CommonIcons.h"
 #include "ui/hosts/DeckNode.h"
 #include "ui/hosts/TabStripNode.h"
@@ -19,7 +18,8 @@ std::shared_ptr<OptimizerPage> OptimizerPage::Make(PageHost& host) {
 OptimizerPage::OptimizerPage(PageHost& host)
     : PageOf(host),
       cleanupItems_(std::make_shared<CleanupItems>(Core::QuickCleaner::CreateItems())),
-      tweakItems_(std::make_shared<std::vector<Core::TweakItem>>(Core::SystemTweaks::CreateAll())) {
+      tweakItems_(std::make_shared<std::vector<Core::TweakItem>>(Core::SystemTweaks::CreateAll())),
+      maintenance_(*this) {
     const PageSlot& slot = PageSlots()[PageIndex::WindowsOptimizer];
     auto refresh = Kit::Btn(L::T(L"Refresh").c_str(), CommonIcons::Refresh, BtnClass::Default,
                             [this] { RefreshActiveTab(); }, 34);
@@ -34,7 +34,7 @@ OptimizerPage::OptimizerPage(PageHost& host)
     deck->Add(BuildCleanupView());
     deck->Add(BuildStartupView());
     deck->Add(BuildTweaksView());
-    deck->Add(BuildMaintenanceView());
+    deck->Add(maintenance_.View());
     auto tabs = std::make_unique<TabStripNode>(std::vector<std::wstring>{
         L::T(L"Quick cleanup"), L::T(L"Startup apps"), L::T(L"System tweaks"), L::T(L"Maintenance")});
     tabs->id = L"optimizer.tabs";
@@ -63,7 +63,7 @@ void OptimizerPage::OnShown() {
 void OptimizerPage::OnWindowClosed() {
     windowClosed_ = true;
     cleanupBar_.Stop();
-    maintBar_.Stop();
+    maintenance_.WindowClosed();
     tweakBar_.Stop();  // an apply or revert finishes the tweak it is on, and stops
 }
 
@@ -72,23 +72,9 @@ void OptimizerPage::RefreshActiveTab() {
         case 0: Fire(ScanCleanupAsync()); break;
         case 1: Fire(LoadStartupAsync()); break;
         case 2: Fire(RefreshTweaksAsync(false)); break;
-        case 3:
-            // Nothing runs: the log and the status start afresh (a running command goes on).
-            maintLog_->Clear();
-            maintBar_.SetText({});
-            break;
+        case 3: maintenance_.Clear(); break;
         default: break;
     }
-}
-
-NodePtr OptimizerPage::InfoBanner(std::wstring_view text) {
-    auto icon = std::make_unique<IconNode>(CommonIcons::Info, 18.0f, Ink::V(Colors::Accent));
-    icon->va = Align::Start;
-    auto line = Kit::Text(text, 12, 400, Key::SubText, true);
-    line->margin = {10, 0, 0, 0};
-    auto card = Kit::Card(Kit::Cols(L"Auto,*", std::move(icon), std::move(line)), 11);
-    card->margin = {0, 0, 0, 10};
-    return card;
 }
 
 }  // namespace Vantorel::Ui

@@ -21,7 +21,7 @@
 #include "ui/kit/OperationBar.h"
 #include "ui/pages/Page.h"
 #include "ui/runtime/Task.h"
-#include "ui/tools/optimizer/MaintenanceModel.h"
+#include "ui/tools/optimizer/OptimizerMaintenanceTab.h"
 #include "ui/tools/optimizer/StartupModel.h"
 #include "ui/tools/optimizer/TweaksModel.h"
 
@@ -32,7 +32,6 @@ class ComboNode;
 class CardListNode;
 class DeckNode;
 class EditNode;
-class LogBoxNode;
 class TabStripNode;
 
 class OptimizerPage final : public PageOf<OptimizerPage> {
@@ -58,8 +57,7 @@ public:
     [[nodiscard]] const std::vector<size_t>& TweaksShown() const { return tweaksShown_; }
     [[nodiscard]] CardListNode& TweakCards() const { return *tweakCards_; }
     [[nodiscard]] OperationBar& TweakBar() { return tweakBar_; }
-    [[nodiscard]] LogBoxNode& MaintLog() const { return *maintLog_; }
-    [[nodiscard]] OperationBar& MaintBar() { return maintBar_; }
+    [[nodiscard]] OptimizerMaintenanceTab& Maintenance() { return maintenance_; }
 
     // ---- actions (the buttons) ----
     void RefreshActiveTab();
@@ -80,9 +78,6 @@ public:
     // The tweaks at these indexes of Tweaks(), after the question; one of them alone asks plainly.
     [[nodiscard]] Task<> RevertSingleTweakAsync(size_t index);
     [[nodiscard]] Task<> RevertTweaksAsync();
-    // One repair command with its output in the log; Reset Winsock asks first.
-    [[nodiscard]] Task<> RunMaintAsync(MaintCommand command);
-    [[nodiscard]] Task<> RestartExplorerAsync();
 
 private:
     explicit OptimizerPage(PageHost& host);
@@ -90,7 +85,6 @@ private:
     // The main window closes: the size scan and the clean stop.
     void OnWindowClosed();
 
-    [[nodiscard]] static NodePtr InfoBanner(std::wstring_view text);
     [[nodiscard]] NodePtr BuildCleanupView();
     void RenderCleanup();
     void UpdateCleanupSummary();
@@ -106,11 +100,6 @@ private:
     [[nodiscard]] Task<> ExecuteRevertAsync(std::vector<size_t> targets);
     // The result of a run, with the question to restart Explorer when a tweak needs it.
     [[nodiscard]] Task<> ShowTweakResult(std::wstring message, bool explorer);
-    // Restarts Windows Explorer, one restart at a time whoever asks (the Maintenance tab, a
-    // tweak): nothing, doing nothing, while one runs; else what the restart said (nothing when
-    // it restarted, else why not).
-    [[nodiscard]] Task<std::optional<std::optional<std::wstring>>> RestartExplorerOnce();
-    [[nodiscard]] NodePtr BuildMaintenanceView();
 
     // Shared with the workers that measure and clean them; the page writes only Selected and
     // Status, and only while no worker runs over them.
@@ -127,9 +116,7 @@ private:
     TweaksModel::Tweaks tweakFacts_;  // what the cards show and the ticks; same order
     std::vector<size_t> tweaksShown_;
     OperationBar tweakBar_;
-    OperationBar maintBar_;
-    ButtonNode* explorerButton_ = nullptr;
-    bool restartingExplorer_ = false;
+    OptimizerMaintenanceTab maintenance_;  // the tweaks restart Explorer through it
     TabStripNode* tabs_ = nullptr;
     DeckNode* deck_ = nullptr;
     CardListNode* cleanupCards_ = nullptr;
@@ -143,7 +130,6 @@ private:
     CheckNode* restorePoint_ = nullptr;
     ButtonNode* apply_ = nullptr;
     ButtonNode* restoreDefaults_ = nullptr;
-    LogBoxNode* maintLog_ = nullptr;
     bool loaded_ = false;    // the first showing started the first loads
     bool cleaning_ = false;  // a clean and its re-measure run: the ticks are fixed
     bool windowClosed_ = false;  // the owner window is gone: long work stops, no dialog follows

@@ -15,6 +15,7 @@
 #include "ui/graphics/CommonIcons.h"
 #include "ui/kit/Kit.h"
 #include "ui/lists/RowBadges.h"
+#include "ui/tools/optimizer/OptimizerBanner.h"
 #include "ui/windows/Window.h"
 
 namespace Vantorel::Ui {
@@ -89,7 +90,7 @@ NodePtr OptimizerPage::BuildStartupView() {
     startupBar_.DisableWhileBusy(reload_);
 
     return Kit::Rows(L"Auto,Auto,*,Auto",
-                     InfoBanner(L::T(L"Toggle startup programs on or off without deleting their registration (synced "
+                     OptimizerBanner(L::T(L"Toggle startup programs on or off without deleting their registration (synced "
                                      L"with Task Manager). Broken entries whose file no longer exists can be removed "
                                      L"safely.")),
                      std::move(searchRow), std::move(cards), std::move(bottom));

@@ -15,6 +15,7 @@
 #include "ui/graphics/CommonIcons.h"
 #include "ui/kit/Kit.h"
 #include "ui/lists/RowBadges.h"
+#include "ui/tools/optimizer/OptimizerBanner.h"
 #include "ui/windows/Window.h"
 
 namespace Vantorel::Ui {
@@ -106,7 +107,7 @@ NodePtr OptimizerPage::BuildTweaksView() {
     bottom->margin = {0, 10, 0, 0};
 
     return Kit::Rows(L"Auto,Auto,*,Auto",
-                     InfoBanner(L::T(L"Review what will be changed before applying. Items tagged DEFAULT are safe "
+                     OptimizerBanner(L::T(L"Review what will be changed before applying. Items tagged DEFAULT are safe "
                                      L"recommendations preselected when not yet applied. Every registry edit is backed up "
                                      L"automatically and can be reverted.")),
                      std::move(filterRow), std::move(cards), std::move(bottom));
@@ -250,7 +251,7 @@ Task<> OptimizerPage::ShowTweakResult(std::wstring message, bool explorer) {
         (void)co_await Kit::Info(Owner(), L::T(L"Windows optimizer"), std::move(message));
         co_return;
     }
-    const auto restarted = co_await RestartExplorerOnce();
+    const auto restarted = co_await maintenance_.RestartExplorerOnce();
     // The result was not shown for the restart: a restart that failed shows it with the reason.
     if (page && restarted && *restarted)
         (void)co_await Kit::Error(Owner(), L::T(L"Windows optimizer"), message + L"\n\n" + **restarted);

@@ -279,7 +279,7 @@ TEST_F(OptimizerPageWindow, AScreenReaderReadsEachCardOnceAndHearsATickOnce) {
 
     page.Tabs().Select(3);
     PumpPending();  // the tab's layout
-    EXPECT_EQ(Fixture::Speak(page.MaintLog().Hwnd()).name, L"Tool output");
+    EXPECT_EQ(Fixture::Speak(page.Maintenance().Log().Hwnd()).name, L"Tool output");
     EXPECT_TRUE(UiErrors().empty());
 }
 
@@ -523,7 +523,7 @@ TEST_F(OptimizerTweaksWindow, AppliedAfterAFailedRestorePointAndRevertedWithTheR
 // The log's lines, without the line feeds between them.
 std::vector<std::wstring> LogLines(OptimizerPage& page) {
     std::vector<std::wstring> lines;
-    std::wstring text = page.MaintLog().Text();
+    std::wstring text = page.Maintenance().Log().Text();
     for (size_t at = 0; !text.empty();) {
         const size_t end = text.find(L"\r\n", at);
         lines.push_back(text.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at));
@@ -553,11 +553,11 @@ TEST_F(OptimizerPageWindow, MaintenanceRunsFailsAndStopsToolsWithTheirOutputLive
     EXPECT_FALSE(::IsWindowEnabled(ById<ButtonNode>(tab, L"maint.dism").Hwnd()));
     EXPECT_TRUE(::IsWindowEnabled(ById<ButtonNode>(tab, L"maint.tool0").Hwnd())) << "the launchers stay usable";
     Fixture::WriteBytes(sfcGo, "");
-    EXPECT_TRUE(PumpUntil([&] { return !page.MaintBar().Busy(); }));
+    EXPECT_TRUE(PumpUntil([&] { return !page.Maintenance().Bar().Busy(); }));
     PumpPending();
     EXPECT_EQ(sfc.Calls().size(), 1U);
     auto lines = LogLines(page);
-    ASSERT_EQ(lines.size(), 4U) << Core::Text::ToUtf8(page.MaintLog().Text());
+    ASSERT_EQ(lines.size(), 4U) << Core::Text::ToUtf8(page.Maintenance().Log().Text());
     EXPECT_TRUE(lines[0].starts_with(L"=== SFC /scannow (") && lines[0].ends_with(L") ==="));
     EXPECT_EQ(lines[1], L"Beginning system scan.");
     EXPECT_EQ(lines[2], L"Verification 100% complete.");
@@ -566,26 +566,26 @@ TEST_F(OptimizerPageWindow, MaintenanceRunsFailsAndStopsToolsWithTheirOutputLive
 
     // DISM waits after its first line: Stop ends it.
     Click(ById<ButtonNode>(tab, L"maint.dism"));
-    EXPECT_TRUE(PumpUntil([&] { return page.MaintLog().Text().find(L"Deployment Image") != std::wstring::npos; }));
+    EXPECT_TRUE(PumpUntil([&] { return page.Maintenance().Log().Text().find(L"Deployment Image") != std::wstring::npos; }));
     Click(ById<ButtonNode>(tab, L"maint.stop"));
-    EXPECT_TRUE(PumpUntil([&] { return !page.MaintBar().Busy(); }));
+    EXPECT_TRUE(PumpUntil([&] { return !page.Maintenance().Bar().Busy(); }));
     PumpPending();
     lines = LogLines(page);
     EXPECT_EQ(lines.back(), L"--- DISM RestoreHealth stopped. ---");
     EXPECT_EQ(ById<TextNode>(tab, L"maint.status").Text(), L"DISM RestoreHealth stopped.");
-    EXPECT_EQ(page.MaintLog().Text().find(L"never printed"), std::wstring::npos);
+    EXPECT_EQ(page.Maintenance().Log().Text().find(L"never printed"), std::wstring::npos);
 
     // Declining the Winsock question runs nothing and writes nothing.
-    const size_t before = page.MaintLog().Text().size();
+    const size_t before = page.Maintenance().Log().Text().size();
     Kit::AnswerHook = [](const Kit::AskSpec&) -> std::optional<int> { return 1; };
     Click(ById<ButtonNode>(tab, L"maint.winsock"));
     PumpPending();
-    EXPECT_EQ(page.MaintLog().Text().size(), before);
-    EXPECT_FALSE(page.MaintBar().Busy());
+    EXPECT_EQ(page.Maintenance().Log().Text().size(), before);
+    EXPECT_FALSE(page.Maintenance().Bar().Busy());
 
     // Refresh on this tab empties the log and the status.
     Click(ById<ButtonNode>(page.View().get(), L"optimizer.refresh"));
-    EXPECT_TRUE(page.MaintLog().Text().empty());
+    EXPECT_TRUE(page.Maintenance().Log().Text().empty());
     EXPECT_TRUE(ById<TextNode>(tab, L"maint.status").Text().empty());
     EXPECT_TRUE(UiErrors().empty());
 }
@@ -605,7 +605,7 @@ TEST_F(OptimizerPageWindow, AToolPressedByKeyboardLeavesTheFocusOnStopAndGetsItB
     auto& stop = ById<ButtonNode>(tab, L"maint.stop");
     ::SetFocus(flush.Hwnd());
     Stroke(VK_SPACE);
-    ASSERT_TRUE(PumpUntil([&] { return page.MaintLog().Text().find(L"Windows IP Configuration") != std::wstring::npos; }));
+    ASSERT_TRUE(PumpUntil([&] { return page.Maintenance().Log().Text().find(L"Windows IP Configuration") != std::wstring::npos; }));
     EXPECT_FALSE(::IsWindowEnabled(flush.Hwnd()));
     EXPECT_EQ(::GetFocus(), stop.Hwnd()) << "the focus went with the button to Stop";
     Stroke(VK_TAB);
@@ -618,7 +618,7 @@ TEST_F(OptimizerPageWindow, AToolPressedByKeyboardLeavesTheFocusOnStopAndGetsItB
     EXPECT_EQ(::GetFocus(), stop.Hwnd()) << "and Shift+Tab back";
 
     Fixture::WriteBytes(gate, "");
-    ASSERT_TRUE(PumpUntil([&] { return !page.MaintBar().Busy(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !page.Maintenance().Bar().Busy(); }));
     PumpPending();
     EXPECT_EQ(::GetFocus(), flush.Hwnd()) << "back on the button when the tool ended";
     Stroke(VK_TAB);
@@ -655,7 +655,7 @@ TEST_F(OptimizerExplorerRestart, ASecondPressWhileTheFirstRunsDoesNothing) {
     EXPECT_TRUE(::GetFocus() && ::IsWindowVisible(::GetFocus()) && ::IsWindowEnabled(::GetFocus()));
 
     Click(restart);
-    Fire(page.RestartExplorerAsync());  // as a press that reached the handler all the same
+    Fire(page.Maintenance().RestartExplorerAsync());  // as a press that reached the handler all the same
     PumpFor(100ms);  // time for a second restart that must not start
     gate = true;
     ASSERT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(restart.Hwnd()) && !LogLines(page).empty(); }));
@@ -665,7 +665,7 @@ TEST_F(OptimizerExplorerRestart, ASecondPressWhileTheFirstRunsDoesNothing) {
     EXPECT_TRUE(said.ends_with(L"Optimizer: restarted Windows Explorer")) << Core::Text::ToUtf8(said);
     EXPECT_EQ(explorer.Calls().size(), 1U) << "one new shell";
     const auto lines = LogLines(page);
-    ASSERT_EQ(lines.size(), 1U) << Core::Text::ToUtf8(page.MaintLog().Text());
+    ASSERT_EQ(lines.size(), 1U) << Core::Text::ToUtf8(page.Maintenance().Log().Text());
     EXPECT_TRUE(lines[0].ends_with(L"Windows Explorer restarted.")) << Core::Text::ToUtf8(lines[0]);
     EXPECT_EQ(::GetFocus(), restart.Hwnd()) << "the button has the focus again";
     EXPECT_TRUE(UiErrors().empty());
@@ -680,7 +680,7 @@ TEST_F(OptimizerExplorerRestart, ARestartThatFailedSaysWhyInTheLog) {
     Click(ById<ButtonNode>(ShowMaintenance(page), L"maint.explorer"));
     ASSERT_TRUE(PumpUntil([&] { return !LogLines(page).empty(); }));
     const auto lines = LogLines(page);
-    ASSERT_EQ(lines.size(), 1U) << Core::Text::ToUtf8(page.MaintLog().Text());
+    ASSERT_EQ(lines.size(), 1U) << Core::Text::ToUtf8(page.Maintenance().Log().Text());
     EXPECT_EQ(lines[0].find(L"Windows Explorer restarted."), std::wstring::npos) << Core::Text::ToUtf8(lines[0]);
     EXPECT_NE(lines[0].find(L"Windows Explorer was"), std::wstring::npos) << Core::Text::ToUtf8(lines[0]);
     EXPECT_TRUE(UiErrors().empty());
@@ -694,10 +694,10 @@ TEST_F(OptimizerPageWindow, ClosingTheWindowDuringACommandEndsIt) {
     Node* tab = ShowMaintenance(page);
     const auto held = std::static_pointer_cast<OptimizerPage>(page.shared_from_this());
     Click(ById<ButtonNode>(tab, L"maint.dism"));
-    EXPECT_TRUE(PumpUntil([&] { return page.MaintLog().Text().find(L"Working") != std::wstring::npos; }));
+    EXPECT_TRUE(PumpUntil([&] { return page.Maintenance().Log().Text().find(L"Working") != std::wstring::npos; }));
     HWND window = window_->Hwnd();
     ::SendMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(window) && !held->MaintBar().Busy(); })) << "the tool was ended";
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(window) && !held->Maintenance().Bar().Busy(); })) << "the tool was ended";
     EXPECT_TRUE(UiErrors().empty());
 }
 
