@@ -18,8 +18,8 @@ std::shared_ptr<OptimizerPage> OptimizerPage::Make(PageHost& host) {
 OptimizerPage::OptimizerPage(PageHost& host)
     : PageOf(host),
       cleanupItems_(std::make_shared<CleanupItems>(Core::QuickCleaner::CreateItems())),
-      tweakItems_(std::make_shared<std::vector<Core::TweakItem>>(Core::SystemTweaks::CreateAll())),
-      maintenance_(*this) {
+      maintenance_(*this),
+      tweaks_(*this, maintenance_) {
     const PageSlot& slot = PageSlots()[PageIndex::WindowsOptimizer];
     auto refresh = Kit::Btn(L::T(L"Refresh").c_str(), CommonIcons::Refresh, BtnClass::Default,
                             [this] { RefreshActiveTab(); }, 34);
@@ -33,7 +33,7 @@ OptimizerPage::OptimizerPage(PageHost& host)
     deck_ = deck.get();
     deck->Add(BuildCleanupView());
     deck->Add(BuildStartupView());
-    deck->Add(BuildTweaksView());
+    deck->Add(tweaks_.View());
     deck->Add(maintenance_.View());
     auto tabs = std::make_unique<TabStripNode>(std::vector<std::wstring>{
         L::T(L"Quick cleanup"), L::T(L"Startup apps"), L::T(L"System tweaks"), L::T(L"Maintenance")});
@@ -47,7 +47,6 @@ OptimizerPage::OptimizerPage(PageHost& host)
     KeepUntilDetached(host.PageWindow().Closed.Subscribe([this] { OnWindowClosed(); }));
     RenderCleanup();
     RenderStartup();
-    RenderTweaks();
 }
 
 Node* OptimizerPage::TabView(int tab) const { return deck_->Page(tab); }
@@ -57,21 +56,21 @@ void OptimizerPage::OnShown() {
     loaded_ = true;
     Fire(ScanCleanupAsync());
     Fire(LoadStartupAsync());
-    Fire(RefreshTweaksAsync(true));
+    Fire(tweaks_.RefreshAsync(true));
 }
 
 void OptimizerPage::OnWindowClosed() {
     windowClosed_ = true;
     cleanupBar_.Stop();
     maintenance_.WindowClosed();
-    tweakBar_.Stop();  // an apply or revert finishes the tweak it is on, and stops
+    tweaks_.WindowClosed();
 }
 
 void OptimizerPage::RefreshActiveTab() {
     switch (tabs_->Current()) {
         case 0: Fire(ScanCleanupAsync()); break;
         case 1: Fire(LoadStartupAsync()); break;
-        case 2: Fire(RefreshTweaksAsync(false)); break;
+        case 2: Fire(tweaks_.RefreshAsync(false)); break;
         case 3: maintenance_.Clear(); break;
         default: break;
     }

@@ -17,18 +17,15 @@
 
 #include "tools/cleanup/CleanupItem.h"
 #include "tools/startup/StartupManager.h"
-#include "tools/tweaks/SystemTweaks.h"
 #include "ui/kit/OperationBar.h"
 #include "ui/pages/Page.h"
 #include "ui/runtime/Task.h"
 #include "ui/tools/optimizer/OptimizerMaintenanceTab.h"
+#include "ui/tools/optimizer/OptimizerTweaksTab.h"
 #include "ui/tools/optimizer/StartupModel.h"
-#include "ui/tools/optimizer/TweaksModel.h"
 
 namespace Vantorel::Ui {
 class ButtonNode;
-class CheckNode;
-class ComboNode;
 class CardListNode;
 class DeckNode;
 class EditNode;
@@ -53,10 +50,7 @@ public:
     [[nodiscard]] CardListNode& StartupCards() const { return *startupCards_; }
     [[nodiscard]] EditNode& StartupSearch() const { return *startupSearch_; }
     [[nodiscard]] OperationBar& StartupBar() { return startupBar_; }
-    [[nodiscard]] const TweaksModel::Tweaks& Tweaks() const { return tweakFacts_; }
-    [[nodiscard]] const std::vector<size_t>& TweaksShown() const { return tweaksShown_; }
-    [[nodiscard]] CardListNode& TweakCards() const { return *tweakCards_; }
-    [[nodiscard]] OperationBar& TweakBar() { return tweakBar_; }
+    [[nodiscard]] OptimizerTweaksTab& Tweaks() { return tweaks_; }
     [[nodiscard]] OptimizerMaintenanceTab& Maintenance() { return maintenance_; }
 
     // ---- actions (the buttons) ----
@@ -73,11 +67,6 @@ public:
     // answering must hold no window. Tests hold it where Wine cannot make a share hang.
     using FileTest = std::function<bool(const std::wstring& path)>;
     void SetFileTest(FileTest test) { fileTest_ = std::move(test); }
-    [[nodiscard]] Task<> RefreshTweaksAsync(bool preselect);
-    [[nodiscard]] Task<> ApplyTweaksAsync();
-    // The tweaks at these indexes of Tweaks(), after the question; one of them alone asks plainly.
-    [[nodiscard]] Task<> RevertSingleTweakAsync(size_t index);
-    [[nodiscard]] Task<> RevertTweaksAsync();
 
 private:
     explicit OptimizerPage(PageHost& host);
@@ -92,14 +81,6 @@ private:
     [[nodiscard]] NodePtr BuildStartupView();
     void RenderStartup();
     void StartupButton(int card, int button);
-    [[nodiscard]] NodePtr BuildTweaksView();
-    void RenderTweaks();
-    void UpdateTweakSummary();
-    // The detected states (and, after a preselecting check, the ticks) of the engine's records.
-    void TakeTweakStates(const std::vector<size_t>& which, const std::vector<Core::TweakItem>& from, bool ticks);
-    [[nodiscard]] Task<> ExecuteRevertAsync(std::vector<size_t> targets);
-    // The result of a run, with the question to restart Explorer when a tweak needs it.
-    [[nodiscard]] Task<> ShowTweakResult(std::wstring message, bool explorer);
 
     // Shared with the workers that measure and clean them; the page writes only Selected and
     // Status, and only while no worker runs over them.
@@ -111,12 +92,8 @@ private:
     bool startupLoaded_ = false;                       // a load has finished once
     OperationBar startupBar_;
     FileTest fileTest_ = &Core::StartupManager::SafeFileExists;
-    // Shared with the workers that detect, apply and revert (only while tweakBar_ runs).
-    std::shared_ptr<std::vector<Core::TweakItem>> tweakItems_;
-    TweaksModel::Tweaks tweakFacts_;  // what the cards show and the ticks; same order
-    std::vector<size_t> tweaksShown_;
-    OperationBar tweakBar_;
-    OptimizerMaintenanceTab maintenance_;  // the tweaks restart Explorer through it
+    OptimizerMaintenanceTab maintenance_;  // before the tweaks tab, which restarts Explorer through it
+    OptimizerTweaksTab tweaks_;
     TabStripNode* tabs_ = nullptr;
     DeckNode* deck_ = nullptr;
     CardListNode* cleanupCards_ = nullptr;
@@ -125,11 +102,6 @@ private:
     CardListNode* startupCards_ = nullptr;
     EditNode* startupSearch_ = nullptr;
     ButtonNode* reload_ = nullptr;
-    CardListNode* tweakCards_ = nullptr;
-    ComboNode* tweakFilter_ = nullptr;
-    CheckNode* restorePoint_ = nullptr;
-    ButtonNode* apply_ = nullptr;
-    ButtonNode* restoreDefaults_ = nullptr;
     bool loaded_ = false;    // the first showing started the first loads
     bool cleaning_ = false;  // a clean and its re-measure run: the ticks are fixed
     bool windowClosed_ = false;  // the owner window is gone: long work stops, no dialog follows

@@ -479,23 +479,23 @@ TEST_F(OptimizerTweaksWindow, AppliedAfterAFailedRestorePointAndRevertedWithTheR
     Fixture::ToolRecorder powershell(L"powershell", Core::PathUtil::System32() + L"\\WindowsPowerShell\\v1.0");
     powershell.Answer(1, "Checkpoint-Computer : System Protection is off\r\n");
     OptimizerPage& page = OpenPage();
-    EXPECT_TRUE(PumpUntil([&] { return !page.TweakBar().Busy(); }));
+    EXPECT_TRUE(PumpUntil([&] { return !page.Tweaks().Bar().Busy(); }));
     PumpPending();
     page.Tabs().Select(2);
     PumpPending();
     Node* tab = Root(page, 2);
-    EXPECT_TRUE(page.Tweaks()[0].selected) << "the first check preselects the safe tweaks not applied";
-    EXPECT_FALSE(page.Tweaks()[kShowExtensions].applied);
+    EXPECT_TRUE(page.Tweaks().Facts()[0].selected) << "the first check preselects the safe tweaks not applied";
+    EXPECT_FALSE(page.Tweaks().Facts()[kShowExtensions].applied);
     Click(ById<ButtonNode>(tab, L"tweaks.selectNone"));
     EXPECT_FALSE(::IsWindowEnabled(ById<ButtonNode>(tab, L"tweaks.apply").Hwnd()));
-    ClickPart(page.TweakCards(), {static_cast<int>(kShowExtensions), 1});
+    ClickPart(page.Tweaks().Cards(), {static_cast<int>(kShowExtensions), 1});
     EXPECT_EQ(ById<ButtonNode>(tab, L"tweaks.apply").Text(), L"Apply (1)");
-    EXPECT_EQ(page.TweakCards().PartRect({static_cast<int>(kShowExtensions), 2}).w, 0) << "no Revert before it applies";
+    EXPECT_EQ(page.Tweaks().Cards().PartRect({static_cast<int>(kShowExtensions), 2}).w, 0) << "no Revert before it applies";
     ById<CheckNode>(tab, L"tweaks.restorePoint").SetChecked(true);
 
     AnswerFirst();
     Click(ById<ButtonNode>(tab, L"tweaks.apply"));
-    EXPECT_TRUE(PumpUntil([&] { return asked_.size() == 2 && !page.TweakBar().Busy(); }));
+    EXPECT_TRUE(PumpUntil([&] { return asked_.size() == 2 && !page.Tweaks().Bar().Busy(); }));
     ASSERT_EQ(asked_.size(), 2U);
     EXPECT_TRUE(asked_[0].starts_with(L"Confirm Windows tweaks|")) << Core::Text::ToUtf8(asked_[0]);
     EXPECT_TRUE(asked_[1].starts_with(L"Windows optimizer|Applied 1 tweaks. Backup saved at: ")) << Core::Text::ToUtf8(asked_[1]);
@@ -504,19 +504,19 @@ TEST_F(OptimizerTweaksWindow, AppliedAfterAFailedRestorePointAndRevertedWithTheR
     EXPECT_EQ(powershell.Calls().size(), 1U);
     EXPECT_EQ(Dword(L"HideFileExt"), 0U);
     EXPECT_EQ(Dword(L"LaunchTo"), 1U);
-    EXPECT_TRUE(page.Tweaks()[kShowExtensions].applied);
-    EXPECT_FALSE(page.Tweaks()[kShowExtensions].selected) << "applied tweaks are unticked";
+    EXPECT_TRUE(page.Tweaks().Facts()[kShowExtensions].applied);
+    EXPECT_FALSE(page.Tweaks().Facts()[kShowExtensions].selected) << "applied tweaks are unticked";
 
     // Its own Revert button (part 2), asked plainly; the registry as it was before.
     asked_.clear();
-    ClickPart(page.TweakCards(), {static_cast<int>(kShowExtensions), 2});
-    EXPECT_TRUE(PumpUntil([&] { return asked_.size() == 2 && !page.TweakBar().Busy(); }));
+    ClickPart(page.Tweaks().Cards(), {static_cast<int>(kShowExtensions), 2});
+    EXPECT_TRUE(PumpUntil([&] { return asked_.size() == 2 && !page.Tweaks().Bar().Busy(); }));
     ASSERT_EQ(asked_.size(), 2U);
     EXPECT_TRUE(asked_[0].starts_with(L"Restore Windows default|Revert \"")) << Core::Text::ToUtf8(asked_[0]);
     EXPECT_EQ(asked_[1], L"Windows optimizer|Restored 1 settings back to Windows defaults.");
     EXPECT_EQ(Dword(L"HideFileExt"), 1U);
     EXPECT_EQ(Core::Reg::GetValue(advanced_, L"LaunchTo"), std::nullopt);
-    EXPECT_FALSE(page.Tweaks()[kShowExtensions].applied);
+    EXPECT_FALSE(page.Tweaks().Facts()[kShowExtensions].applied);
     EXPECT_TRUE(UiErrors().empty());
 }
 
@@ -709,7 +709,7 @@ TEST_F(OptimizerPageWindow, Screenshots) {
         }
         OptimizerPage& page = vi == 0 ? OpenPage() : *window_->PageAs<OptimizerPage>(PageIndex::WindowsOptimizer);
         WaitIdle(page);
-        EXPECT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy() && !page.TweakBar().Busy(); }));
+        EXPECT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy() && !page.Tweaks().Bar().Busy(); }));
         const std::wstring folder = Fixture::ArtifactsFolder() + L"\\optimizer";
         for (int dark = 1; dark >= 0; --dark) {
             if (AppTheme::IsDark() != (dark == 1)) window_->ToggleTheme();
