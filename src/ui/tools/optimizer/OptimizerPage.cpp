@@ -1,7 +1,6 @@
 #include "ui/tools/optimizer/OptimizerPage.h"
 
 #include "app/L.h"
-#include "tools/cleanup/QuickCleaner.h"
 #include "ui/graphics/CommonIcons.h"
 #include "ui/hosts/DeckNode.h"
 #include "ui/hosts/TabStripNode.h"
@@ -17,7 +16,7 @@ std::shared_ptr<OptimizerPage> OptimizerPage::Make(PageHost& host) {
 
 OptimizerPage::OptimizerPage(PageHost& host)
     : PageOf(host),
-      cleanupItems_(std::make_shared<CleanupItems>(Core::QuickCleaner::CreateItems())),
+      cleanup_(*this),
       maintenance_(*this),
       tweaks_(*this, maintenance_) {
     const PageSlot& slot = PageSlots()[PageIndex::WindowsOptimizer];
@@ -31,7 +30,7 @@ OptimizerPage::OptimizerPage(PageHost& host)
 
     auto deck = std::make_unique<DeckNode>();
     deck_ = deck.get();
-    deck->Add(BuildCleanupView());
+    deck->Add(cleanup_.View());
     deck->Add(BuildStartupView());
     deck->Add(tweaks_.View());
     deck->Add(maintenance_.View());
@@ -45,7 +44,6 @@ OptimizerPage::OptimizerPage(PageHost& host)
 
     SetView(Kit::Rows(L"Auto,Auto,*", std::move(header), std::move(tabs), std::move(deck)));
     KeepUntilDetached(host.PageWindow().Closed.Subscribe([this] { OnWindowClosed(); }));
-    RenderCleanup();
     RenderStartup();
 }
 
@@ -54,21 +52,20 @@ Node* OptimizerPage::TabView(int tab) const { return deck_->Page(tab); }
 void OptimizerPage::OnShown() {
     if (loaded_) return;
     loaded_ = true;
-    Fire(ScanCleanupAsync());
+    Fire(cleanup_.ScanAsync());
     Fire(LoadStartupAsync());
     Fire(tweaks_.RefreshAsync(true));
 }
 
 void OptimizerPage::OnWindowClosed() {
-    windowClosed_ = true;
-    cleanupBar_.Stop();
+    cleanup_.WindowClosed();
     maintenance_.WindowClosed();
     tweaks_.WindowClosed();
 }
 
 void OptimizerPage::RefreshActiveTab() {
     switch (tabs_->Current()) {
-        case 0: Fire(ScanCleanupAsync()); break;
+        case 0: Fire(cleanup_.ScanAsync()); break;
         case 1: Fire(LoadStartupAsync()); break;
         case 2: Fire(tweaks_.RefreshAsync(false)); break;
         case 3: maintenance_.Clear(); break;

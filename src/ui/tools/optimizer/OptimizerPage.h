@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/cleanup/CleanupItem.h"
 #include "tools/startup/StartupManager.h"
 #include "ui/kit/OperationBar.h"
 #include "ui/pages/Page.h"
 #include "ui/runtime/Task.h"
+#include "ui/tools/optimizer/OptimizerCleanupTab.h"
 #include "ui/tools/optimizer/OptimizerMaintenanceTab.h"
 #include "ui/tools/optimizer/OptimizerTweaksTab.h"
 #include "ui/tools/optimizer/StartupModel.h"
@@ -33,18 +33,13 @@ class TabStripNode;
 
 class OptimizerPage final : public PageOf<OptimizerPage> {
 public:
-    using CleanupItems = std::vector<Core::CleanupItem>;
-
     [[nodiscard]] static std::shared_ptr<OptimizerPage> Make(PageHost& host);
 
     // ---- what the page shows (tests read it) ----
     [[nodiscard]] TabStripNode& Tabs() const { return *tabs_; }
     // The tree of a tab (each lives in a surface of its own, out of reach of the page's Find).
     [[nodiscard]] Node* TabView(int tab) const;
-    [[nodiscard]] const CleanupItems& Cleanup() const { return *cleanupItems_; }
-    [[nodiscard]] CardListNode& CleanupCards() const { return *cleanupCards_; }
-    [[nodiscard]] OperationBar& CleanupBar() { return cleanupBar_; }
-    [[nodiscard]] bool CleanupBusy() const noexcept { return cleaning_ || cleanupBar_.Busy(); }
+    [[nodiscard]] OptimizerCleanupTab& Cleanup() { return cleanup_; }
     [[nodiscard]] const std::vector<Core::StartupEntry>& Startup() const { return startupEntries_; }
     [[nodiscard]] const std::vector<size_t>& StartupShown() const { return startupShown_; }
     [[nodiscard]] CardListNode& StartupCards() const { return *startupCards_; }
@@ -55,8 +50,6 @@ public:
 
     // ---- actions (the buttons) ----
     void RefreshActiveTab();
-    [[nodiscard]] Task<> ScanCleanupAsync();
-    [[nodiscard]] Task<> RunCleanupAsync();
     [[nodiscard]] Task<> LoadStartupAsync();
     // The entry at `index` of Startup(): switched to the other state, or removed.
     [[nodiscard]] Task<> ToggleStartupAsync(size_t index);
@@ -71,21 +64,14 @@ public:
 private:
     explicit OptimizerPage(PageHost& host);
     void OnShown() override;
-    // The main window closes: the size scan and the clean stop.
+    // The main window closes: long work stops, and no dialog follows.
     void OnWindowClosed();
 
-    [[nodiscard]] NodePtr BuildCleanupView();
-    void RenderCleanup();
-    void UpdateCleanupSummary();
-    void ToggleCleanup(int card);
     [[nodiscard]] NodePtr BuildStartupView();
     void RenderStartup();
     void StartupButton(int card, int button);
 
-    // Shared with the workers that measure and clean them; the page writes only Selected and
-    // Status, and only while no worker runs over them.
-    std::shared_ptr<CleanupItems> cleanupItems_;
-    OperationBar cleanupBar_;
+    OptimizerCleanupTab cleanup_;
     std::vector<Core::StartupEntry> startupEntries_;  // changed only while startupBar_ is idle
     std::vector<StartupFacts> startupFacts_;           // of startupEntries_, same order
     std::vector<size_t> startupShown_;                 // entries the cards show, by the search
@@ -96,15 +82,10 @@ private:
     OptimizerTweaksTab tweaks_;
     TabStripNode* tabs_ = nullptr;
     DeckNode* deck_ = nullptr;
-    CardListNode* cleanupCards_ = nullptr;
-    ButtonNode* scan_ = nullptr;
-    ButtonNode* clean_ = nullptr;
     CardListNode* startupCards_ = nullptr;
     EditNode* startupSearch_ = nullptr;
     ButtonNode* reload_ = nullptr;
-    bool loaded_ = false;    // the first showing started the first loads
-    bool cleaning_ = false;  // a clean and its re-measure run: the ticks are fixed
-    bool windowClosed_ = false;  // the owner window is gone: long work stops, no dialog follows
+    bool loaded_ = false;  // the first showing started the first loads
 };
 
 }  // namespace Vantorel::Ui

@@ -133,7 +133,7 @@ protected:
         return *page;
     }
     static void WaitIdle(OptimizerPage& page) {
-        EXPECT_TRUE(PumpUntil([&] { return !page.CleanupBusy(); }));
+        EXPECT_TRUE(PumpUntil([&] { return !page.Cleanup().Busy(); }));
         PumpPending();
     }
     // The Quick cleanup tab's tree, or another tab's.
@@ -148,7 +148,7 @@ protected:
         ::SendMessageW(button.Hwnd(), BM_CLICK, 0, 0);
         PumpPending();
     }
-    static void ClickTick(OptimizerPage& page, int card) { ClickPart(page.CleanupCards(), {card, 1}); }  // the check box
+    static void ClickTick(OptimizerPage& page, int card) { ClickPart(page.Cleanup().Cards(), {card, 1}); }  // the check box
     // Answers every dialog with its first button and keeps what it asked.
     void AnswerFirst() {
         Kit::AnswerHook = [this](const Kit::AskSpec& request) -> std::optional<int> {
@@ -245,7 +245,7 @@ TEST_F(OptimizerPageWindow, AScreenReaderReadsEachCardOnceAndHearsATickOnce) {
     OptimizerPage& page = OpenPage();
     WaitIdle(page);
     PumpPending();  // the layout the loaded cards asked for
-    HWND cards = page.CleanupCards().Hwnd();
+    HWND cards = page.Cleanup().Cards().Hwnd();
     const auto tree = Fixture::WalkAccessibleTree(window_->Hwnd());
     EXPECT_NE(Fixture::Named(tree, L"Windows optimizer", ROLE_SYSTEM_CLIENT), nullptr) << "the page's surface is named";
     const Fixture::SpokenWindow* tabs = Fixture::OfWindow(tree, page.Tabs().Hwnd());
@@ -256,7 +256,7 @@ TEST_F(OptimizerPageWindow, AScreenReaderReadsEachCardOnceAndHearsATickOnce) {
     const Fixture::SpokenWindow* list = Fixture::OfWindow(tree, cards);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->name, L"Quick cleanup");
-    EXPECT_EQ(list->children.size(), page.Cleanup().size()) << "a card and no second child for its check box";
+    EXPECT_EQ(list->children.size(), page.Cleanup().Targets().size()) << "a card and no second child for its check box";
     for (const Fixture::SpokenChild& card : list->children) {
         EXPECT_EQ(card.role, ROLE_SYSTEM_LISTITEM);
         EXPECT_EQ(card.name.find(L'\u2022'), std::wstring::npos) << Core::Text::ToUtf8(card.name);
@@ -330,16 +330,16 @@ TEST_F(OptimizerPageWindow, FirstShowingMeasuresAndTheCleanKeepsRecentAndOpenFil
 
     OptimizerPage& page = OpenPage();
     WaitIdle(page);  // the first showing started the size scan
-    const Core::CleanupItem& winTemp = page.Cleanup()[kWinTemp];
+    const Core::CleanupItem& winTemp = page.Cleanup().Targets()[kWinTemp];
     EXPECT_TRUE(winTemp.SizeKnown.Get());
     EXPECT_GE(winTemp.SizeBytes.Get(), kFileBytes) << "the old files are measured";
-    EXPECT_FALSE(page.Cleanup()[8].SizeKnown.Get()) << "the component store is never measured";
+    EXPECT_FALSE(page.Cleanup().Targets()[8].SizeKnown.Get()) << "the component store is never measured";
 
     // Shown again: nothing starts.
     window_->Navigate(PageIndex::Programs);
     window_->Navigate(PageIndex::WindowsOptimizer);
     PumpPending();
-    EXPECT_FALSE(page.CleanupBusy());
+    EXPECT_FALSE(page.Cleanup().Busy());
 
     Click(ById<ButtonNode>(Root(page), L"cleanup.selectNone"));
     auto& clean = ById<ButtonNode>(Root(page), L"cleanup.clean");
@@ -355,7 +355,7 @@ TEST_F(OptimizerPageWindow, FirstShowingMeasuresAndTheCleanKeepsRecentAndOpenFil
     Kit::AnswerHook = [](const Kit::AskSpec&) -> std::optional<int> { return 1; };
     Click(clean);
     PumpPending();
-    EXPECT_FALSE(page.CleanupBusy());
+    EXPECT_FALSE(page.Cleanup().Busy());
     EXPECT_TRUE(fs::exists(temp_ + L"vantorel-opt-old.bin"));
 
     AnswerFirst();
@@ -375,7 +375,7 @@ TEST_F(OptimizerPageWindow, FirstShowingMeasuresAndTheCleanKeepsRecentAndOpenFil
     EXPECT_TRUE(fs::exists(temp_ + L"vantorel-opt-recent.bin")) << "made within the last day";
     EXPECT_TRUE(fs::exists(temp_ + L"vantorel-opt-open.bin")) << "held open";
     EXPECT_TRUE(winTemp.Status.has_value()) << "the card shows the outcome";
-    EXPECT_FALSE(page.Cleanup()[0].Status.has_value()) << "an unticked target is not cleaned";
+    EXPECT_FALSE(page.Cleanup().Targets()[0].Status.has_value()) << "an unticked target is not cleaned";
     EXPECT_TRUE(UiErrors().empty());
 }
 
@@ -387,7 +387,7 @@ TEST_F(OptimizerPageWindow, WhatATemporaryFolderKeepsIsSaidOnTheCardTheSummaryAn
     const auto subscription = Core::AppLog::Line().Subscribe([&](const std::wstring& line) { logged.push_back(line); });
     OptimizerPage& page = OpenPage();
     WaitIdle(page);
-    const auto card = [&] { return page.CleanupCards().cardText(kWinTemp); };
+    const auto card = [&] { return page.Cleanup().Cards().cardText(kWinTemp); };
     EXPECT_NE(card().find(L"kept: newer than a day"), std::wstring::npos) << Core::Text::ToUtf8(card());
 
     Click(ById<ButtonNode>(Root(page), L"cleanup.selectNone"));
@@ -400,7 +400,7 @@ TEST_F(OptimizerPageWindow, WhatATemporaryFolderKeepsIsSaidOnTheCardTheSummaryAn
     EXPECT_NE(asked_[1].find(L"kept: newer than a day"), std::wstring::npos) << Core::Text::ToUtf8(asked_[1]);
     EXPECT_TRUE(fs::exists(temp_ + L"vantorel-opt-recent.bin"));
     EXPECT_NE(card().find(L"kept: newer than a day"), std::wstring::npos) << Core::Text::ToUtf8(card());
-    EXPECT_NE(page.Cleanup()[kWinTemp].Status, L"OK");
+    EXPECT_NE(page.Cleanup().Targets()[kWinTemp].Status, L"OK");
     const auto line = std::find_if(logged.begin(), logged.end(), [](const std::wstring& entry) {
         return entry.find(L"Optimizer cleanup [win_temp]: freed ") != std::wstring::npos;
     });
@@ -445,9 +445,9 @@ TEST_F(OptimizerPageWindow, ClosingTheWindowDuringACleanStopsItWithoutADialog) {
     Fixture::HeldWorkers workers;
     Click(ById<ButtonNode>(Root(page), L"cleanup.clean"));
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(window); })) << "closed";
-    EXPECT_TRUE(held->CleanupBar().Busy()) << "the clean has not ended before its worker began";
+    EXPECT_TRUE(held->Cleanup().Bar().Busy()) << "the clean has not ended before its worker began";
     workers.Release();
-    EXPECT_TRUE(PumpUntil([&] { return !held->CleanupBar().Busy(); })) << "the work ended";
+    EXPECT_TRUE(PumpUntil([&] { return !held->Cleanup().Bar().Busy(); })) << "the work ended";
     PumpFor(100ms);  // time for a summary that must not come
     EXPECT_EQ(asked_, std::vector<std::wstring>{L"Confirm cleanup"}) << "no summary after a stopped clean";
     size_t left = 0;
