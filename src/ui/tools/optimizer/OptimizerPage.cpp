@@ -10,18 +10,20 @@
 
 namespace Vantorel::Ui {
 
+namespace {
+// The tabs in the strip's order (Parts()).
+enum OptimizerTabIndex : int { CleanupTab, StartupTab, TweaksTab, MaintenanceTab };
+}  // namespace
+
 std::shared_ptr<OptimizerPage> OptimizerPage::Make(PageHost& host) {
     return std::shared_ptr<OptimizerPage>(new OptimizerPage(host));
 }
 
 OptimizerPage::OptimizerPage(PageHost& host)
-    : PageOf(host),
-      cleanup_(*this),
-      maintenance_(*this),
-      tweaks_(*this, maintenance_) {
+    : PageOf(host), cleanup_(*this), startup_(*this), maintenance_(*this), tweaks_(*this, maintenance_) {
     const PageSlot& slot = PageSlots()[PageIndex::WindowsOptimizer];
     auto refresh = Kit::Btn(L::T(L"Refresh").c_str(), CommonIcons::Refresh, BtnClass::Default,
-                            [this] { RefreshActiveTab(); }, 34);
+                            Bound([](OptimizerPage& page) { page.RefreshShownTab(); }), 34);
     refresh->id = L"optimizer.refresh";
     auto header = Kit::PageHeader(
         slot.icon, L::T(slot.label),
@@ -30,10 +32,7 @@ OptimizerPage::OptimizerPage(PageHost& host)
 
     auto deck = std::make_unique<DeckNode>();
     deck_ = deck.get();
-    deck->Add(cleanup_.View());
-    deck->Add(BuildStartupView());
-    deck->Add(tweaks_.View());
-    deck->Add(maintenance_.View());
+    for (PagePart* tab : Parts()) deck->Add(tab->View());
     auto tabs = std::make_unique<TabStripNode>(std::vector<std::wstring>{
         L::T(L"Quick cleanup"), L::T(L"Startup apps"), L::T(L"System tweaks"), L::T(L"Maintenance")});
     tabs->id = L"optimizer.tabs";
@@ -43,17 +42,18 @@ OptimizerPage::OptimizerPage(PageHost& host)
     tabs_ = tabs.get();
 
     SetView(Kit::Rows(L"Auto,Auto,*", std::move(header), std::move(tabs), std::move(deck)));
-    KeepUntilDetached(host.PageWindow().Closed.Subscribe([this] { OnWindowClosed(); }));
-    RenderStartup();
+    KeepUntilDetached(host.PageWindow().Closed.Subscribe(Bound([](OptimizerPage& page) { page.OnWindowClosed(); })));
 }
 
 Node* OptimizerPage::TabView(int tab) const { return deck_->Page(tab); }
+
+std::array<PagePart*, 4> OptimizerPage::Parts() { return {&cleanup_, &startup_, &tweaks_, &maintenance_}; }
 
 void OptimizerPage::OnShown() {
     if (loaded_) return;
     loaded_ = true;
     Fire(cleanup_.ScanAsync());
-    Fire(LoadStartupAsync());
+    Fire(startup_.LoadAsync());
     Fire(tweaks_.RefreshAsync(true));
 }
 
@@ -63,12 +63,12 @@ void OptimizerPage::OnWindowClosed() {
     tweaks_.WindowClosed();
 }
 
-void OptimizerPage::RefreshActiveTab() {
+void OptimizerPage::RefreshShownTab() {
     switch (tabs_->Current()) {
-        case 0: Fire(cleanup_.ScanAsync()); break;
-        case 1: Fire(LoadStartupAsync()); break;
-        case 2: Fire(tweaks_.RefreshAsync(false)); break;
-        case 3: maintenance_.Clear(); break;
+        case CleanupTab: Fire(cleanup_.ScanAsync()); break;
+        case StartupTab: Fire(startup_.LoadAsync()); break;
+        case TweaksTab: Fire(tweaks_.RefreshAsync(false)); break;
+        case MaintenanceTab: maintenance_.Clear(); break;
         default: break;
     }
 }

@@ -165,9 +165,9 @@ protected:
 
 // The card that shows the startup entry named `name`, -1 for none.
 int StartupCard(OptimizerPage& page, std::wstring_view name) {
-    const auto& shown = page.StartupShown();
+    const auto& shown = page.Startup().ShownEntries();
     for (size_t card = 0; card < shown.size(); ++card)
-        if (page.Startup()[shown[card]].Name == name) return static_cast<int>(card);
+        if (page.Startup().Entries()[shown[card]].Name == name) return static_cast<int>(card);
     return -1;
 }
 
@@ -187,43 +187,44 @@ TEST_F(OptimizerStartupWindow, TogglesWriteStartupApprovedAndARemovalComesBackFr
     Fixture::WriteBytes(file, "@rem nothing\r\n");
 
     OptimizerPage& page = OpenPage();
-    EXPECT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy() && StartupCard(page, L"VtOptAgent") >= 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return !page.Startup().Bar().Busy() && StartupCard(page, L"VtOptAgent") >= 0; }));
     page.Tabs().Select(1);
-    ::SendMessageW(page.StartupSearch().Hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"  vt opt"));
+    ::SendMessageW(page.Startup().Search().Hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"  vt opt"));
     PumpPending();
-    ASSERT_EQ(page.StartupShown().size(), 1U) << "only the file's name holds the words";
-    ::SendMessageW(page.StartupSearch().Hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"VTOPT"));
+    ASSERT_EQ(page.Startup().ShownEntries().size(), 1U) << "only the file's name holds the words";
+    ::SendMessageW(page.Startup().Search().Hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"VTOPT"));
     PumpPending();
-    ASSERT_EQ(page.StartupShown().size(), 1U);
-    ::SendMessageW(page.StartupSearch().Hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"vt"));
+    ASSERT_EQ(page.Startup().ShownEntries().size(), 1U);
+    ::SendMessageW(page.Startup().Search().Hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"vt"));
     PumpPending();
     EXPECT_NE(ById<TextNode>(Root(page, 1), L"startup.summary").Text().find(L"startup items shown of"), std::wstring::npos);
 
     // The Run value: off, then on again, as Task Manager records it; the value itself stays.
     const int agent = StartupCard(page, L"VtOptAgent");
     ASSERT_GE(agent, 0);
-    ClickPart(page.StartupCards(), {agent, 1});
-    EXPECT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy(); }));
+    ClickPart(page.Startup().Cards(), {agent, 1});
+    EXPECT_TRUE(PumpUntil([&] { return !page.Startup().Bar().Busy(); }));
     PumpPending();
     EXPECT_EQ(Approved(L"Run", L"VtOptAgent"), 3);
-    EXPECT_FALSE(page.Startup()[page.StartupShown()[static_cast<size_t>(StartupCard(page, L"VtOptAgent"))]].Enabled);
-    ClickPart(page.StartupCards(), {StartupCard(page, L"VtOptAgent"), 1});
-    EXPECT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy(); }));
+    const size_t shownAgent = page.Startup().ShownEntries()[static_cast<size_t>(StartupCard(page, L"VtOptAgent"))];
+    EXPECT_FALSE(page.Startup().Entries()[shownAgent].Enabled);
+    ClickPart(page.Startup().Cards(), {StartupCard(page, L"VtOptAgent"), 1});
+    EXPECT_TRUE(PumpUntil([&] { return !page.Startup().Bar().Busy(); }));
     PumpPending();
     EXPECT_EQ(Approved(L"Run", L"VtOptAgent"), 2);
     EXPECT_EQ(Core::Reg::GetString(UserRun(), L"VtOptAgent"), L"C:\\windows\\notepad.exe");
 
     // The Startup-folder file: its value is named with the extension.
-    ClickPart(page.StartupCards(), {StartupCard(page, L"Vt Opt Tool"), 1});
-    EXPECT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy(); }));
+    ClickPart(page.Startup().Cards(), {StartupCard(page, L"Vt Opt Tool"), 1});
+    EXPECT_TRUE(PumpUntil([&] { return !page.Startup().Bar().Busy(); }));
     PumpPending();
     EXPECT_EQ(Approved(L"StartupFolder", L"Vt Opt Tool.cmd"), 3);
-    EXPECT_EQ(page.StartupCards().PartRect({StartupCard(page, L"Vt Opt Tool"), 4}).w, 0) << "a file has two buttons";
+    EXPECT_EQ(page.Startup().Cards().PartRect({StartupCard(page, L"Vt Opt Tool"), 4}).w, 0) << "a file has two buttons";
 
     // Removed after the question (part 4: the third button, Remove), backed up, reloaded.
     AnswerFirst();
-    ClickPart(page.StartupCards(), {StartupCard(page, L"VtOptAgent"), 4});
-    EXPECT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.StartupBar().Busy() && StartupCard(page, L"VtOptAgent") < 0; }));
+    ClickPart(page.Startup().Cards(), {StartupCard(page, L"VtOptAgent"), 4});
+    EXPECT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Startup().Bar().Busy() && StartupCard(page, L"VtOptAgent") < 0; }));
     ASSERT_EQ(asked_.size(), 1U);
     EXPECT_TRUE(asked_[0].starts_with(L"Remove startup entry|Remove startup entry \"VtOptAgent\"?"));
     EXPECT_EQ(Core::Reg::GetValue(UserRun(), L"VtOptAgent"), std::nullopt);
@@ -289,13 +290,13 @@ TEST_F(OptimizerPageWindow, AScreenReaderReadsEachCardOnceAndHearsATickOnce) {
 TEST_F(OptimizerStartupWindow, ShowInExplorerNeverWaitsForTheFileOnTheWindowsThread) {
     Fixture::SetRegistryString(UserRun(), L"VtOptShare", L"\"Q:\\share\\agent.exe\" /quiet");
     OptimizerPage& page = OpenPage();
-    ASSERT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy() && StartupCard(page, L"VtOptShare") >= 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return !page.Startup().Bar().Busy() && StartupCard(page, L"VtOptShare") >= 0; }));
     page.Tabs().Select(1);
     PumpPending();
     Fixture::Gate gate;
     std::mutex lock;
     std::vector<std::wstring> asked;
-    page.SetFileTest([&](const std::wstring& path) {
+    page.Startup().SetFileTest([&](const std::wstring& path) {
         {
             std::lock_guard guard(lock);
             asked.push_back(path);
@@ -305,14 +306,14 @@ TEST_F(OptimizerStartupWindow, ShowInExplorerNeverWaitsForTheFileOnTheWindowsThr
     });
     {
         Fixture::Watchdog watchdog(window_->Hwnd(), gate);
-        ClickPart(page.StartupCards(), {StartupCard(page, L"VtOptShare"), 2});  // its first button
+        ClickPart(page.Startup().Cards(), {StartupCard(page, L"VtOptShare"), 2});  // its first button
         ASSERT_TRUE(PumpUntil([&] { return watchdog.Done(); }));
         EXPECT_TRUE(watchdog.Answered()) << "the window waited for the file";
     }
-    EXPECT_TRUE(page.StartupBar().Busy());
+    EXPECT_TRUE(page.Startup().Bar().Busy());
     EXPECT_EQ(ById<TextNode>(Root(page, 1), L"startup.summary").Text(), L"Looking for the file...");
     gate.Open();
-    ASSERT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !page.Startup().Bar().Busy(); }));
     PumpPending();
     EXPECT_NE(ById<TextNode>(Root(page, 1), L"startup.summary").Text().find(L"startup items shown of"), std::wstring::npos);
     std::lock_guard guard(lock);
@@ -413,12 +414,12 @@ TEST_F(OptimizerPageWindow, WhatATemporaryFolderKeepsIsSaidOnTheCardTheSummaryAn
 // A load that found nothing ends its "Loading..." line: the summary says there is nothing.
 TEST_F(OptimizerPageWindow, AStartupLoadThatFindsNothingSaysSoInItsSummary) {
     OptimizerPage& page = OpenPage();
-    EXPECT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy(); }));
+    EXPECT_TRUE(PumpUntil([&] { return !page.Startup().Bar().Busy(); }));
     PumpPending();
-    ASSERT_TRUE(page.Startup().empty()) << "the test prefix has no startup entries";
+    ASSERT_TRUE(page.Startup().Entries().empty()) << "the test prefix has no startup entries";
     page.Tabs().Select(1);
     PumpPending();
-    EXPECT_EQ(page.StartupCards().cardText(0), L"No startup entries found.");
+    EXPECT_EQ(page.Startup().Cards().cardText(0), L"No startup entries found.");
     EXPECT_EQ(ById<TextNode>(Root(page, 1), L"startup.summary").Text(), L"0 startup items shown of 0 \u2022 0 enabled");
     EXPECT_TRUE(UiErrors().empty());
 }
@@ -709,7 +710,7 @@ TEST_F(OptimizerPageWindow, Screenshots) {
         }
         OptimizerPage& page = vi == 0 ? OpenPage() : *window_->PageAs<OptimizerPage>(PageIndex::WindowsOptimizer);
         WaitIdle(page);
-        EXPECT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy() && !page.Tweaks().Bar().Busy(); }));
+        EXPECT_TRUE(PumpUntil([&] { return !page.Startup().Bar().Busy() && !page.Tweaks().Bar().Busy(); }));
         const std::wstring folder = Fixture::ArtifactsFolder() + L"\\optimizer";
         for (int dark = 1; dark >= 0; --dark) {
             if (AppTheme::IsDark() != (dark == 1)) window_->ToggleTheme();
