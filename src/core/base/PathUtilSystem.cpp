@@ -2,7 +2,7 @@
 #include "core/base/PathUtil.h"
 
 #include "core/base/Handles.h"
-#include "core/files/LocalFile.h"
+#include "core/base/LocalFile.h"
 #include "core/registry/RegLoc.h"
 #include "core/support/Text.h"
 

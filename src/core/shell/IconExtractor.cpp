@@ -1,7 +1,7 @@
 #include "core/shell/IconExtractor.h"
 
 #include "core/base/Handles.h"
-#include "core/files/LocalFile.h"
+#include "core/base/LocalFile.h"
 #include "core/base/PathUtil.h"
 #include "core/registry/RegLoc.h"
 #include "core/support/Text.h"

@@ -3,7 +3,7 @@
 
 #include "core/files/FolderWalk.h"
 #include "core/shell/LnkReader.h"
-#include "core/files/LocalFile.h"
+#include "core/base/LocalFile.h"
 #include "core/base/PathUtil.h"
 #include "core/registry/RegLoc.h"
 #include "core/support/Cancel.h"

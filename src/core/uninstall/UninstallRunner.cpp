@@ -5,7 +5,7 @@
 #include "core/support/Cancel.h"
 #include "core/base/Handles.h"
 #include "core/support/Invariant.h"
-#include "core/files/LocalFile.h"
+#include "core/base/LocalFile.h"
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
 #include "core/support/Text.h"

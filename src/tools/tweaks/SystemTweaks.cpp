@@ -5,7 +5,7 @@
 #include "core/base/AppLog.h"
 #include "core/base/AppPaths.h"
 #include "core/backups/BackupStore.h"
-#include "core/files/LocalFile.h"
+#include "core/base/LocalFile.h"
 #include "core/base/PathUtil.h"
 #include "core/base/TestSeam.h"
 #include "core/support/Invariant.h"

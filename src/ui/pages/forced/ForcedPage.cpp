@@ -8,7 +8,7 @@
 #include "app/L.h"
 #include "core/base/PathUtil.h"
 #include "core/files/FileVersion.h"
-#include "core/files/LocalFile.h"
+#include "core/base/LocalFile.h"
 #include "core/safety/Safety.h"
 #include "core/shell/LnkReader.h"
 #include "core/support/Text.h"
