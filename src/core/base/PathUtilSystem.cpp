@@ -3,7 +3,7 @@
 
 #include "core/base/Handles.h"
 #include "core/base/LocalFile.h"
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 #include "core/support/Text.h"
 
 #include <shlobj.h>

@@ -1,5 +1,6 @@
 #include "core/processes/ServiceTools.h"
 
+#include "core/registry/Reg.h"
 #include "core/safety/Safety.h"
 #include "core/support/Text.h"
 #include "core/files/Unlocker.h"

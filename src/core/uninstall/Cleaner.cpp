@@ -5,6 +5,7 @@
 #include "core/files/DeletionBatch.h"
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
+#include "core/registry/Reg.h"
 #include "core/safety/Safety.h"
 #include "core/processes/ServiceTools.h"
 #include "core/base/TestSeam.h"

@@ -4,6 +4,7 @@
 
 #include "core/files/FolderWalk.h"
 #include "core/base/PathUtil.h"
+#include "core/registry/Reg.h"
 #include "core/safety/Safety.h"
 #include "core/support/Cancel.h"
 #include "core/uninstall/ProgramInventory.h"

@@ -2,6 +2,7 @@
 // installed products, which complete the inventory and list products without an uninstall entry.
 #include "core/uninstall/ProgramInventory.h"
 
+#include "core/registry/Reg.h"
 #include "core/uninstall/UninstallValues.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 #include "core/uninstall/ProgramInventory.h"
 
 #include "core/base/PathUtil.h"
+#include "core/registry/Reg.h"
 #include "core/uninstall/Bundleware.h"
 #include "core/uninstall/InstallDate.h"
 #include "core/uninstall/UninstallValues.h"

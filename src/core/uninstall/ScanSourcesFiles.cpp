@@ -5,7 +5,7 @@
 #include "core/shell/LnkReader.h"
 #include "core/base/LocalFile.h"
 #include "core/base/PathUtil.h"
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 #include "core/support/Cancel.h"
 #include "core/support/Text.h"
 #include "core/uninstall/CommandTargets.h"

@@ -2,6 +2,7 @@
 
 #include "core/base/AppLog.h"
 #include "core/backups/BackupSession.h"
+#include "core/registry/Reg.h"
 #include "core/support/Cancel.h"
 #include "core/base/Handles.h"
 #include "core/support/Invariant.h"

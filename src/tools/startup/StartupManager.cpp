@@ -2,6 +2,7 @@
 
 #include "core/base/AppLog.h"
 #include "core/backups/BackupSession.h"
+#include "core/registry/Reg.h"
 #include "core/shell/LnkReader.h"
 #include "core/base/PathUtil.h"
 #include "core/files/UnlinkedFiles.h"

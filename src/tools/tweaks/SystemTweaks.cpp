@@ -8,6 +8,7 @@
 #include "core/base/LocalFile.h"
 #include "core/base/PathUtil.h"
 #include "core/base/TestSeam.h"
+#include "core/registry/Reg.h"
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
 #include "core/base/WinError.h"

@@ -1,4 +1,5 @@
 #include "core/processes/ServiceTools.h"
+#include "core/registry/Reg.h"
 #include "support/Fixtures.h"
 #include "support/TestService.h"
 

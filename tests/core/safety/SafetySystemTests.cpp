@@ -1,6 +1,7 @@
 // The safety guard on this machine's own folders, keys and spellings, under Wine.
 #include "core/base/AppPaths.h"
 #include "core/base/PathUtil.h"
+#include "core/registry/Reg.h"
 #include "core/safety/Safety.h"
 #include "core/processes/ServiceTools.h"
 #include "core/support/Text.h"

@@ -2,7 +2,7 @@
 
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 #include "core/support/Text.h"
 #include "core/uninstall/ProgramEntry.h"
 #include "core/uninstall/ProgramInventory.h"

@@ -1,6 +1,7 @@
 // Products installed by the prefix's own msiexec from small wixl packages, so the Installer
 // records read here are the ones Windows Installer writes.
 #include "InventoryTestSupport.h"
+#include "core/registry/Reg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // A second user's hive loaded under HKEY_USERS, as Windows loads the hive of a signed-in user.
 #include "InventoryTestSupport.h"
+#include "core/registry/Reg.h"
 #include "support/UserHive.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Every engine path that deletes a registry key tree, given a tree that holds a registry link
 // to a key elsewhere: the tree goes, the link's target stays as it was.
 #include "core/processes/ServiceTools.h"
+#include "core/registry/Reg.h"
 #include "core/uninstall/Cleaner.h"
 #include "core/uninstall/UninstallRunner.h"
 #include "support/Fixtures.h"

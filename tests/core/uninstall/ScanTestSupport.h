@@ -3,7 +3,7 @@
 // test prefix, programs that stay installed beside the target, and looking up found items.
 
 #include "core/base/PathUtil.h"
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 #include "core/support/Text.h"
 #include "core/uninstall/Leftover.h"
 #include "core/uninstall/LeftoverScanner.h"

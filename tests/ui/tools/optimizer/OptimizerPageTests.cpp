@@ -26,6 +26,7 @@
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
 #include "core/base/Settings.h"
+#include "core/registry/Reg.h"
 #include "core/support/Text.h"
 #include "ui/NodeSearch.h"
 #include "ui/Screenshot.h"
