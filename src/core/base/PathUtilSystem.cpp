@@ -22,14 +22,6 @@ std::optional<std::wstring> Environment(const wchar_t* name) {
     return value;
 }
 
-std::wstring KnownFolder(REFKNOWNFOLDERID id) {
-    wchar_t* path = nullptr;
-    std::wstring result;
-    if (SUCCEEDED(::SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) result = path;
-    ::CoTaskMemFree(path);
-    return result;
-}
-
 // Probing \\server\share would hand the administrator's credentials to that machine, and so
 // would the device spellings of a share (\\?\UNC\..., \??\UNC\..., \\?\GLOBALROOT\Device\Mup\...).
 // Of the device spellings only those of a drive path (\\?\C:\..., \??\C:\...) are probed.
@@ -52,23 +44,23 @@ DWORD Attributes(std::wstring_view path) {
 }  // namespace
 
 const std::wstring& PathUtil::Windows() {
-    static const std::wstring value = KnownFolder(FOLDERID_Windows);
+    static const std::wstring value = KnownFolderPath(FOLDERID_Windows);
     return value;
 }
 
 const std::wstring& PathUtil::ProgramFiles() {
-    static const std::wstring value = Environment(L"ProgramW6432").value_or(KnownFolder(FOLDERID_ProgramFiles));
+    static const std::wstring value = Environment(L"ProgramW6432").value_or(KnownFolderPath(FOLDERID_ProgramFiles));
     return value;
 }
 
 const std::wstring& PathUtil::ProgramFilesX86() {
-    static const std::wstring value = Environment(L"ProgramFiles(x86)").value_or(KnownFolder(FOLDERID_ProgramFilesX86));
+    static const std::wstring value = Environment(L"ProgramFiles(x86)").value_or(KnownFolderPath(FOLDERID_ProgramFilesX86));
     return value;
 }
 
 const std::wstring& PathUtil::CommonProgramFiles() {
     static const std::wstring value =
-        Environment(L"CommonProgramW6432").value_or(KnownFolder(FOLDERID_ProgramFilesCommon));
+        Environment(L"CommonProgramW6432").value_or(KnownFolderPath(FOLDERID_ProgramFilesCommon));
     return value;
 }
 
@@ -78,7 +70,7 @@ const std::optional<std::wstring>& PathUtil::CommonProgramFilesX86() {
 }
 
 const std::wstring& PathUtil::ProgramData() {
-    static const std::wstring value = KnownFolder(FOLDERID_ProgramData);
+    static const std::wstring value = KnownFolderPath(FOLDERID_ProgramData);
     return value;
 }
 
@@ -170,7 +162,7 @@ std::vector<UserProfile> PathUtil::UserProfiles() {
         }
     } catch (...) {
     }
-    if (auto own = Normalize(KnownFolder(FOLDERID_Profile))) {
+    if (auto own = Normalize(KnownFolderPath(FOLDERID_Profile))) {
         const bool listed = std::any_of(profiles.begin(), profiles.end(),
                                         [&](const UserProfile& p) { return Text::IEquals(p.Folder, *own); });
         if (!listed) profiles.push_back({std::nullopt, *own});
@@ -179,8 +171,9 @@ std::vector<UserProfile> PathUtil::UserProfiles() {
 }
 
 ShellUserFolders PathUtil::UserFolders() {
-    return {KnownFolder(FOLDERID_Desktop),       KnownFolder(FOLDERID_Documents),       KnownFolder(FOLDERID_Downloads),
-            KnownFolder(FOLDERID_PublicDesktop), KnownFolder(FOLDERID_PublicDocuments), KnownFolder(FOLDERID_PublicDownloads)};
+    return {KnownFolderPath(FOLDERID_Desktop),         KnownFolderPath(FOLDERID_Documents),
+            KnownFolderPath(FOLDERID_Downloads),       KnownFolderPath(FOLDERID_PublicDesktop),
+            KnownFolderPath(FOLDERID_PublicDocuments), KnownFolderPath(FOLDERID_PublicDownloads)};
 }
 
 }  // namespace Vantorel::Core

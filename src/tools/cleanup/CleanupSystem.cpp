@@ -3,6 +3,7 @@
 #include "tools/cleanup/QuickCleaner.h"
 
 #include "core/base/AppLog.h"
+#include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
 #include "core/files/UnlinkedFiles.h"
@@ -26,14 +27,7 @@ class WindowsCleanupSystem final : public CleanupSystem {
 public:
     explicit WindowsCleanupSystem(UnlockerSystem& files) : files_(files) {}
 
-    std::optional<std::wstring> LocalAppData() override {
-        PWSTR path = nullptr;
-        std::optional<std::wstring> folder;
-        if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path)
-            folder = Normal(path);
-        ::CoTaskMemFree(path);
-        return folder;
-    }
+    std::optional<std::wstring> LocalAppData() override { return Normal(KnownFolderPath(FOLDERID_LocalAppData)); }
     std::optional<std::wstring> Windows() override { return Normal(PathUtil::Windows()); }
     std::optional<std::wstring> ProgramData() override { return Normal(PathUtil::ProgramData()); }
 

@@ -1,6 +1,7 @@
 #include "tools/startup/StartupManager.h"
 
 #include "core/base/AppLog.h"
+#include "core/base/Handles.h"
 #include "core/backups/BackupSession.h"
 #include "core/registry/Reg.h"
 #include "core/shell/LnkReader.h"
@@ -26,14 +27,7 @@ RegLoc UserKey(const std::wstring& sid, std::wstring_view path) {
 
 std::wstring Approved(std::wstring_view leaf) { return std::wstring(StartupManager::ApprovedPath) + L"\\" + std::wstring(leaf); }
 
-std::optional<std::wstring> KnownFolder(REFKNOWNFOLDERID id) {
-    PWSTR path = nullptr;
-    const HRESULT hr = ::SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path);
-    std::optional<std::wstring> folder;
-    if (SUCCEEDED(hr) && path) folder = PathUtil::Normalize(path);
-    ::CoTaskMemFree(path);
-    return folder;
-}
+std::optional<std::wstring> KnownFolder(REFKNOWNFOLDERID id) { return PathUtil::Normalize(KnownFolderPath(id)); }
 
 // The approved value's bytes when it is binary; anything else reads as enabled.
 bool ReadEnabled(HKEY approved, std::wstring_view name) {

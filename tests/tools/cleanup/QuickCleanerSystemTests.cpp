@@ -41,13 +41,7 @@ std::wstring OldFile(const TempFolder& folder, const std::wstring& relative, std
     return path;
 }
 
-std::wstring LocalAppData() {
-    PWSTR path = nullptr;
-    ::SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path);
-    std::wstring folder = path ? path : L"";
-    ::CoTaskMemFree(path);
-    return folder;
-}
+std::wstring LocalAppData() { return KnownFolderPath(FOLDERID_LocalAppData); }
 
 class RunningProgram {
 public:
