@@ -1,14 +1,11 @@
-// The parts of PathUtil that ask Windows: system folders, environment, file probes, profiles.
+// The parts of PathUtil that ask Windows: system folders, environment, file probes.
 #include "core/base/PathUtil.h"
 
 #include "core/base/Handles.h"
 #include "core/base/LocalFile.h"
-#include "core/registry/Reg.h"
 #include "core/support/Text.h"
 
 #include <shlobj.h>
-
-#include <algorithm>
 
 namespace Vantorel::Core {
 namespace {
@@ -141,33 +138,6 @@ std::wstring PathUtil::FromNtPath(std::wstring_view imagePath) {
     else
         result = std::wstring(t);
     return Expand(result, true);
-}
-
-std::vector<UserProfile> PathUtil::UserProfiles() {
-    std::vector<UserProfile> profiles;
-    try {
-        const RegLoc list(RegHive::LocalMachine, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList");
-        for (const auto& sid : Reg::SubKeys(list)) {
-            if (sid.size() <= 8 || !(sid.starts_with(L"S-1-5-21-") || sid.starts_with(L"S-1-12-1-"))) continue;
-            auto key = list.Child(sid).Open(false);
-            if (!key) continue;
-            DWORD type = 0;
-            if (::RegQueryValueExW(key.get(), L"ProfileImagePath", nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS ||
-                (type != REG_SZ && type != REG_EXPAND_SZ))
-                continue;
-            auto raw = Reg::GetString(key.get(), L"ProfileImagePath");
-            if (!raw) continue;
-            auto folder = Normalize(Expand(*raw, true));
-            if (folder && FolderExists(*folder)) profiles.push_back({sid, *folder});
-        }
-    } catch (...) {
-    }
-    if (auto own = Normalize(KnownFolderPath(FOLDERID_Profile))) {
-        const bool listed = std::any_of(profiles.begin(), profiles.end(),
-                                        [&](const UserProfile& p) { return Text::IEquals(p.Folder, *own); });
-        if (!listed) profiles.push_back({std::nullopt, *own});
-    }
-    return profiles;
 }
 
 ShellUserFolders PathUtil::UserFolders() {

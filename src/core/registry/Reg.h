@@ -13,6 +13,11 @@
 
 namespace Vantorel::Core {
 
+struct UserProfile {
+    std::optional<std::wstring> Sid;  // none for the running account's profile when it is not listed
+    std::wstring Folder;
+};
+
 // One registry value as stored.
 struct RegValue {
     DWORD Type = REG_NONE;
@@ -35,6 +40,9 @@ public:
     // SIDs of loaded user hives (local, domain and cloud accounts), then the current SID.
     [[nodiscard]] static std::vector<std::wstring> LoadedUserSids();
     [[nodiscard]] static std::vector<RegLoc> SoftwareRoots(bool includeUsers);
+    // The local, domain and cloud accounts' profile folders that Windows lists and that exist,
+    // then the running account's own when it is not among them.
+    [[nodiscard]] static std::vector<UserProfile> UserProfiles();
     [[nodiscard]] static std::vector<std::wstring> SubKeys(const RegLoc& location);
     [[nodiscard]] static std::vector<std::wstring> ValueNames(const RegLoc& location);
     // The same for an already open key (walks that open each key relative to its parent).

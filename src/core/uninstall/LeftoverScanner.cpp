@@ -5,6 +5,7 @@
 #include "core/base/AppLog.h"
 #include "core/files/FolderWalk.h"
 #include "core/base/PathUtil.h"
+#include "core/registry/Reg.h"
 #include "core/safety/Safety.h"
 #include "core/support/Cancel.h"
 #include "core/uninstall/CommandTargets.h"
@@ -22,7 +23,7 @@ std::vector<std::wstring> UserDataFolders() {
     auto add = [&](std::wstring_view folder) {
         if (auto normal = PathUtil::Normalize(folder)) folders.push_back(std::move(*normal));
     };
-    for (const auto& profile : PathUtil::UserProfiles()) {
+    for (const auto& profile : Reg::UserProfiles()) {
         for (const wchar_t* sub : {L"Desktop", L"Documents", L"Downloads"}) add(PathUtil::Combine(profile.Folder, sub));
     }
     // The running account's folders may be redirected elsewhere, and Public's are everyone's.

@@ -40,7 +40,7 @@ private:
 const std::vector<ProfileRecord>& ScanSources::Profiles() {
     if (profiles_) return *profiles_;
     std::vector<ProfileRecord> profiles;
-    for (auto& profile : PathUtil::UserProfiles()) {
+    for (auto& profile : Reg::UserProfiles()) {
         // The owner of a profile: the running account's when the profile list does not name it.
         std::wstring owner = Text::ToUpper(profile.Sid ? *profile.Sid : Reg::CurrentSid().value_or(L""));
         profiles.push_back({std::move(profile.Folder), std::move(owner)});

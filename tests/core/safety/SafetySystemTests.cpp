@@ -35,7 +35,7 @@ TEST(SafetyCheckPath, MachineFolders) {
               L"protected Windows folder (" + exeFolder + L")");
     const std::wstring data = Normal(AppPaths::Data());
     EXPECT_EQ(Safety::CheckPath(PathUtil::Combine(data, L"Backups")), L"protected Windows folder (" + data + L")");
-    for (const auto& profile : PathUtil::UserProfiles())
+    for (const auto& profile : Reg::UserProfiles())
         EXPECT_EQ(Safety::CheckPath(profile.Folder), ContainerReason(profile.Folder));
     const TempFolder folder;
     EXPECT_EQ(Safety::CheckPath(folder.Write(L"App\\app.exe")), std::nullopt);

@@ -74,7 +74,7 @@ inline std::wstring NewGuid() {
 inline ProgramInventory::MsiCode NewProductCode() { return *ProgramInventory::TryParseMsiCode(NewGuid()); }
 
 inline std::wstring CurrentSid() { return Reg::CurrentSid().value_or(L""); }
-inline std::wstring Profile() { return PathUtil::UserProfiles().back().Folder; }
+inline std::wstring Profile() { return Reg::UserProfiles().back().Folder; }
 inline std::wstring ProgramFilesFolder(std::wstring_view name) { return PathUtil::Combine(PathUtil::ProgramFiles(), name); }
 inline std::wstring ProgramDataFolder(std::wstring_view name) { return PathUtil::Combine(PathUtil::ProgramData(), name); }
 inline std::wstring ProfileFolder(std::wstring_view sub) { return PathUtil::Combine(Profile(), sub); }
