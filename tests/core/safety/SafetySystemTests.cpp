@@ -3,7 +3,7 @@
 #include "core/base/PathUtil.h"
 #include "core/registry/Reg.h"
 #include "core/safety/Safety.h"
-#include "core/processes/ServiceTools.h"
+#include "core/uninstall/ServiceRemoval.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 
@@ -259,7 +259,7 @@ TEST(SafetyCriticalServices, LookAlikeDriverStaysRemovable) {
     EXPECT_FALSE(Safety::IsCriticalService(lookAlike.Name()));
     EXPECT_EQ(Safety::CheckKey(lookAlike.Key()), std::nullopt);
     EXPECT_EQ(Safety::CheckKey(lookAlike.Key().Child(L"Parameters")), L"service subkey");
-    EXPECT_EQ(ServiceTools::Remove(lookAlike.Name(), lookAlike.Key()), std::nullopt);
+    EXPECT_EQ(ServiceRemoval::Remove(lookAlike.Name(), lookAlike.Key()), std::nullopt);
     EXPECT_FALSE(lookAlike.Key().Exists());
 }
 
