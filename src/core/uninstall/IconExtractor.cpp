@@ -1,4 +1,4 @@
-#include "core/shell/IconExtractor.h"
+#include "core/uninstall/IconExtractor.h"
 
 #include "core/base/Handles.h"
 #include "core/base/LocalFile.h"
