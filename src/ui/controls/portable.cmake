@@ -1,2 +1,3 @@
 list(APPEND PORTABLE
+  CardFocus.cpp
   LogLines.cpp)

@@ -1,2 +1,3 @@
 list(APPEND PORTABLE
+  CardFocusTests.cpp
   LogLinesTests.cpp)
