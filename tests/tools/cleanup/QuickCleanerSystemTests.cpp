@@ -68,7 +68,7 @@ TEST(QuickCleanerWindows, EmptyingARealTree) {
     UniqueFileHandle holder(::CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(holder);
 
-    CleanupSystem& system = QuickCleaner::RealSystem();
+    QuickCleanerSystem& system = QuickCleaner::RealSystem();
     const QuickCleaner::Keep keep{system.Now(), {}};
     int32_t files = 0;
     EXPECT_EQ(QuickCleaner::MeasureFolderSize(temp.Path(), files, {}, system, &keep), 5 + 3 + 7 + 10);

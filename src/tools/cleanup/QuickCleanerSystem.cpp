@@ -23,9 +23,9 @@ int64_t Ticks(const FILETIME& time) { return static_cast<int64_t>((uint64_t{time
 
 std::optional<std::wstring> Normal(const std::wstring& path) { return path.empty() ? std::nullopt : PathUtil::Normalize(path); }
 
-class WindowsCleanupSystem final : public CleanupSystem {
+class WindowsQuickCleanerSystem final : public QuickCleanerSystem {
 public:
-    explicit WindowsCleanupSystem(UnlockerSystem& files) : files_(files) {}
+    explicit WindowsQuickCleanerSystem(UnlockerSystem& files) : files_(files) {}
 
     std::optional<std::wstring> LocalAppData() override { return Normal(KnownFolderPath(FOLDERID_LocalAppData)); }
     std::optional<std::wstring> Windows() override { return Normal(PathUtil::Windows()); }
@@ -94,13 +94,13 @@ private:
 
 }  // namespace
 
-CleanupSystem& QuickCleaner::RealSystem() {
-    static WindowsCleanupSystem system(RealUnlockerSystem::Instance());
+QuickCleanerSystem& QuickCleaner::RealSystem() {
+    static WindowsQuickCleanerSystem system(RealUnlockerSystem::Instance());
     return system;
 }
 
-std::unique_ptr<CleanupSystem> QuickCleaner::RealSystemOver(UnlockerSystem& files) {
-    return std::make_unique<WindowsCleanupSystem>(files);
+std::unique_ptr<QuickCleanerSystem> QuickCleaner::RealSystemOver(UnlockerSystem& files) {
+    return std::make_unique<WindowsQuickCleanerSystem>(files);
 }
 
 void QuickCleaner::ScanSizes(std::vector<CleanupItem>& items, const Progress& progress, std::stop_token token) {
