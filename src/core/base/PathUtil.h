@@ -57,7 +57,6 @@ public:
     [[nodiscard]] static std::wstring Expand(std::wstring_view path, bool is64);
     // A service image path (\SystemRoot\..., \??\..., system32\...) in Win32 form.
     [[nodiscard]] static std::wstring FromNtPath(std::wstring_view imagePath);
-    [[nodiscard]] static std::wstring MapSystem32(std::wstring_view path) { return std::wstring(path); }
     // Read anew on each call, without creating a missing folder.
     [[nodiscard]] static ShellUserFolders UserFolders();
 

@@ -27,7 +27,6 @@ public:
 
     [[nodiscard]] std::wstring HiveShort() const;
     [[nodiscard]] std::wstring Display() const;  // "HKLM\SOFTWARE\Foo"
-    [[nodiscard]] std::wstring ToString() const { return Display(); }
     [[nodiscard]] std::wstring Leaf() const;
     [[nodiscard]] RegLoc Parent() const;
     [[nodiscard]] RegLoc Child(std::wstring_view name) const;

@@ -42,7 +42,7 @@ std::wstring InstallationOf(const ProgramEntry& entry) {
 std::optional<std::wstring> ProductCodeOf(const ScanTarget& target) {
     std::wstring_view code = target.ProductCode;
     if (Text::IsBlank(code) && target.Entry) code = target.Entry->ProductCode;
-    const auto parsed = ProgramInventory::TryParseMsiCode(code);
+    const auto parsed = ProductCode::Parse(code);
     return parsed ? std::optional(parsed->Code) : std::nullopt;
 }
 

@@ -71,7 +71,7 @@ inline std::wstring NewGuid() {
     return text;
 }
 
-inline ProgramInventory::MsiCode NewProductCode() { return *ProgramInventory::TryParseMsiCode(NewGuid()); }
+inline ProductCode::MsiCode NewProductCode() { return *ProductCode::Parse(NewGuid()); }
 
 inline std::wstring CurrentSid() { return Reg::CurrentSid().value_or(L""); }
 inline std::wstring Profile() { return Reg::UserProfiles().back().Folder; }

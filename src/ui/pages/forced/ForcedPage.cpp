@@ -172,7 +172,7 @@ void ForcedPage::OnPick() {
 void ForcedPage::OnMsiCodeChanged() {
     const std::wstring text = Trimmed(*msi_);
     ForcedForm::Known known;
-    if (const auto code = Core::ProgramInventory::TryParseMsiCode(text)) {
+    if (const auto code = Core::ProductCode::Parse(text)) {
         const AppState::Snapshot programs = AppState::Programs();
         const auto match = std::find_if(programs->begin(), programs->end(), [&](const EntryPtr& entry) {
             return entry->IsMsi && Core::Text::IEquals(entry->ProductCode, code->Code);
@@ -200,7 +200,7 @@ void ForcedPage::OnMsiCodeChanged() {
 }
 
 void ForcedPage::UpdateRunUninstallerState() {
-    const bool enabled = Core::ProgramInventory::TryParseMsiCode(Trimmed(*msi_)).has_value() ||
+    const bool enabled = Core::ProductCode::Parse(Trimmed(*msi_)).has_value() ||
                          (picked_ && !picked_->UninstallerMissing());
     runUninstaller_->SetEnabled(enabled);
     if (!enabled) runUninstaller_->SetChecked(false);
@@ -278,7 +278,7 @@ ForcedPage::EntryPtr ForcedPage::FindEntry(const std::wstring& name, const std::
 Task<bool> ForcedPage::RefusedAsync(std::wstring name, std::optional<std::wstring> folder, std::wstring codeText,
                                     std::optional<std::wstring> refusal, EntryPtr entry) {
     const auto page = Hold();
-    const bool codeValid = Core::ProgramInventory::TryParseMsiCode(codeText).has_value();
+    const bool codeValid = Core::ProductCode::Parse(codeText).has_value();
     const ForcedForm::Problem problem =
         ForcedForm::Check({name, folder.has_value(), codeText, codeValid, refusal});
     const std::wstring guide = L::T(L"Enter a standard GUID like {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX} or a "
@@ -328,7 +328,7 @@ Task<> ForcedPage::ScanAsync() {
     const ForcedForm::Folder read = ForcedForm::ReadFolder(folder_->Text());
     std::optional<std::wstring> refusal = read.refusal;
     if (!refusal && read.path) refusal = Core::Safety::CheckPath(*read.path, false, false);
-    const std::optional<Core::ProductCode::MsiCode> code = Core::ProgramInventory::TryParseMsiCode(codeText);
+    const std::optional<Core::ProductCode::MsiCode> code = Core::ProductCode::Parse(codeText);
     const std::optional<std::wstring> braced = code ? std::optional<std::wstring>(code->Code) : std::nullopt;
     const EntryPtr entry = FindEntry(name, braced);
     const std::optional<std::wstring> taken = read.refusal ? std::nullopt : read.path;

@@ -6,6 +6,7 @@
 
 #include "app/L.h"
 #include "core/base/AppLog.h"
+#include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
 #include "core/support/ExceptionText.h"
 #include "core/support/Text.h"
@@ -28,7 +29,7 @@ StartupFacts FactsOf(const Core::StartupEntry& entry) {
 }
 
 bool IsFile(const std::optional<std::wstring>& path) {
-    return path && !path->empty() && Core::StartupManager::SafeFileExists(*path);
+    return path && !path->empty() && Core::PathUtil::FileExists(*path);
 }
 }  // namespace
 
