@@ -4,7 +4,6 @@
 // Installer products that no uninstall entry lists. Bad registry data never stops the list:
 // a value that cannot be read soundly counts as missing, a key that cannot be read is skipped.
 
-#include "core/support/Regex.h"
 #include "core/registry/RegLoc.h"
 #include "core/support/Text.h"
 #include "core/uninstall/ProductCode.h"
