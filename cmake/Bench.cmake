@@ -14,7 +14,9 @@ foreach(dir IN LISTS bench_dirs)
   endif()
   add_executable(bench_${name} EXCLUDE_FROM_ALL ${BENCH_SOURCES})
   target_include_directories(bench_${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-  target_link_libraries(bench_${name} PRIVATE vantorel_ui)  # the UI library carries the core
+  # The UI library carries the core; GoogleTest for the helpers of tests/support that report
+  # a wait that gave up (the message pump).
+  target_link_libraries(bench_${name} PRIVATE vantorel_ui GTest::gtest)
   target_link_options(bench_${name} PRIVATE -municode)  # entry point wmain
   set_target_properties(bench_${name} PROPERTIES OUTPUT_NAME "${name}"
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin/bench")

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/PathUtil.h"
 #include "tools/startup/StartupManager.h"
 #include "ui/kit/OperationBar.h"
 #include "ui/pages/PagePart.h"
@@ -53,7 +54,7 @@ private:
     std::vector<size_t> shown_;                // entries the cards show, by the search
     bool loaded_ = false;                      // a load has finished once
     OperationBar bar_;
-    FileTest fileTest_ = &Core::StartupManager::SafeFileExists;
+    FileTest fileTest_ = &Core::PathUtil::FileExists;
     CardListNode* cards_ = nullptr;
     EditNode* search_ = nullptr;
     ButtonNode* reload_ = nullptr;
