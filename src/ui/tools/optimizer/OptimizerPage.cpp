@@ -39,6 +39,7 @@ OptimizerPage::OptimizerPage(PageHost& host)
     tabs->SetAccessibleName(L::T(L"Windows optimizer"));
     tabs->margin = {0, 0, 0, 12};
     tabs->Bind(*deck);
+    tabs->onChanged = Bound([](OptimizerPage& page, int) { page.RouteShown(); });
     tabs_ = tabs.get();
 
     SetView(Kit::Rows(L"Auto,Auto,*", std::move(header), std::move(tabs), std::move(deck)));
@@ -50,11 +51,25 @@ Node* OptimizerPage::TabView(int tab) const { return deck_->Page(tab); }
 std::array<PagePart*, 4> OptimizerPage::Parts() { return {&cleanup_, &startup_, &tweaks_, &maintenance_}; }
 
 void OptimizerPage::OnShown() {
+    RouteShown();
     if (loaded_) return;
     loaded_ = true;
     Fire(cleanup_.ScanAsync());
     Fire(startup_.LoadAsync());
     Fire(tweaks_.RefreshAsync(true));
+}
+
+void OptimizerPage::OnHidden() {
+    for (PagePart* tab : Parts()) tab->Hidden();
+}
+
+bool OptimizerPage::OnKey(const KeyPress& key) { return Parts()[static_cast<size_t>(tabs_->Current())]->Key(key); }
+
+void OptimizerPage::RouteShown() {
+    const auto parts = Parts();
+    for (size_t tab = 0; tab < parts.size(); ++tab)
+        if (static_cast<int>(tab) != tabs_->Current()) parts[tab]->Hidden();
+    parts[static_cast<size_t>(tabs_->Current())]->Shown();
 }
 
 void OptimizerPage::OnWindowClosed() {

@@ -8,8 +8,9 @@
 //
 // The page is the shell: the header with its Refresh (the tab on screen reloads), the strip
 // and the deck; the first showing starts each tab's first load, so a tab is ready when
-// chosen, and later showings start nothing; a closing window stops the tabs' work. The tabs
-// share the page's life (its detach ends their work). UI thread only.
+// chosen, and later showings start nothing; a closing window stops the tabs' work. The tab on
+// screen hears that it is shown or hidden and gets the window keys. The tabs share the page's
+// life (its detach ends their work). UI thread only.
 
 #include <array>
 #include <memory>
@@ -40,8 +41,12 @@ public:
 private:
     explicit OptimizerPage(PageHost& host);
     void OnShown() override;
+    void OnHidden() override;
+    bool OnKey(const KeyPress& key) override;
     // The tabs in the strip's order.
     [[nodiscard]] std::array<PagePart*, 4> Parts();
+    // The tab the strip shows is told it is on screen, the others that they are not.
+    void RouteShown();
     void RefreshShownTab();
     // The main window closes: long work stops, and no dialog follows.
     void OnWindowClosed();

@@ -423,6 +423,29 @@ TEST_F(OptimizerPageWindow, AStartupLoadThatFindsNothingSaysSoInItsSummary) {
     EXPECT_TRUE(UiErrors().empty());
 }
 
+// The tab the user chooses is the one on screen; the page leaving the screen takes it along,
+// and coming back brings the same tab.
+TEST_F(OptimizerPageWindow, TheTabOnScreenIsTheOneChosenWhileThePageIsShown) {
+    OptimizerPage& page = OpenPage();
+    WaitIdle(page);
+    const auto onScreen = [&] {
+        return std::vector<bool>{page.Cleanup().OnScreen(), page.Startup().OnScreen(), page.Tweaks().OnScreen(),
+                                 page.Maintenance().OnScreen()};
+    };
+    EXPECT_EQ(onScreen(), (std::vector<bool>{true, false, false, false}));
+    Press(page.Tabs().Hwnd(), VK_RIGHT);
+    EXPECT_EQ(onScreen(), (std::vector<bool>{false, true, false, false}));
+    Press(page.Tabs().Hwnd(), VK_END);
+    EXPECT_EQ(onScreen(), (std::vector<bool>{false, false, false, true}));
+
+    window_->Navigate(PageIndex::Programs);
+    PumpPending();
+    EXPECT_EQ(onScreen(), (std::vector<bool>{false, false, false, false}));
+    window_->Navigate(PageIndex::WindowsOptimizer);
+    PumpPending();
+    EXPECT_EQ(onScreen(), (std::vector<bool>{false, false, false, true}));
+}
+
 TEST_F(OptimizerPageWindow, ClosingTheWindowDuringACleanStopsItWithoutADialog) {
     // Old files that a clean which went on would delete.
     constexpr int kFiles = 1000;
