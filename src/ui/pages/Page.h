@@ -109,6 +109,8 @@ protected:
     void KeepUntilDetached(Core::Subscription subscription) { subscriptions_.push_back(std::move(subscription)); }
 
 private:
+    friend class PagePart;  // a part of the page lives the page's life (PagePart.h)
+
     [[nodiscard]] PageHost* LiveHost() const;
 
     std::weak_ptr<Window> window_;  // the host's window: the host itself lives as long
@@ -136,6 +138,19 @@ private:
     LifeToken::Watch attached_;
 };
 
+// A callback that runs `action(*target, arguments...)` while `attached` lives, keeping what
+// `hold()` gives (the page that owns the target) until the action returns; else it does
+// nothing and gives a default value. PageOf<P>::Bound and PagePartOf<T>::Bound make them.
+template <class T, class H, class F>
+[[nodiscard]] auto BoundAction(T* target, LifeToken::Watch attached, H hold, F action) {
+    return [target, attached = std::move(attached), hold = std::move(hold), action = std::move(action)](auto&&... args) {
+        using Result = decltype(action(std::declval<T&>(), std::forward<decltype(args)>(args)...));
+        if (!attached) return Result();
+        const auto held = hold();
+        return action(*target, std::forward<decltype(args)>(args)...);
+    };
+}
+
 // A page of type P (class MyPage final : public PageOf<MyPage>): the typed self.
 template <class P>
 class PageOf : public Page {
@@ -154,12 +169,8 @@ protected:
     //   list->onActivate = Bound([](MyPage& page, int row) { page.Open(row); });
     template <class F>
     [[nodiscard]] auto Bound(F action) {
-        return [page = static_cast<P*>(this), attached = AttachedWatch(), action = std::move(action)](auto&&... args) {
-            using Result = decltype(action(std::declval<P&>(), std::forward<decltype(args)>(args)...));
-            if (!attached) return Result();
-            const std::shared_ptr<P> held = page->Self();
-            return action(*held, std::forward<decltype(args)>(args)...);
-        };
+        return BoundAction(static_cast<P*>(this), AttachedWatch(), [page = static_cast<P*>(this)] { return page->Self(); },
+                           std::move(action));
     }
 };
 

@@ -1,15 +1,22 @@
 // What every page gets from its base, in a window of its own: the host's calls while the page
 // is attached and none after, the owner of its dialogs, callbacks and coroutines that find a
-// detached page and leave it alone, the stop token its workers take.
+// detached page and leave it alone, the stop token its workers take; and what a part of a page
+// (a tab) gets: the page's showing, hiding and keys as the page routes them, and the page's
+// owner, stop token and life.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "ui/hosts/DeckNode.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/KitFixture.h"
 #include "ui/pages/PageHostWindow.h"
+#include "ui/pages/PagePart.h"
 #include "ui/runtime/Worker.h"
 
 namespace Vantorel::Ui {
@@ -28,6 +35,16 @@ protected:
     }
     std::shared_ptr<Fixture::PageHostWindow> host_;
 };
+
+// Work on a worker that ends when `stop` stops; then tells whether the page held was still
+// attached.
+template <class Held>
+Task<> WorkUntilStopped(Held hold, std::stop_token stop, std::function<void(bool attached)> ended) {
+    co_await Worker([&] {
+        while (!stop.stop_requested()) std::this_thread::sleep_for(2ms);
+    });
+    ended(static_cast<bool>(hold));
+}
 
 class TestPage final : public PageOf<TestPage> {
 public:
@@ -49,15 +66,11 @@ public:
     [[nodiscard]] std::function<void()> Counter() {
         return Bound([](TestPage& page) { ++page.counted; });
     }
-    // Work that ends when the page's stop token stops; says whether the page was still attached.
     Task<> WorkAsync() {
-        const auto page = Hold();
-        const std::stop_token stop = StopToken();
-        co_await Worker([&] {
-            while (!stop.stop_requested()) std::this_thread::sleep_for(2ms);
+        return WorkUntilStopped(Hold(), StopToken(), [this](bool attached) {
+            finishedAttached = attached;
+            finished = true;
         });
-        finishedAttached = static_cast<bool>(page);
-        finished = true;
     }
 
     int counted = 0;
@@ -116,6 +129,118 @@ TEST_F(PageBase, BoundCallbacksAndRunningWorkFindADetachedPageAndLeaveIt) {
     PumpPending();
     ASSERT_TRUE(gone.expired());
     EXPECT_EQ(added(5), 0) << "nor does one that is gone";
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// A part that records what its page tells it and takes every key it is given.
+class TestPart final : public PagePartOf<TestPart> {
+public:
+    explicit TestPart(Page& page)
+        : PagePartOf(page), pressed(Bound([](TestPart& part, UINT vk) {
+              part.heard.push_back(L"pressed " + std::to_wstring(vk));
+              return part.heard.size();
+          })) {
+        SetView(Kit::Text(L"Test part", 13, 400, Key::Text, false));
+    }
+
+    [[nodiscard]] HWND OwnerWindow() const { return Owner(); }
+    Task<> WorkAsync() {
+        return WorkUntilStopped(Hold(), StopToken(), [this](bool attached) {
+            finishedAttached = attached;
+            finished = true;
+        });
+    }
+
+    std::vector<std::wstring> heard;
+    bool finished = false, finishedAttached = true;
+    const std::function<size_t(UINT)> pressed;  // a control's callback bound in the constructor
+
+private:
+    void OnShown() override { heard.push_back(L"shown"); }
+    void OnHidden() override { heard.push_back(L"hidden"); }
+    bool OnKey(const KeyPress& key) override {
+        heard.push_back(L"key " + std::to_wstring(key.vk));
+        return true;
+    }
+};
+
+// A page of two parts, one on screen at a time, as a tabbed page routes them.
+class TabbedPage final : public PageOf<TabbedPage> {
+public:
+    explicit TabbedPage(PageHost& host) : PageOf(host), first(*this), second(*this) {
+        auto deck = std::make_unique<DeckNode>();
+        deck->Add(first.View());
+        deck->Add(second.View());
+        SetView(std::move(deck));
+    }
+    void Choose(int part) {
+        chosen_ = part;
+        if (OnScreen()) Route();
+    }
+
+    TestPart first, second;
+
+private:
+    [[nodiscard]] TestPart& Part(int part) { return part == 0 ? first : second; }
+    void Route() {
+        Part(1 - chosen_).Hidden();
+        Part(chosen_).Shown();
+    }
+    void OnShown() override { Route(); }
+    void OnHidden() override {
+        first.Hidden();
+        second.Hidden();
+    }
+    bool OnKey(const KeyPress& key) override { return Part(chosen_).Key(key); }
+
+    int chosen_ = 0;
+};
+
+using Heard = std::vector<std::wstring>;
+
+TEST_F(PageBase, APartHearsWhatItsPageRoutesAndLivesThePagesLife) {
+    host_ = Fixture::PageHostWindow::Make();
+    auto page = std::make_shared<TabbedPage>(*host_);
+    host_->Host(page);
+    host_->Show();
+    EXPECT_EQ(page->first.heard, Heard{L"shown"});
+    EXPECT_TRUE(page->first.OnScreen());
+    EXPECT_TRUE(page->second.heard.empty()) << "a part off screen is told nothing";
+    EXPECT_EQ(page->second.OwnerWindow(), host_->Hwnd()) << "the page's owner";
+
+    page->Choose(1);
+    EXPECT_EQ(page->first.heard, (Heard{L"shown", L"hidden"}));
+    EXPECT_EQ(page->second.heard, Heard{L"shown"});
+    page->Shown();  // shown again as the host does: the part on screen already knows
+    EXPECT_EQ(page->second.heard, Heard{L"shown"});
+    EXPECT_TRUE(page->Key(KeyPress{VK_ESCAPE}));
+    EXPECT_EQ(page->second.heard, (Heard{L"shown", L"key 27"}));
+    EXPECT_EQ(page->first.heard.size(), 2u) << "keys go to the part on screen only";
+
+    page->Hidden();
+    EXPECT_FALSE(page->second.OnScreen());
+    EXPECT_EQ(page->second.heard.back(), L"hidden");
+    page->Shown();
+    EXPECT_EQ(page->second.heard.back(), L"shown");
+    EXPECT_EQ(page->second.pressed(VK_DELETE), 5u) << "made in the constructor, it takes its arguments and answers";
+
+    Fire(page->second.WorkAsync());
+    const std::function<size_t(UINT)> pressed = page->second.pressed;
+    page->Detach();  // the page's end is its parts' end
+    EXPECT_FALSE(page->second.OnScreen());
+    EXPECT_FALSE(page->Key(KeyPress{VK_ESCAPE}));
+    EXPECT_EQ(pressed(VK_DELETE), 0u) << "a detached page's part answers nothing";
+    ASSERT_TRUE(PumpUntil([&] { return page->second.finished; })) << "the page's stop token ended the part's worker";
+    EXPECT_FALSE(page->second.finishedAttached) << "the part's hold says the page is gone";
+    EXPECT_EQ(page->second.heard.size(), 5u);
+
+    const std::weak_ptr<TabbedPage> gone = page;
+    host_->Destroy();
+    host_.reset();
+    page.reset();
+    PumpPending();
+    ASSERT_TRUE(gone.expired());
+    EXPECT_EQ(pressed(VK_DELETE), 0u) << "nor does one whose page is gone";
     EXPECT_TRUE(UiErrors().empty());
 }
 

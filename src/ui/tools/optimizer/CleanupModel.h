@@ -1,7 +1,7 @@
 #pragma once
 // The Quick cleanup tab's rules without a window: the badges of a target's card, the selection
 // buttons, the summary line, the clean button's label and state, the confirmation and the
-// result texts. OptimizerPage only shows what these return; every text comes back translated.
+// result texts. OptimizerCleanupTab only shows what these return; every text comes back translated.
 
 #include <cstddef>
 #include <cstdint>

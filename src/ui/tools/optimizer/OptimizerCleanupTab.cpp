@@ -1,6 +1,4 @@
-// The "Quick cleanup" tab of the Windows optimizer: the junk targets measured, ticked and
-// cleaned.
-#include "ui/tools/optimizer/OptimizerPage.h"
+#include "ui/tools/optimizer/OptimizerCleanupTab.h"
 
 #include <utility>
 
@@ -14,7 +12,7 @@
 #include "ui/graphics/CommonIcons.h"
 #include "ui/kit/Kit.h"
 #include "ui/lists/RowBadges.h"
-#include "ui/tools/optimizer/CleanupModel.h"
+#include "ui/tools/optimizer/OptimizerBanner.h"
 #include "ui/windows/Window.h"
 
 namespace Vantorel::Ui {
@@ -23,14 +21,11 @@ namespace {
 constexpr float CleanupCardHeight = 96;
 }  // namespace
 
-NodePtr OptimizerPage::BuildCleanupView() {
+OptimizerCleanupTab::OptimizerCleanupTab(Page& page)
+    : PagePartOf(page), items_(std::make_shared<Items>(Core::QuickCleaner::CreateItems())) {
     auto pick = [this](const wchar_t* text, const wchar_t* id, CleanupModel::Pick pick) {
-        auto button = Kit::Btn(L::T(text).c_str(), {}, BtnClass::Ghost, [this, pick] {
-                                   if (cleaning_) return;
-                                   CleanupModel::Select(*cleanupItems_, pick);
-                                   RenderCleanup();
-                               },
-                               30);
+        auto button = Kit::Btn(L::T(text).c_str(), {}, BtnClass::Ghost,
+                               Bound([pick](OptimizerCleanupTab& tab) { tab.Select(pick); }), 30);
         button->id = id;
         return button;
     };
@@ -44,7 +39,7 @@ NodePtr OptimizerPage::BuildCleanupView() {
     cards->SetAccessibleName(L::T(L"Quick cleanup"));
     cards->cardHeight = CleanupCardHeight;
     cards->paintCard = [this](Painter& p, int card, const RectF& content, Rgba under) {
-        const Core::CleanupItem& item = (*cleanupItems_)[static_cast<size_t>(card)];
+        const Core::CleanupItem& item = (*items_)[static_cast<size_t>(card)];
         const Palette& pal = p.Colors();
         GdiTextMeasurer measurer(p.Scale());
         p.Text(L::T(item.Title), {content.x, content.y + 8, content.w, 20}, TextStyle{13.5f, 600, false}, pal.Text, under);
@@ -52,63 +47,75 @@ NodePtr OptimizerPage::BuildCleanupView() {
         p.Text(L::T(item.Description), {content.x, content.y + 53, content.w, content.h - 57},
                TextStyle{12, 400, false}, pal.SubText, under, TextOptions{true, TextAlign::Left, false});
     };
-    cards->cardText = [this](int card) { return CleanupModel::CardText((*cleanupItems_)[static_cast<size_t>(card)]); };
-    cards->isChecked = [this](int card) { return (*cleanupItems_)[static_cast<size_t>(card)].Selected; };
-    cards->onToggle = [this](int card) { ToggleCleanup(card); };
-    cleanupCards_ = cards.get();
+    cards->cardText = [this](int card) { return CleanupModel::CardText((*items_)[static_cast<size_t>(card)]); };
+    cards->isChecked = [this](int card) { return (*items_)[static_cast<size_t>(card)].Selected; };
+    cards->onToggle = Bound([](OptimizerCleanupTab& tab, int card) { tab.Toggle(card); });
+    cards_ = cards.get();
 
     auto scan = Kit::Btn(L::T(L"Scan sizes").c_str(), CommonIcons::Magnifier, BtnClass::Default,
-                         [this] { Fire(ScanCleanupAsync()); }, 36);
+                         Bound([](OptimizerCleanupTab& tab) { Fire(tab.ScanAsync()); }), 36);
     scan->id = L"cleanup.scan";
     scan->margin = {8, 0, 8, 0};
     scan_ = scan.get();
     auto clean = Kit::Btn(L::T(L"Clean selected").c_str(), CommonIcons::DeleteItems, BtnClass::Accent,
-                          [this] { Fire(RunCleanupAsync()); }, 36);
+                          Bound([](OptimizerCleanupTab& tab) { Fire(tab.CleanAsync()); }), 36);
     clean->id = L"cleanup.clean";
     clean_ = clean.get();
-    auto stop = cleanupBar_.StopButton();
+    auto stop = bar_.StopButton();
     stop->id = L"cleanup.stop";
     stop->margin = {8, 0, 0, 0};
-    auto status = cleanupBar_.Status();
+    auto status = bar_.Status();
     status->id = L"cleanup.summary";
-    cleanupBar_.DisableWhileBusy(scan_, clean_);
-    auto progress = cleanupBar_.Progress();
+    bar_.DisableWhileBusy(scan_, clean_);
+    auto progress = bar_.Progress();
     progress->margin = {0, 0, 0, 8};
     auto actions = Kit::Cols(L"*,Auto,Auto,Auto", std::move(status), std::move(scan), std::move(clean), std::move(stop));
     actions->margin = {0, 10, 0, 0};
 
-    return Kit::Rows(L"Auto,Auto,Auto,*,Auto",
-                     InfoBanner(L::T(L"Items marked DEFAULT are safe recommendations preselected for you. Tick or untick "
-                                     L"any item to choose exactly what to clean; in-use files are always skipped.")),
-                     std::move(picks), std::move(progress), std::move(cards), std::move(actions));
+    SetView(Kit::Rows(L"Auto,Auto,Auto,*,Auto",
+                      OptimizerBanner(L::T(L"Items marked DEFAULT are safe recommendations preselected for you. Tick or untick "
+                                           L"any item to choose exactly what to clean; in-use files are always skipped.")),
+                      std::move(picks), std::move(progress), std::move(cards), std::move(actions)));
+    Render();
 }
 
-void OptimizerPage::RenderCleanup() {
-    cleanupCards_->SetCards(std::vector<CardShape>(cleanupItems_->size(), CardShape{true, 0}));
-    UpdateCleanupSummary();
+void OptimizerCleanupTab::WindowClosed() {
+    windowClosed_ = true;
+    bar_.Stop();
 }
 
-void OptimizerPage::UpdateCleanupSummary() {
-    const bool busy = CleanupBusy();
-    if (!busy) cleanupBar_.SetText(CleanupModel::Summary(*cleanupItems_));
-    clean_->SetText(CleanupModel::CleanLabel(*cleanupItems_));
-    clean_->SetEnabled(CleanupModel::CanClean(*cleanupItems_, busy));
+void OptimizerCleanupTab::Select(CleanupModel::Pick pick) {
+    if (cleaning_) return;
+    CleanupModel::Select(*items_, pick);
+    Render();
+}
+
+void OptimizerCleanupTab::Render() {
+    cards_->SetCards(std::vector<CardShape>(items_->size(), CardShape{true, 0}));
+    UpdateSummary();
+}
+
+void OptimizerCleanupTab::UpdateSummary() {
+    const bool busy = Busy();
+    if (!busy) bar_.SetText(CleanupModel::Summary(*items_));
+    clean_->SetText(CleanupModel::CleanLabel(*items_));
+    clean_->SetEnabled(CleanupModel::CanClean(*items_, busy));
     scan_->SetEnabled(!busy);
 }
 
-void OptimizerPage::ToggleCleanup(int card) {
-    if (cleaning_ || card < 0 || static_cast<size_t>(card) >= cleanupItems_->size()) return;
-    Core::CleanupItem& item = (*cleanupItems_)[static_cast<size_t>(card)];
+void OptimizerCleanupTab::Toggle(int card) {
+    if (cleaning_ || card < 0 || static_cast<size_t>(card) >= items_->size()) return;
+    Core::CleanupItem& item = (*items_)[static_cast<size_t>(card)];
     item.Selected = !item.Selected;
-    cleanupCards_->CardChanged(card);
-    UpdateCleanupSummary();
+    cards_->CardChanged(card);
+    UpdateSummary();
 }
 
-Task<> OptimizerPage::ScanCleanupAsync() {
-    if (CleanupBusy()) co_return;
+Task<> OptimizerCleanupTab::ScanAsync() {
+    if (Busy()) co_return;
     const auto page = Hold();
-    const std::shared_ptr<CleanupItems> items = cleanupItems_;
-    const OperationEnd end = co_await cleanupBar_.Run(
+    const std::shared_ptr<Items> items = items_;
+    const OperationEnd end = co_await bar_.Run(
         L::T(L"Scanning..."), AttachedWatch(), StopToken(), [&](std::stop_token stop, OperationProgress& progress) {
             Core::QuickCleaner::ScanSizes(
                 *items, [&](const std::wstring& title) { progress.Report(L::T(L"Scanning: ") + L::T(title)); }, stop);
@@ -116,26 +123,26 @@ Task<> OptimizerPage::ScanCleanupAsync() {
     if (!page || end == OperationEnd::Refused) co_return;
     if (end == OperationEnd::Failed)
         Core::AppLog::Write(L"Quick cleanup scan failed: " +
-                            Core::Text::OneLine(Core::ExceptionMessage(cleanupBar_.Op().Failure())));
-    RenderCleanup();
+                            Core::Text::OneLine(Core::ExceptionMessage(bar_.Op().Failure())));
+    Render();
 }
 
-Task<> OptimizerPage::RunCleanupAsync() {
-    if (CleanupBusy()) co_return;
-    if (CleanupModel::SelectedIndexes(*cleanupItems_).empty()) co_return;
+Task<> OptimizerCleanupTab::CleanAsync() {
+    if (Busy()) co_return;
+    if (CleanupModel::SelectedIndexes(*items_).empty()) co_return;
     const auto page = Hold();
     const bool confirmed = co_await Kit::Confirm(Owner(), L::T(L"Confirm cleanup"),
-                                                 CleanupModel::ConfirmMessage(*cleanupItems_), L::T(L"Clean now"), true);
-    if (!page || !confirmed || CleanupBusy()) co_return;
+                                                 CleanupModel::ConfirmMessage(*items_), L::T(L"Clean now"), true);
+    if (!page || !confirmed || Busy()) co_return;
 
     // The engine cleans copies of the ticked targets; their outcomes go back to the cards.
-    CleanupItems chosen;
-    for (const size_t i : CleanupModel::SelectedIndexes(*cleanupItems_)) chosen.push_back((*cleanupItems_)[i]);
-    const std::shared_ptr<CleanupItems> items = cleanupItems_;
+    Items chosen;
+    for (const size_t i : CleanupModel::SelectedIndexes(*items_)) chosen.push_back((*items_)[i]);
+    const std::shared_ptr<Items> items = items_;
     cleaning_ = true;
-    RenderCleanup();
+    Render();
     Core::CleanupRunReport report;
-    const OperationEnd cleaned = co_await cleanupBar_.Run(
+    const OperationEnd cleaned = co_await bar_.Run(
         L::T(L"Cleaning..."), AttachedWatch(), StopToken(), [&](std::stop_token stop, OperationProgress& progress) {
             report = Core::QuickCleaner::Clean(
                 chosen, [&](const std::wstring& title) { progress.Report(L::T(L"Cleaning: ") + L::T(title)); }, stop);
@@ -144,18 +151,18 @@ Task<> OptimizerPage::RunCleanupAsync() {
     CleanupModel::TakeStatuses(*items, chosen);
     if (cleaned == OperationEnd::Finished) {
         // The sizes after cleaning; stopping this still leaves the summary to show.
-        (void)co_await cleanupBar_.Run(L::T(L"Measuring again..."), AttachedWatch(), StopToken(),
-                                       [&](std::stop_token stop, OperationProgress&) {
-                                           Core::QuickCleaner::ScanSizes(*items, {}, stop);
-                                       });
+        (void)co_await bar_.Run(L::T(L"Measuring again..."), AttachedWatch(), StopToken(),
+                                [&](std::stop_token stop, OperationProgress&) {
+                                    Core::QuickCleaner::ScanSizes(*items, {}, stop);
+                                });
         if (!page) co_return;
     }
     cleaning_ = false;
-    RenderCleanup();
+    Render();
     if (windowClosed_) co_return;
     if (cleaned == OperationEnd::Failed) {
         (void)co_await Kit::Error(Owner(), L::T(L"Cleanup failed"),
-                                  Core::Text::Shown(Core::ExceptionMessage(cleanupBar_.Op().Failure())));
+                                  Core::Text::Shown(Core::ExceptionMessage(bar_.Op().Failure())));
     } else if (cleaned == OperationEnd::Finished) {
         (void)co_await Kit::Info(Owner(), L::T(L"Quick cleanup"), CleanupModel::ResultMessage(report));
     }

@@ -1,8 +1,8 @@
-// The "Maintenance" tab of the Windows optimizer: Windows' repair tools run one at a time, their
-// output live in a log.
-#include "ui/tools/optimizer/OptimizerPage.h"
+#include "ui/tools/optimizer/OptimizerMaintenanceTab.h"
 
+#include <functional>
 #include <utility>
+#include <vector>
 
 #include "app/L.h"
 #include "core/base/AppLog.h"
@@ -19,6 +19,7 @@
 #include "ui/hosts/ScrollNode.h"
 #include "ui/kit/Kit.h"
 #include "ui/runtime/BusyGuard.h"
+#include "ui/tools/optimizer/OptimizerBanner.h"
 #include "ui/windows/Window.h"
 
 namespace Vantorel::Ui {
@@ -27,7 +28,7 @@ namespace {
 std::wstring TimeNow() { return Core::Invariant::Format(Core::LocalTime::Now(), L"HH:mm:ss"); }
 }  // namespace
 
-NodePtr OptimizerPage::BuildMaintenanceView() {
+OptimizerMaintenanceTab::OptimizerMaintenanceTab(Page& page) : PagePartOf(page) {
     std::vector<ButtonNode*> commands;
     auto tool = [&](const wchar_t* text, const wchar_t* id, std::wstring_view icon, BtnClass cls,
                     std::function<void()> action) {
@@ -36,7 +37,9 @@ NodePtr OptimizerPage::BuildMaintenanceView() {
         commands.push_back(button.get());
         return button;
     };
-    auto run = [this](MaintCommand command) { return [this, command] { Fire(RunMaintAsync(command)); }; };
+    auto run = [this](MaintCommand command) {
+        return Bound([command](OptimizerMaintenanceTab& tab) { Fire(tab.RunAsync(command)); });
+    };
     auto card = [](const wchar_t* title, const wchar_t* description, NodePtr control) {
         auto texts = Kit::V(2, Kit::Text(L::T(title), 13.5, 600, Key::Text, true),
                             Kit::Text(L::T(description), 12, 400, Key::SubText, true));
@@ -53,8 +56,8 @@ NodePtr OptimizerPage::BuildMaintenanceView() {
     };
 
     auto explorer = tool(L"Restart Explorer", L"maint.explorer", CommonIcons::Program, BtnClass::Default,
-                         [this] { Fire(RestartExplorerAsync()); });
-    explorerButton_ = explorer.get();
+                         Bound([](OptimizerMaintenanceTab& tab) { Fire(tab.RestartExplorerAsync()); }));
+    explorer_ = explorer.get();
     auto list = Kit::V(
         8,
         card(L"Optimize SSD drives (TRIM)",
@@ -79,50 +82,56 @@ NodePtr OptimizerPage::BuildMaintenanceView() {
                                 launcher(L"System Protection", L"maint.tool2", L"SystemPropertiesProtection.exe", L""),
                                 launcher(L"Services", L"maint.tool3", L"mmc.exe", L"services.msc"))),
                   12));
-    for (ButtonNode* command : commands) maintBar_.DisableWhileBusy(command);
+    for (ButtonNode* command : commands) bar_.DisableWhileBusy(command);
 
     auto log = std::make_unique<LogBoxNode>(TextStyle{11.5f, 400, true}, true);
     log->id = L"maint.log";
     log->accessibleName = L::T(L"Tool output");
     log->minH = 130;
-    maintLog_ = log.get();
-    auto status = maintBar_.Status();
+    log_ = log.get();
+    auto status = bar_.Status();
     status->id = L"maint.status";
-    auto stop = maintBar_.StopButton();
+    auto stop = bar_.StopButton();
     stop->id = L"maint.stop";
-    auto progress = maintBar_.Progress();
+    auto progress = bar_.Progress();
     progress->margin = {0, 6, 0, 6};
     auto logCard = Kit::Card(Kit::Rows(L"Auto,Auto,*", Kit::Cols(L"*,Auto", std::move(status), std::move(stop)),
                                        std::move(progress), std::move(log)),
                              12);
     logCard->margin = {0, 10, 0, 0};
 
-    return Kit::Rows(L"Auto,1.3*,0.9*",
-                     InfoBanner(L::T(L"Built-in Windows maintenance and repair utilities. Nothing runs automatically \u2014 "
-                                     L"click a tool to run it and inspect live output below.")),
-                     std::make_unique<ScrollNode>(std::move(list)), std::move(logCard));
+    SetView(Kit::Rows(L"Auto,1.3*,0.9*",
+                      OptimizerBanner(L::T(L"Built-in Windows maintenance and repair utilities. Nothing runs automatically \u2014 "
+                                           L"click a tool to run it and inspect live output below.")),
+                      std::make_unique<ScrollNode>(std::move(list)), std::move(logCard)));
 }
 
-Task<> OptimizerPage::RunMaintAsync(MaintCommand command) {
-    if (maintBar_.Busy()) co_return;
+void OptimizerMaintenanceTab::Clear() {
+    log_->Clear();
+    bar_.SetText({});
+}
+
+void OptimizerMaintenanceTab::WindowClosed() { bar_.Stop(); }
+
+Task<> OptimizerMaintenanceTab::RunAsync(MaintCommand command) {
+    if (bar_.Busy()) co_return;
     const auto page = Hold();
     if (command == MaintCommand::ResetWinsock) {
         const bool confirmed = co_await Kit::Confirm(
             Owner(), L::T(L"Reset Winsock"),
             L::T(L"Reset the Windows network socket catalog (netsh winsock reset)? A restart is recommended afterwards."),
             L::T(L"Continue"), true);
-        if (!page || !confirmed || maintBar_.Busy()) co_return;
+        if (!page || !confirmed || bar_.Busy()) co_return;
     }
-    maintLog_->AppendLine(MaintenanceModel::Header(command, TimeNow()));
+    log_->AppendLine(MaintenanceModel::Header(command, TimeNow()));
     // Lines reach the log in the order the tool wrote them, through the UI queue; the run's end
     // is queued after them.
-    const auto append = [weak = WeakSelf()](const std::wstring& line) {
-        Kit::Ui([weak, shown = MaintenanceModel::ToolLine(line)] {
-            if (const auto self = weak.lock(); self && self->Attached()) self->maintLog_->AppendLine(shown);
-        });
+    const auto show = Bound([](OptimizerMaintenanceTab& tab, const std::wstring& line) { tab.log_->AppendLine(line); });
+    const auto append = [&show](const std::wstring& line) {
+        Kit::Ui([show, shown = MaintenanceModel::ToolLine(line)] { show(shown); });
     };
     int32_t exitCode = -1;
-    const OperationEnd end = co_await maintBar_.Run(
+    const OperationEnd end = co_await bar_.Run(
         MaintenanceModel::Running(command), AttachedWatch(), StopToken(), [&](std::stop_token stop, OperationProgress&) {
             switch (command) {
                 case MaintCommand::SsdTrim: exitCode = Core::SystemMaintenance::RunSsdTrim(append, stop); break;
@@ -139,21 +148,21 @@ Task<> OptimizerPage::RunMaintAsync(MaintCommand command) {
     else if (end == OperationEnd::Stopped)
         ended = MaintenanceModel::Stopped(command);
     else
-        ended = MaintenanceModel::Threw(command, Core::ExceptionMessage(maintBar_.Op().Failure()));
-    maintBar_.SetText(ended.status);
-    maintLog_->AppendLine(ended.logLine);
+        ended = MaintenanceModel::Threw(command, Core::ExceptionMessage(bar_.Op().Failure()));
+    bar_.SetText(ended.status);
+    log_->AppendLine(ended.logLine);
     Core::AppLog::Write(L"Maintenance: " + Core::Text::OneLine(ended.status));
 }
 
-Task<> OptimizerPage::RestartExplorerAsync() {
+Task<> OptimizerMaintenanceTab::RestartExplorerAsync() {
     const auto page = Hold();
     const auto restart = co_await RestartExplorerOnce();
-    if (page && restart) maintLog_->AppendLine(MaintenanceModel::ExplorerRestarted(TimeNow(), *restart));
+    if (page && restart) log_->AppendLine(MaintenanceModel::ExplorerRestarted(TimeNow(), *restart));
 }
 
-Task<std::optional<std::optional<std::wstring>>> OptimizerPage::RestartExplorerOnce() {
+Task<std::optional<std::optional<std::wstring>>> OptimizerMaintenanceTab::RestartExplorerOnce() {
     if (restartingExplorer_) co_return std::nullopt;
-    BusyGuard busy(restartingExplorer_, explorerButton_);
+    BusyGuard busy(restartingExplorer_, explorer_);
     std::optional<std::wstring> refusal = co_await Worker([] { return Core::SystemMaintenance::RestartExplorer(); });
     co_return std::optional<std::optional<std::wstring>>(std::move(refusal));
 }

@@ -1,8 +1,6 @@
 #include "ui/tools/optimizer/OptimizerPage.h"
 
 #include "app/L.h"
-#include "tools/cleanup/QuickCleaner.h"
-#include "ui/controls/LogBoxNode.h"
 #include "ui/graphics/CommonIcons.h"
 #include "ui/hosts/DeckNode.h"
 #include "ui/hosts/TabStripNode.h"
@@ -12,17 +10,20 @@
 
 namespace Vantorel::Ui {
 
+namespace {
+// The tabs in the strip's order (Parts()).
+enum OptimizerTabIndex : int { CleanupTab, StartupTab, TweaksTab, MaintenanceTab };
+}  // namespace
+
 std::shared_ptr<OptimizerPage> OptimizerPage::Make(PageHost& host) {
     return std::shared_ptr<OptimizerPage>(new OptimizerPage(host));
 }
 
 OptimizerPage::OptimizerPage(PageHost& host)
-    : PageOf(host),
-      cleanupItems_(std::make_shared<CleanupItems>(Core::QuickCleaner::CreateItems())),
-      tweakItems_(std::make_shared<std::vector<Core::TweakItem>>(Core::SystemTweaks::CreateAll())) {
+    : PageOf(host), cleanup_(*this), startup_(*this), maintenance_(*this), tweaks_(*this, maintenance_) {
     const PageSlot& slot = PageSlots()[PageIndex::WindowsOptimizer];
     auto refresh = Kit::Btn(L::T(L"Refresh").c_str(), CommonIcons::Refresh, BtnClass::Default,
-                            [this] { RefreshActiveTab(); }, 34);
+                            Bound([](OptimizerPage& page) { page.RefreshShownTab(); }), 34);
     refresh->id = L"optimizer.refresh";
     auto header = Kit::PageHeader(
         slot.icon, L::T(slot.label),
@@ -31,64 +32,60 @@ OptimizerPage::OptimizerPage(PageHost& host)
 
     auto deck = std::make_unique<DeckNode>();
     deck_ = deck.get();
-    deck->Add(BuildCleanupView());
-    deck->Add(BuildStartupView());
-    deck->Add(BuildTweaksView());
-    deck->Add(BuildMaintenanceView());
+    for (PagePart* tab : Parts()) deck->Add(tab->View());
     auto tabs = std::make_unique<TabStripNode>(std::vector<std::wstring>{
         L::T(L"Quick cleanup"), L::T(L"Startup apps"), L::T(L"System tweaks"), L::T(L"Maintenance")});
     tabs->id = L"optimizer.tabs";
     tabs->SetAccessibleName(L::T(L"Windows optimizer"));
     tabs->margin = {0, 0, 0, 12};
     tabs->Bind(*deck);
+    tabs->onChanged = Bound([](OptimizerPage& page, int) { page.RouteShown(); });
     tabs_ = tabs.get();
 
     SetView(Kit::Rows(L"Auto,Auto,*", std::move(header), std::move(tabs), std::move(deck)));
-    KeepUntilDetached(host.PageWindow().Closed.Subscribe([this] { OnWindowClosed(); }));
-    RenderCleanup();
-    RenderStartup();
-    RenderTweaks();
+    KeepUntilDetached(host.PageWindow().Closed.Subscribe(Bound([](OptimizerPage& page) { page.OnWindowClosed(); })));
 }
 
 Node* OptimizerPage::TabView(int tab) const { return deck_->Page(tab); }
 
+std::array<PagePart*, 4> OptimizerPage::Parts() { return {&cleanup_, &startup_, &tweaks_, &maintenance_}; }
+
 void OptimizerPage::OnShown() {
+    RouteShown();
     if (loaded_) return;
     loaded_ = true;
-    Fire(ScanCleanupAsync());
-    Fire(LoadStartupAsync());
-    Fire(RefreshTweaksAsync(true));
+    Fire(cleanup_.ScanAsync());
+    Fire(startup_.LoadAsync());
+    Fire(tweaks_.RefreshAsync(true));
+}
+
+void OptimizerPage::OnHidden() {
+    for (PagePart* tab : Parts()) tab->Hidden();
+}
+
+bool OptimizerPage::OnKey(const KeyPress& key) { return Parts()[static_cast<size_t>(tabs_->Current())]->Key(key); }
+
+void OptimizerPage::RouteShown() {
+    const auto parts = Parts();
+    for (size_t tab = 0; tab < parts.size(); ++tab)
+        if (static_cast<int>(tab) != tabs_->Current()) parts[tab]->Hidden();
+    parts[static_cast<size_t>(tabs_->Current())]->Shown();
 }
 
 void OptimizerPage::OnWindowClosed() {
-    windowClosed_ = true;
-    cleanupBar_.Stop();
-    maintBar_.Stop();
-    tweakBar_.Stop();  // an apply or revert finishes the tweak it is on, and stops
+    cleanup_.WindowClosed();
+    maintenance_.WindowClosed();
+    tweaks_.WindowClosed();
 }
 
-void OptimizerPage::RefreshActiveTab() {
+void OptimizerPage::RefreshShownTab() {
     switch (tabs_->Current()) {
-        case 0: Fire(ScanCleanupAsync()); break;
-        case 1: Fire(LoadStartupAsync()); break;
-        case 2: Fire(RefreshTweaksAsync(false)); break;
-        case 3:
-            // Nothing runs: the log and the status start afresh (a running command goes on).
-            maintLog_->Clear();
-            maintBar_.SetText({});
-            break;
+        case CleanupTab: Fire(cleanup_.ScanAsync()); break;
+        case StartupTab: Fire(startup_.LoadAsync()); break;
+        case TweaksTab: Fire(tweaks_.RefreshAsync(false)); break;
+        case MaintenanceTab: maintenance_.Clear(); break;
         default: break;
     }
-}
-
-NodePtr OptimizerPage::InfoBanner(std::wstring_view text) {
-    auto icon = std::make_unique<IconNode>(CommonIcons::Info, 18.0f, Ink::V(Colors::Accent));
-    icon->va = Align::Start;
-    auto line = Kit::Text(text, 12, 400, Key::SubText, true);
-    line->margin = {10, 0, 0, 0};
-    auto card = Kit::Card(Kit::Cols(L"Auto,*", std::move(icon), std::move(line)), 11);
-    card->margin = {0, 0, 0, 10};
-    return card;
 }
 
 }  // namespace Vantorel::Ui

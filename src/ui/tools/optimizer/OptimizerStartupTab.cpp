@@ -1,12 +1,9 @@
-// The "Startup apps" tab of the Windows optimizer: what Windows starts at sign-in, switched,
-// opened and removed.
-#include "ui/tools/optimizer/OptimizerPage.h"
+#include "ui/tools/optimizer/OptimizerStartupTab.h"
 
 #include <utility>
 
 #include "app/L.h"
 #include "core/base/AppLog.h"
-#include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
 #include "core/support/ExceptionText.h"
 #include "core/support/Text.h"
@@ -16,6 +13,7 @@
 #include "ui/graphics/CommonIcons.h"
 #include "ui/kit/Kit.h"
 #include "ui/lists/RowBadges.h"
+#include "ui/tools/optimizer/OptimizerBanner.h"
 #include "ui/windows/Window.h"
 
 namespace Vantorel::Ui {
@@ -29,15 +27,15 @@ StartupFacts FactsOf(const Core::StartupEntry& entry) {
 }
 }  // namespace
 
-NodePtr OptimizerPage::BuildStartupView() {
+OptimizerStartupTab::OptimizerStartupTab(Page& page) : PagePartOf(page) {
     auto search = std::make_unique<EditNode>(L::T(L"Search startup items..."));
     search->id = L"startup.search";
     search->height = 34;
     search->minW = 240;
-    search->onChanged = [this](const std::wstring&) { RenderStartup(); };
-    startupSearch_ = search.get();
+    search->onChanged = Bound([](OptimizerStartupTab& tab, const std::wstring&) { tab.Render(); });
+    search_ = search.get();
     auto reload = Kit::Btn(L::T(L"Reload").c_str(), CommonIcons::Refresh, BtnClass::Default,
-                           [this] { Fire(LoadStartupAsync()); }, 34);
+                           Bound([](OptimizerStartupTab& tab) { Fire(tab.LoadAsync()); }), 34);
     reload->id = L"startup.reload";
     reload->margin = {8, 0, 0, 0};
     reload_ = reload.get();
@@ -52,11 +50,11 @@ NodePtr OptimizerPage::BuildStartupView() {
     cards->buttonClasses = {BtnClass::Ghost};
     cards->paintCard = [this](Painter& p, int card, const RectF& content, Rgba under) {
         const Palette& pal = p.Colors();
-        if (startupShown_.empty()) {
+        if (shown_.empty()) {
             p.Text(L::T(L"No startup entries found."), content, TextStyle{12.5f, 400, false}, pal.SubText, under);
             return;
         }
-        const StartupFacts& entry = startupFacts_[startupShown_[static_cast<size_t>(card)]];
+        const StartupFacts& entry = facts_[shown_[static_cast<size_t>(card)]];
         GdiTextMeasurer measurer(p.Scale());
         p.Text(StartupModel::Name(entry), {content.x, content.y + 8, content.w, 20}, TextStyle{13.5f, 600, false},
                pal.Text, under);
@@ -65,134 +63,134 @@ NodePtr OptimizerPage::BuildStartupView() {
                TextStyle{11.5f, 400, false}, pal.SubText, under, TextOptions{true, TextAlign::Left, false});
     };
     cards->cardText = [this](int card) {
-        if (startupShown_.empty()) return L::T(L"No startup entries found.");
-        return StartupModel::CardText(startupFacts_[startupShown_[static_cast<size_t>(card)]]);
+        if (shown_.empty()) return L::T(L"No startup entries found.");
+        return StartupModel::CardText(facts_[shown_[static_cast<size_t>(card)]]);
     };
     cards->buttonText = [this](int card, int button) {
-        const auto buttons = StartupModel::Buttons(startupFacts_[startupShown_[static_cast<size_t>(card)]]);
+        const auto buttons = StartupModel::Buttons(facts_[shown_[static_cast<size_t>(card)]]);
         return StartupModel::ButtonText(buttons[static_cast<size_t>(button)]);
     };
     cards->isChecked = [this](int card) {
-        return !startupShown_.empty() && startupFacts_[startupShown_[static_cast<size_t>(card)]].enabled;
+        return !shown_.empty() && facts_[shown_[static_cast<size_t>(card)]].enabled;
     };
-    cards->onToggle = [this](int card) {
-        if (!startupShown_.empty()) Fire(ToggleStartupAsync(startupShown_[static_cast<size_t>(card)]));
-    };
-    cards->onButton = [this](int card, int button) { StartupButton(card, button); };
-    startupCards_ = cards.get();
+    cards->onToggle = Bound([](OptimizerStartupTab& tab, int card) {
+        if (!tab.shown_.empty()) Fire(tab.ToggleAsync(tab.shown_[static_cast<size_t>(card)]));
+    });
+    cards->onButton = Bound([](OptimizerStartupTab& tab, int card, int button) { tab.Press(card, button); });
+    cards_ = cards.get();
 
-    auto status = startupBar_.Status();
+    auto status = bar_.Status();
     status->id = L"startup.summary";
-    auto stop = startupBar_.StopButton();
+    auto stop = bar_.StopButton();
     stop->id = L"startup.stop";
-    auto bottom = Kit::Rows(L"Auto,Auto", Kit::Cols(L"*,Auto", std::move(status), std::move(stop)), startupBar_.Progress());
+    auto bottom = Kit::Rows(L"Auto,Auto", Kit::Cols(L"*,Auto", std::move(status), std::move(stop)), bar_.Progress());
     bottom->margin = {0, 10, 0, 0};
-    startupBar_.DisableWhileBusy(reload_);
+    bar_.DisableWhileBusy(reload_);
 
-    return Kit::Rows(L"Auto,Auto,*,Auto",
-                     InfoBanner(L::T(L"Toggle startup programs on or off without deleting their registration (synced "
-                                     L"with Task Manager). Broken entries whose file no longer exists can be removed "
-                                     L"safely.")),
-                     std::move(searchRow), std::move(cards), std::move(bottom));
+    SetView(Kit::Rows(L"Auto,Auto,*,Auto",
+                      OptimizerBanner(L::T(L"Toggle startup programs on or off without deleting their registration (synced "
+                                           L"with Task Manager). Broken entries whose file no longer exists can be removed "
+                                           L"safely.")),
+                      std::move(searchRow), std::move(cards), std::move(bottom)));
+    Render();
 }
 
-void OptimizerPage::RenderStartup() {
-    startupShown_ = StartupModel::Shown(startupFacts_, startupSearch_->Text());
+void OptimizerStartupTab::Render() {
+    shown_ = StartupModel::Shown(facts_, search_->Text());
     std::vector<CardShape> shapes;
-    for (const size_t i : startupShown_)
-        shapes.push_back({true, static_cast<int>(StartupModel::Buttons(startupFacts_[i]).size())});
+    for (const size_t i : shown_) shapes.push_back({true, static_cast<int>(StartupModel::Buttons(facts_[i]).size())});
     if (shapes.empty()) shapes.push_back({false, 0});  // the one card that says so
-    startupCards_->SetCards(std::move(shapes));
+    cards_->SetCards(std::move(shapes));
     // From the first load on the summary says what the list holds, none included; before it
     // the line is left to the load.
-    if (!startupBar_.Busy() && startupLoaded_) startupBar_.SetText(StartupModel::Summary(startupFacts_, startupShown_.size()));
+    if (!bar_.Busy() && loaded_) bar_.SetText(StartupModel::Summary(facts_, shown_.size()));
 }
 
-void OptimizerPage::StartupButton(int card, int button) {
-    if (startupShown_.empty()) return;
-    const size_t index = startupShown_[static_cast<size_t>(card)];
-    switch (StartupModel::Buttons(startupFacts_[index])[static_cast<size_t>(button)]) {
-        case StartupModel::Button::ShowInExplorer: Fire(ShowStartupFileAsync(index)); break;
-        case StartupModel::Button::OpenRegistry: (void)Core::Processes::OpenRegedit(startupEntries_[index].RunKey); break;
-        case StartupModel::Button::Remove: Fire(RemoveStartupAsync(index)); break;
+void OptimizerStartupTab::Press(int card, int button) {
+    if (shown_.empty()) return;
+    const size_t index = shown_[static_cast<size_t>(card)];
+    switch (StartupModel::Buttons(facts_[index])[static_cast<size_t>(button)]) {
+        case StartupModel::Button::ShowInExplorer: Fire(ShowFileAsync(index)); break;
+        case StartupModel::Button::OpenRegistry: (void)Core::Processes::OpenRegedit(entries_[index].RunKey); break;
+        case StartupModel::Button::Remove: Fire(RemoveAsync(index)); break;
     }
 }
 
-Task<> OptimizerPage::LoadStartupAsync() {
-    if (startupBar_.Busy()) co_return;
+Task<> OptimizerStartupTab::LoadAsync() {
+    if (bar_.Busy()) co_return;
     const auto page = Hold();
     std::vector<Core::StartupEntry> loaded;
-    const OperationEnd end = co_await startupBar_.Run(
+    const OperationEnd end = co_await bar_.Run(
         L::T(L"Loading..."), AttachedWatch(), StopToken(),
         [&](std::stop_token, OperationProgress&) { loaded = Core::StartupManager::Load(); });
     if (!page || end == OperationEnd::Refused) co_return;
     if (end == OperationEnd::Failed) {
-        const std::wstring reason = Core::ExceptionMessage(startupBar_.Op().Failure());
+        const std::wstring reason = Core::ExceptionMessage(bar_.Op().Failure());
         Core::AppLog::Write(L"Startup items could not be loaded: " + Core::Text::OneLine(reason));
-        startupBar_.SetText(StartupModel::FailedLoad(reason));
+        bar_.SetText(StartupModel::FailedLoad(reason));
         co_return;
     }
     if (end != OperationEnd::Finished) co_return;
-    startupLoaded_ = true;
-    startupEntries_ = std::move(loaded);
-    startupFacts_.clear();
-    for (const Core::StartupEntry& entry : startupEntries_) startupFacts_.push_back(FactsOf(entry));
-    RenderStartup();
+    loaded_ = true;
+    entries_ = std::move(loaded);
+    facts_.clear();
+    for (const Core::StartupEntry& entry : entries_) facts_.push_back(FactsOf(entry));
+    Render();
 }
 
-Task<> OptimizerPage::ToggleStartupAsync(size_t index) {
-    if (startupBar_.Busy() || index >= startupEntries_.size()) co_return;
+Task<> OptimizerStartupTab::ToggleAsync(size_t index) {
+    if (bar_.Busy() || index >= entries_.size()) co_return;
     const auto page = Hold();
-    Core::StartupEntry entry = startupEntries_[index];
+    Core::StartupEntry entry = entries_[index];
     const bool on = !entry.Enabled;
     std::optional<std::wstring> refused;
-    const OperationEnd end = co_await startupBar_.Run(
+    const OperationEnd end = co_await bar_.Run(
         L::T(L"Updating startup item..."), AttachedWatch(), StopToken(),
         [&](std::stop_token, OperationProgress&) { refused = Core::StartupManager::SetEnabled(entry, on); });
     if (!page || end == OperationEnd::Refused) co_return;
-    if (end == OperationEnd::Failed) refused = Core::ExceptionMessage(startupBar_.Op().Failure());
+    if (end == OperationEnd::Failed) refused = Core::ExceptionMessage(bar_.Op().Failure());
     if (end == OperationEnd::Finished && !refused) {
-        startupEntries_[index].Enabled = entry.Enabled;
-        startupFacts_[index].enabled = entry.Enabled;
+        entries_[index].Enabled = entry.Enabled;
+        facts_[index].enabled = entry.Enabled;
     }
-    RenderStartup();
+    Render();
     if (refused)
         (void)co_await Kit::Error(Owner(), L::T(L"Could not update startup item"), Core::Text::Shown(*refused));
 }
 
-Task<> OptimizerPage::ShowStartupFileAsync(size_t index) {
-    if (startupBar_.Busy() || index >= startupEntries_.size()) co_return;
+Task<> OptimizerStartupTab::ShowFileAsync(size_t index) {
+    if (bar_.Busy() || index >= entries_.size()) co_return;
     const auto page = Hold();
-    const Core::StartupEntry entry = startupEntries_[index];
+    const Core::StartupEntry entry = entries_[index];
     const FileTest isFile = fileTest_;
-    const OperationEnd end = co_await startupBar_.Run(
+    const OperationEnd end = co_await bar_.Run(
         L::T(L"Looking for the file..."), AttachedWatch(), StopToken(), [&](std::stop_token, OperationProgress&) {
             const auto exists = [&](const std::optional<std::wstring>& path) { return path && !path->empty() && isFile(*path); };
             if (exists(entry.TargetPath)) Core::Processes::ShowInExplorer(*entry.TargetPath);
             else if (exists(entry.FilePath)) Core::Processes::ShowInExplorer(*entry.FilePath);
         });
     if (!page || end == OperationEnd::Refused) co_return;
-    RenderStartup();
+    Render();
 }
 
-Task<> OptimizerPage::RemoveStartupAsync(size_t index) {
-    if (startupBar_.Busy() || index >= startupEntries_.size()) co_return;
+Task<> OptimizerStartupTab::RemoveAsync(size_t index) {
+    if (bar_.Busy() || index >= entries_.size()) co_return;
     const auto page = Hold();
-    const Core::StartupEntry entry = startupEntries_[index];
+    const Core::StartupEntry entry = entries_[index];
     const bool confirmed = co_await Kit::Confirm(Owner(), L::T(L"Remove startup entry"),
-                                                 StartupModel::RemoveQuestion(startupFacts_[index]), L::T(L"Remove"), true);
+                                                 StartupModel::RemoveQuestion(facts_[index]), L::T(L"Remove"), true);
     if (!page || !confirmed) co_return;
     std::optional<std::wstring> refused;
-    const OperationEnd end = co_await startupBar_.Run(
+    const OperationEnd end = co_await bar_.Run(
         L::T(L"Removing startup entry..."), AttachedWatch(), StopToken(),
         [&](std::stop_token, OperationProgress&) { refused = Core::StartupManager::Remove(entry); });
     if (!page || end == OperationEnd::Refused) co_return;
-    if (end == OperationEnd::Failed) refused = Core::ExceptionMessage(startupBar_.Op().Failure());
+    if (end == OperationEnd::Failed) refused = Core::ExceptionMessage(bar_.Op().Failure());
     if (refused) {
         (void)co_await Kit::Error(Owner(), L::T(L"Could not remove the entry"), Core::Text::Shown(*refused));
         if (!page) co_return;
     }
-    co_await LoadStartupAsync();
+    co_await LoadAsync();
 }
 
 }  // namespace Vantorel::Ui

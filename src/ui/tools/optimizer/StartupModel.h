@@ -1,6 +1,6 @@
 #pragma once
 // The Startup apps tab's rules without a window: what a card shows of an entry, the search,
-// the summary line and the load's failure text. OptimizerPage copies each StartupEntry's
+// the summary line and the load's failure text. OptimizerStartupTab copies each StartupEntry's
 // facts here and shows what these return; every text comes back translated, and the names
 // and commands from the registry or the Startup folders come back through Text::Shown.
 

@@ -1,7 +1,7 @@
 #pragma once
 // The System tweaks tab's rules without a window: the filter, the selection buttons, the
 // summary and the buttons' labels and states, the cards' badges, which tweaks "Restore Windows
-// defaults" reverts, the questions and the result texts. OptimizerPage copies each TweakItem's
+// defaults" reverts, the questions and the result texts. OptimizerTweaksTab copies each TweakItem's
 // facts here and shows what these return; every text comes back translated.
 
 #include <cstddef>

@@ -134,7 +134,7 @@ protected:
         return *page;
     }
     static void WaitIdle(OptimizerPage& page) {
-        EXPECT_TRUE(PumpUntil([&] { return !page.CleanupBusy(); }));
+        EXPECT_TRUE(PumpUntil([&] { return !page.Cleanup().Busy(); }));
         PumpPending();
     }
     // The Quick cleanup tab's tree, or another tab's.
@@ -149,7 +149,7 @@ protected:
         ::SendMessageW(button.Hwnd(), BM_CLICK, 0, 0);
         PumpPending();
     }
-    static void ClickTick(OptimizerPage& page, int card) { ClickPart(page.CleanupCards(), {card, 1}); }  // the check box
+    static void ClickTick(OptimizerPage& page, int card) { ClickPart(page.Cleanup().Cards(), {card, 1}); }  // the check box
     // Answers every dialog with its first button and keeps what it asked.
     void AnswerFirst() {
         Kit::AnswerHook = [this](const Kit::AskSpec& request) -> std::optional<int> {
@@ -166,9 +166,9 @@ protected:
 
 // The card that shows the startup entry named `name`, -1 for none.
 int StartupCard(OptimizerPage& page, std::wstring_view name) {
-    const auto& shown = page.StartupShown();
+    const auto& shown = page.Startup().ShownEntries();
     for (size_t card = 0; card < shown.size(); ++card)
-        if (page.Startup()[shown[card]].Name == name) return static_cast<int>(card);
+        if (page.Startup().Entries()[shown[card]].Name == name) return static_cast<int>(card);
     return -1;
 }
 
@@ -186,43 +186,44 @@ TEST_F(OptimizerStartupWindow, TogglesWriteStartupApprovedAndARemovalComesBackFr
     Fixture::WriteBytes(file, "@rem nothing\r\n");
 
     OptimizerPage& page = OpenPage();
-    EXPECT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy() && StartupCard(page, L"VtOptAgent") >= 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return !page.Startup().Bar().Busy() && StartupCard(page, L"VtOptAgent") >= 0; }));
     page.Tabs().Select(1);
-    ::SendMessageW(page.StartupSearch().Hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"  vt opt"));
+    ::SendMessageW(page.Startup().Search().Hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"  vt opt"));
     PumpPending();
-    ASSERT_EQ(page.StartupShown().size(), 1U) << "only the file's name holds the words";
-    ::SendMessageW(page.StartupSearch().Hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"VTOPT"));
+    ASSERT_EQ(page.Startup().ShownEntries().size(), 1U) << "only the file's name holds the words";
+    ::SendMessageW(page.Startup().Search().Hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"VTOPT"));
     PumpPending();
-    ASSERT_EQ(page.StartupShown().size(), 1U);
-    ::SendMessageW(page.StartupSearch().Hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"vt"));
+    ASSERT_EQ(page.Startup().ShownEntries().size(), 1U);
+    ::SendMessageW(page.Startup().Search().Hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"vt"));
     PumpPending();
     EXPECT_NE(ById<TextNode>(Root(page, 1), L"startup.summary").Text().find(L"startup items shown of"), std::wstring::npos);
 
     // The Run value: off, then on again, as Task Manager records it; the value itself stays.
     const int agent = StartupCard(page, L"VtOptAgent");
     ASSERT_GE(agent, 0);
-    ClickPart(page.StartupCards(), {agent, 1});
-    EXPECT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy(); }));
+    ClickPart(page.Startup().Cards(), {agent, 1});
+    EXPECT_TRUE(PumpUntil([&] { return !page.Startup().Bar().Busy(); }));
     PumpPending();
     EXPECT_EQ(Approved(L"Run", L"VtOptAgent"), 3);
-    EXPECT_FALSE(page.Startup()[page.StartupShown()[static_cast<size_t>(StartupCard(page, L"VtOptAgent"))]].Enabled);
-    ClickPart(page.StartupCards(), {StartupCard(page, L"VtOptAgent"), 1});
-    EXPECT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy(); }));
+    const size_t shownAgent = page.Startup().ShownEntries()[static_cast<size_t>(StartupCard(page, L"VtOptAgent"))];
+    EXPECT_FALSE(page.Startup().Entries()[shownAgent].Enabled);
+    ClickPart(page.Startup().Cards(), {StartupCard(page, L"VtOptAgent"), 1});
+    EXPECT_TRUE(PumpUntil([&] { return !page.Startup().Bar().Busy(); }));
     PumpPending();
     EXPECT_EQ(Approved(L"Run", L"VtOptAgent"), 2);
     EXPECT_EQ(Core::Reg::GetString(UserRun(), L"VtOptAgent"), L"C:\\windows\\notepad.exe");
 
     // The Startup-folder file: its value is named with the extension.
-    ClickPart(page.StartupCards(), {StartupCard(page, L"Vt Opt Tool"), 1});
-    EXPECT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy(); }));
+    ClickPart(page.Startup().Cards(), {StartupCard(page, L"Vt Opt Tool"), 1});
+    EXPECT_TRUE(PumpUntil([&] { return !page.Startup().Bar().Busy(); }));
     PumpPending();
     EXPECT_EQ(Approved(L"StartupFolder", L"Vt Opt Tool.cmd"), 3);
-    EXPECT_EQ(page.StartupCards().PartRect({StartupCard(page, L"Vt Opt Tool"), 4}).w, 0) << "a file has two buttons";
+    EXPECT_EQ(page.Startup().Cards().PartRect({StartupCard(page, L"Vt Opt Tool"), 4}).w, 0) << "a file has two buttons";
 
     // Removed after the question (part 4: the third button, Remove), backed up, reloaded.
     AnswerFirst();
-    ClickPart(page.StartupCards(), {StartupCard(page, L"VtOptAgent"), 4});
-    EXPECT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.StartupBar().Busy() && StartupCard(page, L"VtOptAgent") < 0; }));
+    ClickPart(page.Startup().Cards(), {StartupCard(page, L"VtOptAgent"), 4});
+    EXPECT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Startup().Bar().Busy() && StartupCard(page, L"VtOptAgent") < 0; }));
     ASSERT_EQ(asked_.size(), 1U);
     EXPECT_TRUE(asked_[0].starts_with(L"Remove startup entry|Remove startup entry \"VtOptAgent\"?"));
     EXPECT_EQ(Core::Reg::GetValue(UserRun(), L"VtOptAgent"), std::nullopt);
@@ -244,7 +245,7 @@ TEST_F(OptimizerPageWindow, AScreenReaderReadsEachCardOnceAndHearsATickOnce) {
     OptimizerPage& page = OpenPage();
     WaitIdle(page);
     PumpPending();  // the layout the loaded cards asked for
-    HWND cards = page.CleanupCards().Hwnd();
+    HWND cards = page.Cleanup().Cards().Hwnd();
     const auto tree = Fixture::WalkAccessibleTree(window_->Hwnd());
     EXPECT_NE(Fixture::Named(tree, L"Windows optimizer", ROLE_SYSTEM_CLIENT), nullptr) << "the page's surface is named";
     const Fixture::SpokenWindow* tabs = Fixture::OfWindow(tree, page.Tabs().Hwnd());
@@ -255,7 +256,7 @@ TEST_F(OptimizerPageWindow, AScreenReaderReadsEachCardOnceAndHearsATickOnce) {
     const Fixture::SpokenWindow* list = Fixture::OfWindow(tree, cards);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->name, L"Quick cleanup");
-    EXPECT_EQ(list->children.size(), page.Cleanup().size()) << "a card and no second child for its check box";
+    EXPECT_EQ(list->children.size(), page.Cleanup().Targets().size()) << "a card and no second child for its check box";
     for (const Fixture::SpokenChild& card : list->children) {
         EXPECT_EQ(card.role, ROLE_SYSTEM_LISTITEM);
         EXPECT_EQ(card.name.find(L'\u2022'), std::wstring::npos) << Core::Text::ToUtf8(card.name);
@@ -278,7 +279,7 @@ TEST_F(OptimizerPageWindow, AScreenReaderReadsEachCardOnceAndHearsATickOnce) {
 
     page.Tabs().Select(3);
     PumpPending();  // the tab's layout
-    EXPECT_EQ(Fixture::Speak(page.MaintLog().Hwnd()).name, L"Tool output");
+    EXPECT_EQ(Fixture::Speak(page.Maintenance().Log().Hwnd()).name, L"Tool output");
     EXPECT_TRUE(UiErrors().empty());
 }
 
@@ -288,13 +289,13 @@ TEST_F(OptimizerPageWindow, AScreenReaderReadsEachCardOnceAndHearsATickOnce) {
 TEST_F(OptimizerStartupWindow, ShowInExplorerNeverWaitsForTheFileOnTheWindowsThread) {
     Fixture::SetRegistryString(UserRun(), L"VtOptShare", L"\"Q:\\share\\agent.exe\" /quiet");
     OptimizerPage& page = OpenPage();
-    ASSERT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy() && StartupCard(page, L"VtOptShare") >= 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return !page.Startup().Bar().Busy() && StartupCard(page, L"VtOptShare") >= 0; }));
     page.Tabs().Select(1);
     PumpPending();
     Fixture::Gate gate;
     std::mutex lock;
     std::vector<std::wstring> asked;
-    page.SetFileTest([&](const std::wstring& path) {
+    page.Startup().SetFileTest([&](const std::wstring& path) {
         {
             std::lock_guard guard(lock);
             asked.push_back(path);
@@ -304,14 +305,14 @@ TEST_F(OptimizerStartupWindow, ShowInExplorerNeverWaitsForTheFileOnTheWindowsThr
     });
     {
         Fixture::Watchdog watchdog(window_->Hwnd(), gate);
-        ClickPart(page.StartupCards(), {StartupCard(page, L"VtOptShare"), 2});  // its first button
+        ClickPart(page.Startup().Cards(), {StartupCard(page, L"VtOptShare"), 2});  // its first button
         ASSERT_TRUE(PumpUntil([&] { return watchdog.Done(); }));
         EXPECT_TRUE(watchdog.Answered()) << "the window waited for the file";
     }
-    EXPECT_TRUE(page.StartupBar().Busy());
+    EXPECT_TRUE(page.Startup().Bar().Busy());
     EXPECT_EQ(ById<TextNode>(Root(page, 1), L"startup.summary").Text(), L"Looking for the file...");
     gate.Open();
-    ASSERT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !page.Startup().Bar().Busy(); }));
     PumpPending();
     EXPECT_NE(ById<TextNode>(Root(page, 1), L"startup.summary").Text().find(L"startup items shown of"), std::wstring::npos);
     std::lock_guard guard(lock);
@@ -329,16 +330,16 @@ TEST_F(OptimizerPageWindow, FirstShowingMeasuresAndTheCleanKeepsRecentAndOpenFil
 
     OptimizerPage& page = OpenPage();
     WaitIdle(page);  // the first showing started the size scan
-    const Core::CleanupItem& winTemp = page.Cleanup()[kWinTemp];
+    const Core::CleanupItem& winTemp = page.Cleanup().Targets()[kWinTemp];
     EXPECT_TRUE(winTemp.SizeKnown.Get());
     EXPECT_GE(winTemp.SizeBytes.Get(), kFileBytes) << "the old files are measured";
-    EXPECT_FALSE(page.Cleanup()[8].SizeKnown.Get()) << "the component store is never measured";
+    EXPECT_FALSE(page.Cleanup().Targets()[8].SizeKnown.Get()) << "the component store is never measured";
 
     // Shown again: nothing starts.
     window_->Navigate(PageIndex::Programs);
     window_->Navigate(PageIndex::WindowsOptimizer);
     PumpPending();
-    EXPECT_FALSE(page.CleanupBusy());
+    EXPECT_FALSE(page.Cleanup().Busy());
 
     Click(ById<ButtonNode>(Root(page), L"cleanup.selectNone"));
     auto& clean = ById<ButtonNode>(Root(page), L"cleanup.clean");
@@ -354,7 +355,7 @@ TEST_F(OptimizerPageWindow, FirstShowingMeasuresAndTheCleanKeepsRecentAndOpenFil
     Kit::AnswerHook = [](const Kit::AskSpec&) -> std::optional<int> { return 1; };
     Click(clean);
     PumpPending();
-    EXPECT_FALSE(page.CleanupBusy());
+    EXPECT_FALSE(page.Cleanup().Busy());
     EXPECT_TRUE(fs::exists(temp_ + L"vantorel-opt-old.bin"));
 
     AnswerFirst();
@@ -374,7 +375,7 @@ TEST_F(OptimizerPageWindow, FirstShowingMeasuresAndTheCleanKeepsRecentAndOpenFil
     EXPECT_TRUE(fs::exists(temp_ + L"vantorel-opt-recent.bin")) << "made within the last day";
     EXPECT_TRUE(fs::exists(temp_ + L"vantorel-opt-open.bin")) << "held open";
     EXPECT_TRUE(winTemp.Status.has_value()) << "the card shows the outcome";
-    EXPECT_FALSE(page.Cleanup()[0].Status.has_value()) << "an unticked target is not cleaned";
+    EXPECT_FALSE(page.Cleanup().Targets()[0].Status.has_value()) << "an unticked target is not cleaned";
     EXPECT_TRUE(UiErrors().empty());
 }
 
@@ -386,7 +387,7 @@ TEST_F(OptimizerPageWindow, WhatATemporaryFolderKeepsIsSaidOnTheCardTheSummaryAn
     const auto subscription = Core::AppLog::Line().Subscribe([&](const std::wstring& line) { logged.push_back(line); });
     OptimizerPage& page = OpenPage();
     WaitIdle(page);
-    const auto card = [&] { return page.CleanupCards().cardText(kWinTemp); };
+    const auto card = [&] { return page.Cleanup().Cards().cardText(kWinTemp); };
     EXPECT_NE(card().find(L"kept: newer than a day"), std::wstring::npos) << Core::Text::ToUtf8(card());
 
     Click(ById<ButtonNode>(Root(page), L"cleanup.selectNone"));
@@ -399,7 +400,7 @@ TEST_F(OptimizerPageWindow, WhatATemporaryFolderKeepsIsSaidOnTheCardTheSummaryAn
     EXPECT_NE(asked_[1].find(L"kept: newer than a day"), std::wstring::npos) << Core::Text::ToUtf8(asked_[1]);
     EXPECT_TRUE(fs::exists(temp_ + L"vantorel-opt-recent.bin"));
     EXPECT_NE(card().find(L"kept: newer than a day"), std::wstring::npos) << Core::Text::ToUtf8(card());
-    EXPECT_NE(page.Cleanup()[kWinTemp].Status, L"OK");
+    EXPECT_NE(page.Cleanup().Targets()[kWinTemp].Status, L"OK");
     const auto line = std::find_if(logged.begin(), logged.end(), [](const std::wstring& entry) {
         return entry.find(L"Optimizer cleanup [win_temp]: freed ") != std::wstring::npos;
     });
@@ -412,14 +413,37 @@ TEST_F(OptimizerPageWindow, WhatATemporaryFolderKeepsIsSaidOnTheCardTheSummaryAn
 // A load that found nothing ends its "Loading..." line: the summary says there is nothing.
 TEST_F(OptimizerPageWindow, AStartupLoadThatFindsNothingSaysSoInItsSummary) {
     OptimizerPage& page = OpenPage();
-    EXPECT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy(); }));
+    EXPECT_TRUE(PumpUntil([&] { return !page.Startup().Bar().Busy(); }));
     PumpPending();
-    ASSERT_TRUE(page.Startup().empty()) << "the test prefix has no startup entries";
+    ASSERT_TRUE(page.Startup().Entries().empty()) << "the test prefix has no startup entries";
     page.Tabs().Select(1);
     PumpPending();
-    EXPECT_EQ(page.StartupCards().cardText(0), L"No startup entries found.");
+    EXPECT_EQ(page.Startup().Cards().cardText(0), L"No startup entries found.");
     EXPECT_EQ(ById<TextNode>(Root(page, 1), L"startup.summary").Text(), L"0 startup items shown of 0 \u2022 0 enabled");
     EXPECT_TRUE(UiErrors().empty());
+}
+
+// The tab the user chooses is the one on screen; the page leaving the screen takes it along,
+// and coming back brings the same tab.
+TEST_F(OptimizerPageWindow, TheTabOnScreenIsTheOneChosenWhileThePageIsShown) {
+    OptimizerPage& page = OpenPage();
+    WaitIdle(page);
+    const auto onScreen = [&] {
+        return std::vector<bool>{page.Cleanup().OnScreen(), page.Startup().OnScreen(), page.Tweaks().OnScreen(),
+                                 page.Maintenance().OnScreen()};
+    };
+    EXPECT_EQ(onScreen(), (std::vector<bool>{true, false, false, false}));
+    Press(page.Tabs().Hwnd(), VK_RIGHT);
+    EXPECT_EQ(onScreen(), (std::vector<bool>{false, true, false, false}));
+    Press(page.Tabs().Hwnd(), VK_END);
+    EXPECT_EQ(onScreen(), (std::vector<bool>{false, false, false, true}));
+
+    window_->Navigate(PageIndex::Programs);
+    PumpPending();
+    EXPECT_EQ(onScreen(), (std::vector<bool>{false, false, false, false}));
+    window_->Navigate(PageIndex::WindowsOptimizer);
+    PumpPending();
+    EXPECT_EQ(onScreen(), (std::vector<bool>{false, false, false, true}));
 }
 
 TEST_F(OptimizerPageWindow, ClosingTheWindowDuringACleanStopsItWithoutADialog) {
@@ -444,9 +468,9 @@ TEST_F(OptimizerPageWindow, ClosingTheWindowDuringACleanStopsItWithoutADialog) {
     Fixture::HeldWorkers workers;
     Click(ById<ButtonNode>(Root(page), L"cleanup.clean"));
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(window); })) << "closed";
-    EXPECT_TRUE(held->CleanupBar().Busy()) << "the clean has not ended before its worker began";
+    EXPECT_TRUE(held->Cleanup().Bar().Busy()) << "the clean has not ended before its worker began";
     workers.Release();
-    EXPECT_TRUE(PumpUntil([&] { return !held->CleanupBar().Busy(); })) << "the work ended";
+    EXPECT_TRUE(PumpUntil([&] { return !held->Cleanup().Bar().Busy(); })) << "the work ended";
     PumpFor(100ms);  // time for a summary that must not come
     EXPECT_EQ(asked_, std::vector<std::wstring>{L"Confirm cleanup"}) << "no summary after a stopped clean";
     size_t left = 0;
@@ -478,23 +502,23 @@ TEST_F(OptimizerTweaksWindow, AppliedAfterAFailedRestorePointAndRevertedWithTheR
     Fixture::ToolRecorder powershell(L"powershell", Core::PathUtil::System32() + L"\\WindowsPowerShell\\v1.0");
     powershell.Answer(1, "Checkpoint-Computer : System Protection is off\r\n");
     OptimizerPage& page = OpenPage();
-    EXPECT_TRUE(PumpUntil([&] { return !page.TweakBar().Busy(); }));
+    EXPECT_TRUE(PumpUntil([&] { return !page.Tweaks().Bar().Busy(); }));
     PumpPending();
     page.Tabs().Select(2);
     PumpPending();
     Node* tab = Root(page, 2);
-    EXPECT_TRUE(page.Tweaks()[0].selected) << "the first check preselects the safe tweaks not applied";
-    EXPECT_FALSE(page.Tweaks()[kShowExtensions].applied);
+    EXPECT_TRUE(page.Tweaks().Facts()[0].selected) << "the first check preselects the safe tweaks not applied";
+    EXPECT_FALSE(page.Tweaks().Facts()[kShowExtensions].applied);
     Click(ById<ButtonNode>(tab, L"tweaks.selectNone"));
     EXPECT_FALSE(::IsWindowEnabled(ById<ButtonNode>(tab, L"tweaks.apply").Hwnd()));
-    ClickPart(page.TweakCards(), {static_cast<int>(kShowExtensions), 1});
+    ClickPart(page.Tweaks().Cards(), {static_cast<int>(kShowExtensions), 1});
     EXPECT_EQ(ById<ButtonNode>(tab, L"tweaks.apply").Text(), L"Apply (1)");
-    EXPECT_EQ(page.TweakCards().PartRect({static_cast<int>(kShowExtensions), 2}).w, 0) << "no Revert before it applies";
+    EXPECT_EQ(page.Tweaks().Cards().PartRect({static_cast<int>(kShowExtensions), 2}).w, 0) << "no Revert before it applies";
     ById<CheckNode>(tab, L"tweaks.restorePoint").SetChecked(true);
 
     AnswerFirst();
     Click(ById<ButtonNode>(tab, L"tweaks.apply"));
-    EXPECT_TRUE(PumpUntil([&] { return asked_.size() == 2 && !page.TweakBar().Busy(); }));
+    EXPECT_TRUE(PumpUntil([&] { return asked_.size() == 2 && !page.Tweaks().Bar().Busy(); }));
     ASSERT_EQ(asked_.size(), 2U);
     EXPECT_TRUE(asked_[0].starts_with(L"Confirm Windows tweaks|")) << Core::Text::ToUtf8(asked_[0]);
     EXPECT_TRUE(asked_[1].starts_with(L"Windows optimizer|Applied 1 tweaks. Backup saved at: ")) << Core::Text::ToUtf8(asked_[1]);
@@ -503,26 +527,26 @@ TEST_F(OptimizerTweaksWindow, AppliedAfterAFailedRestorePointAndRevertedWithTheR
     EXPECT_EQ(powershell.Calls().size(), 1U);
     EXPECT_EQ(Dword(L"HideFileExt"), 0U);
     EXPECT_EQ(Dword(L"LaunchTo"), 1U);
-    EXPECT_TRUE(page.Tweaks()[kShowExtensions].applied);
-    EXPECT_FALSE(page.Tweaks()[kShowExtensions].selected) << "applied tweaks are unticked";
+    EXPECT_TRUE(page.Tweaks().Facts()[kShowExtensions].applied);
+    EXPECT_FALSE(page.Tweaks().Facts()[kShowExtensions].selected) << "applied tweaks are unticked";
 
     // Its own Revert button (part 2), asked plainly; the registry as it was before.
     asked_.clear();
-    ClickPart(page.TweakCards(), {static_cast<int>(kShowExtensions), 2});
-    EXPECT_TRUE(PumpUntil([&] { return asked_.size() == 2 && !page.TweakBar().Busy(); }));
+    ClickPart(page.Tweaks().Cards(), {static_cast<int>(kShowExtensions), 2});
+    EXPECT_TRUE(PumpUntil([&] { return asked_.size() == 2 && !page.Tweaks().Bar().Busy(); }));
     ASSERT_EQ(asked_.size(), 2U);
     EXPECT_TRUE(asked_[0].starts_with(L"Restore Windows default|Revert \"")) << Core::Text::ToUtf8(asked_[0]);
     EXPECT_EQ(asked_[1], L"Windows optimizer|Restored 1 settings back to Windows defaults.");
     EXPECT_EQ(Dword(L"HideFileExt"), 1U);
     EXPECT_EQ(Core::Reg::GetValue(advanced_, L"LaunchTo"), std::nullopt);
-    EXPECT_FALSE(page.Tweaks()[kShowExtensions].applied);
+    EXPECT_FALSE(page.Tweaks().Facts()[kShowExtensions].applied);
     EXPECT_TRUE(UiErrors().empty());
 }
 
 // The log's lines, without the line feeds between them.
 std::vector<std::wstring> LogLines(OptimizerPage& page) {
     std::vector<std::wstring> lines;
-    std::wstring text = page.MaintLog().Text();
+    std::wstring text = page.Maintenance().Log().Text();
     for (size_t at = 0; !text.empty();) {
         const size_t end = text.find(L"\r\n", at);
         lines.push_back(text.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at));
@@ -552,11 +576,11 @@ TEST_F(OptimizerPageWindow, MaintenanceRunsFailsAndStopsToolsWithTheirOutputLive
     EXPECT_FALSE(::IsWindowEnabled(ById<ButtonNode>(tab, L"maint.dism").Hwnd()));
     EXPECT_TRUE(::IsWindowEnabled(ById<ButtonNode>(tab, L"maint.tool0").Hwnd())) << "the launchers stay usable";
     Fixture::WriteBytes(sfcGo, "");
-    EXPECT_TRUE(PumpUntil([&] { return !page.MaintBar().Busy(); }));
+    EXPECT_TRUE(PumpUntil([&] { return !page.Maintenance().Bar().Busy(); }));
     PumpPending();
     EXPECT_EQ(sfc.Calls().size(), 1U);
     auto lines = LogLines(page);
-    ASSERT_EQ(lines.size(), 4U) << Core::Text::ToUtf8(page.MaintLog().Text());
+    ASSERT_EQ(lines.size(), 4U) << Core::Text::ToUtf8(page.Maintenance().Log().Text());
     EXPECT_TRUE(lines[0].starts_with(L"=== SFC /scannow (") && lines[0].ends_with(L") ==="));
     EXPECT_EQ(lines[1], L"Beginning system scan.");
     EXPECT_EQ(lines[2], L"Verification 100% complete.");
@@ -565,26 +589,26 @@ TEST_F(OptimizerPageWindow, MaintenanceRunsFailsAndStopsToolsWithTheirOutputLive
 
     // DISM waits after its first line: Stop ends it.
     Click(ById<ButtonNode>(tab, L"maint.dism"));
-    EXPECT_TRUE(PumpUntil([&] { return page.MaintLog().Text().find(L"Deployment Image") != std::wstring::npos; }));
+    EXPECT_TRUE(PumpUntil([&] { return page.Maintenance().Log().Text().find(L"Deployment Image") != std::wstring::npos; }));
     Click(ById<ButtonNode>(tab, L"maint.stop"));
-    EXPECT_TRUE(PumpUntil([&] { return !page.MaintBar().Busy(); }));
+    EXPECT_TRUE(PumpUntil([&] { return !page.Maintenance().Bar().Busy(); }));
     PumpPending();
     lines = LogLines(page);
     EXPECT_EQ(lines.back(), L"--- DISM RestoreHealth stopped. ---");
     EXPECT_EQ(ById<TextNode>(tab, L"maint.status").Text(), L"DISM RestoreHealth stopped.");
-    EXPECT_EQ(page.MaintLog().Text().find(L"never printed"), std::wstring::npos);
+    EXPECT_EQ(page.Maintenance().Log().Text().find(L"never printed"), std::wstring::npos);
 
     // Declining the Winsock question runs nothing and writes nothing.
-    const size_t before = page.MaintLog().Text().size();
+    const size_t before = page.Maintenance().Log().Text().size();
     Kit::AnswerHook = [](const Kit::AskSpec&) -> std::optional<int> { return 1; };
     Click(ById<ButtonNode>(tab, L"maint.winsock"));
     PumpPending();
-    EXPECT_EQ(page.MaintLog().Text().size(), before);
-    EXPECT_FALSE(page.MaintBar().Busy());
+    EXPECT_EQ(page.Maintenance().Log().Text().size(), before);
+    EXPECT_FALSE(page.Maintenance().Bar().Busy());
 
     // Refresh on this tab empties the log and the status.
     Click(ById<ButtonNode>(page.View().get(), L"optimizer.refresh"));
-    EXPECT_TRUE(page.MaintLog().Text().empty());
+    EXPECT_TRUE(page.Maintenance().Log().Text().empty());
     EXPECT_TRUE(ById<TextNode>(tab, L"maint.status").Text().empty());
     EXPECT_TRUE(UiErrors().empty());
 }
@@ -604,7 +628,7 @@ TEST_F(OptimizerPageWindow, AToolPressedByKeyboardLeavesTheFocusOnStopAndGetsItB
     auto& stop = ById<ButtonNode>(tab, L"maint.stop");
     ::SetFocus(flush.Hwnd());
     Stroke(VK_SPACE);
-    ASSERT_TRUE(PumpUntil([&] { return page.MaintLog().Text().find(L"Windows IP Configuration") != std::wstring::npos; }));
+    ASSERT_TRUE(PumpUntil([&] { return page.Maintenance().Log().Text().find(L"Windows IP Configuration") != std::wstring::npos; }));
     EXPECT_FALSE(::IsWindowEnabled(flush.Hwnd()));
     EXPECT_EQ(::GetFocus(), stop.Hwnd()) << "the focus went with the button to Stop";
     Stroke(VK_TAB);
@@ -617,7 +641,7 @@ TEST_F(OptimizerPageWindow, AToolPressedByKeyboardLeavesTheFocusOnStopAndGetsItB
     EXPECT_EQ(::GetFocus(), stop.Hwnd()) << "and Shift+Tab back";
 
     Fixture::WriteBytes(gate, "");
-    ASSERT_TRUE(PumpUntil([&] { return !page.MaintBar().Busy(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !page.Maintenance().Bar().Busy(); }));
     PumpPending();
     EXPECT_EQ(::GetFocus(), flush.Hwnd()) << "back on the button when the tool ended";
     Stroke(VK_TAB);
@@ -654,7 +678,7 @@ TEST_F(OptimizerExplorerRestart, ASecondPressWhileTheFirstRunsDoesNothing) {
     EXPECT_TRUE(::GetFocus() && ::IsWindowVisible(::GetFocus()) && ::IsWindowEnabled(::GetFocus()));
 
     Click(restart);
-    Fire(page.RestartExplorerAsync());  // as a press that reached the handler all the same
+    Fire(page.Maintenance().RestartExplorerAsync());  // as a press that reached the handler all the same
     PumpFor(100ms);  // time for a second restart that must not start
     gate = true;
     ASSERT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(restart.Hwnd()) && !LogLines(page).empty(); }));
@@ -664,7 +688,7 @@ TEST_F(OptimizerExplorerRestart, ASecondPressWhileTheFirstRunsDoesNothing) {
     EXPECT_TRUE(said.ends_with(L"Optimizer: restarted Windows Explorer")) << Core::Text::ToUtf8(said);
     EXPECT_EQ(explorer.Calls().size(), 1U) << "one new shell";
     const auto lines = LogLines(page);
-    ASSERT_EQ(lines.size(), 1U) << Core::Text::ToUtf8(page.MaintLog().Text());
+    ASSERT_EQ(lines.size(), 1U) << Core::Text::ToUtf8(page.Maintenance().Log().Text());
     EXPECT_TRUE(lines[0].ends_with(L"Windows Explorer restarted.")) << Core::Text::ToUtf8(lines[0]);
     EXPECT_EQ(::GetFocus(), restart.Hwnd()) << "the button has the focus again";
     EXPECT_TRUE(UiErrors().empty());
@@ -679,7 +703,7 @@ TEST_F(OptimizerExplorerRestart, ARestartThatFailedSaysWhyInTheLog) {
     Click(ById<ButtonNode>(ShowMaintenance(page), L"maint.explorer"));
     ASSERT_TRUE(PumpUntil([&] { return !LogLines(page).empty(); }));
     const auto lines = LogLines(page);
-    ASSERT_EQ(lines.size(), 1U) << Core::Text::ToUtf8(page.MaintLog().Text());
+    ASSERT_EQ(lines.size(), 1U) << Core::Text::ToUtf8(page.Maintenance().Log().Text());
     EXPECT_EQ(lines[0].find(L"Windows Explorer restarted."), std::wstring::npos) << Core::Text::ToUtf8(lines[0]);
     EXPECT_NE(lines[0].find(L"Windows Explorer was"), std::wstring::npos) << Core::Text::ToUtf8(lines[0]);
     EXPECT_TRUE(UiErrors().empty());
@@ -693,10 +717,10 @@ TEST_F(OptimizerPageWindow, ClosingTheWindowDuringACommandEndsIt) {
     Node* tab = ShowMaintenance(page);
     const auto held = std::static_pointer_cast<OptimizerPage>(page.shared_from_this());
     Click(ById<ButtonNode>(tab, L"maint.dism"));
-    EXPECT_TRUE(PumpUntil([&] { return page.MaintLog().Text().find(L"Working") != std::wstring::npos; }));
+    EXPECT_TRUE(PumpUntil([&] { return page.Maintenance().Log().Text().find(L"Working") != std::wstring::npos; }));
     HWND window = window_->Hwnd();
     ::SendMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(window) && !held->MaintBar().Busy(); })) << "the tool was ended";
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(window) && !held->Maintenance().Bar().Busy(); })) << "the tool was ended";
     EXPECT_TRUE(UiErrors().empty());
 }
 
@@ -708,7 +732,7 @@ TEST_F(OptimizerPageWindow, Screenshots) {
         }
         OptimizerPage& page = vi == 0 ? OpenPage() : *window_->PageAs<OptimizerPage>(PageIndex::WindowsOptimizer);
         WaitIdle(page);
-        EXPECT_TRUE(PumpUntil([&] { return !page.StartupBar().Busy() && !page.TweakBar().Busy(); }));
+        EXPECT_TRUE(PumpUntil([&] { return !page.Startup().Bar().Busy() && !page.Tweaks().Bar().Busy(); }));
         const std::wstring folder = Fixture::ArtifactsFolder() + L"\\optimizer";
         for (int dark = 1; dark >= 0; --dark) {
             if (AppTheme::IsDark() != (dark == 1)) window_->ToggleTheme();
