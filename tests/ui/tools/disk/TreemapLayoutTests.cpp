@@ -1,7 +1,7 @@
 #include "core/support/Text.h"
-#include "ui/tools/ChartTrees.h"
-#include "ui/tools/DiskColors.h"
-#include "ui/tools/TreemapLayout.h"
+#include "ui/tools/disk/ChartTrees.h"
+#include "ui/tools/disk/DiskColors.h"
+#include "ui/tools/disk/TreemapLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/tools/DiskColors.h"
+#include "ui/tools/disk/DiskColors.h"
 
 #include <algorithm>
 #include <cmath>

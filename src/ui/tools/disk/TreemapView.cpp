@@ -1,9 +1,9 @@
-#include "ui/tools/TreemapView.h"
+#include "ui/tools/disk/TreemapView.h"
 
 #include "app/L.h"
 #include "core/base/PathUtil.h"
 #include "ui/graphics/AppTheme.h"
-#include "ui/tools/DiskNames.h"
+#include "ui/tools/disk/DiskNames.h"
 
 namespace Vantorel::Ui {
 namespace {

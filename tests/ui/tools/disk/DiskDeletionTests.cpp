@@ -1,7 +1,7 @@
 // The Disk usage page's deletion rules without a window: what a deletion takes, nested items,
 // and the texts of the confirmation, the refusal, the summary and the failure dialog.
-#include "ui/tools/ChartTrees.h"
-#include "ui/tools/DiskDeletion.h"
+#include "ui/tools/disk/ChartTrees.h"
+#include "ui/tools/disk/DiskDeletion.h"
 
 #include "core/support/Text.h"
 

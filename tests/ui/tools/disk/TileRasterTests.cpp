@@ -1,4 +1,4 @@
-#include "ui/tools/TileRaster.h"
+#include "ui/tools/disk/TileRaster.h"
 
 #include <gtest/gtest.h>
 

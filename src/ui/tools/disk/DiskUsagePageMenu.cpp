@@ -1,13 +1,13 @@
 // The Disk usage page's context menu and the commands it shares with the detail pane's
 // buttons: what a command acts on, taken when it is asked for, and how it is carried out.
-#include "ui/tools/DiskUsagePage.h"
+#include "ui/tools/disk/DiskUsagePage.h"
 
 #include "core/processes/Processes.h"
 #include "ui/controls/PopupMenu.h"
 #include "ui/graphics/CommonIcons.h"
 #include "ui/kit/Kit.h"
-#include "ui/tools/DiskDeletion.h"
-#include "ui/tools/DiskUsageModel.h"
+#include "ui/tools/disk/DiskDeletion.h"
+#include "ui/tools/disk/DiskUsageModel.h"
 
 namespace Vantorel::Ui {
 namespace {

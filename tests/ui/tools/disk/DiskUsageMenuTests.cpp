@@ -2,8 +2,8 @@
 // be chosen for a folder, a file, a link, the aggregate node and the scanned root, and the
 // safe-removal item that only a rule brings.
 #include "app/L.h"
-#include "ui/tools/ChartTrees.h"
-#include "ui/tools/DiskUsageMenu.h"
+#include "ui/tools/disk/ChartTrees.h"
+#include "ui/tools/disk/DiskUsageMenu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/tools/DiskChartView.h"
+#include "ui/tools/disk/DiskChartView.h"
 
 #include <oleacc.h>
 
@@ -8,8 +8,8 @@
 #include "app/L.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/graphics/GdiPainter.h"
-#include "ui/tools/DiskColors.h"
-#include "ui/tools/DiskNames.h"
+#include "ui/tools/disk/DiskColors.h"
+#include "ui/tools/disk/DiskNames.h"
 
 namespace Vantorel::Ui {
 namespace {

@@ -4,8 +4,8 @@
 // and so on outwards. The geometry (arcs flattened to polygons) is SunburstLayout's; this
 // control paints it. The disc tells about the hovered node, so it is drawn over the cache.
 
-#include "ui/tools/DiskChartView.h"
-#include "ui/tools/SunburstLayout.h"
+#include "ui/tools/disk/DiskChartView.h"
+#include "ui/tools/disk/SunburstLayout.h"
 
 namespace Vantorel::Ui {
 

@@ -1,4 +1,4 @@
-#include "ui/tools/DiskUsagePage.h"
+#include "ui/tools/disk/DiskUsagePage.h"
 
 #include <windows.h>
 
@@ -35,11 +35,11 @@
 #include "ui/pages/PageTable.h"
 #include "ui/runtime/Delay.h"
 #include "ui/runtime/Worker.h"
-#include "ui/tools/DiskDeletion.h"
-#include "ui/tools/DiskNames.h"
-#include "ui/tools/DiskUsageModel.h"
-#include "ui/tools/SunburstView.h"
-#include "ui/tools/TreemapView.h"
+#include "ui/tools/disk/DiskDeletion.h"
+#include "ui/tools/disk/DiskNames.h"
+#include "ui/tools/disk/DiskUsageModel.h"
+#include "ui/tools/disk/SunburstView.h"
+#include "ui/tools/disk/TreemapView.h"
 
 namespace Vantorel::Ui {
 namespace {

@@ -2,8 +2,8 @@
 // that stands for a deeper node, percentages, the detail pane, depth limits, lookup by path
 // and the status texts.
 #include "app/L.h"
-#include "ui/tools/ChartTrees.h"
-#include "ui/tools/DiskUsageModel.h"
+#include "ui/tools/disk/ChartTrees.h"
+#include "ui/tools/disk/DiskUsageModel.h"
 
 #include <gtest/gtest.h>
 

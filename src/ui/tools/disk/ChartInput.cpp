@@ -1,4 +1,4 @@
-#include "ui/tools/ChartInput.h"
+#include "ui/tools/disk/ChartInput.h"
 
 #include <span>
 

@@ -1,8 +1,8 @@
-#include "ui/tools/SunburstLayout.h"
+#include "ui/tools/disk/SunburstLayout.h"
 
 #include "app/L.h"
 #include "core/support/Invariant.h"
-#include "ui/tools/DiskColors.h"
+#include "ui/tools/disk/DiskColors.h"
 
 #include <algorithm>
 #include <cmath>

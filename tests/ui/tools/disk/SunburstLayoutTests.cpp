@@ -1,7 +1,7 @@
 #include "app/L.h"
-#include "ui/tools/ChartTrees.h"
-#include "ui/tools/DiskColors.h"
-#include "ui/tools/SunburstLayout.h"
+#include "ui/tools/disk/ChartTrees.h"
+#include "ui/tools/disk/DiskColors.h"
+#include "ui/tools/disk/SunburstLayout.h"
 
 #include <gtest/gtest.h>
 

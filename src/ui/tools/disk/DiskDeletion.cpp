@@ -1,4 +1,4 @@
-#include "ui/tools/DiskDeletion.h"
+#include "ui/tools/disk/DiskDeletion.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // and shows its own children inside, down to the depth limit. The geometry is
 // TreemapLayout's; this control paints it.
 
-#include "ui/tools/DiskChartView.h"
-#include "ui/tools/TreemapLayout.h"
+#include "ui/tools/disk/DiskChartView.h"
+#include "ui/tools/disk/TreemapLayout.h"
 
 namespace Vantorel::Ui {
 

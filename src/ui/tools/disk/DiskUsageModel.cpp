@@ -1,4 +1,4 @@
-#include "ui/tools/DiskUsageModel.h"
+#include "ui/tools/disk/DiskUsageModel.h"
 
 #include "app/Format.h"
 #include "app/L.h"
@@ -6,7 +6,7 @@
 #include "core/files/NameMatch.h"
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
-#include "ui/tools/DiskNames.h"
+#include "ui/tools/disk/DiskNames.h"
 
 namespace Vantorel::Ui::DiskUsageModel {
 namespace {

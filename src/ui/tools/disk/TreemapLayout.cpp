@@ -1,6 +1,6 @@
-#include "ui/tools/TreemapLayout.h"
+#include "ui/tools/disk/TreemapLayout.h"
 
-#include "ui/tools/DiskColors.h"
+#include "ui/tools/disk/DiskColors.h"
 
 #include <algorithm>
 #include <limits>

@@ -18,7 +18,7 @@
 
 #include "ui/graphics/Color.h"
 #include "ui/graphics/Geometry.h"
-#include "ui/tools/TileRaster.h"
+#include "ui/tools/disk/TileRaster.h"
 
 namespace Vantorel::Ui {
 

@@ -1,5 +1,5 @@
-#include "ui/tools/ChartTrees.h"
-#include "ui/tools/DiskColors.h"
+#include "ui/tools/disk/ChartTrees.h"
+#include "ui/tools/disk/DiskColors.h"
 
 #include <gtest/gtest.h>
 

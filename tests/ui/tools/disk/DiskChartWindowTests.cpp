@@ -16,10 +16,10 @@
 #include "ui/graphics/AppTheme.h"
 #include "ui/graphics/TextMeasure.h"
 #include "ui/kit/KitFixture.h"
-#include "ui/tools/ChartTrees.h"
-#include "ui/tools/DiskColors.h"
-#include "ui/tools/SunburstView.h"
-#include "ui/tools/TreemapView.h"
+#include "ui/tools/disk/ChartTrees.h"
+#include "ui/tools/disk/DiskColors.h"
+#include "ui/tools/disk/SunburstView.h"
+#include "ui/tools/disk/TreemapView.h"
 
 namespace Vantorel::Ui {
 namespace {

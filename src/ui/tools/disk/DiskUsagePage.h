@@ -24,7 +24,7 @@
 #include "ui/kit/OperationBar.h"
 #include "ui/pages/Page.h"
 #include "tools/spaces/SpaceRule.h"
-#include "ui/tools/DiskUsageMenu.h"
+#include "ui/tools/disk/DiskUsageMenu.h"
 #include "ui/runtime/Task.h"
 
 namespace Vantorel::Ui {

@@ -28,8 +28,8 @@
 #include "core/support/Event.h"
 #include "tools/disk/DiskNode.h"
 #include "ui/controls/CustomControl.h"
-#include "ui/tools/ChartCanvas.h"
-#include "ui/tools/ChartInput.h"
+#include "ui/tools/disk/ChartCanvas.h"
+#include "ui/tools/disk/ChartInput.h"
 
 namespace Vantorel::Ui {
 

@@ -1,4 +1,4 @@
-#include "ui/tools/DiskNames.h"
+#include "ui/tools/disk/DiskNames.h"
 
 #include "app/Format.h"
 #include "app/L.h"

@@ -1,4 +1,4 @@
-#include "ui/tools/ChartCanvas.h"
+#include "ui/tools/disk/ChartCanvas.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "ui/tools/DiskUsageMenu.h"
+#include "ui/tools/disk/DiskUsageMenu.h"
 
 #include "app/L.h"
 

@@ -1,12 +1,12 @@
-#include "ui/tools/SunburstView.h"
+#include "ui/tools/disk/SunburstView.h"
 
 #include <algorithm>
 
 #include "app/L.h"
 #include "core/base/PathUtil.h"
 #include "ui/graphics/AppTheme.h"
-#include "ui/tools/DiskColors.h"
-#include "ui/tools/DiskNames.h"
+#include "ui/tools/disk/DiskColors.h"
+#include "ui/tools/disk/DiskNames.h"
 
 namespace Vantorel::Ui {
 

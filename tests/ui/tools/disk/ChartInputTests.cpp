@@ -3,9 +3,9 @@
 #include "app/L.h"
 #include "core/support/Text.h"
 #include "tools/spaces/SystemSpaces.h"
-#include "ui/tools/ChartInput.h"
-#include "ui/tools/ChartTrees.h"
-#include "ui/tools/DiskNames.h"
+#include "ui/tools/disk/ChartInput.h"
+#include "ui/tools/disk/ChartTrees.h"
+#include "ui/tools/disk/DiskNames.h"
 
 #include <gtest/gtest.h>
 
