@@ -124,11 +124,11 @@ NodePtr DiskUsagePage::BuildPathRow() {
     box->minW = 200;
     box->id = L"disk.path";
     box->wantsEnter = true;  // kept from the dialog manager, which would swallow it
-    box->onKey = [weak = WeakSelf()](UINT vk) {
+    box->onKey = Bound([](DiskUsagePage& page, UINT vk) {
         if (vk != VK_RETURN) return false;
-        if (auto page = weak.lock(); page && page->Attached()) Fire(page->ScanAsync());
+        Fire(page.ScanAsync());
         return true;
-    };
+    });
     pathBox_ = box.get();
     auto browse = Kit::Btn(L::T(L"Browse...").c_str(), CommonIcons::Folder, BtnClass::Default,
                            Bound([](DiskUsagePage& page) { Fire(page.BrowseAsync()); }), 34);
@@ -205,9 +205,7 @@ NodePtr DiskUsagePage::BuildChartCard() {
     detail->margin = {6, 0, 4, 0};
     detail->id = L"disk.detail";
     detail->accessibleName = L::T(L"Detail");
-    detail->onChanged = [weak = WeakSelf()](int index) {
-        if (auto page = weak.lock(); page && page->Attached()) page->SetDetailLevel(index);
-    };
+    detail->onChanged = Bound([](DiskUsagePage& page, int index) { page.SetDetailLevel(index); });
     detail_ = detail.get();
     auto rescan = Kit::Btn(nullptr, CommonIcons::Refresh, BtnClass::Ghost,
                            Bound([](DiskUsagePage& page) { Fire(page.RescanAsync(page.current_)); }), 30);
@@ -297,9 +295,8 @@ NodePtr DiskUsagePage::BuildSideColumn() {
         return vk == VK_DELETE && !ctrl && Key(KeyPress{.vk = vk, .shift = KeyDown(VK_SHIFT)});
     };
     // A right click has selected its row by now; the menu key opens at the focused row.
-    list_->onContextMenu = [weak = WeakSelf()](int, POINT screen) {
-        if (auto page = weak.lock(); page && page->Attached()) page->OpenMenu(page->list_->Hwnd(), screen);
-    };
+    list_->onContextMenu =
+        Bound([](DiskUsagePage& page, int, POINT screen) { page.OpenMenu(page.list_->Hwnd(), screen); });
 
     auto listTitle = Kit::Text(L::T(L"Largest items"), 13, 600, Key::Text, false);
     listTitle->id = L"disk.listTitle";
@@ -371,9 +368,7 @@ void DiskUsagePage::Wire(DiskChartView& chart) {
         hoverText_->SetText(Model::HoverLine(node, current_ ? current_ : tree_.Root()));
     }));
     // A right click has selected its block by now (a press selects).
-    chart.onContextMenu = [weak = WeakSelf(), &chart](POINT screen) {
-        if (auto page = weak.lock(); page && page->Attached()) page->OpenMenu(chart.Hwnd(), screen);
-    };
+    chart.onContextMenu = Bound([&chart](DiskUsagePage& page, POINT screen) { page.OpenMenu(chart.Hwnd(), screen); });
 }
 
 void DiskUsagePage::OnShown() {
