@@ -79,18 +79,10 @@ std::optional<std::wstring> PathOf(const DiskNode* node) {
 }  // namespace
 
 std::shared_ptr<DiskUsagePage> DiskUsagePage::Make(PageHost& host, WizardRun wizard) {
-    // The controls' actions reach the page through its weak self, which exists only now.
-    auto page = std::shared_ptr<DiskUsagePage>(new DiskUsagePage(host, std::move(wizard)));
-    page->Build();
-    return page;
+    return std::shared_ptr<DiskUsagePage>(new DiskUsagePage(host, std::move(wizard)));
 }
 
-DiskUsagePage::DiskUsagePage(PageHost& host, WizardRun wizard) : PageOf(host), wizard_(std::move(wizard)) {}
-
-// A big tree takes a while to free; the window never waits for it.
-DiskUsagePage::~DiskUsagePage() { Core::DiskTree::DiscardInBackground(std::move(tree_)); }
-
-void DiskUsagePage::Build() {
+DiskUsagePage::DiskUsagePage(PageHost& host, WizardRun wizard) : PageOf(host), wizard_(std::move(wizard)) {
     const PageSlot& slot = PageSlots()[PageIndex::DiskUsage];
     auto header = Kit::PageHeader(
         slot.icon, L::T(slot.label),
@@ -117,6 +109,9 @@ void DiskUsagePage::Build() {
     Show(nullptr, nullptr);
     bar_.SetText(L::T(L"Choose a drive or folder and press Scan. Scanning only reads; nothing is changed until you delete."));
 }
+
+// A big tree takes a while to free; the window never waits for it.
+DiskUsagePage::~DiskUsagePage() { Core::DiskTree::DiscardInBackground(std::move(tree_)); }
 
 NodePtr DiskUsagePage::BuildPathRow() {
     auto box = std::make_unique<EditNode>(L::T(L"Drive or folder path (e.g. C:\\ or D:\\Data)..."));

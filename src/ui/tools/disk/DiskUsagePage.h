@@ -80,7 +80,6 @@ public:
 
 private:
     DiskUsagePage(PageHost& host, WizardRun wizard);
-    void Build();
     [[nodiscard]] NodePtr BuildPathRow();
     [[nodiscard]] NodePtr BuildChartCard();
     [[nodiscard]] NodePtr BuildSideColumn();
