@@ -2,6 +2,7 @@ list(APPEND PORTABLE
   ChartInput.cpp
   DiskColors.cpp
   DiskDeletion.cpp
+  DiskNavigator.cpp
   DiskNames.cpp
   DiskUsageMenu.cpp
   DiskUsageModel.cpp
