@@ -5,5 +5,3 @@ list(APPEND BENCH_SOURCES
   "${CMAKE_SOURCE_DIR}/tests/ui/kit/KitGallery.cpp"
   "${CMAKE_SOURCE_DIR}/tests/support/Pump.cpp"
   "${CMAKE_SOURCE_DIR}/tests/ui/UiTestManifest.rc")
-# The pump reports a wait that gave up as a test failure would.
-list(APPEND BENCH_LIBRARIES GTest::gtest)
