@@ -71,9 +71,16 @@ std::optional<int64_t> FileLength(const std::wstring& path) {
     return static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
 }
 
-std::optional<std::wstring> PathOf(const DiskNode* node) {
-    if (!node) return std::nullopt;
-    return node->FullPath();
+// The page's window keys as the navigator knows them.
+DiskKey KeyOf(const KeyPress& key) {
+    switch (key.vk) {
+        case VK_F11: return DiskKey::FullScreen;
+        case VK_ESCAPE: return DiskKey::Escape;
+        case VK_BACK: return DiskKey::Backspace;
+        case VK_RETURN: return DiskKey::Enter;
+        case VK_DELETE: return key.shift ? DiskKey::ShiftDelete : DiskKey::Delete;
+        default: return DiskKey::Other;
+    }
 }
 
 }  // namespace
@@ -106,12 +113,9 @@ DiskUsagePage::DiskUsagePage(PageHost& host, WizardRun wizard) : PageOf(host), w
     bar_.DisableWhileBusy(pathBox_, browse_, scan_, up_, home_, rescan_, safe_, recycle_, delete_, quickRecycle_, quickDelete_,
                           list_, treemap_, sunburst_);
     SetMode(false);
-    Show(nullptr, nullptr);
+    ShowFolder();
     bar_.SetText(L::T(L"Choose a drive or folder and press Scan. Scanning only reads; nothing is changed until you delete."));
 }
-
-// A big tree takes a while to free; the window never waits for it.
-DiskUsagePage::~DiskUsagePage() { Core::DiskTree::DiscardInBackground(std::move(tree_)); }
 
 NodePtr DiskUsagePage::BuildPathRow() {
     auto box = std::make_unique<EditNode>(L::T(L"Drive or folder path (e.g. C:\\ or D:\\Data)..."));
@@ -154,7 +158,7 @@ NodePtr DiskUsagePage::BuildChartCard() {
     up->id = L"disk.up";
     up_ = up.get();
     auto home = Kit::Btn(nullptr, CommonIcons::Home, BtnClass::Ghost, Bound([](DiskUsagePage& page) {
-                             if (page.Root()) page.Show(page.Root(), nullptr);
+                             if (page.nav_.Home()) page.ShowFolder();
                          }),
                          30);
     home->tooltip = L::T(L"Back to the scanned folder");
@@ -203,12 +207,12 @@ NodePtr DiskUsagePage::BuildChartCard() {
     detail->onChanged = Bound([](DiskUsagePage& page, int index) { page.SetDetailLevel(index); });
     detail_ = detail.get();
     auto rescan = Kit::Btn(nullptr, CommonIcons::Refresh, BtnClass::Ghost,
-                           Bound([](DiskUsagePage& page) { Fire(page.RescanAsync(page.current_)); }), 30);
+                           Bound([](DiskUsagePage& page) { Fire(page.RescanAsync(page.nav_.Current())); }), 30);
     rescan->tooltip = L::T(L"Scan this folder again");
     rescan->id = L"disk.rescan";
     rescan_ = rescan.get();
     auto fullScreen = Kit::Btn(nullptr, CommonIcons::Expand, BtnClass::Ghost,
-                               Bound([](DiskUsagePage& page) { page.SetExpanded(!page.expanded_); }), 30);
+                               Bound([](DiskUsagePage& page) { page.SetExpanded(!page.nav_.Expanded()); }), 30);
     fullScreen->tooltip = L::T(L"Full screen (F11)");
     fullScreen->id = L"disk.fullScreen";
     fullScreen_ = fullScreen.get();
@@ -236,7 +240,7 @@ NodePtr DiskUsagePage::BuildChartCard() {
     sunburst_ = sunburst.get();
     Wire(*treemap_);
     Wire(*sunburst_);
-    SetDetailLevel(detailLevel_);
+    SetDetailLevel(nav_.DetailLevel());
     auto charts = std::make_unique<GridNode>();
     charts->Add(std::move(treemap));
     charts->Add(std::move(sunburst));
@@ -269,20 +273,24 @@ NodePtr DiskUsagePage::BuildSideColumn() {
     list->accessibleName = L::T(L"Largest items");
     list_ = list.get();
     ListBinding::Bind(*list_, {
-        .shown = [this]() -> const std::vector<size_t>& { return shown_; },
+        .shown = [this]() -> const std::vector<size_t>& { return nav_.Visible(); },
         .paint = [this](Painter& p, size_t item, RowState state, const RectF& rect) { PaintRow(p, item, state, rect); },
-        .name = [this](size_t item) { return Core::Text::Shown(DiskNames::DisplayName(items_[item])); },
-        .spoken = [this](size_t item) { return Model::SpokenLine(*items_[item], items_[item]->ModifiedLocal()); },
-        .tip = [this](size_t item) {
-            return items_[item]->IsAggregate() ? std::wstring() : Core::Text::Shown(items_[item]->FullPath());
+        .name = [this](size_t item) { return Core::Text::Shown(DiskNames::DisplayName(nav_.Items()[item])); },
+        .spoken = [this](size_t item) {
+            const DiskNode& node = *nav_.Items()[item];
+            return Model::SpokenLine(node, node.ModifiedLocal());
         },
-        .onActivate = [this](size_t item) { Activate(items_[item]); },
+        .tip = [this](size_t item) {
+            const DiskNode& node = *nav_.Items()[item];
+            return node.IsAggregate() ? std::wstring() : Core::Text::Shown(node.FullPath());
+        },
+        .onActivate = [this](size_t item) { Activate(nav_.Items()[item]); },
     });
     list_->onSelectionChanged = [this] {
         if (syncing_) return;
         const auto rows = list_->Selected();
         if (rows.empty()) return;
-        if (const auto item = ListBinding::ItemAt(shown_, rows.front())) Select(items_[*item], false);
+        if (const auto item = ListBinding::ItemAt(nav_.Visible(), rows.front())) Select(nav_.Items()[*item], false);
     };
     // The list keeps Delete from the window's keys (it asks for it), so Delete and Shift+Delete
     // reach the page from here and act on its rows.
@@ -360,41 +368,29 @@ void DiskUsagePage::Wire(DiskChartView& chart) {
     KeepUntilDetached(chart.SelectionChanged.Subscribe([this](const DiskNode* node) { Select(node, true); }));
     KeepUntilDetached(chart.Activated.Subscribe([this](const DiskNode* node) { Activate(node); }));
     KeepUntilDetached(chart.HoverChanged.Subscribe([this](const DiskNode* node) {
-        hoverText_->SetText(Model::HoverLine(node, current_ ? current_ : tree_.Root()));
+        hoverText_->SetText(Model::HoverLine(node, nav_.Base()));
     }));
     // A right click has selected its block by now (a press selects).
     chart.onContextMenu = Bound([&chart](DiskUsagePage& page, POINT screen) { page.OpenMenu(chart.Hwnd(), screen); });
 }
 
 void DiskUsagePage::OnShown() {
-    if (expanded_) SetExpanded(false);
+    if (nav_.Expanded()) SetExpanded(false);
 }
 
 bool DiskUsagePage::OnKey(const KeyPress& key) {
     // The page's keys act on the charts and the list; in the path box they are the box's.
     if (pathBox_->HasFocus()) return false;
-    if (key.vk == VK_F11) {
-        SetExpanded(!expanded_);
-        return true;
+    switch (nav_.ActionFor(KeyOf(key), bar_.Busy())) {
+        case DiskKeyAction::None: return false;
+        case DiskKeyAction::ToggleFullScreen: SetExpanded(!nav_.Expanded()); break;
+        case DiskKeyAction::LeaveFullScreen: SetExpanded(false); break;
+        case DiskKeyAction::GoUp: GoUp(); break;
+        case DiskKeyAction::Open: Activate(nav_.Selected()); break;
+        case DiskKeyAction::Recycle: Fire(DeleteAsync(true)); break;
+        case DiskKeyAction::DeletePermanently: Fire(DeleteAsync(false)); break;
     }
-    if (key.vk == VK_ESCAPE && expanded_) {
-        SetExpanded(false);
-        return true;
-    }
-    if (bar_.Busy()) return false;
-    if (key.vk == VK_BACK) {
-        GoUp();
-        return true;
-    }
-    if (key.vk == VK_RETURN) {
-        Activate(selected_);
-        return true;
-    }
-    if (key.vk == VK_DELETE) {
-        Fire(DeleteAsync(!key.shift));
-        return true;
-    }
-    return false;
+    return true;
 }
 
 Task<> DiskUsagePage::ScanAsync() {
@@ -422,9 +418,8 @@ Task<> DiskUsagePage::ScanAsync() {
     }
     auto tree = co_await RunScan(*target);
     if (!page || !tree) co_return;
-    Core::DiskTree::DiscardInBackground(std::exchange(tree_, std::move(*tree)));
-    current_ = selected_ = nullptr;
-    Show(tree_.Root(), nullptr);
+    nav_.SetTree(std::move(*tree));
+    ShowFolder();
     Summarize(L::T(L"Scan finished."));
 }
 
@@ -488,44 +483,27 @@ Task<> DiskUsagePage::RescanAsync(const DiskNode* node) {
 
 Task<bool> DiskUsagePage::RescanInPlace(std::wstring path) {
     const auto page = Hold();
-    // The rescan replaces everything below the folder: what the page shows is found again by path.
-    const auto currentPath = PathOf(current_), selectedPath = PathOf(selected_);
     auto fresh = co_await RunScan(path);
-    if (!page || !fresh) co_return false;
-    auto* target = const_cast<DiskNode*>(Model::Find(tree_.Root(), path));  // the page owns the tree
-    if (!target) {
-        Core::DiskTree::DiscardInBackground(std::move(*fresh));
-        co_return false;
-    }
-    tree_.ReplaceWith(*target, std::move(*fresh));
-    const DiskNode* current = currentPath ? Model::Find(tree_.Root(), *currentPath) : nullptr;
-    const DiskNode* selected = selectedPath ? Model::Find(tree_.Root(), *selectedPath) : nullptr;
-    current_ = selected_ = nullptr;
-    Show(current ? current : target, selected);
+    if (!page || !fresh || !nav_.Replace(path, std::move(*fresh))) co_return false;
+    ShowFolder();
     co_return true;
-}
-
-std::vector<const DiskNode*> DiskUsagePage::ListSelection() const {
-    std::vector<const DiskNode*> nodes;
-    for (const size_t item : ListBinding::ItemsAt(shown_, list_->Selected())) nodes.push_back(items_[item]);
-    return nodes;
 }
 
 Task<> DiskUsagePage::DeleteAsync(bool recycle) { return DeleteTargetsAsync(recycle, TargetNow().targets); }
 
 Task<> DiskUsagePage::DeleteTargetsAsync(bool recycle, std::vector<std::wstring> paths) {
     const auto page = Hold();
-    if (bar_.Busy() || !tree_.Root()) co_return;
+    if (bar_.Busy() || !nav_.Root()) co_return;
     // Paths, not nodes: an awaited action may change the tree, so the rest are found again by path.
     std::vector<std::wstring> anyway, normal;
     for (const std::wstring& path : paths) {
-        const DiskNode* item = Model::Find(tree_.Root(), path);
+        const DiskNode* item = nav_.Find(path);
         if (!item) continue;
         // A storage area is offered its supported ways first; one handled there leaves the list,
         // and "Delete anyway" deletes for good, never through the Recycle Bin.
         if (auto rule = RuleFor(item)) {
             const bool handled = co_await SafeRemoveAsync(path, item->Size(), std::move(*rule));
-            if (!page || !tree_.Root()) co_return;
+            if (!page || !nav_.Root()) co_return;
             if (!handled) anyway.push_back(path);
             continue;
         }
@@ -542,14 +520,14 @@ DeletionContext DiskUsagePage::Context() {
 
 Task<> DiskUsagePage::DeletePathsAsync(bool recycle, std::vector<std::wstring> paths) {
     const auto page = Hold();
-    if (bar_.Busy() || !tree_.Root()) co_return;
+    if (bar_.Busy() || !nav_.Root()) co_return;
     // The items as the tree holds them, by their exact paths; nodes are not kept across a wait.
     std::vector<DiskDeletion::Chosen> chosen;
     std::vector<std::wstring> targets;
     std::vector<int64_t> sizes;
     std::vector<bool> folders;
     for (const std::wstring& path : paths) {
-        const DiskNode* node = Model::Find(tree_.Root(), path);
+        const DiskNode* node = nav_.Find(path);
         if (!node || !node->Parent()) continue;
         chosen.push_back({node->FullPath(), node->Size()});
         targets.push_back(node->FullPath());
@@ -586,11 +564,11 @@ Task<> DiskUsagePage::DeletePathsAsync(bool recycle, std::vector<std::wstring> p
     std::vector<std::wstring> rescans;
     for (size_t i = 0; i < run->paths.size(); ++i) {
         const Core::DeletionOutcome& outcome = run->outcomes[i];
-        if (outcome.Removed() || outcome.End == Core::DeletionEnd::NotFound) DetachGone(run->paths[i]);
+        if (outcome.Removed() || outcome.End == Core::DeletionEnd::NotFound) nav_.Remove(run->paths[i]);
         else if (outcome.End == Core::DeletionEnd::Failed && folders[i]) rescans.push_back(run->paths[i]);
     }
     // The charts and the list drop every pointer into the detached branches now.
-    Show(current_, nullptr);
+    Show(nav_.Current(), nullptr);
     for (const std::wstring& path : rescans) {
         if (bar_.Busy()) break;
         (void)co_await RescanInPlace(path);
@@ -599,14 +577,6 @@ Task<> DiskUsagePage::DeletePathsAsync(bool recycle, std::vector<std::wstring> p
     Summarize(DeletionModel::Summary(route, tally));
     const std::wstring failureTitle = tally.failures.empty() ? std::wstring() : L::T(L"Some items were not removed");
     co_await flow_.Conclude(Context(), failureTitle, DeletionModel::FailureMessage(route, tally.failures), tally.queued);
-}
-
-void DiskUsagePage::DetachGone(const std::wstring& path) {
-    auto* node = const_cast<DiskNode*>(Model::Find(tree_.Root(), path));  // the page owns the tree
-    if (!node || node == tree_.Root()) return;
-    if (selected_ && (selected_ == node || selected_->IsUnder(*node))) selected_ = nullptr;
-    if (current_ && (current_ == node || current_->IsUnder(*node))) current_ = node->Parent();
-    node->Detach();
 }
 
 std::optional<Core::SpaceRule> DiskUsagePage::RuleFor(const DiskNode* node) const {
@@ -640,7 +610,7 @@ std::optional<Core::SpaceRule> DiskUsagePage::RuleFor(const DiskNode* node) cons
 
 Task<> DiskUsagePage::SafeOrDeleteAsync(std::wstring path) {
     const auto page = Hold();
-    const DiskNode* node = Model::Find(tree_.Root(), path);
+    const DiskNode* node = nav_.Find(path);
     auto rule = RuleFor(node);
     if (!rule || bar_.Busy()) co_return;
     const bool handled = co_await SafeRemoveAsync(path, node->Size(), std::move(*rule));
@@ -736,7 +706,7 @@ Task<bool> DiskUsagePage::SafeRemoveAsync(std::wstring path, int64_t size, Core:
 
 Task<> DiskUsagePage::RefreshPath(std::wstring path) {
     const auto page = Hold();
-    if (!Model::Find(tree_.Root(), path)) co_return;
+    if (!nav_.Find(path)) co_return;
     // What is there now is read on a worker; the tree is found again afterwards.
     bool exists = false;
     std::optional<int64_t> length;
@@ -744,32 +714,26 @@ Task<> DiskUsagePage::RefreshPath(std::wstring path) {
         exists = Core::Unlocker::Exists(path);
         if (exists) length = FileLength(path);
     });
-    const DiskNode* node = page ? Model::Find(tree_.Root(), path) : nullptr;
+    const DiskNode* node = page ? nav_.Find(path) : nullptr;
     if (!node) co_return;
     if (!exists) {
-        if (node == tree_.Root()) {
-            Core::DiskTree::DiscardInBackground(std::move(tree_));
-            current_ = selected_ = nullptr;
-            Show(nullptr, nullptr);
-            co_return;
-        }
-        DetachGone(path);
+        nav_.Remove(path);
     } else if (node->IsDirectory()) {
         (void)co_await RescanInPlace(path);
         if (!page) co_return;
     } else if (length) {
-        tree_.ReplaceWith(*const_cast<DiskNode*>(node), Core::DiskTree::OfFile(node->Name(), *length, node->Modified()));
+        nav_.Resize(path, *length);
     }
-    Show(current_, selected_);
+    ShowFolder();
 }
 
 std::optional<int64_t> DiskUsagePage::SizeInTree(const std::wstring& path) const {
-    if (const DiskNode* node = Model::Find(tree_.Root(), path)) return node->Size();
+    if (const DiskNode* node = nav_.Find(path)) return node->Size();
     return std::nullopt;
 }
 
 void DiskUsagePage::Summarize(const std::wstring& prefix) {
-    const DiskNode* root = tree_.Root();
+    const DiskNode* root = nav_.Root();
     bar_.SetText(Model::Summary(prefix, root, std::nullopt));
     if (root && Model::IsDriveRoot(*root)) Fire(AddDriveSpace(prefix, std::wstring(root->Name())));
 }
@@ -781,14 +745,19 @@ Task<> DiskUsagePage::AddDriveSpace(std::wstring prefix, std::wstring drive) {
     const std::wstring shown = bar_.Op().State().text;
     std::optional<Model::DriveSpace> space;
     co_await Worker([&] { space = DriveSpaceOf(drive); });
-    if (!page || !space || bar_.Busy() || bar_.Op().State().text != shown || !tree_.Root() ||
-        tree_.Root()->Name() != drive)
+    if (!page || !space || bar_.Busy() || bar_.Op().State().text != shown || !nav_.Root() ||
+        nav_.Root()->Name() != drive)
         co_return;
-    bar_.SetText(Model::Summary(prefix, tree_.Root(), space));
+    bar_.SetText(Model::Summary(prefix, nav_.Root(), space));
 }
 
 void DiskUsagePage::Show(const DiskNode* folder, const DiskNode* toSelect) {
-    current_ = folder;
+    nav_.Show(folder, toSelect);
+    ShowFolder();
+}
+
+void DiskUsagePage::ShowFolder() {
+    const DiskNode* folder = nav_.Current();
     for (DiskChartView* chart : {static_cast<DiskChartView*>(treemap_), static_cast<DiskChartView*>(sunburst_)}) {
         chart->SetRoot(folder);
         chart->MarkLayoutDirty();
@@ -797,18 +766,19 @@ void DiskUsagePage::Show(const DiskNode* folder, const DiskNode* toSelect) {
     folderTitle_->SetText(Model::FolderTitle(folder));
     folderTitle_->tooltip = folder ? Core::Text::Shown(folder->FullPath()) : std::wstring();
     syncing_ = true;
-    items_ = Model::ListItems(folder);
-    shown_.resize(items_.size());
-    for (size_t i = 0; i < shown_.size(); ++i) shown_[i] = i;
     list_->SetSelection({});
-    list_->SetCount(static_cast<int>(items_.size()));
+    list_->SetCount(static_cast<int>(nav_.Items().size()));
     syncing_ = false;
-    selected_ = nullptr;
-    Select(toSelect, true);
+    ShowSelection(false);
 }
 
 void DiskUsagePage::Select(const DiskNode* node, bool syncList) {
-    selected_ = node;
+    nav_.Select(node);
+    ShowSelection(!syncList);
+}
+
+void DiskUsagePage::ShowSelection(bool fromList) {
+    const DiskNode* node = nav_.Selected();
     for (DiskChartView* chart : {static_cast<DiskChartView*>(treemap_), static_cast<DiskChartView*>(sunburst_)}) {
         if (chart->Selected() != node) chart->SetSelected(node);
     }
@@ -817,22 +787,16 @@ void DiskUsagePage::Select(const DiskNode* node, bool syncList) {
                                  : std::wstring());
     if (!syncing_) {
         syncing_ = true;
-        const DiskNode* item = Model::ListItemFor(node, current_);
-        const auto at = std::find(items_.begin(), items_.end(), item);
-        const int row = at != items_.end() ? static_cast<int>(at - items_.begin()) : -1;
-        const auto selectedRows = list_->Selected();
-        const bool alreadySelected = std::find(selectedRows.begin(), selectedRows.end(), row) != selectedRows.end();
-        if (row >= 0 && (syncList || !alreadySelected)) {
-            // A choice made in the list keeps the list's other selected rows.
-            list_->SetSelection({row}, row);
-            list_->EnsureVisible(row);
-        } else if (row < 0 && (syncList || !node)) {
+        const auto list = nav_.ListSelectionAfterSelect(fromList, list_->Selected());
+        if (list.change && list.row >= 0) {
+            list_->SetSelection({list.row}, list.row);
+            list_->EnsureVisible(list.row);
+        } else if (list.change) {
             list_->SetSelection({});
         }
         syncing_ = false;
     }
-    auto [title, text] = Model::Detail(node, current_ ? current_ : tree_.Root(),
-                                       node ? node->ModifiedLocal() : std::nullopt);
+    auto [title, text] = Model::Detail(node, nav_.Base(), node ? node->ModifiedLocal() : std::nullopt);
     rule_ = RuleFor(node);
     if (rule_)
         text += L"\r\n" + L::T(rule_->Title) + L": " +
@@ -843,33 +807,24 @@ void DiskUsagePage::Select(const DiskNode* node, bool syncList) {
 }
 
 void DiskUsagePage::UpdateButtons() {
-    const bool busy = bar_.Busy();
-    const bool plain = selected_ && !selected_->IsAggregate();
-    explorer_->SetEnabled(plain);
-    copyPath_->SetEnabled(plain);
-    if (busy) return;  // the operation enables the rest again when it ends
+    const auto enabled = nav_.EnabledFor(list_->Selected());
+    explorer_->SetEnabled(enabled.pathCommands);
+    copyPath_->SetEnabled(enabled.pathCommands);
+    if (bar_.Busy()) return;  // the operation enables the rest again when it ends
     safe_->SetVisible(rule_.has_value());
     safe_->tooltip = rule_ ? L::T(rule_->Title) : std::wstring();
-    const bool deletable = !DiskDeletion::Targets(ListSelection(), selected_).empty();
-    for (ButtonNode* button : {recycle_, delete_, quickRecycle_, quickDelete_}) button->SetEnabled(deletable);
-    up_->SetEnabled(current_ && current_->Parent());
-    rescan_->SetEnabled(current_ != nullptr);
-    home_->SetEnabled(tree_.Root() != nullptr);
+    for (ButtonNode* button : {recycle_, delete_, quickRecycle_, quickDelete_}) button->SetEnabled(enabled.deletion);
+    up_->SetEnabled(enabled.up);
+    rescan_->SetEnabled(enabled.rescan);
+    home_->SetEnabled(enabled.home);
 }
 
 void DiskUsagePage::Activate(const DiskNode* node) {
-    if (!node || bar_.Busy()) return;
-    if (node == current_) {
-        GoUp();
-    } else if (node->IsDirectory() && !node->IsLink() && !node->Children().empty()) {
-        Show(node, nullptr);
-    } else if (node->Parent() && node->Parent() != current_) {
-        Show(node->Parent(), node);
-    }
+    if (!bar_.Busy() && nav_.Activate(node)) ShowFolder();
 }
 
 void DiskUsagePage::GoUp() {
-    if (current_ && current_->Parent() && !bar_.Busy()) Show(current_->Parent(), current_);
+    if (!bar_.Busy() && nav_.GoUp()) ShowFolder();
 }
 
 void DiskUsagePage::SetMode(bool sunburst) {
@@ -882,14 +837,14 @@ void DiskUsagePage::SetMode(bool sunburst) {
 }
 
 void DiskUsagePage::SetDetailLevel(int level) {
-    detailLevel_ = level;
-    const auto [treemapDepth, sunburstDepth] = Model::DepthLimits(level);
+    nav_.SetDetailLevel(level);
+    const auto [treemapDepth, sunburstDepth] = nav_.DepthLimits();
     treemap_->SetDepthLimit(treemapDepth);
     sunburst_->SetDepthLimit(sunburstDepth);
 }
 
 void DiskUsagePage::SetExpanded(bool on) {
-    expanded_ = on;
+    nav_.SetExpanded(on);
     status_->SetVisible(!on);
     mainGrid_->SetSideShown(!on);
     pathRow_->SetVisible(!on);
@@ -903,7 +858,7 @@ void DiskUsagePage::SetExpanded(bool on) {
 }
 
 void DiskUsagePage::PaintRow(Painter& p, size_t item, RowState state, const RectF& rect) const {
-    const DiskNode& node = *items_[item];
+    const DiskNode& node = *nav_.Items()[item];
     const Rgba backdrop = VirtualListNode::RowBackground(p.Colors(), list_->background, state);
     const Rgba colour = node.IsAggregate() ? Colors::Muted
                         : node.IsLink()     ? Colors::Violet

@@ -2,12 +2,15 @@
 // Page 7 of the main window, "Disk usage": scans a drive or folder on a worker while the
 // status line counts, then shows the tree in a treemap or a sunburst beside the largest items
 // of the folder on screen and a detail pane for the selected item. Navigation by the charts,
-// the list and the keys stays in sync; full screen hides everything but the chart. The rules
-// live in DiskUsageModel (the context menu's in DiskUsageMenu); this view wires them, and
-// DiskUsagePageMenu.cpp shows the menu and carries out its commands. UI thread only.
+// the list and the keys stays in sync; full screen hides everything but the chart. What is
+// shown (the tree, the folder on screen, the selection, the list's items, detail and full
+// screen) and how it moves is DiskNavigator's; the texts are DiskUsageModel's, the context
+// menu's rules DiskUsageMenu's. This view shows the navigator's state, forwards the controls'
+// events to it and runs the long operations (scans, deletions, a storage area's tools) on its
+// OperationBar; DiskUsagePageMenu.cpp shows the menu and carries out its commands. UI thread only.
 //
-// The page owns the tree. Rescans change it in place, so the page keeps no node across a
-// change: the folder on screen and the selection are found again by path afterwards.
+// No node is kept across a wait: a scan, a rescan or a deletion changes the tree, and what an
+// operation acts on is found again by path afterwards.
 
 #include <functional>
 #include <memory>
@@ -24,6 +27,7 @@
 #include "ui/kit/OperationBar.h"
 #include "ui/pages/Page.h"
 #include "tools/spaces/SpaceRule.h"
+#include "ui/tools/disk/DiskNavigator.h"
 #include "ui/tools/disk/DiskUsageMenu.h"
 #include "ui/runtime/Task.h"
 
@@ -47,14 +51,13 @@ public:
     using WizardRun = std::function<Task<>(HWND owner, std::vector<std::shared_ptr<Core::ProgramEntry>> entries,
                                            bool scanOnly)>;
     [[nodiscard]] static std::shared_ptr<DiskUsagePage> Make(PageHost& host, WizardRun wizard);
-    ~DiskUsagePage() override;
 
     // ---- what the page shows (tests read it) ----
-    [[nodiscard]] const Core::DiskNode* Root() const noexcept { return tree_.Root(); }
-    [[nodiscard]] const Core::DiskNode* Current() const noexcept { return current_; }
-    [[nodiscard]] const Core::DiskNode* Selected() const noexcept { return selected_; }
-    [[nodiscard]] const std::vector<const Core::DiskNode*>& Items() const noexcept { return items_; }
-    [[nodiscard]] bool Expanded() const noexcept { return expanded_; }
+    [[nodiscard]] const Core::DiskNode* Root() const noexcept { return nav_.Root(); }
+    [[nodiscard]] const Core::DiskNode* Current() const noexcept { return nav_.Current(); }
+    [[nodiscard]] const Core::DiskNode* Selected() const noexcept { return nav_.Selected(); }
+    [[nodiscard]] const std::vector<const Core::DiskNode*>& Items() const noexcept { return nav_.Items(); }
+    [[nodiscard]] bool Expanded() const noexcept { return nav_.Expanded(); }
     [[nodiscard]] bool Busy() const noexcept { return bar_.Busy(); }
     [[nodiscard]] TreemapView& Treemap() const { return *treemap_; }
     [[nodiscard]] SunburstView& Sunburst() const { return *sunburst_; }
@@ -94,13 +97,13 @@ private:
     // Scans `path` again into the tree in place; the folder on screen and the selection are
     // found again by path. False when the scan did not finish or the folder left the tree.
     [[nodiscard]] Task<bool> RescanInPlace(std::wstring path);
-    [[nodiscard]] std::vector<const Core::DiskNode*> ListSelection() const;
-    // What a command of the menu or the detail pane acts on, taken when it is asked for: the
-    // selected item's path (empty for none) and the paths a deletion would take.
-    struct CommandTarget {
-        std::wstring path;
-        std::vector<std::wstring> targets;
-    };
+    // Shows the navigator's folder (the charts' root, the title, the list), then its selection.
+    void ShowFolder();
+    // Shows the navigator's selection in the charts, the list and the detail pane; a selection
+    // made in the list (`fromList`) keeps the list's other selected rows.
+    void ShowSelection(bool fromList);
+    using CommandTarget = DiskNavigator::CommandTarget;
+    // What a command of the menu or the detail pane acts on, taken when it is asked for.
     [[nodiscard]] CommandTarget TargetNow() const;
     // A command of the menu or of a detail-pane button (DiskUsagePageMenu.cpp).
     void Run(DiskUsageMenu::Command command, const CommandTarget& target);
@@ -111,8 +114,6 @@ private:
     // again as it goes); no storage-area rule is asked. The tree is patched by path afterwards.
     [[nodiscard]] Task<> DeletePathsAsync(bool recycle, std::vector<std::wstring> paths);
     [[nodiscard]] DeletionContext Context();
-    // Takes a path that is gone out of the tree; the view and the selection leave it.
-    void DetachGone(const std::wstring& path);
     // The storage-area rule or the installed-program rule of a node, or nothing.
     [[nodiscard]] std::optional<Core::SpaceRule> RuleFor(const Core::DiskNode* node) const;
     [[nodiscard]] Task<> SafeOrDeleteAsync(std::wstring path);
@@ -133,15 +134,9 @@ private:
     DeletionFlow flow_{bar_};
     std::optional<Core::SpaceRule> rule_;  // of the selected item
     std::shared_ptr<Core::DiskScanner> scanner_;  // of the running scan, for the progress line
-    Core::DiskTree tree_;
     Core::Native::ShellDelete shell_ = Core::Native::ShellDelete::Real();
-    const Core::DiskNode* current_ = nullptr;
-    const Core::DiskNode* selected_ = nullptr;
-    std::vector<const Core::DiskNode*> items_;  // the list's rows: children of current_
-    std::vector<size_t> shown_;                 // 0..items_.size()-1, the list binding's view
-    bool expanded_ = false;
-    bool syncing_ = false;
-    int detailLevel_ = 1;
+    DiskNavigator nav_;
+    bool syncing_ = false;  // while the view sets the list's selection itself
 
     EditNode* pathBox_ = nullptr;
     ButtonNode* browse_ = nullptr;

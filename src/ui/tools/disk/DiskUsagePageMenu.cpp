@@ -6,8 +6,6 @@
 #include "ui/controls/PopupMenu.h"
 #include "ui/graphics/CommonIcons.h"
 #include "ui/kit/Kit.h"
-#include "ui/tools/disk/DiskDeletion.h"
-#include "ui/tools/disk/DiskUsageModel.h"
 
 namespace Vantorel::Ui {
 namespace {
@@ -35,10 +33,10 @@ void DiskUsagePage::OpenMenu(HWND owner, POINT screen) {
     // The menu acts on what it was opened for; its loop runs the dispatcher, so the items
     // carry paths, found again in the tree when one is chosen.
     const CommandTarget target = TargetNow();
-    const auto rule = RuleFor(selected_);
+    const auto rule = RuleFor(nav_.Selected());
     PopupMenu menu;
     for (const auto& entry :
-         DiskUsageMenu::Entries(selected_, bar_.Busy(), rule ? std::optional(rule->Title) : std::nullopt)) {
+         DiskUsageMenu::Entries(nav_.Selected(), bar_.Busy(), rule ? std::optional(rule->Title) : std::nullopt)) {
         if (entry.command == Command::Separator) {
             menu.AddSeparator();
             continue;
@@ -51,16 +49,10 @@ void DiskUsagePage::OpenMenu(HWND owner, POINT screen) {
     (void)menu.Show(owner ? owner : Owner(), screen);
 }
 
-DiskUsagePage::CommandTarget DiskUsagePage::TargetNow() const {
-    CommandTarget target;
-    if (selected_ && !selected_->IsAggregate()) target.path = selected_->FullPath();
-    for (const DiskNode* item : DiskDeletion::WithoutNested(DiskDeletion::Targets(ListSelection(), selected_)))
-        target.targets.push_back(item->FullPath());
-    return target;
-}
+DiskUsagePage::CommandTarget DiskUsagePage::TargetNow() const { return nav_.TargetOf(list_->Selected()); }
 
 void DiskUsagePage::Run(Command command, const CommandTarget& target) {
-    const DiskNode* node = target.path.empty() ? nullptr : DiskUsageModel::Find(tree_.Root(), target.path);
+    const DiskNode* node = target.path.empty() ? nullptr : nav_.Find(target.path);
     switch (command) {
         case Command::Open: Activate(node); break;
         case Command::ShowInExplorer:
