@@ -78,16 +78,20 @@ bool DiskNavigator::Replace(std::wstring_view path, Core::DiskTree fresh) {
 }
 
 void DiskNavigator::Remove(std::wstring_view path) {
+    Detach(path);
+    Show(current_, selected_);
+}
+
+void DiskNavigator::Detach(std::wstring_view path) {
     const DiskNode* node = Find(path);
     if (!node) return;
     if (node == tree_.Root()) {
         SetTree({});
         return;
     }
-    const DiskNode* selected = selected_ && (selected_ == node || selected_->IsUnder(*node)) ? nullptr : selected_;
-    const DiskNode* current = current_ && (current_ == node || current_->IsUnder(*node)) ? node->Parent() : current_;
+    if (selected_ && (selected_ == node || selected_->IsUnder(*node))) selected_ = nullptr;
+    if (current_ && (current_ == node || current_->IsUnder(*node))) current_ = node->Parent();
     Owned(node)->Detach();
-    Show(current, selected);
 }
 
 void DiskNavigator::Resize(std::wstring_view path, int64_t size) {
@@ -95,6 +99,32 @@ void DiskNavigator::Resize(std::wstring_view path, int64_t size) {
     if (!node || node->IsDirectory()) return;
     tree_.ReplaceWith(*Owned(node), Core::DiskTree::OfFile(node->Name(), size, node->Modified()));
     Show(current_, selected_);
+}
+
+std::vector<DiskDeletion::Chosen> DiskNavigator::Deletable(const std::vector<std::wstring>& paths) const {
+    std::vector<DiskDeletion::Chosen> items;
+    for (const std::wstring& path : paths) {
+        const DiskNode* node = Find(path);
+        if (node && node->Parent()) items.push_back({node->FullPath(), node->Size()});
+    }
+    return items;
+}
+
+std::vector<std::wstring> DiskNavigator::AfterDeletion(const std::vector<std::wstring>& paths,
+                                                       const std::vector<Core::DeletionOutcome>& outcomes) {
+    std::vector<std::wstring> rescans;
+    for (size_t i = 0; i < paths.size() && i < outcomes.size(); ++i) {
+        const Core::DeletionEnd end = outcomes[i].End;
+        if (outcomes[i].Removed() || end == Core::DeletionEnd::NotFound) {
+            Detach(paths[i]);
+        } else if (end == Core::DeletionEnd::Failed) {
+            const DiskNode* node = Find(paths[i]);
+            if (node && node->IsDirectory() && !node->IsLink()) rescans.push_back(paths[i]);
+        }
+    }
+    // The list drops every item of the detached branches.
+    Show(current_, nullptr);
+    return rescans;
 }
 
 std::pair<int, int> DiskNavigator::DepthLimits() const { return DiskUsageModel::DepthLimits(detailLevel_); }

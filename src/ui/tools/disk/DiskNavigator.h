@@ -16,8 +16,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/files/DeletionOutcome.h"
 #include "tools/disk/DiskNode.h"
 #include "tools/disk/DiskTree.h"
+#include "ui/tools/disk/DiskDeletion.h"
 
 namespace Vantorel::Ui {
 
@@ -75,6 +77,17 @@ public:
     // The file at `path` holds `size` bytes now; the folders above it follow.
     void Resize(std::wstring_view path, int64_t size);
 
+    // ---- deletions ----
+    // The items a deletion of `paths` takes as the tree holds them now, each found by its
+    // path and named as the tree names it, with its scanned size; paths outside the tree and
+    // the scanned folder itself are left out.
+    [[nodiscard]] std::vector<DiskDeletion::Chosen> Deletable(const std::vector<std::wstring>& paths) const;
+    // The tree follows a deletion (`outcomes[i]` is how `paths[i]` ended): what went or was
+    // gone already leaves it, as Remove; nothing stays selected. Answers the folders that were
+    // tried and stayed, in order: part of them may be gone, so they are to be scanned again.
+    [[nodiscard]] std::vector<std::wstring> AfterDeletion(const std::vector<std::wstring>& paths,
+                                                          const std::vector<Core::DeletionOutcome>& outcomes);
+
     // ---- detail and full screen ----
     // 0 low, 1 medium, 2 high.
     [[nodiscard]] int DetailLevel() const noexcept { return detailLevel_; }
@@ -120,6 +133,8 @@ public:
     [[nodiscard]] Enabled EnabledFor(const std::vector<int>& listRows) const;
 
 private:
+    // Takes the node at `path` out of the tree as Remove does, leaving the list to the caller.
+    void Detach(std::wstring_view path);
     // The navigator owns the tree: the only one that changes its nodes.
     [[nodiscard]] static Core::DiskNode* Owned(const Core::DiskNode* node) noexcept {
         return const_cast<Core::DiskNode*>(node);

@@ -522,19 +522,14 @@ Task<> DiskUsagePage::DeletePathsAsync(bool recycle, std::vector<std::wstring> p
     const auto page = Hold();
     if (bar_.Busy() || !nav_.Root()) co_return;
     // The items as the tree holds them, by their exact paths; nodes are not kept across a wait.
-    std::vector<DiskDeletion::Chosen> chosen;
+    const std::vector<DiskDeletion::Chosen> chosen = nav_.Deletable(paths);
+    if (chosen.empty()) co_return;
     std::vector<std::wstring> targets;
     std::vector<int64_t> sizes;
-    std::vector<bool> folders;
-    for (const std::wstring& path : paths) {
-        const DiskNode* node = nav_.Find(path);
-        if (!node || !node->Parent()) continue;
-        chosen.push_back({node->FullPath(), node->Size()});
-        targets.push_back(node->FullPath());
-        sizes.push_back(node->Size());
-        folders.push_back(node->IsDirectory() && !node->IsLink());
+    for (const auto& item : chosen) {
+        targets.push_back(item.path);
+        sizes.push_back(item.size);
     }
-    if (targets.empty()) co_return;
     const Core::DeletionRoute route = recycle ? Core::DeletionRoute::RecycleBin : Core::DeletionRoute::Permanent;
     Core::DeleteOptions options;
     options.TakeOwnership = true;
@@ -558,17 +553,11 @@ Task<> DiskUsagePage::DeletePathsAsync(bool recycle, std::vector<std::wstring> p
     const auto run = co_await flow_.Run(Context(), batch, targets);
     if (!page || !run) co_return;
 
-    // The tree follows the disk, by path, on this thread: what went or was gone already leaves
-    // it; a folder that stayed is scanned again (part of it may be gone).
+    // The tree follows the disk, by path, on this thread; a folder that stayed is scanned again.
     const DeletionModel::Tally tally = DeletionModel::Count(run->paths, sizes, run->outcomes);
-    std::vector<std::wstring> rescans;
-    for (size_t i = 0; i < run->paths.size(); ++i) {
-        const Core::DeletionOutcome& outcome = run->outcomes[i];
-        if (outcome.Removed() || outcome.End == Core::DeletionEnd::NotFound) nav_.Remove(run->paths[i]);
-        else if (outcome.End == Core::DeletionEnd::Failed && folders[i]) rescans.push_back(run->paths[i]);
-    }
-    // The charts and the list drop every pointer into the detached branches now.
-    Show(nav_.Current(), nullptr);
+    const std::vector<std::wstring> rescans = nav_.AfterDeletion(run->paths, run->outcomes);
+    // The charts drop every pointer into the detached branches now.
+    ShowFolder();
     for (const std::wstring& path : rescans) {
         if (bar_.Busy()) break;
         (void)co_await RescanInPlace(path);

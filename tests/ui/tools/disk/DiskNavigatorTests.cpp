@@ -39,6 +39,12 @@ Core::DiskTree RescanOfA(bool withSub) {
     return ChartTrees::Scan(disk, L"C:\\R\\a");
 }
 
+Core::DeletionOutcome Ended(Core::DeletionEnd end) {
+    Core::DeletionOutcome outcome;
+    outcome.End = end;
+    return outcome;
+}
+
 std::wstring PathOf(const DiskNode* node) { return node ? node->FullPath() : L"(none)"; }
 
 Names NamesOf(const std::vector<const DiskNode*>& nodes) {
@@ -233,6 +239,68 @@ TEST(DiskNavigator, WhatADeletionTookLeavesTheTreeTheViewAndTheSelection) {
     EXPECT_EQ(nav.Current(), nullptr);
     EXPECT_EQ(nav.Selected(), nullptr);
     EXPECT_TRUE(nav.Items().empty());
+}
+
+TEST(DiskNavigator, ADeletionTakesTheItemsStillInTheTreeByTheirOwnNamesNeverTheScannedFolder) {
+    DiskNavigator nav;
+    nav.SetTree(Sample());
+    const auto items = nav.Deletable({B, L"C:\\r\\A\\SUB", R, L"C:\\R\\gone", L"C:\\Other\\b", A1});
+    std::vector<std::wstring> paths;
+    std::vector<int64_t> sizes;
+    for (const auto& item : items) {
+        paths.push_back(item.path);
+        sizes.push_back(item.size);
+    }
+    EXPECT_EQ(paths, (std::vector<std::wstring>{B, Sub, A1}));
+    EXPECT_EQ(sizes, (std::vector<int64_t>{100, 300, 600}));
+    EXPECT_TRUE(nav.Deletable({}).empty());
+    EXPECT_TRUE(DiskNavigator().Deletable({B}).empty());
+}
+
+TEST(DiskNavigator, AfterADeletionWhatWentLeavesTheTreeAndTheFoldersThatStayedAreScannedAgain) {
+    using Core::DeletionEnd;
+    struct Case {
+        const char* what;
+        std::wstring folder, selected;  // shown before; L"" for no selection
+        std::vector<std::wstring> paths;
+        std::vector<DeletionEnd> ends;
+        std::wstring current;
+        Names items;
+        std::vector<std::wstring> rescans;
+    };
+    const Case cases[] = {
+        {"recycled and deleted items leave", R, A, {A, B}, {DeletionEnd::Recycled, DeletionEnd::Deleted}, R,
+         {L"empty", L"link"}, {}},
+        {"an item gone already leaves", R, B, {B}, {DeletionEnd::NotFound}, R, {L"a", L"empty", L"link"}, {}},
+        {"a folder that stayed is scanned again, a file is not", R, A, {A, B}, {DeletionEnd::Failed, DeletionEnd::Failed},
+         R, {L"a", L"b", L"empty", L"link"}, {A}},
+        {"a link that stayed is no folder to scan", R, L"", {Link}, {DeletionEnd::Failed}, R,
+         {L"a", L"b", L"empty", L"link"}, {}},
+        {"refused, left for the restart or never tried: all stay", R, L"", {A, B, Empty},
+         {DeletionEnd::Refused, DeletionEnd::AtRestart, DeletionEnd::NotTried}, R, {L"a", L"b", L"empty", L"link"}, {}},
+        {"the folder on screen went: its parent shows", Sub, Deep, {Sub}, {DeletionEnd::Deleted}, A, {L"a1"}, {}},
+        {"the folder on screen stayed and is scanned again", Sub, Deep, {A, Deep},
+         {DeletionEnd::Failed, DeletionEnd::Recycled}, Sub, {}, {A}},
+        {"a path outside the tree changes nothing", R, L"", {L"C:\\Other\\x"}, {DeletionEnd::Deleted}, R,
+         {L"a", L"b", L"empty", L"link"}, {}},
+    };
+    for (const Case& c : cases) {
+        DiskNavigator nav;
+        nav.SetTree(Sample());
+        nav.Show(nav.Find(c.folder), c.selected.empty() ? nullptr : nav.Find(c.selected));
+        std::vector<Core::DeletionOutcome> outcomes;
+        for (const DeletionEnd end : c.ends) outcomes.push_back(Ended(end));
+        EXPECT_EQ(nav.AfterDeletion(c.paths, outcomes), c.rescans) << c.what;
+        EXPECT_EQ(PathOf(nav.Current()), c.current) << c.what;
+        EXPECT_EQ(nav.Selected(), nullptr) << c.what;  // nothing stays selected
+        EXPECT_EQ(NamesOf(nav.Items()), c.items) << c.what;
+        ExpectWhole(nav, c.what);
+    }
+    // The totals follow what left.
+    DiskNavigator nav;
+    nav.SetTree(Sample());
+    (void)nav.AfterDeletion({Deep, B}, {Ended(DeletionEnd::Deleted), Ended(DeletionEnd::Recycled)});
+    EXPECT_EQ(nav.Root()->Size(), 600);
 }
 
 TEST(DiskNavigator, AFileThatChangedSizeKeepsItsPlaceInTheViewAndTheTotalsFollow) {
