@@ -13,8 +13,8 @@
 #include "BenchClock.h"
 #include "ui/kit/BenchPage.h"
 #include "ui/kit/Kit.h"
-#include "ui/tools/SunburstView.h"
-#include "ui/tools/TreemapView.h"
+#include "ui/tools/disk/SunburstView.h"
+#include "ui/tools/disk/TreemapView.h"
 
 namespace Vantorel::Bench {
 namespace {

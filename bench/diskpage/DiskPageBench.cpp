@@ -22,9 +22,9 @@
 #include "ui/controls/EditNode.h"
 #include "ui/kit/BenchPage.h"
 #include "ui/pages/PageHostWindow.h"
-#include "ui/tools/DiskUsagePage.h"
-#include "ui/tools/SunburstView.h"
-#include "ui/tools/TreemapView.h"
+#include "ui/tools/disk/DiskUsagePage.h"
+#include "ui/tools/disk/SunburstView.h"
+#include "ui/tools/disk/TreemapView.h"
 #include "ui/windows/MessageLoop.h"
 
 using namespace Vantorel;

@@ -9,8 +9,8 @@
 #include "core/support/Invariant.h"
 #include "support/MemoryDisk.h"
 #include "tools/disk/DiskScanner.h"
-#include "ui/tools/SunburstLayout.h"
-#include "ui/tools/TreemapLayout.h"
+#include "ui/tools/disk/SunburstLayout.h"
+#include "ui/tools/disk/TreemapLayout.h"
 
 #include <malloc.h>
 #include <sys/resource.h>

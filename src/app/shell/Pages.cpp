@@ -11,7 +11,7 @@
 #include "ui/pages/settings/SettingsPage.h"
 #include "ui/pages/bundleware/BundlewarePage.h"
 #include "ui/pages/forced/ForcedPage.h"
-#include "ui/tools/DiskUsagePage.h"
+#include "ui/tools/disk/DiskUsagePage.h"
 #include "ui/pages/programs/ProgramsPage.h"
 #include "ui/pages/storeapps/StoreAppsPage.h"
 #include "ui/pages/wizard/UninstallWizard.h"

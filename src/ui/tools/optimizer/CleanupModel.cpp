@@ -6,7 +6,7 @@
 #include "core/support/Text.h"
 #include "ui/graphics/Palette.h"
 #include "ui/kit/DialogText.h"
-#include "ui/tools/DiskNames.h"
+#include "ui/tools/disk/DiskNames.h"
 
 namespace Vantorel::Ui {
 

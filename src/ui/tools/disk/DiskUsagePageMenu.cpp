@@ -1,0 +1,74 @@
+// The Disk usage page's context menu and the commands it shares with the detail pane's
+// buttons: what a command acts on, taken when it is asked for, and how it is carried out.
+#include "ui/tools/disk/DiskUsagePage.h"
+
+#include "core/processes/Processes.h"
+#include "ui/controls/PopupMenu.h"
+#include "ui/graphics/CommonIcons.h"
+#include "ui/kit/Kit.h"
+
+namespace Vantorel::Ui {
+namespace {
+
+using Core::DiskNode;
+using DiskUsageMenu::Command;
+
+const wchar_t* IconOf(Command command) {
+    switch (command) {
+        case Command::Open: return CommonIcons::Folder;
+        case Command::ShowInExplorer: return CommonIcons::ExternalLink;
+        case Command::CopyPath: return CommonIcons::Copy;
+        case Command::Rescan: return CommonIcons::Refresh;
+        case Command::RemoveSafely: return CommonIcons::ShieldAlert;
+        case Command::Recycle: return CommonIcons::Trash;
+        case Command::Delete: return CommonIcons::DeleteItems;
+        case Command::Separator: break;
+    }
+    return L"";
+}
+
+}  // namespace
+
+void DiskUsagePage::OpenMenu(HWND owner, POINT screen) {
+    // The menu acts on what it was opened for; its loop runs the dispatcher, so the items
+    // carry paths, found again in the tree when one is chosen.
+    const CommandTarget target = TargetNow();
+    const auto rule = RuleFor(nav_.Selected());
+    PopupMenu menu;
+    for (const auto& entry :
+         DiskUsageMenu::Entries(nav_.Selected(), bar_.Busy(), rule ? std::optional(rule->Title) : std::nullopt)) {
+        if (entry.command == Command::Separator) {
+            menu.AddSeparator();
+            continue;
+        }
+        menu.Add(entry.text, Bound([command = entry.command, target](DiskUsagePage& page) { page.Run(command, target); }),
+                 IconOf(entry.command), entry.command == Command::Delete);
+        menu.Items().back().enabled = entry.enabled;
+    }
+    const auto self = Self();  // kept until the menu closes
+    (void)menu.Show(owner ? owner : Owner(), screen);
+}
+
+DiskUsagePage::CommandTarget DiskUsagePage::TargetNow() const { return nav_.TargetOf(list_->Selected()); }
+
+void DiskUsagePage::Run(Command command, const CommandTarget& target) {
+    const DiskNode* node = target.path.empty() ? nullptr : nav_.Find(target.path);
+    switch (command) {
+        case Command::Open: Activate(node); break;
+        case Command::ShowInExplorer:
+            if (node) Core::Processes::ShowInExplorer(target.path);
+            break;
+        case Command::CopyPath:
+            if (node) Fire(Kit::CopyText(*View(), target.path));
+            break;
+        case Command::Rescan: Fire(RescanAsync(node)); break;
+        case Command::RemoveSafely:
+            if (node) Fire(SafeOrDeleteAsync(target.path));
+            break;
+        case Command::Recycle: Fire(DeleteTargetsAsync(true, target.targets)); break;
+        case Command::Delete: Fire(DeleteTargetsAsync(false, target.targets)); break;
+        case Command::Separator: break;
+    }
+}
+
+}  // namespace Vantorel::Ui

@@ -1,0 +1,10 @@
+list(APPEND PORTABLE
+  ChartInputTests.cpp
+  DiskColorsTests.cpp
+  DiskDeletionTests.cpp
+  DiskNavigatorTests.cpp
+  DiskUsageMenuTests.cpp
+  DiskUsageModelTests.cpp
+  SunburstLayoutTests.cpp
+  TileRasterTests.cpp
+  TreemapLayoutTests.cpp)
