@@ -129,4 +129,6 @@ if(VANTOREL_FUZZ_BUILD_DIR)
   endforeach()
 endif()
 add_test(NAME lint_coroutines COMMAND "${CMAKE_SOURCE_DIR}/tests/harness/lint-coroutines" "${CMAKE_SOURCE_DIR}/src")
+# Families stand on the ones below them: no folder includes a sibling that includes it back.
+add_test(NAME folder_cycles COMMAND "${CMAKE_SOURCE_DIR}/tests/harness/folder-cycles" "${CMAKE_SOURCE_DIR}/src")
 include(cmake/Bench.cmake)

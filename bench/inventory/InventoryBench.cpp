@@ -7,7 +7,7 @@
 #include "../SyntheticPrograms.h"
 #include "core/base/Handles.h"
 #include "core/support/Invariant.h"
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 #include "core/support/Text.h"
 #include "core/uninstall/ProgramInventory.h"
 #include "support/UserHive.h"

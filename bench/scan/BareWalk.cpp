@@ -4,7 +4,7 @@
 
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 
 #include <string>
 #include <string_view>
@@ -129,7 +129,7 @@ size_t NamedAreas(const std::vector<std::wstring>& sids, bool documents) {
     std::vector<std::wstring> roots{Core::PathUtil::ProgramFiles(), Core::PathUtil::ProgramFilesX86(),
                                     Core::PathUtil::CommonProgramFiles(), Core::PathUtil::ProgramData(),
                                     Core::PathUtil::ProgramData() + L"\\Microsoft\\Windows\\Start Menu\\Programs"};
-    for (const auto& profile : Core::PathUtil::UserProfiles()) {
+    for (const auto& profile : Core::Reg::UserProfiles()) {
         for (const wchar_t* sub : {L"\\AppData\\Roaming", L"\\AppData\\Local", L"\\AppData\\LocalLow", L"\\AppData\\Local\\Programs",
                                    L"\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"})
             roots.push_back(profile.Folder + sub);
@@ -145,7 +145,7 @@ size_t ReferenceAreas(const std::vector<std::wstring>& sids) {
     // Shortcuts, read whole; task definitions, read whole.
     std::vector<std::wstring> shortcutFolders{Core::PathUtil::ProgramData() + L"\\Microsoft\\Windows\\Start Menu",
                                               L"C:\\Users\\Public\\Desktop"};
-    for (const auto& profile : Core::PathUtil::UserProfiles()) {
+    for (const auto& profile : Core::Reg::UserProfiles()) {
         shortcutFolders.push_back(profile.Folder + L"\\Desktop");
         shortcutFolders.push_back(profile.Folder + L"\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu");
         shortcutFolders.push_back(profile.Folder + L"\\AppData\\Roaming\\Microsoft\\Internet Explorer\\Quick Launch");

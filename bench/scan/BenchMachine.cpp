@@ -4,7 +4,7 @@
 
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
 #include "support/ShellLink.h"

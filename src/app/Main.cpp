@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "core/base/Handles.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -34,8 +35,8 @@ extern "C" int VantorelStart() {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     int count = 0;
     wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    const Vantorel::Core::UniqueLocal owner(argv);
     std::vector<std::wstring> args;
     for (int i = 1; argv && i < count; ++i) args.emplace_back(argv[i]);
-    ::LocalFree(argv);
     return Vantorel::Program::Main(args);
 }

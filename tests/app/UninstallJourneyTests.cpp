@@ -26,7 +26,7 @@
 #include "core/base/AppPaths.h"
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 #include "core/base/Settings.h"
 #include "core/support/Text.h"
 #include "core/uninstall/Leftover.h"

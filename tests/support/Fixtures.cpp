@@ -2,6 +2,7 @@
 
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
+#include "core/registry/Reg.h"
 #include "core/support/Text.h"
 #include "support/Wait.h"
 

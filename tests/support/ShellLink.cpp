@@ -6,6 +6,7 @@
 #include <shobjidl.h>
 
 #include <stdexcept>
+#include <type_traits>
 
 namespace Vantorel::Fixture {
 
@@ -15,11 +16,10 @@ void SaveShellLink(const std::wstring& file, const ShellLinkSpec& wanted) {
     if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put_void())))
         throw std::runtime_error("the shell link object is not available");
     if (wanted.Target.empty()) {
-        PIDLIST_ABSOLUTE pidl = nullptr;
-        if (FAILED(::SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &pidl)))
+        Core::UniqueCoTaskMemory<std::remove_pointer_t<PIDLIST_ABSOLUTE>> pidl;
+        if (FAILED(::SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, pidl.put())))
             throw std::runtime_error("no shell namespace item for a shortcut");
-        link->SetIDList(pidl);
-        ::CoTaskMemFree(pidl);
+        link->SetIDList(pidl.get());
     } else if (FAILED(link->SetPath(wanted.Target.c_str()))) {
         throw std::runtime_error("the shell refused a shortcut target");
     }

@@ -8,6 +8,7 @@
 #include "core/backups/RegFile.h"
 #include "core/backups/Sha256.h"
 #include "core/base/TestSeam.h"
+#include "core/registry/Reg.h"
 #include "core/support/Text.h"
 #include "core/base/WinError.h"
 

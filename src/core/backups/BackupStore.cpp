@@ -4,7 +4,7 @@
 #include "core/base/AppPaths.h"
 #include "core/base/DurableFile.h"
 #include "core/base/Handles.h"
-#include "core/files/LocalFile.h"
+#include "core/base/LocalFile.h"
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
 #include "core/backups/RegFile.h"

@@ -7,7 +7,7 @@
 #include <objbase.h>
 
 #include <cstdint>
-
+#include <string>
 #include <utility>
 
 namespace Vantorel::Core {
@@ -71,6 +71,10 @@ inline void FreeLocalMemory(HLOCAL h) noexcept { ::LocalFree(h); }
 inline void FreeLibraryModule(HMODULE h) noexcept { ::FreeLibrary(h); }
 inline void DestroyWindowHandle(HWND h) noexcept { ::DestroyWindow(h); }
 inline void DestroyMenuHandle(HMENU h) noexcept { ::DestroyMenu(h); }
+template <class T>
+inline void FreeCoTaskMemory(T* p) noexcept {
+    ::CoTaskMemFree(p);
+}
 }  // namespace Detail
 
 // A kernel handle; both null and INVALID_HANDLE_VALUE count as empty.
@@ -85,10 +89,21 @@ using UniqueFont = UniqueResource<Detail::Traits<HFONT, Detail::DeleteFont>>;
 using UniqueBrush = UniqueResource<Detail::Traits<HBRUSH, Detail::DeleteBrush>>;
 using UniqueDc = UniqueResource<Detail::Traits<HDC, Detail::DeleteDc>>;
 using UniqueIcon = UniqueResource<Detail::Traits<HICON, Detail::DestroyIconHandle>>;
+// Memory that a call hands over to be freed with LocalFree (a formatted message, a converted
+// SID or descriptor, CommandLineToArgvW's list).
 using UniqueLocal = UniqueResource<Detail::Traits<HLOCAL, Detail::FreeLocalMemory>>;
+// Memory that a call hands over to be freed with CoTaskMemFree (a path from the shell, an item
+// list), typed so that put() fits the call's out-parameter.
+template <class T>
+using UniqueCoTaskMemory = UniqueResource<Detail::Traits<T*, Detail::FreeCoTaskMemory<T>>>;
 using UniqueModule = UniqueResource<Detail::Traits<HMODULE, Detail::FreeLibraryModule>>;
 using UniqueWindow = UniqueResource<Detail::Traits<HWND, Detail::DestroyWindowHandle>>;
 using UniqueMenu = UniqueResource<Detail::Traits<HMENU, Detail::DestroyMenuHandle>>;
+
+// The path of a folder the shell knows by its id (KNOWNFOLDERID), where it says the folder is
+// (it may be redirected away from the profile), neither created nor checked; empty when the
+// shell knows no such folder.
+[[nodiscard]] std::wstring KnownFolderPath(const GUID& folder);
 
 // A DC obtained with GetDC, given back with ReleaseDC.
 class WindowDc {

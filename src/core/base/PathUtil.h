@@ -18,11 +18,6 @@ struct ShellUserFolders {
     std::wstring PublicDesktop, PublicDocuments, PublicDownloads;
 };
 
-struct UserProfile {
-    std::optional<std::wstring> Sid;  // none for the running account's profile when it is not listed
-    std::wstring Folder;
-};
-
 class PathUtil {
 public:
     // System folders, read once on first use. Optional where Windows may not have one.
@@ -62,8 +57,6 @@ public:
     [[nodiscard]] static std::wstring Expand(std::wstring_view path, bool is64);
     // A service image path (\SystemRoot\..., \??\..., system32\...) in Win32 form.
     [[nodiscard]] static std::wstring FromNtPath(std::wstring_view imagePath);
-    [[nodiscard]] static std::wstring MapSystem32(std::wstring_view path) { return std::wstring(path); }
-    [[nodiscard]] static std::vector<UserProfile> UserProfiles();
     // Read anew on each call, without creating a missing folder.
     [[nodiscard]] static ShellUserFolders UserFolders();
 

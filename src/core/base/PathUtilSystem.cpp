@@ -1,14 +1,11 @@
-// The parts of PathUtil that ask Windows: system folders, environment, file probes, profiles.
+// The parts of PathUtil that ask Windows: system folders, environment, file probes.
 #include "core/base/PathUtil.h"
 
 #include "core/base/Handles.h"
-#include "core/files/LocalFile.h"
-#include "core/registry/RegLoc.h"
+#include "core/base/LocalFile.h"
 #include "core/support/Text.h"
 
 #include <shlobj.h>
-
-#include <algorithm>
 
 namespace Vantorel::Core {
 namespace {
@@ -20,14 +17,6 @@ std::optional<std::wstring> Environment(const wchar_t* name) {
     std::wstring value(buffer, n);
     if (Text::IsBlank(value)) return std::nullopt;
     return value;
-}
-
-std::wstring KnownFolder(REFKNOWNFOLDERID id) {
-    wchar_t* path = nullptr;
-    std::wstring result;
-    if (SUCCEEDED(::SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) result = path;
-    ::CoTaskMemFree(path);
-    return result;
 }
 
 // Probing \\server\share would hand the administrator's credentials to that machine, and so
@@ -52,23 +41,23 @@ DWORD Attributes(std::wstring_view path) {
 }  // namespace
 
 const std::wstring& PathUtil::Windows() {
-    static const std::wstring value = KnownFolder(FOLDERID_Windows);
+    static const std::wstring value = KnownFolderPath(FOLDERID_Windows);
     return value;
 }
 
 const std::wstring& PathUtil::ProgramFiles() {
-    static const std::wstring value = Environment(L"ProgramW6432").value_or(KnownFolder(FOLDERID_ProgramFiles));
+    static const std::wstring value = Environment(L"ProgramW6432").value_or(KnownFolderPath(FOLDERID_ProgramFiles));
     return value;
 }
 
 const std::wstring& PathUtil::ProgramFilesX86() {
-    static const std::wstring value = Environment(L"ProgramFiles(x86)").value_or(KnownFolder(FOLDERID_ProgramFilesX86));
+    static const std::wstring value = Environment(L"ProgramFiles(x86)").value_or(KnownFolderPath(FOLDERID_ProgramFilesX86));
     return value;
 }
 
 const std::wstring& PathUtil::CommonProgramFiles() {
     static const std::wstring value =
-        Environment(L"CommonProgramW6432").value_or(KnownFolder(FOLDERID_ProgramFilesCommon));
+        Environment(L"CommonProgramW6432").value_or(KnownFolderPath(FOLDERID_ProgramFilesCommon));
     return value;
 }
 
@@ -78,7 +67,7 @@ const std::optional<std::wstring>& PathUtil::CommonProgramFilesX86() {
 }
 
 const std::wstring& PathUtil::ProgramData() {
-    static const std::wstring value = KnownFolder(FOLDERID_ProgramData);
+    static const std::wstring value = KnownFolderPath(FOLDERID_ProgramData);
     return value;
 }
 
@@ -151,36 +140,10 @@ std::wstring PathUtil::FromNtPath(std::wstring_view imagePath) {
     return Expand(result, true);
 }
 
-std::vector<UserProfile> PathUtil::UserProfiles() {
-    std::vector<UserProfile> profiles;
-    try {
-        const RegLoc list(RegHive::LocalMachine, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList");
-        for (const auto& sid : Reg::SubKeys(list)) {
-            if (sid.size() <= 8 || !(sid.starts_with(L"S-1-5-21-") || sid.starts_with(L"S-1-12-1-"))) continue;
-            auto key = list.Child(sid).Open(false);
-            if (!key) continue;
-            DWORD type = 0;
-            if (::RegQueryValueExW(key.get(), L"ProfileImagePath", nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS ||
-                (type != REG_SZ && type != REG_EXPAND_SZ))
-                continue;
-            auto raw = Reg::GetString(key.get(), L"ProfileImagePath");
-            if (!raw) continue;
-            auto folder = Normalize(Expand(*raw, true));
-            if (folder && FolderExists(*folder)) profiles.push_back({sid, *folder});
-        }
-    } catch (...) {
-    }
-    if (auto own = Normalize(KnownFolder(FOLDERID_Profile))) {
-        const bool listed = std::any_of(profiles.begin(), profiles.end(),
-                                        [&](const UserProfile& p) { return Text::IEquals(p.Folder, *own); });
-        if (!listed) profiles.push_back({std::nullopt, *own});
-    }
-    return profiles;
-}
-
 ShellUserFolders PathUtil::UserFolders() {
-    return {KnownFolder(FOLDERID_Desktop),       KnownFolder(FOLDERID_Documents),       KnownFolder(FOLDERID_Downloads),
-            KnownFolder(FOLDERID_PublicDesktop), KnownFolder(FOLDERID_PublicDocuments), KnownFolder(FOLDERID_PublicDownloads)};
+    return {KnownFolderPath(FOLDERID_Desktop),         KnownFolderPath(FOLDERID_Documents),
+            KnownFolderPath(FOLDERID_Downloads),       KnownFolderPath(FOLDERID_PublicDesktop),
+            KnownFolderPath(FOLDERID_PublicDocuments), KnownFolderPath(FOLDERID_PublicDownloads)};
 }
 
 }  // namespace Vantorel::Core

@@ -69,12 +69,10 @@ bool IsAdministrative(PSID sid) {
     if (::IsWellKnownSid(sid, WinBuiltinAdministratorsSid) || ::IsWellKnownSid(sid, WinLocalSystemSid)) return true;
     // NT SERVICE\TrustedInstaller, which owns Windows' own files.
     static const std::vector<uint8_t> trustedInstaller = [] {
-        PSID parsed = nullptr;
+        UniqueLocal parsed;
         std::vector<uint8_t> bytes;
-        if (::ConvertStringSidToSidW(L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464", &parsed)) {
-            bytes.assign(static_cast<uint8_t*>(parsed), static_cast<uint8_t*>(parsed) + ::GetLengthSid(parsed));
-            ::LocalFree(parsed);
-        }
+        if (::ConvertStringSidToSidW(L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464", parsed.put()))
+            bytes.assign(static_cast<uint8_t*>(parsed.get()), static_cast<uint8_t*>(parsed.get()) + ::GetLengthSid(parsed.get()));
         return bytes;
     }();
     return !trustedInstaller.empty() && ::EqualSid(sid, const_cast<uint8_t*>(trustedInstaller.data()));

@@ -1,4 +1,4 @@
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"

@@ -1,5 +1,6 @@
 #include "core/registry/RegLoc.h"
 
+#include "core/registry/Reg.h"
 #include "core/support/Text.h"
 
 namespace Vantorel::Core {

@@ -1,6 +1,6 @@
 // Where an open registry key really is: its kernel name, which follows every registry link on
 // the way to it, read back as a location.
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 
 #include "core/support/Text.h"
 

@@ -2,7 +2,7 @@
 // each sub-key the ordinary way, so a link inside the tree is followed and the key it points
 // to is emptied, wherever it lies; here every key is opened as itself (a link stays a link)
 // and deleted through the handle held, children before their parent.
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 
 #include <winternl.h>
 

@@ -1,5 +1,5 @@
 // Reading, writing and deleting registry values as stored, in the 64-bit view.
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 
 #include <cstring>
 

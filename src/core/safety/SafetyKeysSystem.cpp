@@ -2,6 +2,7 @@
 // the key Windows really reaches through it.
 #include "core/safety/Safety.h"
 
+#include "core/registry/Reg.h"
 #include "core/safety/SafetyRules.h"
 #include "core/support/Text.h"
 

@@ -4,6 +4,7 @@
 
 #include "core/base/AppPaths.h"
 #include "core/base/PathUtil.h"
+#include "core/registry/Reg.h"
 #include "core/safety/SafetyRules.h"
 #include "core/support/Text.h"
 
@@ -52,7 +53,7 @@ SafetyRules::FolderTables BuildTables() {
     tables.AddProgramData(PathUtil::ProgramData());
     const std::wstring systemRoot = tables.Windows.size() >= 3 ? tables.Windows.substr(0, 3) : L"C:\\";
     tables.AddUsersFolder(PathUtil::Combine(systemRoot, L"Users"));
-    for (const auto& profile : PathUtil::UserProfiles()) tables.AddProfile(profile.Folder);
+    for (const auto& profile : Reg::UserProfiles()) tables.AddProfile(profile.Folder);
     if (auto own = PathUtil::Normalize(SpecialFolder(CSIDL_PROFILE))) tables.AddProfile(*own);
     for (int csidl : {CSIDL_DESKTOP, CSIDL_PERSONAL, CSIDL_MYPICTURES, CSIDL_MYMUSIC, CSIDL_MYVIDEO, CSIDL_APPDATA,
                       CSIDL_LOCAL_APPDATA, CSIDL_STARTMENU, CSIDL_PROGRAMS, CSIDL_STARTUP, CSIDL_COMMON_STARTMENU,

@@ -3,6 +3,7 @@
 #include "core/safety/Safety.h"
 
 #include "core/base/PathUtil.h"
+#include "core/registry/Reg.h"
 #include "core/safety/SafetyRules.h"
 
 #include <aclapi.h>

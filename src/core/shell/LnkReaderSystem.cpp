@@ -1,6 +1,6 @@
 #include "core/shell/LnkReader.h"
 
-#include "core/files/LocalFile.h"
+#include "core/base/LocalFile.h"
 #include "core/base/PathUtil.h"
 
 #include <windows.h>

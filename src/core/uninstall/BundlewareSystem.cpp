@@ -3,7 +3,7 @@
 
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 #include "core/safety/Safety.h"
 #include "core/support/Text.h"
 #include "core/uninstall/ProgramEntry.h"

@@ -5,8 +5,9 @@
 #include "core/files/DeletionBatch.h"
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
+#include "core/registry/Reg.h"
 #include "core/safety/Safety.h"
-#include "core/processes/ServiceTools.h"
+#include "core/uninstall/ServiceRemoval.h"
 #include "core/base/TestSeam.h"
 #include "core/support/Text.h"
 #include "core/base/WinError.h"
@@ -123,7 +124,7 @@ Outcome RemoveItem(const Leftover& item, bool recycle, bool force, NameSet& remo
         case LeftoverKind::RegistryKey: return {Cleaner::DeleteKey(item.Key)};
         case LeftoverKind::RegistryValue: return {Cleaner::DeleteValue(item)};
         case LeftoverKind::Service: {
-            auto error = ServiceTools::Remove(item.ServiceName, item.Key);
+            auto error = ServiceRemoval::Remove(item.ServiceName, item.Key);
             if (!error) removedServices.insert(item.ServiceName);
             return {std::move(error)};
         }

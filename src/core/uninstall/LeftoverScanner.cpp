@@ -5,6 +5,7 @@
 #include "core/base/AppLog.h"
 #include "core/files/FolderWalk.h"
 #include "core/base/PathUtil.h"
+#include "core/registry/Reg.h"
 #include "core/safety/Safety.h"
 #include "core/support/Cancel.h"
 #include "core/uninstall/CommandTargets.h"
@@ -22,7 +23,7 @@ std::vector<std::wstring> UserDataFolders() {
     auto add = [&](std::wstring_view folder) {
         if (auto normal = PathUtil::Normalize(folder)) folders.push_back(std::move(*normal));
     };
-    for (const auto& profile : PathUtil::UserProfiles()) {
+    for (const auto& profile : Reg::UserProfiles()) {
         for (const wchar_t* sub : {L"Desktop", L"Documents", L"Downloads"}) add(PathUtil::Combine(profile.Folder, sub));
     }
     // The running account's folders may be redirected elsewhere, and Public's are everyone's.
@@ -41,7 +42,7 @@ std::wstring InstallationOf(const ProgramEntry& entry) {
 std::optional<std::wstring> ProductCodeOf(const ScanTarget& target) {
     std::wstring_view code = target.ProductCode;
     if (Text::IsBlank(code) && target.Entry) code = target.Entry->ProductCode;
-    const auto parsed = ProgramInventory::TryParseMsiCode(code);
+    const auto parsed = ProductCode::Parse(code);
     return parsed ? std::optional(parsed->Code) : std::nullopt;
 }
 

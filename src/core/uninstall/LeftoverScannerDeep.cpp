@@ -3,6 +3,7 @@
 // finds is preselected.
 #include "core/uninstall/LeftoverScanner.h"
 
+#include "core/registry/Reg.h"
 #include "core/support/Cancel.h"
 #include "core/support/Invariant.h"
 #include "core/uninstall/ScanRegistry.h"

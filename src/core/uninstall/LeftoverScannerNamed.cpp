@@ -4,6 +4,7 @@
 
 #include "core/files/FolderWalk.h"
 #include "core/base/PathUtil.h"
+#include "core/registry/Reg.h"
 #include "core/safety/Safety.h"
 #include "core/support/Cancel.h"
 #include "core/uninstall/ProgramInventory.h"
@@ -208,7 +209,7 @@ void LeftoverScanner::ScanNamedKeys(const KeyRoot& root) {
 }
 
 void LeftoverScanner::ScanMsi(const std::wstring& text) {
-    const auto code = ProgramInventory::TryParseMsiCode(text);
+    const auto code = ProductCode::Parse(text);
     if (!code) return;
     const std::wstring& g = code->Code;
     const std::wstring& p = code->Packed;

@@ -2,6 +2,7 @@
 // installed products, which complete the inventory and list products without an uninstall entry.
 #include "core/uninstall/ProgramInventory.h"
 
+#include "core/registry/Reg.h"
 #include "core/uninstall/UninstallValues.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ std::wstring SeenKey(const std::wstring& installation, const std::wstring& packe
 // One product of an Installer "UserData" root.
 void ReadUserDataProduct(ProgramList& list, const ProgramInventory::ProductIndex& index, SeenSet& seen,
                          const RegLoc& products, const std::wstring& sid, const std::wstring& packed) {
-    const auto code = ProgramInventory::UnpackGuid(packed);
+    const auto code = ProductCode::Unpack(packed);
     if (!code) return;
     const RegLoc productKey = products.Child(packed);
     const auto properties = productKey.Child(L"InstallProperties").Open(false);
@@ -104,7 +105,7 @@ void ReadRegisteredProduct(ProgramList& list, const ProgramInventory::ProductInd
     const std::wstring installation = InstallationOfSid(sid);
     if (!EntriesCompleted(index, packed, installation).empty() || !seen.insert(SeenKey(installation, packed)).second)
         return;
-    const auto code = ProgramInventory::UnpackGuid(packed);
+    const auto code = ProductCode::Unpack(packed);
     if (!code) return;
     const RegLoc productKey = root.Child(packed);
     const auto key = productKey.Open(false);
@@ -128,18 +129,8 @@ void ReadRegisteredProduct(ProgramList& list, const ProgramInventory::ProductInd
 
 }  // namespace
 
-const Regex& ProgramInventory::GuidInBraces() { return ProductCode::GuidInBraces(); }
-const Regex& ProgramInventory::BareGuid() { return ProductCode::BareGuid(); }
-const Regex& ProgramInventory::PackedHex() { return ProductCode::PackedHex(); }
-
-std::optional<std::wstring> ProgramInventory::PackGuid(std::wstring_view code) { return ProductCode::Pack(code); }
-std::optional<std::wstring> ProgramInventory::UnpackGuid(std::wstring_view packed) { return ProductCode::Unpack(packed); }
-std::optional<ProgramInventory::MsiCode> ProgramInventory::TryParseMsiCode(std::wstring_view text) {
-    return ProductCode::Parse(text);
-}
-
 ProgramInventory::MsiMetadata ProgramInventory::LookupMsiMetadata(std::wstring_view text) {
-    const auto parsed = TryParseMsiCode(text);
+    const auto parsed = ProductCode::Parse(text);
     if (!parsed) return {};
     const RegLoc userData(RegHive::LocalMachine, kUserData);
     for (const auto& sid : Reg::SubKeys(userData)) {

@@ -2,6 +2,7 @@
 #include "core/uninstall/ProgramInventory.h"
 
 #include "core/base/PathUtil.h"
+#include "core/registry/Reg.h"
 #include "core/uninstall/Bundleware.h"
 #include "core/uninstall/InstallDate.h"
 #include "core/uninstall/UninstallValues.h"
@@ -34,8 +35,8 @@ std::optional<Invariant::DateTime> FolderCreationDay(const ProgramEntry& entry) 
 }
 
 std::optional<std::wstring> PackedCodeOf(const ProgramEntry& entry) {
-    if (entry.IsMsi) return ProgramInventory::PackGuid(entry.ProductCode);
-    if (ProgramInventory::GuidInBraces().IsMatch(entry.KeyName)) return ProgramInventory::PackGuid(entry.KeyName);
+    if (entry.IsMsi) return ProductCode::Pack(entry.ProductCode);
+    if (ProductCode::GuidInBraces().IsMatch(entry.KeyName)) return ProductCode::Pack(entry.KeyName);
     return std::nullopt;
 }
 
@@ -141,8 +142,8 @@ std::shared_ptr<ProgramEntry> ProgramInventory::FromKey(HKEY key, const RegLoc& 
                       Text::IContains(releaseType, L"Hotfix");
 
     if (values.Dword(V::WindowsInstaller) == 1u || Text::IContains(entry->UninstallString, L"msiexec")) {
-        auto code = GuidInBraces().Match(entry->KeyName);
-        if (!code) code = GuidInBraces().Match(entry->UninstallString);
+        auto code = ProductCode::GuidInBraces().Match(entry->KeyName);
+        if (!code) code = ProductCode::GuidInBraces().Match(entry->UninstallString);
         if (code) {
             entry->IsMsi = true;
             entry->ProductCode = Text::ToUpper(code->Group(0));

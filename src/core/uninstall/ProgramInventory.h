@@ -4,7 +4,6 @@
 // Installer products that no uninstall entry lists. Bad registry data never stops the list:
 // a value that cannot be read soundly counts as missing, a key that cannot be read is skipped.
 
-#include "core/support/Regex.h"
 #include "core/registry/RegLoc.h"
 #include "core/support/Text.h"
 #include "core/uninstall/ProductCode.h"
@@ -35,18 +34,13 @@ public:
     [[nodiscard]] static std::optional<std::wstring> S(HKEY key, std::wstring_view valueName);
 
     // ---- Windows Installer product codes and records ----
-    using MsiCode = ProductCode::MsiCode;
     struct MsiMetadata {
         std::optional<std::wstring> Name, Publisher, InstallLocation, LocalPackage;
     };
     // Packed code (upper case) to the entries that carry it, in list order.
     using ProductIndex = std::unordered_map<std::wstring, std::vector<ProgramEntry*>, Text::IHasher, Text::IEqual>;
 
-    // The forms and rules of ProductCode: PackGuid accepts exactly what TryParseMsiCode does.
-    [[nodiscard]] static std::optional<std::wstring> PackGuid(std::wstring_view code);
-    [[nodiscard]] static std::optional<std::wstring> UnpackGuid(std::wstring_view packed);
-    // A braced, bare or packed code typed by a person.
-    [[nodiscard]] static std::optional<MsiCode> TryParseMsiCode(std::wstring_view text);
+    // The Installer's records of a code in any form ProductCode::Parse takes (typed by a person).
     [[nodiscard]] static MsiMetadata LookupMsiMetadata(std::wstring_view text);
     // Completes the Installer fields of indexed entries and appends the products that have
     // Installer records but no uninstall entry.
@@ -60,10 +54,6 @@ public:
     [[nodiscard]] static bool SafeFileExists(std::wstring_view path);
     // The parent folder ("C:\" for "C:\x"); nothing for a root or a bare name.
     [[nodiscard]] static std::optional<std::wstring> SafeDirName(std::wstring_view path);
-
-    static const Regex& GuidInBraces();
-    static const Regex& BareGuid();
-    static const Regex& PackedHex();
 };
 
 }  // namespace Vantorel::Core

@@ -3,6 +3,7 @@
 #include "core/uninstall/ScanSources.h"
 
 #include "core/base/PathUtil.h"
+#include "core/registry/Reg.h"
 #include "core/safety/Safety.h"
 #include "core/support/Cancel.h"
 #include "core/support/Text.h"

@@ -3,9 +3,9 @@
 
 #include "core/files/FolderWalk.h"
 #include "core/shell/LnkReader.h"
-#include "core/files/LocalFile.h"
+#include "core/base/LocalFile.h"
 #include "core/base/PathUtil.h"
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 #include "core/support/Cancel.h"
 #include "core/support/Text.h"
 #include "core/uninstall/CommandTargets.h"
@@ -40,7 +40,7 @@ private:
 const std::vector<ProfileRecord>& ScanSources::Profiles() {
     if (profiles_) return *profiles_;
     std::vector<ProfileRecord> profiles;
-    for (auto& profile : PathUtil::UserProfiles()) {
+    for (auto& profile : Reg::UserProfiles()) {
         // The owner of a profile: the running account's when the profile list does not name it.
         std::wstring owner = Text::ToUpper(profile.Sid ? *profile.Sid : Reg::CurrentSid().value_or(L""));
         profiles.push_back({std::move(profile.Folder), std::move(owner)});

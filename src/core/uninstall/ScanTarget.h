@@ -20,7 +20,7 @@ public:
     std::wstring Name;       // display name; source of the strong name keys and of every progress text
     std::wstring Publisher;  // source of a vendor key
     std::shared_ptr<const ProgramEntry> Entry;  // null without an uninstall registration
-    std::wstring ProductCode;                   // Windows Installer product code, any form TryParseMsiCode takes
+    std::wstring ProductCode;                   // Windows Installer product code, any form ProductCode::Parse takes
     std::vector<std::wstring> InstallDirs;      // as the caller gave them
     std::vector<std::wstring> PathMarkers;      // fragments matched case-insensitively anywhere in a path or command
     std::vector<std::wstring> KnownFolders;     // may hold %VARIABLES%

@@ -3,7 +3,7 @@
 
 #include "core/base/AppLog.h"
 #include "core/base/Handles.h"
-#include "core/files/LocalFile.h"
+#include "core/base/LocalFile.h"
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
 #include "core/processes/ScriptOutcome.h"

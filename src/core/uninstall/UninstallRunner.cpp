@@ -2,10 +2,11 @@
 
 #include "core/base/AppLog.h"
 #include "core/backups/BackupSession.h"
+#include "core/registry/Reg.h"
 #include "core/support/Cancel.h"
 #include "core/base/Handles.h"
 #include "core/support/Invariant.h"
-#include "core/files/LocalFile.h"
+#include "core/base/LocalFile.h"
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
 #include "core/support/Text.h"

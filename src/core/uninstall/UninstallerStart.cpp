@@ -1,6 +1,6 @@
 #include "core/uninstall/UninstallerStart.h"
 
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 #include "core/support/Text.h"
 #include "core/uninstall/UninstallRunner.h"
 #include "core/base/WinError.h"

@@ -1,5 +1,5 @@
 // The quick cleanup's targets and the walks that measure and empty them. Windows is reached
-// only through a CleanupSystem, so all of this is built and tested natively too.
+// only through a QuickCleanerSystem, so all of this is built and tested natively too.
 #include "tools/cleanup/QuickCleaner.h"
 
 #include "core/base/PathUtil.h"
@@ -35,7 +35,7 @@ struct Places {
     std::optional<std::wstring> LocalAppData, UserTemp, WindowsTemp, UpdateDownloads, DeliveryOptimization, ErrorReports,
         Minidump, LiveKernelReports, MemoryDump, ExplorerCache, ShaderCache, ComponentStore;
 
-    explicit Places(CleanupSystem& system) {
+    explicit Places(QuickCleanerSystem& system) {
         const auto local = system.LocalAppData(), windows = system.Windows(), data = system.ProgramData();
         LocalAppData = local ? PathUtil::Normalize(*local) : std::nullopt;
         UserTemp = Under(LocalAppData, L"Temp");
@@ -79,7 +79,7 @@ void CountKept(KeptFiles& kept, KeepReason reason, int32_t files, int64_t bytes)
 }
 
 int64_t Measure(const std::optional<std::wstring>& folder, CleanupItem& item, const std::stop_token& token,
-                CleanupSystem& system, const QuickCleaner::Keep* keep = nullptr, KeptFiles* kept = nullptr) {
+                QuickCleanerSystem& system, const QuickCleaner::Keep* keep = nullptr, KeptFiles* kept = nullptr) {
     if (!folder) return 0;
     int32_t files = 0;
     const int64_t bytes = QuickCleaner::MeasureFolderSize(*folder, files, token, system, keep, kept);
@@ -88,7 +88,7 @@ int64_t Measure(const std::optional<std::wstring>& folder, CleanupItem& item, co
     return bytes;
 }
 
-QuickCleaner::Keep KeepFor(CleanupSystem& system) {
+QuickCleaner::Keep KeepFor(QuickCleanerSystem& system) {
     QuickCleaner::Keep keep;
     keep.Now = system.Now();
     for (const auto& folder : system.InstallerFolders())
@@ -98,7 +98,7 @@ QuickCleaner::Keep KeepFor(CleanupSystem& system) {
 
 // Before and after a storage-area action: what it freed is what the folder lost.
 Outcome ThroughAction(SpaceAction action, const std::optional<std::wstring>& folder, const std::stop_token& token,
-                      CleanupSystem& system) {
+                      QuickCleanerSystem& system) {
     if (!folder) return {};
     int32_t files = 0;
     const int64_t before = QuickCleaner::MeasureFolderSize(*folder, files, token, system);
@@ -109,7 +109,7 @@ Outcome ThroughAction(SpaceAction action, const std::optional<std::wstring>& fol
     return outcome;
 }
 
-Outcome CleanRecycleBins(CleanupSystem& system) {
+Outcome CleanRecycleBins(QuickCleanerSystem& system) {
     const auto before = system.QueryRecycleBin();
     const int32_t result = system.EmptyRecycleBins();
     if (result != 0 && result != kAlreadyEmpty) {
@@ -124,7 +124,7 @@ Outcome CleanRecycleBins(CleanupSystem& system) {
     return outcome;
 }
 
-Outcome CleanErrorReports(const Places& places, const std::stop_token& token, CleanupSystem& system) {
+Outcome CleanErrorReports(const Places& places, const std::stop_token& token, QuickCleanerSystem& system) {
     Outcome outcome;
     for (const auto* folder : {&places.ErrorReports, &places.Minidump, &places.LiveKernelReports})
         if (*folder) Add(outcome.Freed, QuickCleaner::EmptyDirectorySafe(**folder, token, system));
@@ -137,7 +137,8 @@ Outcome CleanErrorReports(const Places& places, const std::stop_token& token, Cl
     return outcome;
 }
 
-Outcome CleanTarget(const CleanupItem& item, const Places& places, const std::stop_token& token, CleanupSystem& system) {
+Outcome CleanTarget(const CleanupItem& item, const Places& places, const std::stop_token& token,
+                    QuickCleanerSystem& system) {
     const std::wstring& id = item.Id;
     Outcome outcome;
     if (id == L"user_temp" || id == L"win_temp") {
@@ -168,7 +169,7 @@ Outcome CleanTarget(const CleanupItem& item, const Places& places, const std::st
     return outcome;
 }
 
-void MeasureTarget(CleanupItem& item, const Places& places, const std::stop_token& token, CleanupSystem& system) {
+void MeasureTarget(CleanupItem& item, const Places& places, const std::stop_token& token, QuickCleanerSystem& system) {
     const std::wstring& id = item.Id;
     if (id == L"user_temp" || id == L"win_temp") {
         // What the cleaning would keep is not promised as space to free: it is counted apart.
@@ -214,7 +215,7 @@ CleanupItem Item(const wchar_t* id, const wchar_t* title, const wchar_t* descrip
     return item;
 }
 
-bool IsFolderAt(CleanupSystem& system, const std::wstring& path) {
+bool IsFolderAt(QuickCleanerSystem& system, const std::wstring& path) {
     const auto attributes = system.Attributes(path);
     return attributes && IsFolder(*attributes) && !IsLink(*attributes);
 }
@@ -251,7 +252,7 @@ std::vector<CleanupItem> QuickCleaner::CreateItems() {
 }
 
 void QuickCleaner::ScanSizes(std::vector<CleanupItem>& items, const Progress& progress, std::stop_token token,
-                             CleanupSystem& system) {
+                             QuickCleanerSystem& system) {
     const Places places(system);
     for (auto& item : items) {
         ThrowIfStopped(token);
@@ -265,7 +266,7 @@ void QuickCleaner::ScanSizes(std::vector<CleanupItem>& items, const Progress& pr
 }
 
 CleanupRunReport QuickCleaner::Clean(std::vector<CleanupItem>& items, const Progress& progress, std::stop_token token,
-                                     CleanupSystem& system) {
+                                     QuickCleanerSystem& system) {
     const Places places(system);
     CleanupRunReport report;
     for (auto& item : items) {
@@ -297,7 +298,8 @@ CleanupRunReport QuickCleaner::Clean(std::vector<CleanupItem>& items, const Prog
     return report;
 }
 
-std::vector<std::wstring> QuickCleaner::BrowserCacheFolders(const std::wstring& localAppData, CleanupSystem& system) {
+std::vector<std::wstring> QuickCleaner::BrowserCacheFolders(const std::wstring& localAppData,
+                                                           QuickCleanerSystem& system) {
     std::vector<std::wstring> folders;
     if (localAppData.empty()) return folders;
     std::vector<CleanupEntry> profiles;
@@ -336,7 +338,7 @@ QuickCleaner::Keep::Reason QuickCleaner::Keep::Why(const std::wstring& path, con
 }
 
 QuickCleaner::Freed QuickCleaner::EmptyDirectorySafe(const std::wstring& folder, std::stop_token token,
-                                                     CleanupSystem& system, const Keep* keep) {
+                                                     QuickCleanerSystem& system, const Keep* keep) {
     Freed freed;
     if (folder.empty() || !IsFolderAt(system, folder)) return freed;
     // An explicit stack: no depth of nesting can exhaust the thread's own.
@@ -389,7 +391,7 @@ QuickCleaner::Freed QuickCleaner::EmptyDirectorySafe(const std::wstring& folder,
 }
 
 int64_t QuickCleaner::MeasureFolderSize(const std::wstring& folder, int32_t& fileCount, std::stop_token token,
-                                        CleanupSystem& system, const Keep* keep, KeptFiles* kept) {
+                                        QuickCleanerSystem& system, const Keep* keep, KeptFiles* kept) {
     fileCount = 0;
     int64_t bytes = 0;
     if (folder.empty() || !IsFolderAt(system, folder)) return 0;
@@ -427,7 +429,7 @@ int64_t QuickCleaner::MeasureFolderSize(const std::wstring& folder, int32_t& fil
 }
 
 QuickCleaner::Freed QuickCleaner::DeleteMatchingFilesSafe(const std::wstring& folder, const std::wstring& pattern,
-                                                          CleanupSystem& system) {
+                                                          QuickCleanerSystem& system) {
     Freed freed;
     std::vector<CleanupEntry> entries;
     if (!IsFolderAt(system, folder) || !system.List(folder, entries)) return freed;
@@ -442,7 +444,7 @@ QuickCleaner::Freed QuickCleaner::DeleteMatchingFilesSafe(const std::wstring& fo
 }
 
 void QuickCleaner::MeasureMatchingFiles(const std::wstring& folder, const std::wstring& pattern, CleanupItem& item,
-                                        CleanupSystem& system) {
+                                        QuickCleanerSystem& system) {
     std::vector<CleanupEntry> entries;
     if (!IsFolderAt(system, folder) || !system.List(folder, entries)) return;
     for (const auto& entry : entries) {

@@ -7,7 +7,7 @@
 // are Windows' own places, so the safety guard is not asked; the page confirms before Clean.
 
 #include "tools/cleanup/CleanupItem.h"
-#include "tools/cleanup/CleanupSystem.h"
+#include "tools/cleanup/QuickCleanerSystem.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,18 +35,18 @@ public:
     // Measures every item (progress gets each title first). Stopping the token throws Cancelled.
     static void ScanSizes(std::vector<CleanupItem>& items, const Progress& progress, std::stop_token token);
     static void ScanSizes(std::vector<CleanupItem>& items, const Progress& progress, std::stop_token token,
-                          CleanupSystem& system);
+                          QuickCleanerSystem& system);
     // Cleans exactly the items given, writing each one's Status and a log line. Stopping the token
     // throws Cancelled between targets and between entries; what was deleted stays deleted.
     [[nodiscard]] static CleanupRunReport Clean(std::vector<CleanupItem>& items, const Progress& progress,
                                                 std::stop_token token);
     [[nodiscard]] static CleanupRunReport Clean(std::vector<CleanupItem>& items, const Progress& progress,
-                                                std::stop_token token, CleanupSystem& system);
+                                                std::stop_token token, QuickCleanerSystem& system);
 
     // The cache folders of Edge and Chrome profiles ("Default", "Profile N") and of every
     // Firefox profile that exist under the local application data folder.
     [[nodiscard]] static std::vector<std::wstring> BrowserCacheFolders(const std::wstring& localAppData,
-                                                                       CleanupSystem& system);
+                                                                       QuickCleanerSystem& system);
 
     // What a temporary folder keeps: entries made or changed within KeepRecent of `Now`, and
     // the folders of running installers with everything in and above them.
@@ -62,18 +62,18 @@ public:
     // Empties the folder and keeps it: files are deleted (a read-only flag cleared first), links
     // are removed as links and never entered, folders are emptied and removed. A folder that is
     // itself a link is left alone.
-    [[nodiscard]] static Freed EmptyDirectorySafe(const std::wstring& folder, std::stop_token token, CleanupSystem& system,
-                                                  const Keep* keep = nullptr);
+    [[nodiscard]] static Freed EmptyDirectorySafe(const std::wstring& folder, std::stop_token token,
+                                                  QuickCleanerSystem& system, const Keep* keep = nullptr);
     // The bytes of the regular files of a tree (links are not entered or counted); with `keep`,
     // what it keeps is counted into `kept` instead.
     [[nodiscard]] static int64_t MeasureFolderSize(const std::wstring& folder, int32_t& fileCount, std::stop_token token,
-                                                   CleanupSystem& system, const Keep* keep = nullptr,
+                                                   QuickCleanerSystem& system, const Keep* keep = nullptr,
                                                    KeptFiles* kept = nullptr);
     // The files directly in the folder whose long name matches the pattern ("thumbcache_*.db").
     [[nodiscard]] static Freed DeleteMatchingFilesSafe(const std::wstring& folder, const std::wstring& pattern,
-                                                       CleanupSystem& system);
+                                                       QuickCleanerSystem& system);
     static void MeasureMatchingFiles(const std::wstring& folder, const std::wstring& pattern, CleanupItem& item,
-                                     CleanupSystem& system);
+                                     QuickCleanerSystem& system);
     // A Windows wildcard ("*" any run, "?" one character) against a whole name, ignoring case.
     [[nodiscard]] static bool WildcardMatch(std::wstring_view name, std::wstring_view pattern);
 
@@ -83,8 +83,8 @@ public:
 
     // The system itself. The second form reaches entries through the given handle-level calls,
     // so that a test can put a swapped-in link in front of one.
-    [[nodiscard]] static CleanupSystem& RealSystem();
-    [[nodiscard]] static std::unique_ptr<CleanupSystem> RealSystemOver(UnlockerSystem& files);
+    [[nodiscard]] static QuickCleanerSystem& RealSystem();
+    [[nodiscard]] static std::unique_ptr<QuickCleanerSystem> RealSystemOver(UnlockerSystem& files);
 };
 
 }  // namespace Vantorel::Core

@@ -1,7 +1,9 @@
 #include "tools/startup/StartupManager.h"
 
 #include "core/base/AppLog.h"
+#include "core/base/Handles.h"
 #include "core/backups/BackupSession.h"
+#include "core/registry/Reg.h"
 #include "core/shell/LnkReader.h"
 #include "core/base/PathUtil.h"
 #include "core/files/UnlinkedFiles.h"
@@ -25,14 +27,7 @@ RegLoc UserKey(const std::wstring& sid, std::wstring_view path) {
 
 std::wstring Approved(std::wstring_view leaf) { return std::wstring(StartupManager::ApprovedPath) + L"\\" + std::wstring(leaf); }
 
-std::optional<std::wstring> KnownFolder(REFKNOWNFOLDERID id) {
-    PWSTR path = nullptr;
-    const HRESULT hr = ::SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path);
-    std::optional<std::wstring> folder;
-    if (SUCCEEDED(hr) && path) folder = PathUtil::Normalize(path);
-    ::CoTaskMemFree(path);
-    return folder;
-}
+std::optional<std::wstring> KnownFolder(REFKNOWNFOLDERID id) { return PathUtil::Normalize(KnownFolderPath(id)); }
 
 // The approved value's bytes when it is binary; anything else reads as enabled.
 bool ReadEnabled(HKEY approved, std::wstring_view name) {
@@ -84,7 +79,7 @@ void Record(BackupSession& session, const wchar_t* kind, const std::wstring& ite
 
 std::optional<std::wstring> RemoveFileEntry(const StartupEntry& entry, BackupSession& session, UnlockerSystem& files) {
     const std::wstring& file = *entry.FilePath;
-    const bool exists = StartupManager::SafeFileExists(file);
+    const bool exists = PathUtil::FileExists(file);
     std::optional<std::wstring> notSaved;
     if (exists) notSaved = KeepCopy(session, file);
     if (!session.SaveValue(entry.ApprovedKey, entry.ApprovedValueName) && !notSaved)
@@ -158,7 +153,7 @@ void StartupManager::ReadRegRun(std::vector<StartupEntry>& list, const RegLoc& r
         entry.TargetPath = PathUtil::ExtractExecutable(PathUtil::Expand(*data, prefer64), prefer64);
         // A bare file name is looked up on the search path at start: only a full path can be missing.
         entry.Broken = entry.TargetPath && !entry.TargetPath->empty() &&
-                       entry.TargetPath->find(L'\\') != std::wstring::npos && !SafeFileExists(*entry.TargetPath);
+                       entry.TargetPath->find(L'\\') != std::wstring::npos && !PathUtil::FileExists(*entry.TargetPath);
         entry.ApprovedValueName = name;
         entry.Source = source;
         entry.Enabled = ReadEnabled(approved.get(), name);
@@ -187,7 +182,7 @@ void StartupManager::ReadFolder(std::vector<StartupEntry>& list, const std::wstr
             const auto candidates = LnkReader::Paths(file);
             if (!candidates.empty()) {
                 entry.Command = candidates.front();
-                entry.Broken = entry.Command.find(L'\\') != std::wstring::npos && !SafeFileExists(entry.Command);
+                entry.Broken = entry.Command.find(L'\\') != std::wstring::npos && !PathUtil::FileExists(entry.Command);
             }
         }
         const size_t dot = fileName.rfind(L'.');
@@ -202,7 +197,6 @@ void StartupManager::ReadFolder(std::vector<StartupEntry>& list, const std::wstr
     } while (::FindNextFileW(find.get(), &data));
 }
 
-bool StartupManager::SafeFileExists(const std::wstring& path) { return PathUtil::FileExists(path); }
 
 std::optional<std::wstring> StartupManager::SetEnabled(StartupEntry& entry, bool enable) {
     try {

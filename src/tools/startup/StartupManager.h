@@ -58,8 +58,6 @@ public:
                            StartupSource source, bool prefer64);
     static void ReadFolder(std::vector<StartupEntry>& list, const std::wstring& folder, const RegLoc& approvedKey,
                            StartupSource source);
-    // A file exists at the path; false also when that cannot be told.
-    [[nodiscard]] static bool SafeFileExists(const std::wstring& path);
 
     // The keys under HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion (and the user's own
     // Software\...\CurrentVersion) that the sources use.

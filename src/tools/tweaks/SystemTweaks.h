@@ -8,7 +8,7 @@
 #include "core/backups/BackupSession.h"
 #include "core/backups/RegFile.h"
 #include "core/base/DurableFile.h"
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 #include "tools/tweaks/TweakHistory.h"
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
 #include "core/processes/ServiceTools.h"
+#include "core/registry/Reg.h"
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
 #include "tools/spaces/SystemSpaces.h"

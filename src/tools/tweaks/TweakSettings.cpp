@@ -1,5 +1,6 @@
 #include "tools/tweaks/TweakSettings.h"
 
+#include "core/registry/Reg.h"
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
 

@@ -3,7 +3,7 @@
 // it is in effect, and the apply and revert of a list of them, which record what each setting
 // was before and put exactly that back.
 
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 #include "tools/tweaks/SystemTweaks.h"
 
 #include <optional>

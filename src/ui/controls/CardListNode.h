@@ -26,7 +26,7 @@
 
 #include "ui/controls/CustomControl.h"
 #include "ui/graphics/ButtonLook.h"
-#include "ui/lists/CardFocus.h"
+#include "ui/controls/CardFocus.h"
 
 namespace Vantorel::Ui {
 

@@ -87,7 +87,6 @@ protected:
     // Window styles beyond a focusable child's (WS_VSCROLL for a control that scrolls).
     [[nodiscard]] virtual DWORD ExtraStyle() const { return 0; }
     [[nodiscard]] RectF Box() const;
-    [[nodiscard]] bool IsFocused() const { return HasFocus(); }
     HWND CreateHwnd(HWND parent, UINT id) override;
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     [[nodiscard]] std::weak_ptr<const AccessibleSource> Accessible() const override;

@@ -1,3 +1,4 @@
 list(APPEND PORTABLE
+  CardFocus.cpp
   LogLines.cpp
   SpeakableText.cpp)

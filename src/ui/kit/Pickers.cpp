@@ -19,11 +19,9 @@ void Check(HRESULT hr, const char* what) {
 }
 
 std::wstring PathOf(IShellItem& item) {
-    wchar_t* path = nullptr;
-    Check(item.GetDisplayName(SIGDN_FILESYSPATH, &path), "A picked item has no file-system path");
-    std::wstring result(path);
-    ::CoTaskMemFree(path);
-    return result;
+    Core::UniqueCoTaskMemory<wchar_t> path;
+    Check(item.GetDisplayName(SIGDN_FILESYSPATH, path.put()), "A picked item has no file-system path");
+    return path.get();
 }
 
 // Shows the dialog and returns the chosen paths (empty when cancelled).

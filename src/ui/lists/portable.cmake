@@ -1,4 +1,3 @@
 list(APPEND PORTABLE
-  CardFocus.cpp
   RowBadges.cpp
   TickSet.cpp)

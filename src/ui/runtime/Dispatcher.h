@@ -10,7 +10,7 @@
 // an escaping exception to OnUiError; a C++ exception must never unwind through user32.
 //
 // The queue itself needs no Windows (Dispatcher.cpp, also built natively for the sanitizer
-// tests); the message-only window and the timers are in DispatcherWindow.cpp.
+// tests); the message-only window and the timers are in DispatcherSystem.cpp.
 
 #include <cstddef>
 #include <cstdint>

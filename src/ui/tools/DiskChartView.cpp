@@ -88,7 +88,6 @@ private:
 
 DiskChartView::DiskChartView() = default;
 
-bool DiskChartView::Dark() { return AppTheme::IsDark(); }
 
 void DiskChartView::SetRoot(const Core::DiskNode* root) {
     root_ = root;
@@ -139,7 +138,7 @@ void DiskChartView::RepaintAreaOf(const Core::DiskNode* node) {
 
 void DiskChartView::PaintCached(Painter& painter, const RectF& box) {
     EnsureLayout({box.w, box.h});
-    const bool dark = Dark();
+    const bool dark = AppTheme::IsDark();
     painter.Fill(box, DiskColors::Background(dark));
     if (!root_) return;
     ChartCanvas canvas(static_cast<GdiPainter&>(painter).Dc(), painter.Scale());
@@ -149,7 +148,7 @@ void DiskChartView::PaintCached(Painter& painter, const RectF& box) {
 void DiskChartView::PaintOverlay(Painter& painter, const RectF& box) {
     if (!root_) return;
     ChartCanvas canvas(static_cast<GdiPainter&>(painter).Dc(), painter.Scale());
-    DrawOverlay(canvas, Dark());
+    DrawOverlay(canvas, AppTheme::IsDark());
 }
 
 void DiskChartView::Apply(const ChartInput::Effects& effects) {

@@ -54,8 +54,6 @@ public:
     // drawn or hit-tested again.
     void MarkLayoutDirty();
     [[nodiscard]] SizeF LastSize() const noexcept { return lastSize_; }
-    // The control's theme is the dark one.
-    [[nodiscard]] static bool Dark();
 
     // The node drawn at a point of the control (DIPs), or null; lays out first when needed.
     [[nodiscard]] const Core::DiskNode* NodeAt(PointF at);

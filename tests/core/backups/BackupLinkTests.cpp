@@ -4,6 +4,7 @@
 #include "core/backups/BackupSession.h"
 #include "core/backups/BackupStore.h"
 #include "core/backups/RegFile.h"
+#include "core/registry/Reg.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 

@@ -108,19 +108,5 @@ TEST(PathUtilSystem, NetworkPathsAreNeverProbed) {
     EXPECT_EQ(PathUtil::ExtractExecutable(L"\\\\server\\share\\setup.exe /x", true), L"\\\\server\\share\\setup.exe");
 }
 
-TEST(PathUtilSystem, UserProfilesListTheRunningAccount) {
-    const auto profiles = PathUtil::UserProfiles();
-    ASSERT_FALSE(profiles.empty());
-    wchar_t own[MAX_PATH];
-    ASSERT_TRUE(::GetEnvironmentVariableW(L"USERPROFILE", own, MAX_PATH));
-    const auto ownFolder = PathUtil::Normalize(own);
-    bool found = false;
-    for (const auto& p : profiles) {
-        EXPECT_TRUE(PathUtil::FolderExists(p.Folder)) << p.Folder;
-        if (p.Folder == ownFolder) found = true;
-    }
-    EXPECT_TRUE(found);
-}
-
 }  // namespace
 }  // namespace Vantorel::Core

@@ -1,4 +1,5 @@
 #include "core/files/Unlocker.h"
+#include "core/registry/Reg.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "core/support/Base64.h"
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
+#include "core/registry/Reg.h"
 #include "core/support/Text.h"
 #include "core/base/WinError.h"
 #include "support/Fixtures.h"

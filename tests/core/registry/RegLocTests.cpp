@@ -1,4 +1,4 @@
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 
@@ -48,7 +48,7 @@ TEST(RegLocParse, PartsOfALocation) {
     EXPECT_EQ(one.Leaf(), L"SOFTWARE");
     EXPECT_EQ(one.Child(L"Foo").Display(), L"HKLM\\SOFTWARE\\Foo");
     EXPECT_EQ(RegLoc(RegHive::Users, L"").Child(L"S-1").Display(), L"HKU\\S-1");
-    EXPECT_EQ(RegLoc(RegHive::Users, L"S-1\\Software").ToString(), L"HKU\\S-1\\Software");
+    EXPECT_EQ(RegLoc(RegHive::Users, L"S-1\\Software").Display(), L"HKU\\S-1\\Software");
     EXPECT_EQ(RegLoc(RegHive::LocalMachine, L"a\\b\\c").Parent().Path, L"a\\b");
 }
 

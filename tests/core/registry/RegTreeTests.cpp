@@ -1,5 +1,5 @@
 // Registry tree deletion on real keys and real registry links of the test prefix.
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>

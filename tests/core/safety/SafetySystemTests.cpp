@@ -1,8 +1,9 @@
 // The safety guard on this machine's own folders, keys and spellings, under Wine.
 #include "core/base/AppPaths.h"
 #include "core/base/PathUtil.h"
+#include "core/registry/Reg.h"
 #include "core/safety/Safety.h"
-#include "core/processes/ServiceTools.h"
+#include "core/uninstall/ServiceRemoval.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 
@@ -34,7 +35,7 @@ TEST(SafetyCheckPath, MachineFolders) {
               L"protected Windows folder (" + exeFolder + L")");
     const std::wstring data = Normal(AppPaths::Data());
     EXPECT_EQ(Safety::CheckPath(PathUtil::Combine(data, L"Backups")), L"protected Windows folder (" + data + L")");
-    for (const auto& profile : PathUtil::UserProfiles())
+    for (const auto& profile : Reg::UserProfiles())
         EXPECT_EQ(Safety::CheckPath(profile.Folder), ContainerReason(profile.Folder));
     const TempFolder folder;
     EXPECT_EQ(Safety::CheckPath(folder.Write(L"App\\app.exe")), std::nullopt);
@@ -258,7 +259,7 @@ TEST(SafetyCriticalServices, LookAlikeDriverStaysRemovable) {
     EXPECT_FALSE(Safety::IsCriticalService(lookAlike.Name()));
     EXPECT_EQ(Safety::CheckKey(lookAlike.Key()), std::nullopt);
     EXPECT_EQ(Safety::CheckKey(lookAlike.Key().Child(L"Parameters")), L"service subkey");
-    EXPECT_EQ(ServiceTools::Remove(lookAlike.Name(), lookAlike.Key()), std::nullopt);
+    EXPECT_EQ(ServiceRemoval::Remove(lookAlike.Name(), lookAlike.Key()), std::nullopt);
     EXPECT_FALSE(lookAlike.Key().Exists());
 }
 

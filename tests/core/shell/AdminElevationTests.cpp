@@ -1,4 +1,5 @@
 #include "core/shell/AdminElevation.h"
+#include "core/base/Handles.h"
 
 #include <gtest/gtest.h>
 
@@ -107,10 +108,10 @@ TEST(AdminElevationQuote, WindowsParsingReadsBackEveryArgument) {
     for (const auto& a : arguments) line += L" " + AdminElevation::Quote(a);
     int count = 0;
     wchar_t** argv = ::CommandLineToArgvW(line.c_str(), &count);
+    const UniqueLocal owner(argv);
     ASSERT_NE(argv, nullptr);
     ASSERT_EQ(count, static_cast<int>(arguments.size()) + 1);
     for (size_t i = 0; i < arguments.size(); ++i) EXPECT_EQ(argv[i + 1], arguments[i]) << i;
-    ::LocalFree(argv);
     EXPECT_EQ(AdminElevation::Quote(L"x\\"), L"\"x\\\\\"");
     EXPECT_EQ(AdminElevation::Quote(L""), L"\"\"");
 }

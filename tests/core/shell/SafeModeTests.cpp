@@ -4,7 +4,7 @@
 #include "core/base/AppPaths.h"
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ public:
     explicit KeyShut(const RegLoc& key) : name_(L"MACHINE\\" + key.Path) {
         PACL dacl = nullptr;
         if (::GetNamedSecurityInfoW(name_.c_str(), SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
-                                    nullptr, &saved_) != ERROR_SUCCESS)
+                                    nullptr, saved_.put()) != ERROR_SUCCESS)
             throw std::runtime_error("test could not read a key's access list");
         savedDacl_ = dacl;
         Fixture::ShutKey(key);
@@ -43,14 +43,13 @@ public:
     ~KeyShut() {
         ::SetNamedSecurityInfoW(name_.data(), SE_REGISTRY_KEY, DACL_SECURITY_INFORMATION, nullptr, nullptr, savedDacl_,
                                 nullptr);
-        ::LocalFree(saved_);
     }
     KeyShut(const KeyShut&) = delete;
     KeyShut& operator=(const KeyShut&) = delete;
 
 private:
     std::wstring name_;
-    PSECURITY_DESCRIPTOR saved_ = nullptr;
+    UniqueLocal saved_;  // holds the access list savedDacl_ points into
     PACL savedDacl_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 // The detector on the real registry, folders and services of the test prefix.
 #include "InventoryTestSupport.h"
 
+#include "core/registry/Reg.h"
 #include "core/uninstall/Bundleware.h"
 #include "support/TestService.h"
 

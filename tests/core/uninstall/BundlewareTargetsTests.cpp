@@ -2,6 +2,7 @@
 // when no program of the family stays installed.
 #include "InventoryTestSupport.h"
 
+#include "core/registry/Reg.h"
 #include "core/uninstall/Bundleware.h"
 #include "core/uninstall/ScanTarget.h"
 

@@ -4,6 +4,7 @@
 #include "core/base/AppLog.h"
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
+#include "core/registry/Reg.h"
 #include "core/support/Text.h"
 #include "core/uninstall/Cleaner.h"
 #include "support/Fixtures.h"

@@ -1,6 +1,7 @@
 // Registrations written by careless or hostile installers: the list still loads, and each
 // value is taken only as far as it is sound.
 #include "InventoryTestSupport.h"
+#include "core/registry/Reg.h"
 #include "core/uninstall/UninstallValues.h"
 
 #include <aclapi.h>

@@ -1,5 +1,6 @@
 // Registry-only uninstall registrations in both machine views and the current user's hive.
 #include "InventoryTestSupport.h"
+#include "core/registry/Reg.h"
 
 #include <gtest/gtest.h>
 

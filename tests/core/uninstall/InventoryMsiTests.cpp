@@ -1,6 +1,7 @@
 // Products installed by the prefix's own msiexec from small wixl packages, so the Installer
 // records read here are the ones Windows Installer writes.
 #include "InventoryTestSupport.h"
+#include "core/registry/Reg.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ TEST_F(InventoryInstalledMsi, PerUserProductTakesItsRecordFromTheUsersUserData) 
 }
 
 TEST_F(InventoryInstalledMsi, LookupByEveryForm) {
-    const auto packed = ProgramInventory::PackGuid(kMachineCode).value();
+    const auto packed = ProductCode::Pack(kMachineCode).value();
     for (const std::wstring& form : {kMachineCode, kMachineCode.substr(1, 36), Text::ToLower(packed)}) {
         const auto metadata = ProgramInventory::LookupMsiMetadata(form);
         EXPECT_EQ(metadata.Name, L"Vantorel Fixture Machine") << form;
@@ -106,7 +107,7 @@ TEST_F(InventoryOrphanMsi, ProductsListedFromTheirRecords) {
     EXPECT_EQ(machine->DisplayName, L"Vantorel Fixture Machine");
     EXPECT_EQ(machine->Publisher, L"Vantorel Fixtures");
     EXPECT_TRUE(Text::IContains(machine->UninstallString, kMachineCode)) << machine->UninstallString;
-    const std::wstring packed = ProgramInventory::PackGuid(kMachineCode).value();
+    const std::wstring packed = ProductCode::Pack(kMachineCode).value();
     EXPECT_EQ(machine->Location,
               RegLoc(RegHive::LocalMachine,
                      L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\S-1-5-18\\Products\\" + packed));
@@ -143,7 +144,7 @@ TEST(InventoryRegisteredProducts, RegistrationsWithoutRecords) {
     const RegLoc machineProducts(RegHive::LocalMachine, L"SOFTWARE\\Classes\\Installer\\Products");
     const RegLoc userProducts(RegHive::Users, sid + L"\\Software\\Microsoft\\Installer\\Products");
     const RegLoc userData(RegHive::LocalMachine, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\S-1-5-18\\Products");
-    auto packed = [](const std::wstring& code) { return ProgramInventory::PackGuid(code).value(); };
+    auto packed = [](const std::wstring& code) { return ProductCode::Pack(code).value(); };
 
     const Fixture::TempKey machine(machineProducts.Child(packed(machineCode))), user(userProducts.Child(packed(userCode))),
         both(machineProducts.Child(packed(bothCode))), record(userData.Child(packed(bothCode))),
@@ -199,7 +200,7 @@ TEST(InventoryRegisteredProducts, RegistrationsWithoutRecords) {
 
 TEST(InventoryRegisteredProducts, RecordCompletesAnEntryNamedByItsCode) {
     const std::wstring code = L"{0A0B0C0D-1234-4321-ABCD-00000000BB01}";
-    const std::wstring packed = ProgramInventory::PackGuid(code).value();
+    const std::wstring packed = ProductCode::Pack(code).value();
     const Fixture::TempFolder folder;
     const std::wstring package = folder.Write(L"cached.msi");
     const Fixture::TempKey record(RegLoc(RegHive::LocalMachine,

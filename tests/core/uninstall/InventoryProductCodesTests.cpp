@@ -6,32 +6,32 @@ namespace Vantorel::Core {
 namespace {
 
 TEST(InventoryProductCodes, PackAndUnpack) {
-    EXPECT_EQ(ProgramInventory::PackGuid(L"{12345678-9abc-def0-1234-56789abcdef0}"), L"87654321CBA90FED21436587A9CBED0F");
-    EXPECT_EQ(ProgramInventory::PackGuid(L"12345678-9ABC-DEF0-1234-56789ABCDEF0"), L"87654321CBA90FED21436587A9CBED0F");
-    // 32 digits are a packed code already, as TryParseMsiCode reads them.
-    EXPECT_EQ(ProgramInventory::PackGuid(L"87654321cba90fed21436587a9cbed0f"), L"87654321CBA90FED21436587A9CBED0F");
-    EXPECT_EQ(ProgramInventory::UnpackGuid(L"87654321CBA90FED21436587A9CBED0F"), L"{12345678-9ABC-DEF0-1234-56789ABCDEF0}");
-    EXPECT_EQ(ProgramInventory::UnpackGuid(L" 87654321cba90fed21436587a9cbed0f "),
+    EXPECT_EQ(ProductCode::Pack(L"{12345678-9abc-def0-1234-56789abcdef0}"), L"87654321CBA90FED21436587A9CBED0F");
+    EXPECT_EQ(ProductCode::Pack(L"12345678-9ABC-DEF0-1234-56789ABCDEF0"), L"87654321CBA90FED21436587A9CBED0F");
+    // 32 digits are a packed code already, as ProductCode::Parse reads them.
+    EXPECT_EQ(ProductCode::Pack(L"87654321cba90fed21436587a9cbed0f"), L"87654321CBA90FED21436587A9CBED0F");
+    EXPECT_EQ(ProductCode::Unpack(L"87654321CBA90FED21436587A9CBED0F"), L"{12345678-9ABC-DEF0-1234-56789ABCDEF0}");
+    EXPECT_EQ(ProductCode::Unpack(L" 87654321cba90fed21436587a9cbed0f "),
               L"{12345678-9ABC-DEF0-1234-56789ABCDEF0}");
     for (const wchar_t* bad : {L"", L"{1234}", L"12345678-9ABC-DEF0-1234-56789ABCDEF", L"{ZZZZZZZZ-9ABC-DEF0-1234-56789ABCDEF0}",
                                L"{12345678-9ABC-DEF0-1234-56789ABCDEF0}x", L"{{12345678-9ABC-DEF0-1234-56789ABCDEF0}}"})
-        EXPECT_EQ(ProgramInventory::PackGuid(bad), std::nullopt) << bad;
+        EXPECT_EQ(ProductCode::Pack(bad), std::nullopt) << bad;
     for (const wchar_t* bad : {L"", L"   ", L"87654321CBA90FED21436587A9CBED0", L"87654321-CBA90FED21436587A9CBED0F"})
-        EXPECT_EQ(ProgramInventory::UnpackGuid(bad), std::nullopt) << bad;
+        EXPECT_EQ(ProductCode::Unpack(bad), std::nullopt) << bad;
 }
 
 TEST(InventoryProductCodes, CodesTypedByAPerson) {
     const std::wstring code = L"{12345678-9ABC-DEF0-1234-56789ABCDEF0}", packed = L"87654321CBA90FED21436587A9CBED0F";
     for (const wchar_t* text : {L"  {12345678-9abc-def0-1234-56789abcdef0}  ", L"12345678-9ABC-DEF0-1234-56789ABCDEF0",
                                 L"87654321cba90fed21436587a9cbed0f"}) {
-        const auto parsed = ProgramInventory::TryParseMsiCode(text);
+        const auto parsed = ProductCode::Parse(text);
         ASSERT_TRUE(parsed) << text;
         EXPECT_EQ(parsed->Code, code) << text;
         EXPECT_EQ(parsed->Packed, packed) << text;
     }
     for (const wchar_t* text : {L"x{12345678-9ABC-DEF0-1234-56789ABCDEF0}", L"{12345678-9ABC-DEF0-1234-56789ABCDEF0} y",
                                 L"", L"not a code", L"{12345678-9ABC-DEF0-1234-56789ABCDEF0"})
-        EXPECT_FALSE(ProgramInventory::TryParseMsiCode(text)) << text;
+        EXPECT_FALSE(ProductCode::Parse(text)) << text;
     const auto nothing = ProgramInventory::LookupMsiMetadata(L"not a code");
     EXPECT_FALSE(nothing.Name || nothing.Publisher || nothing.InstallLocation || nothing.LocalPackage);
 }

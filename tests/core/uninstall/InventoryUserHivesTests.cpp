@@ -1,5 +1,6 @@
 // A second user's hive loaded under HKEY_USERS, as Windows loads the hive of a signed-in user.
 #include "InventoryTestSupport.h"
+#include "core/registry/Reg.h"
 #include "support/UserHive.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ TEST_F(InventoryUserHives, EveryLoadedUserHiveIsRead) {
 // user's copy must not take the other's for a leftover.
 TEST_F(InventoryUserHives, TheSameProgramOfTwoUsersIsListedOncePerUser) {
     const std::wstring code = L"{5C0FFEE1-4444-4A2B-9C3D-4E5F6A7B8C01}";
-    const std::wstring packed = *ProgramInventory::PackGuid(code);
+    const std::wstring packed = *ProductCode::Pack(code);
     const std::wstring products = L"Software\\Microsoft\\Installer\\Products\\" + packed;
     source.SetString(products, L"ProductName", L"Second Registered Product");
     const std::wstring ownSid = *Reg::CurrentSid();

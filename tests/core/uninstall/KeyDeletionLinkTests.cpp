@@ -1,6 +1,7 @@
 // Every engine path that deletes a registry key tree, given a tree that holds a registry link
 // to a key elsewhere: the tree goes, the link's target stays as it was.
-#include "core/processes/ServiceTools.h"
+#include "core/uninstall/ServiceRemoval.h"
+#include "core/registry/Reg.h"
 #include "core/uninstall/Cleaner.h"
 #include "core/uninstall/UninstallRunner.h"
 #include "support/Fixtures.h"
@@ -27,7 +28,7 @@ TEST(KeyDeletionWithLinks, TheLinksTargetOutsideTheTreeStaysIntact) {
          [](const RegLoc& key) { return Cleaner::DeleteKey(key); }},
         // A service the manager does not know: only its key is left to delete.
         {L"service key", services.Child(service),
-         [&](const RegLoc& key) { return ServiceTools::Remove(service, key); }},
+         [&](const RegLoc& key) { return ServiceRemoval::Remove(service, key); }},
         {L"uninstall entry", uninstall.Child(Fixture::UniqueName(L"VantorelLinked")),
          [](const RegLoc& key) {
              ProgramEntry entry;

@@ -157,7 +157,7 @@ TEST_F(LeftoverRealMsiMachine, WhatTheProgramWroteIsFoundInEveryMode) {
                                 L"Folder " + MachineData()}),
                       {UserFolder()},
                       {UserSettings(), UserKey(L"Software\\Microsoft\\Installer\\Products\\" +
-                                               ProgramInventory::PackGuid(kUserCode).value())});
+                                               ProductCode::Pack(kUserCode).value())});
 }
 
 class LeftoverRealMsiUser : public LeftoverRealMsi {

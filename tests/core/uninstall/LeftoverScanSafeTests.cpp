@@ -1,6 +1,7 @@
 // The areas every scan mode searches, on real folders and keys of the test prefix: the
 // program's own traces are found, its neighbours' are left alone.
 #include "core/base/AppLog.h"
+#include "core/registry/Reg.h"
 #include "core/support/Cancel.h"
 #include "core/uninstall/ProgramInventory.h"
 #include "core/uninstall/ScanTestSupport.h"

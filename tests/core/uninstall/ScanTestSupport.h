@@ -3,7 +3,7 @@
 // test prefix, programs that stay installed beside the target, and looking up found items.
 
 #include "core/base/PathUtil.h"
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 #include "core/support/Text.h"
 #include "core/uninstall/Leftover.h"
 #include "core/uninstall/LeftoverScanner.h"
@@ -71,10 +71,10 @@ inline std::wstring NewGuid() {
     return text;
 }
 
-inline ProgramInventory::MsiCode NewProductCode() { return *ProgramInventory::TryParseMsiCode(NewGuid()); }
+inline ProductCode::MsiCode NewProductCode() { return *ProductCode::Parse(NewGuid()); }
 
 inline std::wstring CurrentSid() { return Reg::CurrentSid().value_or(L""); }
-inline std::wstring Profile() { return PathUtil::UserProfiles().back().Folder; }
+inline std::wstring Profile() { return Reg::UserProfiles().back().Folder; }
 inline std::wstring ProgramFilesFolder(std::wstring_view name) { return PathUtil::Combine(PathUtil::ProgramFiles(), name); }
 inline std::wstring ProgramDataFolder(std::wstring_view name) { return PathUtil::Combine(PathUtil::ProgramData(), name); }
 inline std::wstring ProfileFolder(std::wstring_view sub) { return PathUtil::Combine(Profile(), sub); }

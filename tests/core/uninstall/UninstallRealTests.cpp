@@ -68,7 +68,7 @@ TEST(UninstallRealMsi, SilentRunThroughMsiexecRemovesFilesAndEntry) {
                                   L" /qn /norestart");
     EXPECT_FALSE(Exists(payload));
     EXPECT_FALSE(kUninstall.Child(code).Exists());
-    const auto packed = ProgramInventory::PackGuid(code);
+    const auto packed = ProductCode::Pack(code);
     ASSERT_TRUE(packed);
     EXPECT_FALSE(RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Classes\\Installer\\Products\\" + *packed).Exists());
 }

@@ -41,13 +41,7 @@ std::wstring OldFile(const TempFolder& folder, const std::wstring& relative, std
     return path;
 }
 
-std::wstring LocalAppData() {
-    PWSTR path = nullptr;
-    ::SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path);
-    std::wstring folder = path ? path : L"";
-    ::CoTaskMemFree(path);
-    return folder;
-}
+std::wstring LocalAppData() { return KnownFolderPath(FOLDERID_LocalAppData); }
 
 class RunningProgram {
 public:
@@ -74,7 +68,7 @@ TEST(QuickCleanerWindows, EmptyingARealTree) {
     UniqueFileHandle holder(::CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(holder);
 
-    CleanupSystem& system = QuickCleaner::RealSystem();
+    QuickCleanerSystem& system = QuickCleaner::RealSystem();
     const QuickCleaner::Keep keep{system.Now(), {}};
     int32_t files = 0;
     EXPECT_EQ(QuickCleaner::MeasureFolderSize(temp.Path(), files, {}, system, &keep), 5 + 3 + 7 + 10);

@@ -1,7 +1,7 @@
 // The quick cleanup over a machine in memory: each target's measuring and cleaning, what the
 // temporary folders keep, links, locked and read-only entries, Recycle Bins on two drives,
 // and stopping between targets.
-#include "CleanupMemory.h"
+#include "QuickCleanerMemory.h"
 
 #include "core/base/PathUtil.h"
 #include "core/support/Cancel.h"
@@ -14,8 +14,8 @@
 namespace Vantorel::Core {
 namespace {
 
-using Testing::CleanupMemory;
-using M = CleanupMemory;
+using Testing::QuickCleanerMemory;
+using M = QuickCleanerMemory;
 
 const std::wstring kLocal = L"C:\\Users\\Ann\\AppData\\Local";
 const std::wstring kTemp = kLocal + L"\\Temp";

@@ -1,3 +1,3 @@
 list(APPEND PORTABLE
-  CleanupMemory.cpp
+  QuickCleanerMemory.cpp
   QuickCleanerTests.cpp)

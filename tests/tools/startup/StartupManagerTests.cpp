@@ -5,6 +5,7 @@
 #include "core/base/AppLog.h"
 #include "core/backups/BackupStore.h"
 #include "core/base/PathUtil.h"
+#include "core/registry/Reg.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 #include "support/ShellLink.h"
@@ -33,14 +34,6 @@ RegLoc MachineApproved(std::wstring_view leaf) {
 }
 const RegLoc kMachineRun(RegHive::LocalMachine, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run");
 const RegLoc kMachineRun32(RegHive::LocalMachine, L"SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Run");
-
-std::wstring KnownFolder(REFKNOWNFOLDERID id) {
-    PWSTR path = nullptr;
-    ::SHGetKnownFolderPath(id, 0, nullptr, &path);
-    std::wstring folder = path ? path : L"";
-    ::CoTaskMemFree(path);
-    return folder;
-}
 
 void SetBinary(const RegLoc& key, std::wstring_view name, std::vector<uint8_t> bytes) {
     Fixture::SetRegistryValue(key, name, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
@@ -130,7 +123,7 @@ TEST_F(StartupManagerTest, StartupFolderFiles) {
     TempFolder targets;
     const std::wstring tool = targets.Write(L"tool.exe");
     const std::wstring gone = targets.Write(L"gone.exe");
-    const std::wstring userFolder = KnownFolder(FOLDERID_Startup), commonFolder = KnownFolder(FOLDERID_CommonStartup);
+    const std::wstring userFolder = KnownFolderPath(FOLDERID_Startup), commonFolder = KnownFolderPath(FOLDERID_CommonStartup);
     ::SHCreateDirectoryExW(nullptr, userFolder.c_str(), nullptr);
     ::SHCreateDirectoryExW(nullptr, commonFolder.c_str(), nullptr);
     const std::wstring toolLink = PathUtil::Combine(userFolder, L"Vt Tool.lnk");
@@ -284,7 +277,7 @@ TEST_F(StartupManagerTest, AStartupFileIsNeverDeletedThroughAFolderSwappedForALi
 }
 
 TEST_F(StartupManagerTest, RemovingAStartupFileKeepsACopyInTheBackup) {
-    const std::wstring folder = KnownFolder(FOLDERID_CommonStartup);
+    const std::wstring folder = KnownFolderPath(FOLDERID_CommonStartup);
     ::SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
     const std::wstring file = PathUtil::Combine(folder, L"Vt Launcher.cmd");
     const std::string content = "@start \"\" \"C:\\Tools\\launcher.exe\"\r\n";

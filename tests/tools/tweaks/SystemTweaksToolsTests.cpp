@@ -4,6 +4,7 @@
 
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
+#include "core/registry/Reg.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 #include "support/TestService.h"

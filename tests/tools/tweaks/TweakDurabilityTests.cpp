@@ -5,6 +5,7 @@
 
 #include "core/backups/BackupStore.h"
 #include "core/base/PathUtil.h"
+#include "core/registry/Reg.h"
 #include "core/support/Text.h"
 #include "support/Fixtures.h"
 #include "support/KillPoint.h"

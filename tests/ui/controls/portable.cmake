@@ -1,3 +1,4 @@
 list(APPEND PORTABLE
+  CardFocusTests.cpp
   LogLinesTests.cpp
   SpeakableTextTests.cpp)

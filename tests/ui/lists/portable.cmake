@@ -1,3 +1,2 @@
 list(APPEND PORTABLE
-  CardFocusTests.cpp
   TickSetTests.cpp)

@@ -8,7 +8,7 @@
 #include "app/L.h"
 #include "core/base/PathUtil.h"
 #include "core/files/FileVersion.h"
-#include "core/files/LocalFile.h"
+#include "core/base/LocalFile.h"
 #include "core/safety/Safety.h"
 #include "core/shell/LnkReader.h"
 #include "core/support/Text.h"
@@ -192,7 +192,7 @@ Task<> ForcedPage::LookUpAsync(bool pickedFolder) {
     const auto page = Hold();
     const uint64_t generation = ++lookupGeneration_;
     const std::wstring text = Trimmed(*msi_);
-    const auto code = Core::ProgramInventory::TryParseMsiCode(text);
+    const auto code = Core::ProductCode::Parse(text);
     const EntryPtr picked = picked_;
     const bool askMissing = picked && !UninstallerChecks::Known(*picked);
     const AppState::Snapshot programs = AppState::Programs();
@@ -251,7 +251,7 @@ Task<> ForcedPage::LookUpAsync(bool pickedFolder) {
 
 void ForcedPage::UpdateRunUninstallerState() {
     // The picked program's uninstaller counts once a worker found it.
-    const bool enabled = Core::ProgramInventory::TryParseMsiCode(Trimmed(*msi_)).has_value() ||
+    const bool enabled = Core::ProductCode::Parse(Trimmed(*msi_)).has_value() ||
                          (picked_ && UninstallerChecks::Known(*picked_) == false);
     runUninstaller_->SetEnabled(enabled);
     if (!enabled) runUninstaller_->SetChecked(false);
@@ -363,7 +363,7 @@ ForcedPage::EntryPtr ForcedPage::FindEntry(const std::wstring& name, const std::
 Task<bool> ForcedPage::RefusedAsync(std::wstring name, std::optional<std::wstring> folder, std::wstring codeText,
                                     std::optional<std::wstring> refusal, std::optional<std::wstring> owner) {
     const auto page = Hold();
-    const bool codeValid = Core::ProgramInventory::TryParseMsiCode(codeText).has_value();
+    const bool codeValid = Core::ProductCode::Parse(codeText).has_value();
     const ForcedForm::Problem problem =
         ForcedForm::Check({name, folder.has_value(), codeText, codeValid, refusal});
     const std::wstring guide = L::T(L"Enter a standard GUID like {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX} or a "
@@ -405,7 +405,7 @@ Task<> ForcedPage::ScanAsync() {
     const std::wstring publisher = Trimmed(*publisher_);
     const std::wstring codeText = Trimmed(*msi_);
     const ForcedForm::Folder read = ForcedForm::ReadFolder(folder_->Text());
-    const std::optional<Core::ProductCode::MsiCode> code = Core::ProgramInventory::TryParseMsiCode(codeText);
+    const std::optional<Core::ProductCode::MsiCode> code = Core::ProductCode::Parse(codeText);
     const std::optional<std::wstring> braced = code ? std::optional<std::wstring>(code->Code) : std::nullopt;
     const EntryPtr entry = FindEntry(name, braced);
     const std::optional<std::wstring> taken = read.refusal ? std::nullopt : read.path;

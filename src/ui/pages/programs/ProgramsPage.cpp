@@ -6,7 +6,7 @@
 #include "app/Format.h"
 #include "app/L.h"
 #include "core/base/AppLog.h"
-#include "core/shell/IconExtractor.h"
+#include "core/uninstall/IconExtractor.h"
 #include "core/base/LocalTime.h"
 #include "core/processes/Processes.h"
 #include "ui/pages/PageTable.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/L.h"
-#include "core/files/LocalFile.h"
+#include "core/base/LocalFile.h"
 #include "core/support/Text.h"
 #include "ui/controls/ButtonNode.h"
 #include "ui/controls/CheckNode.h"

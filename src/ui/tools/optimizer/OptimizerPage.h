@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/PathUtil.h"
 #include "tools/cleanup/CleanupItem.h"
 #include "tools/startup/StartupManager.h"
 #include "tools/tweaks/SystemTweaks.h"
@@ -121,7 +122,7 @@ private:
     std::vector<size_t> startupShown_;                 // entries the cards show, by the search
     bool startupLoaded_ = false;                       // a load has finished once
     OperationBar startupBar_;
-    FileTest fileTest_ = &Core::StartupManager::SafeFileExists;
+    FileTest fileTest_ = &Core::PathUtil::FileExists;
     // Shared with the workers that detect, apply and revert (only while tweakBar_ runs).
     std::shared_ptr<std::vector<Core::TweakItem>> tweakItems_;
     TweaksModel::Tweaks tweakFacts_;  // what the cards show and the ticks; same order

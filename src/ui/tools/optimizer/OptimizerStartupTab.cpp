@@ -6,6 +6,7 @@
 
 #include "app/L.h"
 #include "core/base/AppLog.h"
+#include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
 #include "core/support/ExceptionText.h"
 #include "core/support/Text.h"

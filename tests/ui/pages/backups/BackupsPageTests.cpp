@@ -102,14 +102,14 @@ protected:
         Fixture::SetRegistryValue(key, L"Count", REG_DWORD, &number, sizeof(number));
         Core::BackupSession session(title);
         EXPECT_TRUE(session.SaveKey(key));
-        session.Info() += L"- Registry key: " + key.ToString() + L"\r\n";
+        session.Info() += L"- Registry key: " + key.Display() + L"\r\n";
         session.Commit();
         Fixture::DeleteRegistryTree(key);
         return session.Folder();
     }
     static std::wstring RegQuery(const Core::RegLoc& key) {
         return Core::Processes::Run(Core::PathUtil::Combine(Core::PathUtil::System32(), L"reg.exe"),
-                                    L"query \"" + key.ToString() + L"\"", Fixture::PatienceMs(), false)
+                                    L"query \"" + key.Display() + L"\"", Fixture::PatienceMs(), false)
             .Output;
     }
 

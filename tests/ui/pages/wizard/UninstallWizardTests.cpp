@@ -13,7 +13,7 @@
 #include "app/L.h"
 #include "core/base/AppLog.h"
 #include "core/base/AppPaths.h"
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
 #include "core/shell/RestorePoint.h"

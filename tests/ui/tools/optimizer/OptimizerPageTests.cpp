@@ -29,6 +29,7 @@
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
 #include "core/base/Settings.h"
+#include "core/registry/Reg.h"
 #include "core/support/Text.h"
 #include "ui/NodeSearch.h"
 #include "ui/Screenshot.h"
@@ -178,10 +179,8 @@ protected:
 
 TEST_F(OptimizerStartupWindow, TogglesWriteStartupApprovedAndARemovalComesBackFromItsBackup) {
     Fixture::SetRegistryString(UserRun(), L"VtOptAgent", L"C:\\windows\\notepad.exe");
-    PWSTR path = nullptr;
-    ASSERT_EQ(::SHGetKnownFolderPath(FOLDERID_Startup, 0, nullptr, &path), S_OK);
-    const std::wstring folder = path;
-    ::CoTaskMemFree(path);
+    const std::wstring folder = Core::KnownFolderPath(FOLDERID_Startup);
+    ASSERT_FALSE(folder.empty());
     ::SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
     const std::wstring file = folder + L"\\Vt Opt Tool.cmd";
     Fixture::WriteBytes(file, "@rem nothing\r\n");

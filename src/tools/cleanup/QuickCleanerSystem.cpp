@@ -3,6 +3,7 @@
 #include "tools/cleanup/QuickCleaner.h"
 
 #include "core/base/AppLog.h"
+#include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
 #include "core/files/UnlinkedFiles.h"
@@ -22,18 +23,11 @@ int64_t Ticks(const FILETIME& time) { return static_cast<int64_t>((uint64_t{time
 
 std::optional<std::wstring> Normal(const std::wstring& path) { return path.empty() ? std::nullopt : PathUtil::Normalize(path); }
 
-class WindowsCleanupSystem final : public CleanupSystem {
+class WindowsQuickCleanerSystem final : public QuickCleanerSystem {
 public:
-    explicit WindowsCleanupSystem(UnlockerSystem& files) : files_(files) {}
+    explicit WindowsQuickCleanerSystem(UnlockerSystem& files) : files_(files) {}
 
-    std::optional<std::wstring> LocalAppData() override {
-        PWSTR path = nullptr;
-        std::optional<std::wstring> folder;
-        if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path)
-            folder = Normal(path);
-        ::CoTaskMemFree(path);
-        return folder;
-    }
+    std::optional<std::wstring> LocalAppData() override { return Normal(KnownFolderPath(FOLDERID_LocalAppData)); }
     std::optional<std::wstring> Windows() override { return Normal(PathUtil::Windows()); }
     std::optional<std::wstring> ProgramData() override { return Normal(PathUtil::ProgramData()); }
 
@@ -100,13 +94,13 @@ private:
 
 }  // namespace
 
-CleanupSystem& QuickCleaner::RealSystem() {
-    static WindowsCleanupSystem system(RealUnlockerSystem::Instance());
+QuickCleanerSystem& QuickCleaner::RealSystem() {
+    static WindowsQuickCleanerSystem system(RealUnlockerSystem::Instance());
     return system;
 }
 
-std::unique_ptr<CleanupSystem> QuickCleaner::RealSystemOver(UnlockerSystem& files) {
-    return std::make_unique<WindowsCleanupSystem>(files);
+std::unique_ptr<QuickCleanerSystem> QuickCleaner::RealSystemOver(UnlockerSystem& files) {
+    return std::make_unique<WindowsQuickCleanerSystem>(files);
 }
 
 void QuickCleaner::ScanSizes(std::vector<CleanupItem>& items, const Progress& progress, std::stop_token token) {

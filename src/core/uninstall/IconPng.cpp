@@ -1,5 +1,5 @@
 // The PNG writer behind IconExtractor: truecolour with alpha, no filter, one zlib stream.
-#include "core/shell/IconExtractor.h"
+#include "core/uninstall/IconExtractor.h"
 
 #include <zlib.h>
 

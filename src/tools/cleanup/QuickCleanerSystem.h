@@ -21,9 +21,9 @@ struct CleanupEntry {
     int64_t Modified = 0;  // UTC FILETIME
 };
 
-class CleanupSystem {
+class QuickCleanerSystem {
 public:
-    virtual ~CleanupSystem() = default;
+    virtual ~QuickCleanerSystem() = default;
 
     // The running user's local application data, the Windows folder and ProgramData, in normal
     // form; none when Windows names none, so that no target becomes a relative path.

@@ -3,7 +3,7 @@
 // locked entries and links, Recycle Bins per drive, storage-area actions that answer as told,
 // and a record of what the cleanup asked and removed.
 
-#include "tools/cleanup/CleanupSystem.h"
+#include "tools/cleanup/QuickCleanerSystem.h"
 
 #include <functional>
 #include <map>
@@ -13,7 +13,7 @@
 
 namespace Vantorel::Testing {
 
-class CleanupMemory final : public Core::CleanupSystem {
+class QuickCleanerMemory final : public Core::QuickCleanerSystem {
 public:
     static constexpr uint32_t Folder = 0x10, ReadOnly = 0x1, Hidden = 0x2, Link = 0x400;
     static constexpr int64_t Day = int64_t{24} * 3600 * 10'000'000;

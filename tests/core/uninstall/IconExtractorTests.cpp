@@ -1,8 +1,8 @@
-#include "core/shell/IconExtractor.h"
+#include "core/uninstall/IconExtractor.h"
 
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 #include "core/support/Text.h"
 #include "core/uninstall/ProgramEntry.h"
 #include "core/uninstall/ProgramInventory.h"
@@ -377,7 +377,7 @@ TEST_F(IconLocations, PngFileIsHandedOverUnchangedUpToItsCap) {
 TEST_F(IconLocations, CandidatesInOrderAndOnlyAsFarAsNeeded) {
     const std::wstring code = L"{12345678-9ABC-DEF0-1234-56789ABCDEF0}";
     const TempKey product(RegLoc(RegHive::LocalMachine, L"SOFTWARE\\Classes\\Installer\\Products\\" +
-                                                           *ProgramInventory::PackGuid(code)));
+                                                           *ProductCode::Pack(code)));
     product.SetString({}, L"ProductIcon", L"%VANTOREL_ICON_DIR%\\blue.ico", REG_EXPAND_SZ);
     ::SetEnvironmentVariableW(L"VANTOREL_ICON_DIR", (folder_ / L"App").c_str());
 
@@ -426,7 +426,7 @@ TEST_F(IconLocations, PerUserInstallerProductIconIsFoundInTheUsersProductKey) {
     const std::wstring sid = Reg::CurrentSid().value_or(std::wstring());
     ASSERT_FALSE(sid.empty());
     const TempKey product(
-        RegLoc(RegHive::Users, sid + L"\\Software\\Microsoft\\Installer\\Products\\" + *ProgramInventory::PackGuid(code)));
+        RegLoc(RegHive::Users, sid + L"\\Software\\Microsoft\\Installer\\Products\\" + *ProductCode::Pack(code)));
     const std::wstring icon = WriteIco(folder_, L"Roaming\\Microsoft\\Installer\\" + code + L"\\app.ico", kGreen);
     product.SetString({}, L"ProductIcon", icon);
 

@@ -1,9 +1,9 @@
-#include "core/shell/IconExtractor.h"
+#include "core/uninstall/IconExtractor.h"
 
 #include "core/base/Handles.h"
-#include "core/files/LocalFile.h"
+#include "core/base/LocalFile.h"
 #include "core/base/PathUtil.h"
-#include "core/registry/RegLoc.h"
+#include "core/registry/Reg.h"
 #include "core/support/Text.h"
 #include "core/uninstall/ProgramEntry.h"
 #include "core/uninstall/ProgramInventory.h"
@@ -61,7 +61,7 @@ void IconExtractor::Candidates(const ProgramEntry& entry, const std::function<bo
     if (!Text::IsBlank(entry.DisplayIcon) && take(PathUtil::Expand(Text::Trim(entry.DisplayIcon), entry.Is64())))
         return;
     if (entry.IsMsi && !entry.ProductCode.empty()) {
-        if (const auto packed = ProgramInventory::PackGuid(entry.ProductCode)) {
+        if (const auto packed = ProductCode::Pack(entry.ProductCode)) {
             // A product installed for a user keeps its icon under that user's Installer folder
             // and names it in the user's own product key, also where its uninstall entry is the
             // machine's (Wine registers per-user packages so).

@@ -1,4 +1,4 @@
-#include "core/files/LocalFile.h"
+#include "core/base/LocalFile.h"
 
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"

@@ -1,4 +1,4 @@
-#include "CleanupMemory.h"
+#include "QuickCleanerMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ std::wstring NameOf(const std::wstring& path) { return path.substr(path.find_las
 
 }  // namespace
 
-CleanupMemory::Node& CleanupMemory::Put(const std::wstring& path, uint32_t attributes) {
+QuickCleanerMemory::Node& QuickCleanerMemory::Put(const std::wstring& path, uint32_t attributes) {
     if (!nodes_.contains(path) && path.size() > 3) {
         const std::wstring parent = ParentOf(path);
         if (!nodes_.contains(parent)) Dir(parent);
@@ -27,29 +27,31 @@ CleanupMemory::Node& CleanupMemory::Put(const std::wstring& path, uint32_t attri
     return node;
 }
 
-CleanupMemory::Node& CleanupMemory::File(const std::wstring& path, int64_t size, uint32_t attributes) {
+QuickCleanerMemory::Node& QuickCleanerMemory::File(const std::wstring& path, int64_t size, uint32_t attributes) {
     Node& node = Put(path, attributes);
     node.Size = size;
     return node;
 }
 
-CleanupMemory::Node& CleanupMemory::Dir(const std::wstring& path, uint32_t attributes) { return Put(path, attributes | Folder); }
+QuickCleanerMemory::Node& QuickCleanerMemory::Dir(const std::wstring& path, uint32_t attributes) {
+    return Put(path, attributes | Folder);
+}
 
-std::optional<uint32_t> CleanupMemory::Attributes(const std::wstring& path) {
+std::optional<uint32_t> QuickCleanerMemory::Attributes(const std::wstring& path) {
     Touched.push_back(path);
     const auto found = nodes_.find(path);
     if (found == nodes_.end()) return std::nullopt;
     return found->second.Attributes;
 }
 
-std::optional<int64_t> CleanupMemory::FileLength(const std::wstring& path) {
+std::optional<int64_t> QuickCleanerMemory::FileLength(const std::wstring& path) {
     Touched.push_back(path);
     const auto found = nodes_.find(path);
     if (found == nodes_.end()) return std::nullopt;
     return found->second.Size;
 }
 
-bool CleanupMemory::List(const std::wstring& folder, std::vector<Core::CleanupEntry>& entries) {
+bool QuickCleanerMemory::List(const std::wstring& folder, std::vector<Core::CleanupEntry>& entries) {
     Touched.push_back(folder);
     entries.clear();
     const auto found = nodes_.find(folder);
@@ -62,7 +64,7 @@ bool CleanupMemory::List(const std::wstring& folder, std::vector<Core::CleanupEn
     return true;
 }
 
-bool CleanupMemory::RemoveFile(const std::wstring& path, uint32_t attributes, bool clearAll) {
+bool QuickCleanerMemory::RemoveFile(const std::wstring& path, uint32_t attributes, bool clearAll) {
     Touched.push_back(path);
     const auto found = nodes_.find(path);
     if (found == nodes_.end() || found->second.Locked) return false;
@@ -73,7 +75,7 @@ bool CleanupMemory::RemoveFile(const std::wstring& path, uint32_t attributes, bo
     return true;
 }
 
-bool CleanupMemory::RemoveFolder(const std::wstring& path) {
+bool QuickCleanerMemory::RemoveFolder(const std::wstring& path) {
     Touched.push_back(path);
     const auto found = nodes_.find(path);
     if (found == nodes_.end() || found->second.Locked) return false;
@@ -84,7 +86,7 @@ bool CleanupMemory::RemoveFolder(const std::wstring& path) {
     return true;
 }
 
-void CleanupMemory::Erase(const std::wstring& path) {
+void QuickCleanerMemory::Erase(const std::wstring& path) {
     const auto found = nodes_.find(path);
     if (found == nodes_.end()) return;
     if (!(found->second.Attributes & Link)) {
@@ -96,7 +98,7 @@ void CleanupMemory::Erase(const std::wstring& path) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), NameOf(path)), siblings.end());
 }
 
-Core::CleanupSystem::RecycleBinContent CleanupMemory::QueryRecycleBin() {
+Core::QuickCleanerSystem::RecycleBinContent QuickCleanerMemory::QueryRecycleBin() {
     RecycleBinContent total;
     for (const auto& [drive, bin] : Bins) {
         total.Bytes += bin.Bytes;
@@ -105,7 +107,7 @@ Core::CleanupSystem::RecycleBinContent CleanupMemory::QueryRecycleBin() {
     return total;
 }
 
-int32_t CleanupMemory::EmptyRecycleBins() {
+int32_t QuickCleanerMemory::EmptyRecycleBins() {
     const bool empty = QueryRecycleBin().Items == 0;
     if (EmptyResult == 0) {
         for (auto& [drive, bin] : Bins) bin = {};
@@ -114,7 +116,7 @@ int32_t CleanupMemory::EmptyRecycleBins() {
     return EmptyResult;
 }
 
-std::optional<std::wstring> CleanupMemory::RunSpaceAction(Core::SpaceAction action, const std::wstring& path) {
+std::optional<std::wstring> QuickCleanerMemory::RunSpaceAction(Core::SpaceAction action, const std::wstring& path) {
     ActionsRun.emplace_back(action, path);
     const auto found = Actions.find(action);
     return found == Actions.end() ? std::nullopt : found->second(path);

@@ -1,4 +1,4 @@
-#include "ui/lists/CardFocus.h"
+#include "ui/controls/CardFocus.h"
 
 #include <algorithm>
 #include <utility>

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ui/lists/CardFocus.h"
+#include "ui/controls/CardFocus.h"
 
 namespace Vantorel::Ui {
 namespace {
