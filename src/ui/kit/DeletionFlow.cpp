@@ -11,7 +11,9 @@ namespace Vantorel::Ui {
 Task<std::optional<DeletionRun>> DeletionFlow::Run(DeletionContext context,
                                                    std::shared_ptr<const Core::DeletionBatch> batch,
                                                    std::vector<std::wstring> paths) {
-    if (bar_.Busy() || paths.empty()) co_return std::nullopt;
+    // Another run on the bar refuses the guard's pass, and the batch after the question: the
+    // page checked the bar before, and a flow of its own may hold it around this one.
+    if (paths.empty()) co_return std::nullopt;
     // The guard reads the disk (every folder on the way, where it really leads): a drive that
     // stops answering holds the worker, never the window.
     std::vector<std::optional<std::wstring>> refusals(paths.size());
@@ -36,7 +38,7 @@ Task<std::optional<DeletionRun>> DeletionFlow::Run(DeletionContext context,
     const auto asked = question ? question(screened) : std::nullopt;
     if (!asked) co_return std::nullopt;
     const bool confirmed = co_await Kit::Confirm(context.owner(), asked->title, asked->message, asked->ok, true);
-    if (!confirmed || !context.alive || bar_.Busy()) co_return std::nullopt;
+    if (!confirmed || !context.alive) co_return std::nullopt;
 
     std::vector<std::wstring> chosen;
     for (const size_t i : screened.allowed) chosen.push_back(paths[i]);

@@ -70,8 +70,9 @@ public:
     // Restarts Windows for what was queued; nothing, or why not.
     std::function<std::optional<std::wstring>()> restartWindows;
 
-    // The guard's pass, the question and the batch; nothing when nothing was deleted (the bar
-    // busy, the pass stopped or failed, everything kept, the question declined, the page gone).
+    // The guard's pass, the question and the batch; nothing when nothing was deleted (another
+    // run on the bar, the pass stopped or failed, everything kept, the question declined, the
+    // page gone). The page's flow (OperationBar::Begin) may hold the bar around it.
     [[nodiscard]] Task<std::optional<DeletionRun>> Run(DeletionContext context,
                                                        std::shared_ptr<const Core::DeletionBatch> batch,
                                                        std::vector<std::wstring> paths);

@@ -14,6 +14,16 @@
 // as stopped. After the work, a detached owner (`owner` watch ended) gets `Detached` and
 // nothing of the operation is touched on its behalf again.
 //
+// An operation the user sees as one may take several steps: a question, runs, the uninstall
+// wizard, the last error. A flow keeps it busy from the first step to the last, so its
+// controls stay disabled and a second press is refused until the flow ends:
+//
+//   const std::optional<OperationFlow> flow = operation.Begin();
+//   if (!flow) co_return;                              // busy: a second press
+//   const bool go = co_await Kit::Confirm(...);
+//   if (!go || !page) co_return;
+//   const OperationEnd end = co_await operation.Run(...);  // the flow's steps run as usual
+//
 // The owner (a page member) must outlive the run: the page coroutine that awaits it holds
 // the page (Page.h, Hold()). UI thread only, except OperationProgress::Report.
 
@@ -73,21 +83,53 @@ struct OperationTexts {
     std::wstring stopping, stopped;
 };
 
+class Operation;
+
+// One flow of an operation (Operation::Begin): the operation is busy until it ends. A local
+// of the page coroutine that runs the flow.
+class OperationFlow {
+public:
+    OperationFlow(OperationFlow&& other) noexcept : operation_(std::exchange(other.operation_, nullptr)) {}
+    OperationFlow& operator=(OperationFlow&&) = delete;
+    ~OperationFlow();
+
+private:
+    friend class Operation;
+    explicit OperationFlow(Operation& operation) noexcept : operation_(&operation) {}
+    Operation* operation_;
+};
+
 class Operation {
 public:
     // changed: runs on the UI thread after every change of State().
     Operation(std::function<void()> changed, OperationTexts texts)
         : changed_(std::move(changed)), texts_(std::move(texts)) {}
+    // An operation that no bar shows (the page's own lines say what it does; nothing shows a
+    // Stop button): it disables its controls and refuses a second press.
+    Operation() : Operation(nullptr, OperationTexts(std::wstring(), std::wstring())) {}
     Operation(const Operation&) = delete;
     Operation& operator=(const Operation&) = delete;
 
     [[nodiscard]] const OperationState& State() const noexcept { return state_; }
-    [[nodiscard]] bool Busy() const noexcept { return busy_; }
+    // A run or a flow holds the operation.
+    [[nodiscard]] bool Busy() const noexcept { return holds_ > 0; }
     // What the last run's work threw (not Cancelled), also when it ended Detached; else null.
     [[nodiscard]] const std::exception_ptr& Failure() const noexcept { return failure_; }
 
-    // Controls disabled while a run is busy (BusyGuard setters: the bar adds its nodes' ones).
+    // Controls disabled while the operation is busy: setters, or nodes (the bar adds its own
+    // nodes with their keyboard focus going to its Stop button).
     void DisableWhileBusy(BusyGuard::Setter setter) { disable_.push_back(std::move(setter)); }
+    template <Enableable... C>
+    void DisableWhileBusy(C*... controls) {
+        (DisableWhileBusy(BusyGuard::Enabling(controls)), ...);
+    }
+
+    // A flow of several steps, busy until the flow ends; nothing while the operation is busy.
+    [[nodiscard]] std::optional<OperationFlow> Begin() {
+        if (Busy()) return std::nullopt;
+        Take();
+        return OperationFlow(*this);
+    }
 
     // The Stop button: the running work's token stops; the bar says so until the work returns.
     void Stop() {
@@ -103,16 +145,18 @@ public:
     }
 
     // Runs work(std::stop_token, OperationProgress&) on a worker. Refused (at once, touching
-    // nothing) while another run is busy. F must capture by reference (docs/ui-runtime.md).
+    // nothing) while another run runs; a flow between its steps does not refuse it (it is the
+    // flow's next step), so a handler that starts a run checks Busy() first. F must capture by
+    // reference (docs/ui-runtime.md).
     template <class F>
     [[nodiscard]] Task<OperationEnd> Run(std::wstring text, LifeToken::Watch owner, std::stop_token ownerStop, F work) {
         static_assert(std::is_trivially_destructible_v<F>, "Operation::Run: capture by reference ([&])");
-        if (busy_) co_return OperationEnd::Refused;
+        if (running_) co_return OperationEnd::Refused;
         stop_ = std::stop_source();
         // Running first, so the Stop button is there for the keyboard focus of a control the
-        // guard disables.
+        // run disables.
         Set(OperationPhase::Running, std::move(text));
-        BusyGuard busy(busy_, disable_);
+        RunHold running(*this);
         const std::stop_token token = stop_.get_token();
         // The owner's end stops the work too.
         std::stop_callback ownerStopped(ownerStop, [source = stop_]() mutable { source.request_stop(); });
@@ -143,6 +187,39 @@ public:
     }
 
 private:
+    friend class OperationFlow;
+
+    // A run's hold: one hold of the operation, and no second run meanwhile.
+    class RunHold {
+    public:
+        explicit RunHold(Operation& operation) : operation_(operation) {
+            operation_.running_ = true;
+            operation_.Take();
+        }
+        ~RunHold() {
+            operation_.running_ = false;
+            operation_.Release();
+        }
+        RunHold(const RunHold&) = delete;
+        RunHold& operator=(const RunHold&) = delete;
+
+    private:
+        Operation& operation_;
+    };
+
+    // The first hold disables the controls, the last one's end enables those still there:
+    // Busy() already says so when they are told.
+    void Take() {
+        if (holds_++ > 0) return;
+        for (auto& set : disable_)
+            if (set) set(false);
+    }
+    void Release() noexcept {
+        if (--holds_ > 0) return;
+        for (auto& set : disable_)
+            if (set) GuardedCall([&] { set(true); });
+    }
+
     void Set(OperationPhase phase, std::wstring text, bool progress = false) {
         state_.phase = phase;
         state_.text = std::move(text);
@@ -155,8 +232,13 @@ private:
     OperationState state_;
     std::stop_source stop_;
     std::exception_ptr failure_;
-    bool busy_ = false;
+    int holds_ = 0;         // the runs and flows under way
+    bool running_ = false;  // a run's work is under way
     std::vector<BusyGuard::Setter> disable_;
 };
+
+inline OperationFlow::~OperationFlow() {
+    if (operation_) operation_->Release();
+}
 
 }  // namespace Vantorel::Ui

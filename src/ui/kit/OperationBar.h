@@ -13,6 +13,7 @@
 // UI thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/controls/ButtonNode.h"
@@ -45,6 +46,7 @@ public:
 
     [[nodiscard]] Operation& Op() noexcept { return operation_; }
     [[nodiscard]] bool Busy() const noexcept { return operation_.Busy(); }
+    [[nodiscard]] std::optional<OperationFlow> Begin() { return operation_.Begin(); }
     void Stop() { operation_.Stop(); }
     void SetText(std::wstring text) { operation_.SetText(std::move(text)); }
 

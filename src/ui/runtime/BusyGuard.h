@@ -58,19 +58,21 @@ public:
     BusyGuard(const BusyGuard&) = delete;
     BusyGuard& operator=(const BusyGuard&) = delete;
 
+    // The setter of a control held by its watch; none for a null control.
+    template <Enableable C>
+    [[nodiscard]] static Setter Enabling(C* control) {
+        if (!control) return nullptr;
+        return [control, alive = control->Watched()](bool enabled) {
+            if (alive) control->SetEnabled(enabled);
+        };
+    }
+
 private:
     template <class... C>
     static std::vector<Setter> Setters(C*... controls) {
         std::vector<Setter> setters;
-        (Add(setters, controls), ...);
+        (setters.push_back(Enabling(controls)), ...);
         return setters;
-    }
-    template <class C>
-    static void Add(std::vector<Setter>& setters, C* control) {
-        if (!control) return;
-        setters.emplace_back([control, alive = control->Watched()](bool enabled) {
-            if (alive) control->SetEnabled(enabled);
-        });
     }
 
     bool& flag_;

@@ -1,5 +1,6 @@
 // An operation's states as its bar shows them, natively under the sanitizers: start,
-// progress, Stop, a failure, a stop by the owner and an owner detached while the work runs.
+// progress, Stop, a failure, a stop by the owner, an owner detached while the work runs, and
+// a flow of several steps that keeps it busy between its runs.
 #include "ui/kit/Operation.h"
 #include "ui/layout/Node.h"
 #include "ui/runtime/QueueFixture.h"
@@ -7,9 +8,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Vantorel::Ui {
@@ -167,6 +170,53 @@ TEST_F(UiOperation, AnOwnerDetachedWhileTheWorkRunsStopsItAndIsNotWrittenToAfter
     Finish(run);
     EXPECT_EQ(run.Get(), OperationEnd::Detached);
     EXPECT_EQ(owner.seen.size(), changes) << "nothing shown for a detached owner";
+    EXPECT_FALSE(owner.operation.Busy());
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// A flow (a question, a run, the wizard, the last error) is one operation to the user: busy
+// from its start to its end, its controls told once each way and told after Busy() changed,
+// a second flow refused while it lasts, its own runs not.
+TEST_F(UiOperation, AFlowKeepsTheOperationBusyBetweenItsRunsAndRefusesASecondOne) {
+    Owner owner;
+    Switch list;  // a node, held by its watch
+    owner.operation.DisableWhileBusy(&list);
+    std::vector<std::pair<bool, bool>> told;  // (enabled, busy when told)
+    owner.operation.DisableWhileBusy([&](bool enabled) { told.emplace_back(enabled, owner.operation.Busy()); });
+    Signal<> reported;
+    std::atomic<bool> release{true};
+    {
+        std::optional<OperationFlow> flow = owner.operation.Begin();
+        ASSERT_TRUE(flow);
+        EXPECT_TRUE(owner.operation.Busy());
+        EXPECT_FALSE(owner.start.enabled);
+        EXPECT_FALSE(list.enabled);
+        EXPECT_TRUE(owner.seen.empty()) << "a flow alone shows nothing: no run, no Stop";
+        EXPECT_FALSE(owner.operation.Begin()) << "a second press";
+
+        for (int step = 0; step < 2; ++step) {
+            SCOPED_TRACE(step);
+            Task<OperationEnd> run = RunScript(owner, Script::Finish, reported, release);
+            Finish(run);
+            EXPECT_EQ(run.Get(), OperationEnd::Finished) << "the flow's own run";
+            EXPECT_TRUE(owner.operation.Busy()) << "between the flow's steps";
+            EXPECT_FALSE(owner.start.enabled);
+        }
+        const std::optional<OperationFlow> moved = std::move(flow);
+        EXPECT_TRUE(owner.operation.Busy());
+    }
+    EXPECT_FALSE(owner.operation.Busy());
+    EXPECT_TRUE(owner.start.enabled);
+    EXPECT_TRUE(list.enabled);
+    EXPECT_EQ(told, (std::vector<std::pair<bool, bool>>{{false, true}, {true, false}})) << "once each way";
+
+    // A run alone is a flow of its own: no flow starts meanwhile.
+    release = false;
+    Task<OperationEnd> run = RunScript(owner, Script::ReportThenFinish, reported, release);
+    EXPECT_FALSE(owner.operation.Begin());
+    release = true;
+    Finish(run);
+    EXPECT_TRUE(owner.operation.Begin()) << "and it ends at once, unused";
     EXPECT_FALSE(owner.operation.Busy());
     EXPECT_TRUE(UiErrors().empty());
 }

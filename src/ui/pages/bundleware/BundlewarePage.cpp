@@ -19,7 +19,6 @@
 #include "ui/layout/Visuals.h"
 #include "ui/pages/PageTable.h"
 #include "ui/pages/wizard/UninstallWizard.h"
-#include "ui/runtime/BusyGuard.h"
 #include "ui/runtime/Worker.h"
 
 namespace Vantorel::Ui {
@@ -33,18 +32,13 @@ constexpr TextStyle EvidenceStyle{11.5f, 400, false};
 
 std::shared_ptr<BundlewarePage> BundlewarePage::Make(PageHost& host) {
     std::shared_ptr<BundlewarePage> page(new BundlewarePage(host));
-    page->scan_->onClick = page->Bound([](BundlewarePage& self) { Fire(self.ScanAsync()); });
-    page->remove_->onClick = page->Bound([](BundlewarePage& self) { Fire(self.RemoveAsync()); });
-    page->safeMode_->onClick = page->Bound([](BundlewarePage& self) { Fire(self.SafeModeAsync()); });
-    page->KeepUntilDetached(AppState::OnProgramsChanged(page->Bound([](BundlewarePage& self) {
-        if (!self.scanning_) Fire(self.ScanAsync());
-    })));
     Fire(page->ScanAsync());
     return page;
 }
 
 BundlewarePage::BundlewarePage(PageHost& host) : PageOf(host) {
-    auto scan = Kit::Btn(L::T(L"Scan again").c_str(), CommonIcons::Refresh, BtnClass::Default, nullptr, 34);
+    auto scan = Kit::Btn(L::T(L"Scan again").c_str(), CommonIcons::Refresh, BtnClass::Default,
+                         Bound([](BundlewarePage& page) { Fire(page.ScanAsync()); }), 34);
     scan->va = Align::Center;
     scan->id = L"bundled.scan";
     scan_ = scan.get();
@@ -65,6 +59,11 @@ BundlewarePage::BundlewarePage(PageHost& host) : PageOf(host) {
     tip->id = L"bundled.tip";
 
     SetView(Kit::Rows(L"Auto,Auto,*,Auto", std::move(header), std::move(tip), BuildCards(), BuildBottomBar()));
+    removal_.DisableWhileBusy(remove_, scan_);
+    restart_.DisableWhileBusy(safeMode_);
+    KeepUntilDetached(AppState::OnProgramsChanged(Bound([](BundlewarePage& page) {
+        if (!page.Scanning()) Fire(page.ScanAsync());
+    })));
 }
 
 NodePtr BundlewarePage::BuildCards() {
@@ -110,7 +109,8 @@ NodePtr BundlewarePage::BuildBottomBar() {
     summary_ = summary.get();
     const bool safeBoot = Core::SafeMode::IsSafeModeBoot();
     auto safeMode = Kit::Btn(L::T(safeBoot ? L"Running in Safe Mode" : L"Restart in Safe Mode").c_str(),
-                             CommonIcons::Restart, BtnClass::Warn, nullptr, 38);
+                             CommonIcons::Restart, BtnClass::Warn,
+                             Bound([](BundlewarePage& page) { Fire(page.SafeModeAsync()); }), 38);
     safeMode->margin = {8, 0, 8, 0};
     safeMode->tooltip = L::T(L"Security software protects its own files while it runs. In Safe Mode it does not load, "
                              L"so its leftovers can be deleted. Normal boot is restored automatically.");
@@ -118,7 +118,7 @@ NodePtr BundlewarePage::BuildBottomBar() {
     safeMode->SetEnabled(!safeBoot);
     safeMode_ = safeMode.get();
     auto remove = Kit::Btn(L::T(L"Remove selected completely").c_str(), CommonIcons::DeleteItems, BtnClass::Danger,
-                           nullptr, 38);
+                           Bound([](BundlewarePage& page) { Fire(page.RemoveAsync()); }), 38);
     remove->id = L"bundled.remove";
     remove->SetEnabled(false);
     remove_ = remove.get();
@@ -128,29 +128,24 @@ NodePtr BundlewarePage::BuildBottomBar() {
 }
 
 Task<> BundlewarePage::ScanAsync() {
-    if (scanning_) co_return;
+    if (detection_.Busy()) co_return;
     const auto page = Hold();
-    scanning_ = true;
-    summary_->SetText(L::T(L"Scanning..."));
+    const std::wstring scanning = L::T(L"Scanning...");
+    summary_->SetText(scanning);
     const AppState::Snapshot programs = AppState::Programs();
-    std::optional<std::vector<Core::BundleHit>> hits;
-    std::wstring failure;
-    co_await Worker([&] {
-        try {
-            hits = Core::Bundleware::Detect(*programs);
-        } catch (...) {
-            failure = Core::ExceptionText(std::current_exception());
-        }
-    });
-    if (!page) co_return;
-    scanning_ = false;
-    if (!hits) {
+    std::vector<Core::BundleHit> hits;
+    const OperationEnd end = co_await detection_.Run(scanning, AttachedWatch(), StopToken(),
+                                                     [&](std::stop_token, OperationProgress&) {
+                                                         hits = Core::Bundleware::Detect(*programs);
+                                                     });
+    if (end == OperationEnd::Failed) {
         // The cards of the last detection stay; the summary says why nothing changed.
-        Core::AppLog::Write(L"Bundled apps: the detection failed: " + failure);
+        Core::AppLog::Write(L"Bundled apps: the detection failed: " + Core::ExceptionText(detection_.Failure()));
         summary_->SetText(L::T(L"The detection failed; the previous results are kept."));
         co_return;
     }
-    model_.Load(std::move(*hits));
+    if (end != OperationEnd::Finished) co_return;  // detached meanwhile
+    model_.Load(std::move(hits));
     Render();
 }
 
@@ -174,7 +169,7 @@ void BundlewarePage::Render() {
 
 void BundlewarePage::UpdateSummary() {
     summary_->SetText(model_.Summary());
-    remove_->SetEnabled(!removing_ && !model_.Selected().empty());
+    remove_->SetEnabled(!removal_.Busy() && !model_.Selected().empty());
 }
 
 void BundlewarePage::PaintCard(Painter& p, int index, const RectF& content, Rgba background) const {
@@ -201,11 +196,11 @@ void BundlewarePage::PaintCard(Painter& p, int index, const RectF& content, Rgba
 
 Task<> BundlewarePage::RemoveAsync() {
     // A second press while the processes close or the wizard runs does nothing.
-    if (removing_) co_return;
     const auto page = Hold();
     const std::vector<Core::BundleHit> selected = model_.Selected();
     if (selected.empty()) co_return;
-    BusyGuard busy(removing_, remove_, scan_);
+    const std::optional<OperationFlow> flow = removal_.Begin();
+    if (!flow) co_return;
     const bool confirmed = co_await Kit::Confirm(Owner(), L::T(L"Remove bundled software"),
                                                  BundlewareModel::ConfirmText(selected), L::T(L"Continue"), true);
     if (!page || !confirmed) co_return;
@@ -231,9 +226,9 @@ Task<> BundlewarePage::RemoveAsync() {
 
 Task<> BundlewarePage::SafeModeAsync() {
     // From the press to the end of the tools' run: a second press asks and restarts nothing.
-    if (restarting_) co_return;
     const auto page = Hold();
-    BusyGuard busy(restarting_, safeMode_);
+    const std::optional<OperationFlow> flow = restart_.Begin();
+    if (!flow) co_return;
     const bool confirmed = co_await Kit::Confirm(
         Owner(), L::T(L"Restart in Safe Mode"),
         L::T(L"Windows will restart into Safe Mode now and Vantorel opens there by itself. Normal boot is restored "

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/kit/Operation.h"
 #include "ui/pages/Page.h"
 #include "ui/pages/bundleware/BundlewareModel.h"
 #include "ui/runtime/Task.h"
@@ -26,8 +27,8 @@ public:
     // ---- what the page shows (tests read it) ----
     [[nodiscard]] BundlewareModel& Model() noexcept { return model_; }
     [[nodiscard]] CardListNode& Cards() const { return *cards_; }
-    [[nodiscard]] bool Scanning() const noexcept { return scanning_; }
-    [[nodiscard]] bool Removing() const noexcept { return removing_; }
+    [[nodiscard]] bool Scanning() const noexcept { return detection_.Busy(); }
+    [[nodiscard]] bool Removing() const noexcept { return removal_.Busy(); }
 
     // ---- actions ----
     [[nodiscard]] Task<> ScanAsync();
@@ -50,9 +51,10 @@ private:
     ButtonNode* scan_ = nullptr;
     ButtonNode* remove_ = nullptr;
     ButtonNode* safeMode_ = nullptr;
-    bool scanning_ = false;
-    bool removing_ = false;
-    bool restarting_ = false;  // the Safe Mode restart, from its question to the tools' end
+    // The page's own lines say what each does: no operation bar.
+    Operation detection_;
+    Operation removal_;  // from the question to the reload after the wizard
+    Operation restart_;  // the Safe Mode restart, from its question to the tools' end
 };
 
 }  // namespace Vantorel::Ui

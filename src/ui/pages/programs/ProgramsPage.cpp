@@ -29,7 +29,6 @@
 #include "ui/hosts/ScrollNode.h"
 #include "ui/kit/Kit.h"
 #include "ui/pages/programs/ProgramDetails.h"
-#include "ui/runtime/BusyGuard.h"
 #include "ui/runtime/Worker.h"
 #include "ui/windows/Window.h"
 
@@ -90,14 +89,6 @@ ProgramsPage::ProgramsPage(PageHost& host, WizardRun wizard)
       model_([] { return Core::LocalTime::Now(); }),
       icons_([this](uint64_t generation, auto batch) { TakeIcons(generation, std::move(batch)); }),
       probes_([this](uint64_t generation, auto batch) { TakeProbes(generation, std::move(batch)); }) {
-    Build();
-    BuildMenu();
-    KeepUntilDetached(AppState::OnProgramsChanged([this] { OnProgramsChanged(); }));
-}
-
-// ---- building ----
-
-void ProgramsPage::Build() {
     auto refresh = Kit::Btn(
         L::T(L"Refresh").c_str(), CommonIcons::Refresh, BtnClass::Default, [] { Fire(AppState::ReloadAsync()); }, 34);
     refresh->va = Align::Center;
@@ -161,7 +152,11 @@ void ProgramsPage::Build() {
                                  .listFloor = GridDefs::Least(columns) + 2 * ProgramRow::SidePadding});
     root->accessibleName = L::T(L"Installed programs");
     SetView(std::move(root));
+    BuildMenu();
+    KeepUntilDetached(AppState::OnProgramsChanged([this] { OnProgramsChanged(); }));
 }
+
+// ---- building ----
 
 NodePtr ProgramsPage::BuildListCard() {
     auto selectAll = std::make_unique<CheckNode>(L"", true);
@@ -536,8 +531,9 @@ Task<> ProgramsPage::UninstallSelected(bool scanOnly) { return UninstallAsync(Ta
 
 Task<> ProgramsPage::UninstallAsync(Entries targets, bool scanOnly) {
     const auto attached = Hold();
-    if (targets.empty() || busy_) co_return;
-    BusyGuard busy(busy_, std::vector<BusyGuard::Setter>{});
+    if (targets.empty()) co_return;
+    const std::optional<OperationFlow> flow = removal_.Begin();
+    if (!flow) co_return;
     const auto protectedEntry =
         std::find_if(targets.begin(), targets.end(), [](const EntryPtr& e) { return e->NoRemove; });
     if (protectedEntry != targets.end()) {
@@ -563,8 +559,9 @@ Task<> ProgramsPage::UninstallAsync(Entries targets, bool scanOnly) {
 
 Task<> ProgramsPage::RemoveEntryAsync(EntryPtr entry) {
     const auto attached = Hold();
-    if (!entry || busy_) co_return;
-    BusyGuard busy(busy_, std::vector<BusyGuard::Setter>{});
+    if (!entry) co_return;
+    const std::optional<OperationFlow> flow = removal_.Begin();
+    if (!flow) co_return;
     const bool go = co_await Kit::Confirm(Owner(), L::T(L"Remove entry only"),
                                           Format(L::T(L"Remove \"{0}\" from the list of installed programs? Nothing "
                                                       L"else is deleted; the key is backed up first."),

@@ -17,6 +17,7 @@
 #include "app/AppState.h"
 #include "ui/controls/PopupMenu.h"
 #include "ui/controls/VirtualListNode.h"
+#include "ui/kit/Operation.h"
 #include "ui/pages/Page.h"
 #include "ui/pages/programs/ProgramRow.h"
 #include "ui/pages/programs/ProgramsModel.h"
@@ -78,7 +79,6 @@ private:
     };
 
     ProgramsPage(PageHost& host, WizardRun wizard);
-    void Build();
     [[nodiscard]] NodePtr BuildListCard();
     [[nodiscard]] NodePtr BuildActionRow();
     void BuildMenu();
@@ -138,7 +138,9 @@ private:
     BatchLoader<std::optional<bool>> probes_;
     bool syncingHeader_ = false;
     bool detailsPending_ = false;
-    bool busy_ = false;
+    // An uninstall or an entry's removal, from its first question to the reload after it; the
+    // list stays usable meanwhile, nothing shows a bar.
+    Operation removal_;
 };
 
 }  // namespace Vantorel::Ui

@@ -17,7 +17,6 @@
 #include "ui/lists/ListBinding.h"
 #include "ui/lists/ListPage.h"
 #include "ui/pages/PageTable.h"
-#include "ui/runtime/BusyGuard.h"
 #include "ui/runtime/Worker.h"
 
 namespace Vantorel::Ui {
@@ -34,18 +33,13 @@ std::wstring_view StoreIcon() { return PageSlots()[PageIndex::WindowsApps].icon;
 }  // namespace
 
 std::shared_ptr<StoreAppsPage> StoreAppsPage::Make(PageHost& host) {
-    std::shared_ptr<StoreAppsPage> page(new StoreAppsPage(host));
-    // The buttons keep the page only as their callbacks' weak owner: they live in a tree the
-    // window shares.
-    page->refresh_->onClick = page->Bound([](StoreAppsPage& self) { Fire(self.LoadAsync()); });
-    page->remove_->onClick = page->Bound([](StoreAppsPage& self) { Fire(self.RemoveAsync()); });
-    return page;
+    return std::shared_ptr<StoreAppsPage>(new StoreAppsPage(host));
 }
 
 StoreAppsPage::StoreAppsPage(PageHost& host)
     : PageOf(host), logos_([this](uint64_t generation, auto batch) { TakeLogos(generation, std::move(batch)); }) {
     auto refresh = Kit::Btn(L::T(L"Refresh").c_str(), CommonIcons::Refresh, BtnClass::Default,
-                            nullptr, 34);
+                            Bound([](StoreAppsPage& page) { Fire(page.LoadAsync()); }), 34);
     refresh->va = Align::Center;
     refresh->id = L"storeApps.refresh";
     refresh_ = refresh.get();
@@ -70,6 +64,7 @@ StoreAppsPage::StoreAppsPage(PageHost& host)
         {.header = std::move(header), .filters = std::move(filters), .list = BuildList(), .actions = BuildActionRow()});
     root->accessibleName = L::T(L"Windows apps");
     SetView(std::move(root));
+    removal_.DisableWhileBusy(remove_, refresh_);
 }
 
 NodePtr StoreAppsPage::BuildList() {
@@ -99,7 +94,7 @@ NodePtr StoreAppsPage::BuildActionRow() {
     allUsers->id = L"storeApps.allUsers";
     allUsers_ = allUsers.get();
     auto remove = Kit::Btn(L::T(L"Remove selected").c_str(), CommonIcons::Trash, BtnClass::Accent,
-                           nullptr, 36);
+                           Bound([](StoreAppsPage& page) { Fire(page.RemoveAsync()); }), 36);
     remove->margin = {12, 0, 0, 0};
     remove->id = L"storeApps.remove";
     remove_ = remove.get();
@@ -111,29 +106,27 @@ void StoreAppsPage::OnShown() {
 }
 
 Task<> StoreAppsPage::LoadAsync() {
-    if (loading_) co_return;
+    if (load_.Busy()) co_return;
     const auto page = Hold();
-    loading_ = true;
-    count_->SetText(L::T(L"Loading Windows apps..."));
-    std::optional<Core::StoreListing> listing = co_await Worker([&]() -> std::optional<Core::StoreListing> {
-        try {
-            return Core::StoreApps::Load(false);
-        } catch (...) {
-            return std::nullopt;  // the list and the count stay as they are
-        }
-    });
-    if (!page) co_return;  // replaced meanwhile (a language switch): its tree is not ours to touch
-    loading_ = false;
-    if (!listing) {
-        count_->SetText(model_.CountText());
+    const std::wstring loading = L::T(L"Loading Windows apps...");
+    count_->SetText(loading);
+    Core::StoreListing listing;
+    const OperationEnd end = co_await load_.Run(loading, AttachedWatch(), StopToken(),
+                                                [&](std::stop_token, OperationProgress&) {
+                                                    listing = Core::StoreApps::Load(false);
+                                                });
+    // Replaced meanwhile (a language switch): its tree is not ours to touch.
+    if (end == OperationEnd::Detached) co_return;
+    if (end != OperationEnd::Finished) {
+        count_->SetText(model_.CountText());  // the list and the count stay as they are
         co_return;
     }
     // A listing that failed is tried again at the next showing.
-    loaded_ = !listing->Error;
-    model_.Load(std::move(*listing));
+    loaded_ = !listing.Error;
+    model_.Load(std::move(listing));
     Apply();
     // Nothing listed is nothing to remove: the button would do nothing.
-    remove_->SetEnabled(!model_.Failed() && !busy_);
+    remove_->SetEnabled(!model_.Failed() && !removal_.Busy());
     count_->SetInk(model_.Failed() ? Ink::V(Colors::Danger) : Ink::K(Key::SubText));
     // Logos are decoded from files the packages name: off the UI thread, as pixels.
     std::vector<std::wstring> files;
@@ -154,7 +147,7 @@ void StoreAppsPage::Apply() {
     model_.Apply(search_->Text(), showSystem_->Checked());
     list_->SetSelection({});
     list_->SetCount(static_cast<int>(model_.Visible().size()));
-    if (!loading_ && !removing_) count_->SetText(model_.CountText());
+    if (!load_.Busy() && !removal_.Busy()) count_->SetText(model_.CountText());
 }
 
 std::vector<size_t> StoreAppsPage::SelectedItems() const {
@@ -162,18 +155,19 @@ std::vector<size_t> StoreAppsPage::SelectedItems() const {
 }
 
 Task<> StoreAppsPage::RemoveAsync() {
-    if (busy_ || loading_) co_return;  // a second press, or a dialog's loop running this again
+    if (removal_.Busy() || load_.Busy()) co_return;  // a second press, or a dialog's loop running this again
     const auto page = Hold();
     const bool removed = co_await RemoveSelected();
     if (!page || !removed) co_return;
-    // After the busy guard: the reload decides whether anything can be removed next.
+    // After the removal's flow: the reload decides whether anything can be removed next.
     loaded_ = false;
     co_await LoadAsync();
 }
 
 Task<bool> StoreAppsPage::RemoveSelected() {
     const auto page = Hold();
-    BusyGuard busy(busy_, remove_, refresh_);
+    const std::optional<OperationFlow> flow = removal_.Begin();
+    if (!flow) co_return false;
     const StoreAppsModel::Removal removal = StoreAppsModel::SplitRemovable(model_.Targets(SelectedItems()));
     if (removal.notRemovableLeftOut) {
         co_await Kit::Error(Owner(), L::T(L"Not removable"), L::T(L"Windows marks some selected apps as not removable."));
@@ -186,7 +180,6 @@ Task<bool> StoreAppsPage::RemoveSelected() {
     if (!page || !confirmed) co_return false;
 
     RemovalErrors errors;
-    removing_ = true;  // the count line shows the removal's progress
     for (const Core::StoreApp& app : removal.removable) {
         count_->SetText(L::T(L"Removing ") + Core::Text::Shown(app.DisplayName) + L"...");
         const std::optional<std::wstring> error = co_await Worker([&] { return Core::StoreApps::Remove(app, allUsers); });
@@ -194,7 +187,6 @@ Task<bool> StoreAppsPage::RemoveSelected() {
         if (!page) co_return false;
         if (error) errors.Add(app.DisplayName, *error);
     }
-    removing_ = false;
     if (!errors.Empty()) {
         co_await Kit::Error(Owner(), L::T(L"Some apps were not removed"), errors.DialogText());
         if (!page) co_return false;

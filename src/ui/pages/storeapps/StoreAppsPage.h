@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/controls/VirtualListNode.h"
+#include "ui/kit/Operation.h"
 #include "ui/pages/Page.h"
 #include "ui/pages/storeapps/StoreAppsModel.h"
 #include "ui/runtime/BatchLoader.h"
@@ -33,8 +34,8 @@ public:
     [[nodiscard]] StoreAppsModel& Model() noexcept { return model_; }
     [[nodiscard]] VirtualListNode& List() const { return *list_; }
     [[nodiscard]] bool Loaded() const noexcept { return loaded_; }
-    [[nodiscard]] bool Loading() const noexcept { return loading_; }
-    [[nodiscard]] bool Removing() const noexcept { return busy_; }
+    [[nodiscard]] bool Loading() const noexcept { return load_.Busy(); }
+    [[nodiscard]] bool Removing() const noexcept { return removal_.Busy(); }
     [[nodiscard]] bool LoadingLogos() const noexcept { return logos_.Loading(); }
 
     // ---- actions ----
@@ -65,10 +66,10 @@ private:
     TextNode* count_ = nullptr;
     ButtonNode* refresh_ = nullptr;
     ButtonNode* remove_ = nullptr;
+    // The count line says what each does: no operation bar.
+    Operation load_;
+    Operation removal_;  // from the first question to the last error
     bool loaded_ = false;
-    bool loading_ = false;
-    bool busy_ = false;
-    bool removing_ = false;
 };
 
 }  // namespace Vantorel::Ui
