@@ -85,7 +85,7 @@ void OptimizerCleanupTab::WindowClosed() {
 }
 
 void OptimizerCleanupTab::Select(CleanupModel::Pick pick) {
-    if (cleaning_) return;
+    if (Busy()) return;
     CleanupModel::Select(*items_, pick);
     Render();
 }
@@ -104,7 +104,7 @@ void OptimizerCleanupTab::UpdateSummary() {
 }
 
 void OptimizerCleanupTab::Toggle(int card) {
-    if (cleaning_ || card < 0 || static_cast<size_t>(card) >= items_->size()) return;
+    if (Busy() || card < 0 || static_cast<size_t>(card) >= items_->size()) return;
     Core::CleanupItem& item = (*items_)[static_cast<size_t>(card)];
     item.Selected = !item.Selected;
     cards_->CardChanged(card);
@@ -133,13 +133,15 @@ Task<> OptimizerCleanupTab::CleanAsync() {
     const auto page = Hold();
     const bool confirmed = co_await Kit::Confirm(Owner(), L::T(L"Confirm cleanup"),
                                                  CleanupModel::ConfirmMessage(*items_), L::T(L"Clean now"), true);
-    if (!page || !confirmed || Busy()) co_return;
+    if (!page || !confirmed) co_return;
+    // The clean and its re-measure are one flow: the ticks stay fixed until both ended.
+    std::optional<OperationFlow> flow = bar_.Begin();
+    if (!flow) co_return;
 
     // The engine cleans copies of the ticked targets; their outcomes go back to the cards.
     Items chosen;
     for (const size_t i : CleanupModel::SelectedIndexes(*items_)) chosen.push_back((*items_)[i]);
     const std::shared_ptr<Items> items = items_;
-    cleaning_ = true;
     Render();
     Core::CleanupRunReport report;
     const OperationEnd cleaned = co_await bar_.Run(
@@ -157,7 +159,7 @@ Task<> OptimizerCleanupTab::CleanAsync() {
                                 });
         if (!page) co_return;
     }
-    cleaning_ = false;
+    flow.reset();  // the result below is only told: the ticks are free again
     Render();
     if (windowClosed_) co_return;
     if (cleaned == OperationEnd::Failed) {

@@ -27,7 +27,7 @@ public:
     [[nodiscard]] CardListNode& Cards() const { return *cards_; }
     [[nodiscard]] OperationBar& Bar() { return bar_; }
     // A scan, or a clean and the measuring after it, runs.
-    [[nodiscard]] bool Busy() const noexcept { return cleaning_ || bar_.Busy(); }
+    [[nodiscard]] bool Busy() const noexcept { return bar_.Busy(); }
 
     // ---- what the page and the buttons ask ----
     // Measures every target (the page's first showing, Scan sizes, Refresh).
@@ -50,7 +50,6 @@ private:
     CardListNode* cards_ = nullptr;
     ButtonNode* scan_ = nullptr;
     ButtonNode* clean_ = nullptr;
-    bool cleaning_ = false;      // a clean and its re-measure run: the ticks are fixed
     bool windowClosed_ = false;  // the owner window is gone: no dialog follows
 };
 

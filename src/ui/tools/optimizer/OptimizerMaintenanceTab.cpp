@@ -18,7 +18,6 @@
 #include "ui/graphics/CommonIcons.h"
 #include "ui/hosts/ScrollNode.h"
 #include "ui/kit/Kit.h"
-#include "ui/runtime/BusyGuard.h"
 #include "ui/tools/optimizer/OptimizerBanner.h"
 #include "ui/windows/Window.h"
 
@@ -57,7 +56,7 @@ OptimizerMaintenanceTab::OptimizerMaintenanceTab(Page& page) : PagePartOf(page) 
 
     auto explorer = tool(L"Restart Explorer", L"maint.explorer", CommonIcons::Program, BtnClass::Default,
                          Bound([](OptimizerMaintenanceTab& tab) { Fire(tab.RestartExplorerAsync()); }));
-    explorer_ = explorer.get();
+    restart_.DisableWhileBusy(explorer.get());
     auto list = Kit::V(
         8,
         card(L"Optimize SSD drives (TRIM)",
@@ -161,8 +160,8 @@ Task<> OptimizerMaintenanceTab::RestartExplorerAsync() {
 }
 
 Task<std::optional<std::optional<std::wstring>>> OptimizerMaintenanceTab::RestartExplorerOnce() {
-    if (restartingExplorer_) co_return std::nullopt;
-    BusyGuard busy(restartingExplorer_, explorer_);
+    const std::optional<OperationFlow> flow = restart_.Begin();
+    if (!flow) co_return std::nullopt;
     std::optional<std::wstring> refusal = co_await Worker([] { return Core::SystemMaintenance::RestartExplorer(); });
     co_return std::optional<std::optional<std::wstring>>(std::move(refusal));
 }

@@ -13,7 +13,6 @@
 #include "ui/tools/optimizer/MaintenanceModel.h"
 
 namespace Vantorel::Ui {
-class ButtonNode;
 class LogBoxNode;
 
 class OptimizerMaintenanceTab final : public PagePartOf<OptimizerMaintenanceTab> {
@@ -41,12 +40,11 @@ public:
 private:
     OperationBar bar_;
     LogBoxNode* log_ = nullptr;
-    ButtonNode* explorer_ = nullptr;
-    // The restart guards its button rather than running on the bar: it has nothing to stop
-    // (stopped between ending the shell and starting the new one, it would leave the user
-    // without a taskbar) and no progress to show, and a tweak's restart must neither wait for
-    // nor be refused by a repair tool that runs on the bar for many minutes.
-    bool restartingExplorer_ = false;
+    // The restart is an operation of its own without a bar: it has nothing to stop (stopped
+    // between ending the shell and starting the new one, it would leave the user without a
+    // taskbar) and no progress to show, and a tweak's restart must neither wait for nor be
+    // refused by a repair tool that runs on the bar for many minutes.
+    Operation restart_;
 };
 
 }  // namespace Vantorel::Ui
