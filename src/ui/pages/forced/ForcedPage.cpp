@@ -438,10 +438,12 @@ Task<> ForcedPage::ScanAsync() {
                 if (!entry) {
                     const auto found = Core::ProgramInventory::LookupMsiMetadata(code->Code);
                     if (name.empty() && found.Name && !Core::Text::IsBlank(*found.Name)) target.Name = *found.Name;
-                    if (Core::Text::IsBlank(target.Publisher) && found.Publisher && !Core::Text::IsBlank(*found.Publisher))
+                    if (Core::Text::IsBlank(target.Publisher) && found.Publisher &&
+                        !Core::Text::IsBlank(*found.Publisher))
                         target.Publisher = *found.Publisher;
                     if (found.InstallLocation) {
-                        const auto location = Core::PathUtil::Normalize(Core::PathUtil::Expand(*found.InstallLocation, true));
+                        const auto location =
+                            Core::PathUtil::Normalize(Core::PathUtil::Expand(*found.InstallLocation, true));
                         if (location && IsFolder(*location) && !Core::Safety::CheckPath(*location, false, false))
                             AddFolder(target, *location);
                     }

@@ -68,14 +68,14 @@ NodePtr StubbornPage::BuildLeft() {
     pathBox->minW = 140;
     pathBox->id = L"stubborn.path";
     pathBox->wantsEnter = true;
-    pathBox->onKey = [this](UINT vk) {
+    pathBox->onKey = Bound([](StubbornPage& page, UINT vk) {
         if (vk != VK_RETURN) return false;
-        if (!bar_.Busy()) Fire(ScanCauses());
+        if (!page.bar_.Busy()) Fire(page.ScanCauses());
         return true;
-    };
+    });
     pathBox_ = pathBox.get();
     auto scanPath = Kit::Btn(L::T(L"Scan path").c_str(), CommonIcons::Magnifier, BtnClass::Accent,
-                             [this] { Fire(ScanCauses()); }, 34);
+                             Bound([](StubbornPage& page) { Fire(page.ScanCauses()); }), 34);
     scanPath->margin = Thick(6, 0, 0, 0);
     scanPath->id = L"stubborn.scanPath";
     bar_.DisableWhileBusy(pathBox.get(), scanPath.get());
@@ -106,12 +106,12 @@ NodePtr StubbornPage::BuildLeft() {
         buttons->Add(std::move(b));
     };
     button(L"Add files...", CommonIcons::File, BtnClass::Default,
-           [this] { Fire(AddFiles()); }, L"stubborn.addFiles");
+           Bound([](StubbornPage& page) { Fire(page.AddFiles()); }), L"stubborn.addFiles");
     button(L"Add folder...", CommonIcons::Folder, BtnClass::Default,
-           [this] { Fire(AddFolder()); }, L"stubborn.addFolder");
-    button(L"Remove from list", {}, BtnClass::Ghost, [this] { RemoveSelected(); },
+           Bound([](StubbornPage& page) { Fire(page.AddFolder()); }), L"stubborn.addFolder");
+    button(L"Remove from list", {}, BtnClass::Ghost, Bound([](StubbornPage& page) { page.RemoveSelected(); }),
            L"stubborn.remove");
-    button(L"Clear list", CommonIcons::Cross, BtnClass::Ghost, [this] { ClearList(); },
+    button(L"Clear list", CommonIcons::Cross, BtnClass::Ghost, Bound([](StubbornPage& page) { page.ClearList(); }),
            L"stubborn.clear");
 
     auto list = std::make_unique<VirtualListNode>();
@@ -151,7 +151,7 @@ NodePtr StubbornPage::BuildRight() {
     options->margin = Thick(0, 0, 0, 12);
 
     auto copy = Kit::Btn(L::T(L"Copy report").c_str(), {}, BtnClass::Ghost,
-                         [this] { Fire(Kit::CopyText(*report_, report_->Text())); },
+                         Bound([](StubbornPage& page) { Fire(Kit::CopyText(*page.report_, page.report_->Text())); }),
                          28);
     copy->id = L"stubborn.copyReport";
     auto report = std::make_unique<LogBoxNode>(TextStyle{12, 400, false}, true, false);
@@ -184,18 +184,18 @@ NodePtr StubbornPage::BuildBottom() {
     auto buttons = std::make_unique<WrapNode>(6, 6);
     buttons->ha = Align::End;
     auto scan = Kit::Btn(L::T(L"Scan causes").c_str(), CommonIcons::Magnifier, BtnClass::Default,
-                         [this] { Fire(ScanCauses()); }, 34);
+                         Bound([](StubbornPage& page) { Fire(page.ScanCauses()); }), 34);
     scan->id = L"stubborn.scan";
     auto cancel = Kit::Btn(L::T(L"Cancel scan").c_str(), CommonIcons::Cross, BtnClass::Ghost,
-                           [this] { bar_.Stop(); }, 34);
+                           Bound([](StubbornPage& page) { page.bar_.Stop(); }), 34);
     cancel->id = L"stubborn.cancelScan";
     cancel->SetVisible(false);
     cancelScan_ = cancel.get();
     auto unlock = Kit::Btn(L::T(L"Unlock (close lockers)").c_str(), CommonIcons::Padlock, BtnClass::Warn,
-                           [this] { Fire(Unlock()); }, 34);
+                           Bound([](StubbornPage& page) { Fire(page.Unlock()); }), 34);
     unlock->id = L"stubborn.unlock";
     auto remove = Kit::Btn(L::T(L"Delete").c_str(), CommonIcons::Trash, BtnClass::Danger,
-                           [this] { Fire(DeleteAll()); }, 38);
+                           Bound([](StubbornPage& page) { Fire(page.DeleteAll()); }), 38);
     remove->id = L"stubborn.delete";
     bar_.DisableWhileBusy(scan.get(), unlock.get(), remove.get());
     buttons->Add(std::move(scan));
@@ -341,7 +341,7 @@ void StubbornPage::ShowDiagnosis() {
         auto detail = Kit::Text(StubbornModel::LockerDetail(locker), 11, 400, Key::SubText, true);
         detail->id = L"stubborn.lockerDetail" + std::to_wstring(index);
         auto close = Kit::Btn(L::T(L"Close").c_str(), CommonIcons::Cross, BtnClass::Ghost,
-                              [this, locker] { Fire(CloseLocker(locker)); }, 28);
+                              Bound([locker](StubbornPage& page) { Fire(page.CloseLocker(locker)); }), 28);
         close->id = L"stubborn.closeLocker" + std::to_wstring(index);
         close->SetEnabled(!locker.Critical && !bar_.Busy());
         close->va = Align::Center;
