@@ -45,15 +45,9 @@ NodePtr FeatureRow(const AboutModel::Feature& feature) {
 
 }  // namespace
 
-std::shared_ptr<AboutPage> AboutPage::Make(PageHost& host) {
-    std::shared_ptr<AboutPage> page(new AboutPage(host));
-    page->Build();  // its buttons act on the page through its shared_ptr
-    return page;
-}
+std::shared_ptr<AboutPage> AboutPage::Make(PageHost& host) { return std::shared_ptr<AboutPage>(new AboutPage(host)); }
 
-AboutPage::AboutPage(PageHost& host) : PageOf(host) {}
-
-void AboutPage::Build() {
+AboutPage::AboutPage(PageHost& host) : PageOf(host) {
     const PageSlot& slot = PageSlots()[PageIndex::About];
     auto header = Kit::PageHeader(
         slot.icon, L::T(slot.label),

@@ -17,7 +17,6 @@ public:
 
 private:
     explicit AboutPage(PageHost& host);
-    void Build();
     [[nodiscard]] NodePtr BuildProduct();
     [[nodiscard]] NodePtr BuildContact();
     [[nodiscard]] static NodePtr BuildFeatures();

@@ -74,14 +74,10 @@ std::shared_ptr<const Core::DeletionBatch> BackupDeletion() {
 }  // namespace
 
 std::shared_ptr<BackupsPage> BackupsPage::Make(PageHost& host) {
-    std::shared_ptr<BackupsPage> page(new BackupsPage(host));
-    page->Build();  // its buttons act on the page through its shared_ptr
-    return page;
+    return std::shared_ptr<BackupsPage>(new BackupsPage(host));
 }
 
-BackupsPage::BackupsPage(PageHost& host) : PageOf(host) {}
-
-void BackupsPage::Build() {
+BackupsPage::BackupsPage(PageHost& host) : PageOf(host) {
     auto dataFolder = Kit::Btn(L::T(L"Open data folder").c_str(), CommonIcons::Folder, BtnClass::Default,
                                Bound([](BackupsPage& page) { Fire(OpenDataFolder(page.Owner())); }), 34);
     dataFolder->id = L"backups.openDataFolder";

@@ -40,7 +40,6 @@ public:
 
 private:
     explicit BackupsPage(PageHost& host);
-    void Build();
     void OnShown() override;
 
     // What a refresh reads on its worker.

@@ -28,7 +28,6 @@
 #include "ui/pages/forced/ForcedForm.h"
 #include "ui/pages/UninstallerChecks.h"
 #include "ui/pages/wizard/UninstallWizard.h"
-#include "ui/runtime/BusyGuard.h"
 #include "ui/runtime/Worker.h"
 
 namespace Vantorel::Ui {
@@ -68,13 +67,7 @@ void AddFolder(Core::ScanTarget& target, const std::wstring& folder) {
 }  // namespace
 
 std::shared_ptr<ForcedPage> ForcedPage::Make(PageHost& host) {
-    std::shared_ptr<ForcedPage> page(new ForcedPage(host));
-    page->scan_->onClick = page->Bound([](ForcedPage& self) { Fire(self.ScanAsync()); });
-    page->browseFolder_->onClick = page->Bound([](ForcedPage& self) { Fire(self.BrowseFolderAsync()); });
-    page->browseExe_->onClick = page->Bound([](ForcedPage& self) { Fire(self.BrowseExeAsync()); });
-    page->KeepUntilDetached(AppState::OnProgramsChanged(page->Bound([](ForcedPage& self) { self.FillPick(); })));
-    page->FillPick();
-    return page;
+    return std::shared_ptr<ForcedPage>(new ForcedPage(host));
 }
 
 ForcedPage::ForcedPage(PageHost& host) : PageOf(host) {
@@ -87,14 +80,14 @@ ForcedPage::ForcedPage(PageHost& host) : PageOf(host) {
     picker->height = 34;
     picker->id = L"forced.picker";
     picker->accessibleName = L::T(L"Installed program");
-    picker->onChanged = [this](int) { OnPick(); };
+    picker->onChanged = Bound([](ForcedPage& page, int) { page.OnPick(); });
     picker_ = picker.get();
     auto name = Box(L"Program name, e.g. \"Foxit Reader\"", L"forced.name");
     name_ = name.get();
     auto publisher = Box(L"Publisher (optional), e.g. \"Foxit Software\"", L"forced.publisher");
     publisher_ = publisher.get();
     auto msi = Box(L"MSI Product Code (optional) \u2014 {GUID} or 32-char packed ID", L"forced.msi");
-    msi->onChanged = [this](const std::wstring&) { OnMsiCodeChanged(); };
+    msi->onChanged = Bound([](ForcedPage& page, const std::wstring&) { page.OnMsiCodeChanged(); });
     msi_ = msi.get();
     auto hint = Kit::Text(L"", 11.5, 400, Key::SubText, true);
     hint->id = L"forced.msiHint";
@@ -107,10 +100,11 @@ ForcedPage::ForcedPage(PageHost& host) : PageOf(host) {
     auto note = Kit::Text(L::T(L"The scan only proposes items whose name or path matches; everything registry-related "
                                L"is backed up and you review the list before anything is deleted."),
                           12, 400, Key::SubText, true);
-    auto scan = Kit::Btn(L::T(L"Scan for leftovers").c_str(), CommonIcons::Magnifier, BtnClass::Accent, nullptr, 38);
+    auto scan = Kit::Btn(L::T(L"Scan for leftovers").c_str(), CommonIcons::Magnifier, BtnClass::Accent,
+                         Bound([](ForcedPage& page) { Fire(page.ScanAsync()); }), 38);
     scan->ha = Align::Start;
     scan->id = L"forced.scan";
-    scan_ = scan.get();
+    scanning_.DisableWhileBusy(scan.get());
     auto status = Kit::Text(L"", 12, 400, Key::SubText, true);
     status->id = L"forced.status";
     status->SetVisible(false);
@@ -124,21 +118,23 @@ ForcedPage::ForcedPage(PageHost& host) : PageOf(host) {
     card->maxW = 820;
     card->ha = Align::Start;
     SetView(Kit::Rows(L"Auto,*", std::move(header), std::make_unique<ScrollNode>(std::move(card))));
+    KeepUntilDetached(AppState::OnProgramsChanged(Bound([](ForcedPage& page) { page.FillPick(); })));
+    FillPick();  // nothing is picked yet: no lookup starts
 }
 
 NodePtr ForcedPage::BuildFolderRow() {
     auto folder = Box(L"Install folder (optional) \u2014 or drop a folder / .exe here", L"forced.folder");
     folder_ = folder.get();
-    auto browseFolder = Kit::Btn(L::T(L"Folder...").c_str(), CommonIcons::Folder, BtnClass::Default, nullptr, 34);
+    auto browseFolder = Kit::Btn(L::T(L"Folder...").c_str(), CommonIcons::Folder, BtnClass::Default,
+                                 Bound([](ForcedPage& page) { Fire(page.BrowseFolderAsync()); }), 34);
     browseFolder->margin = {8, 0, 0, 0};
     browseFolder->id = L"forced.browseFolder";
     browseFolder->accessibleName = L::T(L"Choose the install folder...");
-    browseFolder_ = browseFolder.get();
-    auto browseExe = Kit::Btn(L::T(L"Program file...").c_str(), CommonIcons::Program, BtnClass::Default, nullptr, 34);
+    auto browseExe = Kit::Btn(L::T(L"Program file...").c_str(), CommonIcons::Program, BtnClass::Default,
+                              Bound([](ForcedPage& page) { Fire(page.BrowseExeAsync()); }), 34);
     browseExe->margin = {8, 0, 0, 0};
     browseExe->id = L"forced.browseExe";
     browseExe->accessibleName = L::T(L"Choose the program file...");
-    browseExe_ = browseExe.get();
     return Kit::Cols(L"*,Auto,Auto", std::move(folder), std::move(browseFolder), std::move(browseExe));
 }
 
@@ -398,9 +394,9 @@ Task<bool> ForcedPage::RefusedAsync(std::wstring name, std::optional<std::wstrin
 }
 
 Task<> ForcedPage::ScanAsync() {
-    if (busy_) co_return;
     const auto page = Hold();
-    BusyGuard busy(busy_, scan_);
+    const std::optional<OperationFlow> flow = scanning_.Begin();
+    if (!flow) co_return;
     const std::wstring name = Trimmed(*name_);
     const std::wstring publisher = Trimmed(*publisher_);
     const std::wstring codeText = Trimmed(*msi_);
@@ -418,9 +414,8 @@ Task<> ForcedPage::ScanAsync() {
     Core::ScanTarget target;
     BeginLookup(L::T(L"Checking the folder..."));
     const std::function<void()> hook = LookupHook;
-    std::exception_ptr failed;
-    try {
-        co_await Worker([&] {
+    const OperationEnd end = co_await scanning_.Run(std::wstring(), AttachedWatch(), StopToken(),
+        [&](std::stop_token, OperationProgress&) {
             if (hook) hook();
             if (!refusal && read.path) refusal = Core::Safety::CheckPath(*read.path, false, false);
             if (taken && !refusal) {
@@ -443,10 +438,12 @@ Task<> ForcedPage::ScanAsync() {
                 if (!entry) {
                     const auto found = Core::ProgramInventory::LookupMsiMetadata(code->Code);
                     if (name.empty() && found.Name && !Core::Text::IsBlank(*found.Name)) target.Name = *found.Name;
-                    if (Core::Text::IsBlank(target.Publisher) && found.Publisher && !Core::Text::IsBlank(*found.Publisher))
+                    if (Core::Text::IsBlank(target.Publisher) && found.Publisher &&
+                        !Core::Text::IsBlank(*found.Publisher))
                         target.Publisher = *found.Publisher;
                     if (found.InstallLocation) {
-                        const auto location = Core::PathUtil::Normalize(Core::PathUtil::Expand(*found.InstallLocation, true));
+                        const auto location =
+                            Core::PathUtil::Normalize(Core::PathUtil::Expand(*found.InstallLocation, true));
                         if (location && IsFolder(*location) && !Core::Safety::CheckPath(*location, false, false))
                             AddFolder(target, *location);
                     }
@@ -470,12 +467,10 @@ Task<> ForcedPage::ScanAsync() {
                 }
             }
         });
-    } catch (...) {
-        failed = std::current_exception();
-    }
     EndLookup();
-    if (failed) std::rethrow_exception(failed);
-    if (!page) co_return;
+    // What the checks threw reaches the window's error handler, as from any handler.
+    if (scanning_.Failure()) std::rethrow_exception(scanning_.Failure());
+    if (end != OperationEnd::Finished) co_return;
     const bool refused = co_await RefusedAsync(name, taken, codeText, refusal, owner);
     if (!page || refused) co_return;
 

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "core/uninstall/ProgramEntry.h"
+#include "ui/kit/Operation.h"
 #include "ui/pages/Page.h"
 #include "ui/runtime/Task.h"
 
 namespace Vantorel::Ui {
-class ButtonNode;
 class CheckNode;
 class ComboNode;
 class EditNode;
@@ -38,7 +38,7 @@ public:
     [[nodiscard]] CheckNode& RunUninstallerBox() const { return *runUninstaller_; }
     // What the form says while a worker looks something up for it.
     [[nodiscard]] TextNode& Status() const { return *status_; }
-    [[nodiscard]] bool Busy() const noexcept { return busy_; }
+    [[nodiscard]] bool Busy() const noexcept { return scanning_.Busy(); }
     // A worker looks up a folder, a file, an uninstaller or an Installer record for the form.
     [[nodiscard]] bool LookingUp() const noexcept { return lookups_ > 0; }
 
@@ -92,10 +92,9 @@ private:
     EditNode* folder_ = nullptr;
     CheckNode* runUninstaller_ = nullptr;
     TextNode* status_ = nullptr;
-    ButtonNode* scan_ = nullptr;
-    ButtonNode* browseFolder_ = nullptr;
-    ButtonNode* browseExe_ = nullptr;
-    bool busy_ = false;
+    // The scan, from the form's checks to the wizard's end: its button stays disabled. The
+    // form's own lines say what it does, so no bar shows it.
+    Operation scanning_;
     int lookups_ = 0;                 // running
     uint64_t lookupGeneration_ = 0;   // of the newest pick-and-code lookup
 };

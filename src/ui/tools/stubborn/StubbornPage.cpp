@@ -20,7 +20,6 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/Pickers.h"
 #include "ui/lists/ListBinding.h"
-#include "ui/runtime/BusyGuard.h"
 #include "ui/runtime/Worker.h"
 #include "ui/windows/Window.h"
 
@@ -29,14 +28,6 @@ namespace {
 
 constexpr TextStyle PathFont{12.5, 400, false};
 constexpr TextStyle StatusFont{11.5, 400, false};
-
-// A control of the page's own tree, disabled while the page is busy.
-template <class C>
-BusyGuard::Setter Disabling(C* control) {
-    return [control, alive = control->Watched()](bool enabled) {
-        if (alive) control->SetEnabled(enabled);
-    };
-}
 
 std::unique_ptr<CheckNode> Option(const wchar_t* key, bool ticked, const wchar_t* id) {
     auto box = std::make_unique<CheckNode>(L::T(key));
@@ -59,8 +50,8 @@ StubbornPage::StubbornPage(PageHost& host, StubbornEngine engine) : PageOf(host)
     auto right = BuildRight();
     right->margin = Thick(12, 0, 0, 0);
     auto bottom = BuildBottom();
-    // Entering and leaving the busy state rebuilds the lockers' Close buttons with the flag.
-    busyList_.push_back([this](bool) { ShowDiagnosis(); });
+    // Entering and leaving the busy state rebuilds the lockers' Close buttons, usable only while idle.
+    bar_.Op().DisableWhileBusy([this](bool) { ShowDiagnosis(); });
     bottom->margin = Thick(0, 12, 0, 0);
     auto root = Kit::Rows(L"Auto,*,Auto", std::move(header), Kit::Cols(L"1.2*,*", std::move(left), std::move(right)),
                           std::move(bottom));
@@ -77,18 +68,17 @@ NodePtr StubbornPage::BuildLeft() {
     pathBox->minW = 140;
     pathBox->id = L"stubborn.path";
     pathBox->wantsEnter = true;
-    pathBox->onKey = [this](UINT vk) {
+    pathBox->onKey = Bound([](StubbornPage& page, UINT vk) {
         if (vk != VK_RETURN) return false;
-        if (!busy_) Fire(ScanCauses());
+        if (!page.bar_.Busy()) Fire(page.ScanCauses());
         return true;
-    };
+    });
     pathBox_ = pathBox.get();
     auto scanPath = Kit::Btn(L::T(L"Scan path").c_str(), CommonIcons::Magnifier, BtnClass::Accent,
-                             [this] { Fire(ScanCauses()); }, 34);
+                             Bound([](StubbornPage& page) { Fire(page.ScanCauses()); }), 34);
     scanPath->margin = Thick(6, 0, 0, 0);
     scanPath->id = L"stubborn.scanPath";
-    busyList_.push_back(Disabling(pathBox.get()));
-    busyList_.push_back(Disabling(scanPath.get()));
+    bar_.DisableWhileBusy(pathBox.get(), scanPath.get());
     auto pathRow = Kit::Cols(L"*,Auto", std::move(pathBox), std::move(scanPath));
     pathRow->margin = Thick(0, 0, 0, 8);
 
@@ -112,16 +102,16 @@ NodePtr StubbornPage::BuildLeft() {
         auto b = Kit::Btn(L::T(key).c_str(), icon, cls, std::move(action), 34);
         b->margin = Thick(0, 4, 4, 4);
         b->id = id;
-        busyList_.push_back(Disabling(b.get()));
+        bar_.DisableWhileBusy(b.get());
         buttons->Add(std::move(b));
     };
     button(L"Add files...", CommonIcons::File, BtnClass::Default,
-           [this] { Fire(AddFiles()); }, L"stubborn.addFiles");
+           Bound([](StubbornPage& page) { Fire(page.AddFiles()); }), L"stubborn.addFiles");
     button(L"Add folder...", CommonIcons::Folder, BtnClass::Default,
-           [this] { Fire(AddFolder()); }, L"stubborn.addFolder");
-    button(L"Remove from list", {}, BtnClass::Ghost, [this] { RemoveSelected(); },
+           Bound([](StubbornPage& page) { Fire(page.AddFolder()); }), L"stubborn.addFolder");
+    button(L"Remove from list", {}, BtnClass::Ghost, Bound([](StubbornPage& page) { page.RemoveSelected(); }),
            L"stubborn.remove");
-    button(L"Clear list", CommonIcons::Cross, BtnClass::Ghost, [this] { ClearList(); },
+    button(L"Clear list", CommonIcons::Cross, BtnClass::Ghost, Bound([](StubbornPage& page) { page.ClearList(); }),
            L"stubborn.clear");
 
     auto list = std::make_unique<VirtualListNode>();
@@ -142,7 +132,7 @@ NodePtr StubbornPage::BuildLeft() {
     });
     list->onSelectionChanged = [this] { ShowDiagnosis(); };
     list_ = list.get();
-    busyList_.push_back(Disabling(list.get()));
+    bar_.DisableWhileBusy(list.get());
     return Kit::Rows(L"Auto,Auto,Auto,*", std::move(pathRow), std::move(drop), std::move(buttons),
                      Kit::Card(std::move(list), 4));
 }
@@ -154,16 +144,14 @@ NodePtr StubbornPage::BuildRight() {
     ownership_ = ownership.get();
     closeLockers_ = closeLockers.get();
     atRestart_ = atRestart.get();
-    busyList_.push_back(Disabling(ownership_));
-    busyList_.push_back(Disabling(closeLockers_));
-    busyList_.push_back(Disabling(atRestart_));
+    bar_.DisableWhileBusy(ownership_, closeLockers_, atRestart_);
     auto options = Kit::Card(Kit::V(8, Kit::Text(L::T(L"Options"), 13, 600, Key::Text, false), std::move(ownership),
                                     std::move(closeLockers), std::move(atRestart)),
                              14);
     options->margin = Thick(0, 0, 0, 12);
 
     auto copy = Kit::Btn(L::T(L"Copy report").c_str(), {}, BtnClass::Ghost,
-                         [this] { Fire(Kit::CopyText(*report_, report_->Text())); },
+                         Bound([](StubbornPage& page) { Fire(Kit::CopyText(*page.report_, page.report_->Text())); }),
                          28);
     copy->id = L"stubborn.copyReport";
     auto report = std::make_unique<LogBoxNode>(TextStyle{12, 400, false}, true, false);
@@ -196,22 +184,20 @@ NodePtr StubbornPage::BuildBottom() {
     auto buttons = std::make_unique<WrapNode>(6, 6);
     buttons->ha = Align::End;
     auto scan = Kit::Btn(L::T(L"Scan causes").c_str(), CommonIcons::Magnifier, BtnClass::Default,
-                         [this] { Fire(ScanCauses()); }, 34);
+                         Bound([](StubbornPage& page) { Fire(page.ScanCauses()); }), 34);
     scan->id = L"stubborn.scan";
     auto cancel = Kit::Btn(L::T(L"Cancel scan").c_str(), CommonIcons::Cross, BtnClass::Ghost,
-                           [this] { bar_.Stop(); }, 34);
+                           Bound([](StubbornPage& page) { page.bar_.Stop(); }), 34);
     cancel->id = L"stubborn.cancelScan";
     cancel->SetVisible(false);
     cancelScan_ = cancel.get();
     auto unlock = Kit::Btn(L::T(L"Unlock (close lockers)").c_str(), CommonIcons::Padlock, BtnClass::Warn,
-                           [this] { Fire(Unlock()); }, 34);
+                           Bound([](StubbornPage& page) { Fire(page.Unlock()); }), 34);
     unlock->id = L"stubborn.unlock";
     auto remove = Kit::Btn(L::T(L"Delete").c_str(), CommonIcons::Trash, BtnClass::Danger,
-                           [this] { Fire(DeleteAll()); }, 38);
+                           Bound([](StubbornPage& page) { Fire(page.DeleteAll()); }), 38);
     remove->id = L"stubborn.delete";
-    busyList_.push_back(Disabling(scan.get()));
-    busyList_.push_back(Disabling(unlock.get()));
-    busyList_.push_back(Disabling(remove.get()));
+    bar_.DisableWhileBusy(scan.get(), unlock.get(), remove.get());
     buttons->Add(std::move(scan));
     buttons->Add(std::move(cancel));
     buttons->Add(std::move(unlock));
@@ -227,13 +213,14 @@ void StubbornPage::Add(const std::wstring& path) {
 
 std::optional<size_t> StubbornPage::Listed(const std::wstring& path) {
     const std::optional<size_t> index = model_.Add(path);
-    if (index && !model_.Items()[*index].Folder && !looking_) Fire(LookAtNewItems());
+    if (index && !model_.Items()[*index].Folder && !lookingAtItems_.Busy()) Fire(LookAtNewItems());
     return index;
 }
 
 Task<> StubbornPage::LookAtNewItems() {
     const auto page = Hold();
-    looking_ = true;
+    const std::optional<OperationFlow> looking = lookingAtItems_.Begin();
+    if (!looking) co_return;
     for (;;) {
         // Items listed while the worker looked are looked at in the next round.
         std::vector<std::wstring> paths;
@@ -260,42 +247,41 @@ Task<> StubbornPage::LookAtNewItems() {
         }
         Fill();
     }
-    looking_ = false;
 }
 
 void StubbornPage::OnFilesDropped(std::vector<std::wstring> paths) {
-    if (busy_) return;
+    if (bar_.Busy()) return;
     for (const auto& path : paths) (void)Listed(path);
     Fill();
 }
 
 Task<> StubbornPage::AddFiles() {
     const auto page = Hold();
-    if (busy_) co_return;
+    if (bar_.Busy()) co_return;
     std::vector<Kit::FileFilter> filters;
     const std::vector<std::wstring> files = co_await Kit::PickFiles(Owner(), L::T(L"Add files..."), filters, true, {});
-    if (!page || busy_) co_return;
+    if (!page || bar_.Busy()) co_return;
     for (const auto& file : files) (void)Listed(file);
     Fill();
 }
 
 Task<> StubbornPage::AddFolder() {
     const auto page = Hold();
-    if (busy_) co_return;
+    if (bar_.Busy()) co_return;
     const std::optional<std::wstring> folder = co_await Kit::PickFolder(Owner(), L::T(L"Add folder..."), {});
-    if (!page || busy_ || !folder) co_return;
+    if (!page || bar_.Busy() || !folder) co_return;
     Add(*folder);
 }
 
 void StubbornPage::RemoveSelected() {
-    if (busy_) return;
+    if (bar_.Busy()) return;
     model_.Remove(ListBinding::ItemsAt(shown_, list_->Selected()));
     list_->SetSelection({});
     Fill();
 }
 
 void StubbornPage::ClearList() {
-    if (busy_) return;
+    if (bar_.Busy()) return;
     model_.Clear();
     Fill();
     lockers_->ClearChildren();
@@ -355,9 +341,9 @@ void StubbornPage::ShowDiagnosis() {
         auto detail = Kit::Text(StubbornModel::LockerDetail(locker), 11, 400, Key::SubText, true);
         detail->id = L"stubborn.lockerDetail" + std::to_wstring(index);
         auto close = Kit::Btn(L::T(L"Close").c_str(), CommonIcons::Cross, BtnClass::Ghost,
-                              [this, locker] { Fire(CloseLocker(locker)); }, 28);
+                              Bound([locker](StubbornPage& page) { Fire(page.CloseLocker(locker)); }), 28);
         close->id = L"stubborn.closeLocker" + std::to_wstring(index);
-        close->SetEnabled(!locker.Critical && !busy_);
+        close->SetEnabled(!locker.Critical && !bar_.Busy());
         close->va = Align::Center;
         lockers_->Add(Kit::Cols(L"*,Auto", Kit::V(2, std::move(title), std::move(detail)), std::move(close)));
         ++index;
@@ -393,7 +379,7 @@ std::wstring StubbornPage::FailureText() {
 
 Task<> StubbornPage::ScanCauses() {
     const auto page = Hold();
-    if (busy_) co_return;
+    if (bar_.Busy()) co_return;
     const std::wstring typed = pathBox_->Text();
     if (!Core::Text::Trim(typed).empty()) {
         const std::optional<size_t> index = Listed(typed);
@@ -411,11 +397,13 @@ Task<> StubbornPage::ScanCauses() {
         pathBox_->Focus();
         co_return;
     }
-    BusyGuard busy(busy_, busyList_);
+    const std::optional<OperationFlow> flow = bar_.Begin();
+    if (!flow) co_return;
     cancelScan_->SetVisible(true);
     std::vector<std::wstring> paths;
     for (const auto& item : model_.Items()) paths.push_back(item.Path);
-    const auto weak = WeakSelf();
+    const auto take = Bound([](StubbornPage& self, const std::wstring& path, Core::PathDiagnosticReport report,
+                               ItemStatus status) { self.TakeReport(path, std::move(report), std::move(status)); });
     const StubbornEngine& engine = engine_;
     const std::wstring scanning = L::T(L"Scanning...");
     const OperationEnd end = co_await bar_.Run(scanning, AttachedWatch(), StopToken(),
@@ -425,9 +413,8 @@ Task<> StubbornPage::ScanCauses() {
                 progress.Report(scanning + L" " + Core::Text::Shown(path));
                 Core::PathDiagnosticReport report = engine.Diagnose(path, stop);
                 ItemStatus status = StubbornModel::ScanStatus(report);
-                Kit::Ui([weak, path, report = std::move(report), status = std::move(status)]() mutable {
-                    if (auto self = weak.lock(); self && self->Attached())
-                        self->TakeReport(path, std::move(report), std::move(status));
+                Kit::Ui([take, path, report = std::move(report), status = std::move(status)]() mutable {
+                    take(path, std::move(report), std::move(status));
                 });
             }
         });
@@ -444,7 +431,9 @@ Task<> StubbornPage::ScanCauses() {
 Task<std::vector<Core::LockerInfo>> StubbornPage::FindLockers() {
     std::vector<std::wstring> paths;
     for (const auto& item : model_.Items()) paths.push_back(item.Path);
-    const auto weak = WeakSelf();
+    const auto take = Bound([](StubbornPage& self, const std::wstring& path, Core::PathDiagnosticReport report) {
+        self.TakeReport(path, std::move(report), std::nullopt);
+    });
     const StubbornEngine& engine = engine_;
     std::vector<Core::LockerInfo> found;
     const OperationEnd end = co_await bar_.Run(L::T(L"Looking for locking processes..."), AttachedWatch(), StopToken(),
@@ -452,10 +441,7 @@ Task<std::vector<Core::LockerInfo>> StubbornPage::FindLockers() {
             for (const std::wstring& path : paths) {
                 Core::PathDiagnosticReport report = engine.Diagnose(path, stop);
                 found.insert(found.end(), report.Lockers.begin(), report.Lockers.end());
-                Kit::Ui([weak, path, report = std::move(report)]() mutable {
-                    if (auto self = weak.lock(); self && self->Attached())
-                        self->TakeReport(path, std::move(report), std::nullopt);
-                });
+                Kit::Ui([take, path, report = std::move(report)]() mutable { take(path, std::move(report)); });
             }
         });
     if (end == OperationEnd::Failed) throw std::runtime_error(Core::Text::ToUtf8(FailureText()));
@@ -487,8 +473,9 @@ Task<std::wstring> StubbornPage::CloseThenRescan(std::vector<Core::LockerInfo> l
 
 Task<> StubbornPage::Unlock() {
     const auto page = Hold();
-    if (busy_ || model_.Items().empty()) co_return;
-    BusyGuard busy(busy_, busyList_);
+    if (model_.Items().empty()) co_return;
+    const std::optional<OperationFlow> flow = bar_.Begin();
+    if (!flow) co_return;
     std::wstring error;
     std::vector<Core::LockerInfo> lockers;
     try {
@@ -511,8 +498,9 @@ Task<> StubbornPage::Unlock() {
 
 Task<> StubbornPage::CloseLocker(Core::LockerInfo locker) {
     const auto page = Hold();
-    if (busy_ || locker.Critical) co_return;
-    BusyGuard busy(busy_, busyList_);
+    if (locker.Critical) co_return;
+    const std::optional<OperationFlow> flow = bar_.Begin();
+    if (!flow) co_return;
     std::vector<Core::LockerInfo> one;
     one.push_back(locker);
     const bool go = co_await Kit::Confirm(Owner(), L::T(L"Close programs"), StubbornModel::CloseMessage(one),
@@ -527,10 +515,11 @@ Task<> StubbornPage::CloseLocker(Core::LockerInfo locker) {
 
 Task<> StubbornPage::DeleteAll() {
     const auto page = Hold();
-    if (busy_ || model_.Items().empty()) co_return;
+    if (model_.Items().empty()) co_return;
     bool queued = false;
     {
-        BusyGuard busy(busy_, busyList_);
+        const std::optional<OperationFlow> flow = bar_.Begin();
+        if (!flow) co_return;
         std::vector<std::wstring> paths;
         for (const StubbornItem& item : model_.Items()) paths.push_back(item.Path);
         const StubbornOptions options = Options();

@@ -11,9 +11,9 @@
 
 #include "ui/controls/VirtualListNode.h"
 #include "ui/kit/DeletionFlow.h"
+#include "ui/kit/Operation.h"
 #include "ui/kit/OperationBar.h"
 #include "ui/pages/Page.h"
-#include "ui/runtime/BusyGuard.h"
 #include "ui/runtime/Task.h"
 #include "ui/tools/stubborn/StubbornEngine.h"
 #include "ui/tools/stubborn/StubbornModel.h"
@@ -33,7 +33,7 @@ public:
     // ---- what the page shows (tests read it) ----
     [[nodiscard]] const StubbornModel& Model() const noexcept { return model_; }
     [[nodiscard]] VirtualListNode& List() const { return *list_; }
-    [[nodiscard]] bool Busy() const noexcept { return busy_; }
+    [[nodiscard]] bool Busy() const noexcept { return bar_.Busy(); }
     [[nodiscard]] LogBoxNode& Report() const { return *report_; }
     // The "Using processes" tab's rows.
     [[nodiscard]] StackNode& Lockers() const { return *lockers_; }
@@ -83,9 +83,7 @@ private:
     std::vector<size_t> shown_;  // the list's rows: every item, in list order
     OperationBar bar_;
     DeletionFlow flow_{bar_};
-    bool busy_ = false;
-    bool looking_ = false;  // LookAtNewItems runs
-    std::vector<BusyGuard::Setter> busyList_;
+    Operation lookingAtItems_;  // LookAtNewItems runs
 
     VirtualListNode* list_ = nullptr;
     EditNode* pathBox_ = nullptr;
