@@ -158,7 +158,6 @@ protected:
     using Page::Page;
 
     [[nodiscard]] std::shared_ptr<P> Self() { return std::static_pointer_cast<P>(shared_from_this()); }
-    [[nodiscard]] std::weak_ptr<P> WeakSelf() { return Self(); }
     [[nodiscard]] PageHold<P> Hold() { return PageHold<P>(Self(), AttachedWatch()); }
 
     // A callback that runs `action` on the page, with the callback's own arguments, while the
