@@ -112,7 +112,7 @@ public:
 
     [[nodiscard]] const OperationState& State() const noexcept { return state_; }
     // A run or a flow holds the operation.
-    [[nodiscard]] bool Busy() const noexcept { return holds_ > 0; }
+    [[nodiscard]] bool Busy() const noexcept { return busy_; }
     // What the last run's work threw (not Cancelled), also when it ended Detached; else null.
     [[nodiscard]] const std::exception_ptr& Failure() const noexcept { return failure_; }
 
@@ -207,17 +207,13 @@ private:
         Operation& operation_;
     };
 
-    // The first hold disables the controls, the last one's end enables those still there:
-    // Busy() already says so when they are told.
+    // The first hold disables the controls (a guard over them), the last one's end enables
+    // those still there: Busy() already says so when they are told.
     void Take() {
-        if (holds_++ > 0) return;
-        for (auto& set : disable_)
-            if (set) set(false);
+        if (holds_++ == 0) guard_.emplace(busy_, disable_);
     }
     void Release() noexcept {
-        if (--holds_ > 0) return;
-        for (auto& set : disable_)
-            if (set) GuardedCall([&] { set(true); });
+        if (--holds_ == 0) guard_.reset();
     }
 
     void Set(OperationPhase phase, std::wstring text, bool progress = false) {
@@ -235,6 +231,8 @@ private:
     int holds_ = 0;         // the runs and flows under way
     bool running_ = false;  // a run's work is under way
     std::vector<BusyGuard::Setter> disable_;
+    bool busy_ = false;     // set by the guard from the first hold to the last one's end
+    std::optional<BusyGuard> guard_;
 };
 
 inline OperationFlow::~OperationFlow() {

@@ -1,9 +1,10 @@
 #pragma once
-// BusyGuard: a page's busy flag and the controls that must not be pressed meanwhile, for the
-// length of one operation. It sets the flag and disables the controls; on every way out
-// (end, exception, cancellation) the flag gets its old value back and the controls are
-// enabled again. A page that enables a control only in some states sets that state again
-// after the work.
+// BusyGuard: a busy flag and the controls that must not be pressed meanwhile, for the length
+// of one operation (a page's `Operation`, ui/kit/Operation.h, keeps one from its first hold
+// to its last). It sets the flag and disables the controls; on every way out (end,
+// exception, cancellation) the flag gets its old value back and the controls are enabled
+// again. A page that enables a control only in some states sets that state again after the
+// work.
 //
 //   if (busy_) co_return;                        // native modal loops can re-enter handlers
 //   BusyGuard busy(busy_, uninstall_, refresh_);  // controls (nodes); null skipped
