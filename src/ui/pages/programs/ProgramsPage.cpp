@@ -29,6 +29,7 @@
 #include "ui/hosts/ScrollNode.h"
 #include "ui/kit/Kit.h"
 #include "ui/pages/programs/ProgramDetails.h"
+#include "ui/runtime/BusyGuard.h"
 #include "ui/runtime/Worker.h"
 #include "ui/windows/Window.h"
 
@@ -245,7 +246,7 @@ void ProgramsPage::BuildMenu() {
         CommonIcons::Cross);
     menu_.AddSeparator();
     menu_.Add(
-        L::T(L"Open install folder"), [this](const MenuTarget& t) { OpenInstallFolder(t.first); },
+        L::T(L"Open install folder"), [this](const MenuTarget& t) { Fire(OpenInstallFolderAsync(t.first)); },
         CommonIcons::Folder);
     menu_.Add(
         L::T(L"Open registry key"), [this](const MenuTarget& t) { OpenRegistryKey(t.first); }, CommonIcons::Database);
@@ -501,7 +502,7 @@ void ProgramsPage::ShowOne(size_t index) {
         return b;
     };
     details_->Add(
-        Kit::H(6, button(CommonIcons::Folder, L"Open install folder", [this, entry] { OpenInstallFolder(entry); }),
+        Kit::H(6, button(CommonIcons::Folder, L"Open install folder", [this, entry] { Fire(OpenInstallFolderAsync(entry)); }),
                button(CommonIcons::Database, L"Open registry key", [this, entry] { OpenRegistryKey(entry); }),
                button(CommonIcons::Magnifier, L"Search the web", [this, entry] { SearchWeb(entry->DisplayName); }),
                button(CommonIcons::Copy, L"Copy details", [this, entry] { CopyDetails(entry); })));
@@ -509,9 +510,15 @@ void ProgramsPage::ShowOne(size_t index) {
 
 // ---- actions ----
 
-void ProgramsPage::OpenInstallFolder(const EntryPtr& entry) {
-    if (!entry) return;
-    for (const auto& folder : Core::ProgramInventory::InstallDirs(*entry)) Core::Processes::ShowInExplorer(folder);
+Task<> ProgramsPage::OpenInstallFolderAsync(EntryPtr entry) {
+    // One lookup at a time: a share that stopped answering holds one worker, not one a click.
+    if (!entry || openingFolder_) co_return;
+    const auto page = Hold();
+    BusyGuard busy(openingFolder_);
+    const ExplorerShow show = explorer_;
+    co_await Worker([&] {
+        for (const auto& folder : Core::ProgramInventory::InstallDirs(*entry)) show(folder);
+    });
 }
 
 void ProgramsPage::OpenRegistryKey(const EntryPtr& entry) {

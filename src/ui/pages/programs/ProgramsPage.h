@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "core/processes/Processes.h"
 #include "ui/controls/PopupMenu.h"
 #include "ui/controls/VirtualListNode.h"
 #include "ui/kit/Operation.h"
 #include "ui/pages/Page.h"
+#include "ui/pages/ShellActions.h"
 #include "ui/pages/programs/ProgramRow.h"
 #include "ui/pages/programs/ProgramsModel.h"
 #include "ui/runtime/BatchLoader.h"
@@ -70,6 +72,8 @@ public:
 
     // ---- actions (the buttons, keys and menu) ----
     [[nodiscard]] Task<> UninstallSelected(bool scanOnly);
+    // Tests stand in for Explorer (and hold it as a share that stopped answering would).
+    void SetExplorer(ExplorerShow show) { explorer_ = std::move(show); }
 
 private:
     // What a menu acts on: taken when it opens, whatever the list shows by the time of a pick.
@@ -112,7 +116,8 @@ private:
     void TakeIcons(uint64_t generation, BatchLoader<std::shared_ptr<const ImagePixels>>::Batch icons);
     // Takes a worker's answers to "is the uninstaller missing" for list `generation`.
     void TakeProbes(uint64_t generation, BatchLoader<std::optional<bool>>::Batch answers);
-    void OpenInstallFolder(const EntryPtr& entry);
+    // The program's install folders are looked for, and shown in Explorer, on a worker.
+    [[nodiscard]] Task<> OpenInstallFolderAsync(EntryPtr entry);
     void OpenRegistryKey(const EntryPtr& entry);
     void SearchWeb(const std::wstring& query);
     void CopyDetails(const EntryPtr& entry);
@@ -136,6 +141,8 @@ private:
 
     BatchLoader<std::shared_ptr<const ImagePixels>> icons_;
     BatchLoader<std::optional<bool>> probes_;
+    ExplorerShow explorer_ = &Core::Processes::ShowInExplorer;
+    bool openingFolder_ = false;  // a worker looks for an install folder
     bool syncingHeader_ = false;
     bool detailsPending_ = false;
     // An uninstall or an entry's removal, from its first question to the reload after it; the

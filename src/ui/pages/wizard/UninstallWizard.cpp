@@ -45,13 +45,18 @@ Task<> UninstallWizard::Run(HWND owner, std::vector<std::shared_ptr<Core::Progra
         }
     }
     const auto step = Core::Bundleware::ApplyStep(std::move(staying));
-    std::vector<Core::ScanTarget> targets;
     std::vector<std::wstring> names;
-    for (const auto& entry : entries) {
-        if (!entry) continue;
-        targets.push_back(Core::ScanTarget::FromEntry(entry, step));
-        names.push_back(entry->DisplayName);
-    }
+    for (const auto& entry : entries)
+        if (entry) names.push_back(entry->DisplayName);
+    // A target's install folders are looked for on the disk, where a share that stopped
+    // answering would hold the window: the targets are built on a worker before step 1 shows.
+    std::vector<Core::ScanTarget> targets = co_await Worker([&] {
+        std::vector<Core::ScanTarget> built;
+        for (const auto& entry : entries)
+            if (entry) built.push_back(Core::ScanTarget::FromEntry(entry, step));
+        return built;
+    });
+    if (owner && !::IsWindow(owner)) co_return;  // the window it was asked from closed meanwhile
     std::wstring title = WizardFlow::ProgramsTitle(names);
     co_await RunTargets(owner, std::move(targets), std::move(title), scanOnly);
 }

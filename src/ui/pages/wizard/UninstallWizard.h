@@ -42,7 +42,9 @@ class UninstallWizard final : public Window {
 public:
     // One scan target per entry, in order (a bundled program's target also takes its family's
     // traces, minus what the programs that stay still use); the title is the one program's
-    // name or "{0} programs". Finishes when the wizard has closed.
+    // name or "{0} programs". The targets are built on a worker (their install folders are
+    // looked for on the disk); nothing opens when the owner closed meanwhile. Finishes when
+    // the wizard has closed.
     [[nodiscard]] static Task<> Run(HWND owner, std::vector<std::shared_ptr<Core::ProgramEntry>> entries,
                                     bool scanOnly);
     // The wizard over targets the caller built itself. Finishes when the wizard has closed.

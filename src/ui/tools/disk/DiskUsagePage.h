@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/base/Native.h"
+#include "core/processes/Processes.h"
 #include "core/uninstall/ProgramEntry.h"
 #include "tools/disk/DiskScanner.h"
 #include "tools/disk/DiskTree.h"
@@ -26,6 +27,7 @@
 #include "ui/kit/DeletionFlow.h"
 #include "ui/kit/OperationBar.h"
 #include "ui/pages/Page.h"
+#include "ui/pages/ShellActions.h"
 #include "tools/spaces/SpaceRule.h"
 #include "ui/tools/disk/DiskNavigator.h"
 #include "ui/tools/disk/DiskUsageMenu.h"
@@ -80,6 +82,8 @@ public:
     void OpenMenu(HWND owner, POINT screen);
     // Tests give the shell's Recycle Bin operation (Wine's shell has none).
     void SetShellDelete(Core::Native::ShellDelete shell) { shell_ = std::move(shell); }
+    // Tests stand in for Explorer (and hold it as a share that stopped answering would).
+    void SetExplorer(ExplorerShow show) { showInExplorer_ = std::move(show); }
 
 private:
     DiskUsagePage(PageHost& host, WizardRun wizard);
@@ -107,6 +111,8 @@ private:
     [[nodiscard]] CommandTarget TargetNow() const;
     // A command of the menu or of a detail-pane button (DiskUsagePageMenu.cpp).
     void Run(DiskUsageMenu::Command command, const CommandTarget& target);
+    // Explorer at the path, from a worker: it looks first whether the path is a folder or a file.
+    [[nodiscard]] Task<> ShowInExplorerAsync(std::wstring path);
     // Offers each item's storage-area rule first (one handled there leaves the list), then
     // deletes the rest.
     [[nodiscard]] Task<> DeleteTargetsAsync(bool recycle, std::vector<std::wstring> paths);
@@ -135,6 +141,8 @@ private:
     std::optional<Core::SpaceRule> rule_;  // of the selected item
     std::shared_ptr<Core::DiskScanner> scanner_;  // of the running scan, for the progress line
     Core::Native::ShellDelete shell_ = Core::Native::ShellDelete::Real();
+    ExplorerShow showInExplorer_ = &Core::Processes::ShowInExplorer;
+    bool showingInExplorer_ = false;  // a worker waits for Explorer's look at the path
     DiskNavigator nav_;
     bool syncing_ = false;  // while the view sets the list's selection itself
 

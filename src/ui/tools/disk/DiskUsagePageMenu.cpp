@@ -2,10 +2,11 @@
 // buttons: what a command acts on, taken when it is asked for, and how it is carried out.
 #include "ui/tools/disk/DiskUsagePage.h"
 
-#include "core/processes/Processes.h"
 #include "ui/controls/PopupMenu.h"
 #include "ui/graphics/CommonIcons.h"
 #include "ui/kit/Kit.h"
+#include "ui/runtime/BusyGuard.h"
+#include "ui/runtime/Worker.h"
 
 namespace Vantorel::Ui {
 namespace {
@@ -56,7 +57,7 @@ void DiskUsagePage::Run(Command command, const CommandTarget& target) {
     switch (command) {
         case Command::Open: Activate(node); break;
         case Command::ShowInExplorer:
-            if (node) Core::Processes::ShowInExplorer(target.path);
+            if (node) Fire(ShowInExplorerAsync(target.path));
             break;
         case Command::CopyPath:
             if (node) Fire(Kit::CopyText(*View(), target.path));
@@ -69,6 +70,15 @@ void DiskUsagePage::Run(Command command, const CommandTarget& target) {
         case Command::Delete: Fire(DeleteTargetsAsync(false, target.targets)); break;
         case Command::Separator: break;
     }
+}
+
+Task<> DiskUsagePage::ShowInExplorerAsync(std::wstring path) {
+    // One at a time: a share that stopped answering holds one worker, not one a press.
+    if (showingInExplorer_) co_return;
+    const auto page = Hold();
+    BusyGuard busy(showingInExplorer_);
+    const ExplorerShow show = showInExplorer_;
+    co_await Worker([&] { show(path); });
 }
 
 }  // namespace Vantorel::Ui

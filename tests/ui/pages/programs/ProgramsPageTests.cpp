@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +42,7 @@
 #include "ui/layout/Panels.h"
 #include "ui/pages/UninstallerChecks.h"
 #include "ui/pages/programs/ProgramsPage.h"
+#include "support/HeldWorkers.h"
 #include "support/Watchdog.h"
 #include "ui/runtime/Dispatcher.h"
 
@@ -312,6 +314,50 @@ TEST_F(ProgramsPageWindow, AnUninstallerThatDoesNotAnswerHoldsNothingAndIsShownA
     EXPECT_EQ(Rows(page), (std::vector<std::wstring>{L"VantorelPage Beta Tools", L"VantorelPage Zeta Installer"}));
     EXPECT_EQ(page.Summary().Text().find(L"Checking uninstallers..."), std::wstring::npos);
     UninstallerChecks::SetProbe(nullptr);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(ProgramsPageWindow, OpenInstallFolderLooksForTheFolderOnAWorkerWhileTheWindowGoesOnAnswering) {
+    const Fixture::TempFolder folder;
+    const std::wstring installed = folder.MakeFolder(L"Omega App");
+    Add(kUninstall, L"VantorelPageOmega", L"VantorelPage Omega Folder", L"Omega", L"C:\\windows\\system32\\notepad.exe")
+        .SetString({}, L"InstallLocation", installed);
+    ProgramsPage& page = OpenPage();
+    Type(page, L"VantorelPage Omega");
+    ClickRow(page, 0);
+    PumpPending();
+    ButtonNode* open = ButtonWithTip(page.Details(), L"Open install folder");
+    ASSERT_NE(open, nullptr);
+    Fixture::Gate gate;
+    std::mutex lock;
+    std::vector<std::wstring> shown;
+    page.SetExplorer([&](const std::wstring& path) {
+        {
+            std::lock_guard guard(lock);
+            shown.push_back(path);
+        }
+        gate.Wait();  // the share stopped answering
+    });
+    {
+        Fixture::Watchdog watchdog(window_->Hwnd(), gate);
+        ::SendMessageW(open->Hwnd(), BM_CLICK, 0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return watchdog.Done(); }));
+        EXPECT_TRUE(watchdog.Answered()) << "the window waited for the install folder";
+    }
+    // A second press while the first still waits starts no second lookup.
+    ::SendMessageW(open->Hwnd(), BM_CLICK, 0, 0);
+    gate.Open();
+    Fixture::PumpUntilWorkersIdle();
+    {
+        std::lock_guard guard(lock);
+        EXPECT_EQ(shown, std::vector<std::wstring>{installed});
+    }
+    // Once it ended, a press opens the folder again.
+    ::SendMessageW(open->Hwnd(), BM_CLICK, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] {
+        std::lock_guard guard(lock);
+        return shown.size() == 2;
+    }));
     EXPECT_TRUE(UiErrors().empty());
 }
 

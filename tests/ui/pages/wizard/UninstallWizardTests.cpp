@@ -7,6 +7,7 @@
 #include <thread>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,10 @@
 #include "ui/controls/CheckNode.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/KitFixture.h"
+#include "ui/pages/PageHostWindow.h"
 #include "ui/pages/UninstallerChecks.h"
 #include "ui/pages/review/LeftoverView.h"
+#include "ui/runtime/Dispatcher.h"
 #include "ui/pages/wizard/UninstallWizard.h"
 
 namespace Vantorel::Ui {
@@ -601,6 +604,47 @@ TEST_F(WizardWindow, ALongRestorePointErrorWrapsInsideTheLog) {
         EXPECT_TRUE(PumpUntil([&] { return !wizard->IsOpen(); }));
     }
     L::Vi = false;
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+TEST_F(WizardWindow, TheTargetsFoldersAreLookedForOnAWorkerWhileTheWindowGoesOnAnswering) {
+    const Fixture::TempFolder folder;
+    auto entry = std::make_shared<Core::ProgramEntry>();
+    entry->DisplayName = L"Vantorel Share Tool";
+    entry->InstallLocation = folder.MakeFolder(L"Share Tool");
+    entry->UninstallString = L"\"" + (folder / L"Share Tool\\uninst.exe") + L"\"";
+    const auto owner = Fixture::PageHostWindow::Make();
+    owner->Show();
+    for (const bool ownerCloses : {false, true}) {
+        opened_.clear();  // the first round's wizard is gone
+        const auto asking = ownerCloses ? Fixture::PageHostWindow::Make() : owner;
+        std::optional<Task<>> run;
+        bool answered = false;
+        {
+            // Every worker is held: the folder tests wait, as on a share that stopped answering.
+            Fixture::HeldWorkers held;
+            std::vector<std::shared_ptr<Core::ProgramEntry>> entries(1, entry);
+            run.emplace(UninstallWizard::Run(asking->Hwnd(), std::move(entries), false));
+            Dispatcher::Post([&] { answered = true; });
+            EXPECT_TRUE(PumpUntil([&] { return answered; })) << "the window went on with other work";
+            EXPECT_TRUE(opened_.empty()) << "step 1 waits for its targets";
+            if (ownerCloses) asking->Destroy();
+        }
+        ASSERT_TRUE(PumpUntil([&] { return run->Done() || !opened_.empty(); }));
+        if (ownerCloses) {
+            EXPECT_TRUE(run->Done());
+            EXPECT_TRUE(opened_.empty()) << "no wizard for a window that closed";
+            continue;
+        }
+        ASSERT_EQ(opened_.size(), 1u);
+        std::shared_ptr<UninstallWizard> wizard = opened_.front().lock();
+        ASSERT_NE(wizard, nullptr);
+        EXPECT_EQ(WindowText(wizard->Hwnd()), L"Uninstall \u2014 Vantorel Share Tool");
+        EXPECT_EQ(TextOf(wizard, L"wizard.title"), L"Vantorel Share Tool");
+        wizard->Destroy();
+        PumpUntil(*run);
+        EXPECT_TRUE(run->Done());
+    }
     EXPECT_TRUE(UiErrors().empty());
 }
 

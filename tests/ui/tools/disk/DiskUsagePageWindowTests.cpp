@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "app/AppState.h"
@@ -26,7 +27,9 @@
 #include "core/support/Text.h"
 #include "core/uninstall/ProgramEntry.h"
 #include "support/Fixtures.h"
+#include "support/HeldWorkers.h"
 #include "support/HostLink.h"
+#include "support/Watchdog.h"
 #include "ui/NodeSearch.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/AccessibleProbe.h"
@@ -877,6 +880,37 @@ TEST_F(DiskUsagePageWindow, TheListsMenuOffersItsItemsAndActsOnTheRowsItWasOpene
     EXPECT_EQ(Child(*root, L"Music"), nullptr);
     EXPECT_NE(Child(*root, L"Videos"), nullptr);
     Fixture::RemoveTree(bin);
+}
+
+TEST_F(DiskUsagePageWindow, ShowInExplorerLooksAtThePathOnAWorkerWhileTheWindowGoesOnAnswering) {
+    DiskUsagePage& page = Open();
+    Scan(folder_.Path());
+    const DiskNode* games = Child(*page.Root(), L"Games");
+    page.Select(games, true);
+    PumpPending();
+    Fixture::Gate gate;
+    std::mutex lock;
+    std::vector<std::wstring> shown;
+    page.SetExplorer([&](const std::wstring& path) {
+        {
+            std::lock_guard guard(lock);
+            shown.push_back(path);
+        }
+        gate.Wait();  // the share stopped answering
+    });
+    ButtonNode& explorer = ById<ButtonNode>(Root(), L"disk.explorer");
+    {
+        Fixture::Watchdog watchdog(host_->Hwnd(), gate);
+        explorer.Click();
+        ASSERT_TRUE(PumpUntil([&] { return watchdog.Done(); }));
+        EXPECT_TRUE(watchdog.Answered()) << "the window waited for Explorer";
+    }
+    explorer.Click();  // a second press meanwhile asks nothing more
+    gate.Open();
+    Fixture::PumpUntilWorkersIdle();
+    std::lock_guard guard(lock);
+    EXPECT_EQ(shown, std::vector<std::wstring>{folder_.Path() + L"\\Games"});
+    EXPECT_TRUE(UiErrors().empty());
 }
 
 TEST_F(DiskUsagePageWindow, AChartsMenuActsOnTheBlockARightClickSelected) {
