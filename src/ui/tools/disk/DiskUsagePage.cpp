@@ -14,7 +14,6 @@
 #include "core/files/Unlocker.h"
 #include "core/files/UnlockerSystem.h"
 #include "core/processes/Processes.h"
-#include "core/safety/Safety.h"
 #include "tools/spaces/SystemSpaces.h"
 #include "core/support/Cancel.h"
 #include "core/support/ExceptionText.h"
@@ -493,15 +492,18 @@ Task<> DiskUsagePage::DeleteAsync(bool recycle) { return DeleteTargetsAsync(recy
 
 Task<> DiskUsagePage::DeleteTargetsAsync(bool recycle, std::vector<std::wstring> paths) {
     const auto page = Hold();
-    if (bar_.Busy() || !nav_.Root()) co_return;
+    if (bar_.Busy() || !nav_.Root() || paths.empty()) co_return;
+    auto rules = co_await RulesAsync(paths);
+    if (!page || !rules || !nav_.Root()) co_return;
     // Paths, not nodes: an awaited action may change the tree, so the rest are found again by path.
     std::vector<std::wstring> anyway, normal;
-    for (const std::wstring& path : paths) {
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const std::wstring& path = paths[i];
         const DiskNode* item = nav_.Find(path);
         if (!item) continue;
         // A storage area is offered its supported ways first; one handled there leaves the list,
         // and "Delete anyway" deletes for good, never through the Recycle Bin.
-        if (auto rule = RuleFor(item)) {
+        if (auto& rule = (*rules)[i]) {
             const bool handled = co_await SafeRemoveAsync(path, item->Size(), std::move(*rule));
             if (!page || !nav_.Root()) co_return;
             if (!handled) anyway.push_back(path);
@@ -568,41 +570,15 @@ Task<> DiskUsagePage::DeletePathsAsync(bool recycle, std::vector<std::wstring> p
     co_await flow_.Conclude(Context(), failureTitle, DeletionModel::FailureMessage(route, tally.failures), tally.queued);
 }
 
-std::optional<Core::SpaceRule> DiskUsagePage::RuleFor(const DiskNode* node) const {
-    if (!node || node->IsAggregate() || !node->Parent()) return std::nullopt;
-    const std::wstring path = node->FullPath();
-    auto rule = Core::SystemSpaces::Match(path, node->IsDirectory());
-    if (rule || !node->IsDirectory()) return rule;
-    const AppState::Snapshot programs = AppState::Programs();
-    if (!programs) return std::nullopt;
-    std::vector<DiskDeletion::ProgramFolder> folders;
-    folders.reserve(programs->size());
-    for (const auto& entry : *programs)
-        folders.push_back({entry->InstallLocation, entry->SystemComponent || entry->IsUpdate});
-    const auto owner = DiskDeletion::OwningProgram(path, folders, [](std::wstring_view p) {
-        return Core::Safety::CheckPath(p, false, false);
-    });
-    if (!owner) return std::nullopt;
-    const auto& entry = (*programs)[*owner];
-    return Core::SpaceRule{
-        .Title = L"Installed program",
-        .Description = Format(L::T(L"This folder belongs to \"{0}\". Deleting it leaves the program registered, with broken "
-                                   L"shortcuts, services and registry entries. Uninstall it instead: its uninstaller runs, "
-                                   L"then leftovers are cleaned."),
-                              Core::Text::Shown(entry->DisplayName)),
-        .Path = path,
-        .Actions = {{L"Uninstall program", Core::SpaceAction::Uninstall, {}},
-                    {L"Delete anyway", Core::SpaceAction::NormalDelete, {}}},
-        .Program = entry,
-    };
-}
-
 Task<> DiskUsagePage::SafeOrDeleteAsync(std::wstring path) {
     const auto page = Hold();
+    if (bar_.Busy()) co_return;
+    std::vector<std::wstring> asked(1, path);
+    auto rules = co_await RulesAsync(std::move(asked));
+    if (!page || !rules || !rules->front()) co_return;
     const DiskNode* node = nav_.Find(path);
-    auto rule = RuleFor(node);
-    if (!rule || bar_.Busy()) co_return;
-    const bool handled = co_await SafeRemoveAsync(path, node->Size(), std::move(*rule));
+    if (!node) co_return;
+    const bool handled = co_await SafeRemoveAsync(path, node->Size(), std::move(*rules->front()));
     if (!page || handled) co_return;
     // "Delete anyway" deletes permanently, past the rules but never past the guard.
     std::vector<std::wstring> paths(1, path);
@@ -786,12 +762,9 @@ void DiskUsagePage::ShowSelection(bool fromList) {
         syncing_ = false;
     }
     auto [title, text] = Model::Detail(node, nav_.Base(), node ? node->ModifiedLocal() : std::nullopt);
-    rule_ = RuleFor(node);
-    if (rule_)
-        text += L"\r\n" + L::T(rule_->Title) + L": " +
-                L::T(L"use \"Remove safely\" to free this space the supported way.");
     detailTitle_->SetText(title);
     detailText_->SetText(text);
+    LookUpSelectionRule(node);  // the rule's line and "Remove safely" come with the worker's answer
     UpdateButtons();
 }
 

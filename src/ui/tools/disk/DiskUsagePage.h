@@ -7,7 +7,9 @@
 // screen) and how it moves is DiskNavigator's; the texts are DiskUsageModel's, the context
 // menu's rules DiskUsageMenu's. This view shows the navigator's state, forwards the controls'
 // events to it and runs the long operations (scans, deletions, a storage area's tools) on its
-// OperationBar; DiskUsagePageMenu.cpp shows the menu and carries out its commands. UI thread only.
+// OperationBar; DiskUsagePageMenu.cpp shows the menu and carries out its commands, and
+// DiskUsagePageRules.cpp looks up the storage-area and installed-program rules on workers (they
+// ask the guard, which reads the disk). UI thread only.
 //
 // No node is kept across a wait: a scan, a rescan or a deletion changes the tree, and what an
 // operation acts on is found again by path afterwards.
@@ -78,8 +80,12 @@ public:
     // Sends the targets (the list's selection or the selected block) to the Recycle Bin or
     // deletes them permanently, after the guard and a confirmation; patches the tree.
     [[nodiscard]] Task<> DeleteAsync(bool recycle);
-    // The context menu of the charts and the list for the selection, at a point of the screen.
+    // The context menu of the charts and the list for the selection, at a point of the screen;
+    // it waits for the selection's rule when a worker still looks it up.
     void OpenMenu(HWND owner, POINT screen);
+    // A worker still looks up the selection's storage-area or installed-program rule: its
+    // line in the detail pane, "Remove safely" and the menu's entry wait for it.
+    [[nodiscard]] bool LookingUpRule() const noexcept { return ruleWanted_.has_value(); }
     // Tests give the shell's Recycle Bin operation (Wine's shell has none).
     void SetShellDelete(Core::Native::ShellDelete shell) { shell_ = std::move(shell); }
     // Tests stand in for Explorer (and hold it as a share that stopped answering would).
@@ -111,6 +117,7 @@ private:
     [[nodiscard]] CommandTarget TargetNow() const;
     // A command of the menu or of a detail-pane button (DiskUsagePageMenu.cpp).
     void Run(DiskUsageMenu::Command command, const CommandTarget& target);
+    [[nodiscard]] Task<> OpenMenuAsync(HWND owner, POINT screen);
     // Explorer at the path, from a worker: it looks first whether the path is a folder or a file.
     [[nodiscard]] Task<> ShowInExplorerAsync(std::wstring path);
     // Offers each item's storage-area rule first (one handled there leaves the list), then
@@ -120,8 +127,24 @@ private:
     // again as it goes); no storage-area rule is asked. The tree is patched by path afterwards.
     [[nodiscard]] Task<> DeletePathsAsync(bool recycle, std::vector<std::wstring> paths);
     [[nodiscard]] DeletionContext Context();
-    // The storage-area rule or the installed-program rule of a node, or nothing.
-    [[nodiscard]] std::optional<Core::SpaceRule> RuleFor(const Core::DiskNode* node) const;
+    // ---- the storage-area and installed-program rules (DiskUsagePageRules.cpp) ----
+    // What an item's rule is looked up from, read from the tree on this thread.
+    struct RuleQuery {
+        RuleQuery(std::wstring p, bool d) : path(std::move(p)), directory(d) {}
+        std::wstring path;
+        bool directory;
+    };
+    // Nothing for an item no rule applies to (the tree's root, a group of small items).
+    [[nodiscard]] static std::optional<RuleQuery> QueryOf(const Core::DiskNode* node);
+    // Forgets the selection's rule and has a worker look up the new selection's.
+    void LookUpSelectionRule(const Core::DiskNode* node);
+    [[nodiscard]] Task<> LookUpSelectionRuleAsync();
+    // The selection's rule: the one known, or one a worker looks up now.
+    [[nodiscard]] Task<std::optional<Core::SpaceRule>> SelectionRuleAsync();
+    // The rules of the items at `paths` (nothing for one the tree no longer holds), looked up on
+    // a worker while the bar says so; nothing at all when the lookup was stopped or failed.
+    [[nodiscard]] Task<std::optional<std::vector<std::optional<Core::SpaceRule>>>> RulesAsync(
+        std::vector<std::wstring> paths);
     [[nodiscard]] Task<> SafeOrDeleteAsync(std::wstring path);
     // Offers the rule's actions; false when the caller is to delete the item normally.
     [[nodiscard]] Task<bool> SafeRemoveAsync(std::wstring path, int64_t size, Core::SpaceRule rule);
@@ -138,7 +161,10 @@ private:
     WizardRun wizard_;
     OperationBar bar_;
     DeletionFlow flow_{bar_};
-    std::optional<Core::SpaceRule> rule_;  // of the selected item
+    std::optional<Core::SpaceRule> rule_;  // of the selected item, once a worker looked it up
+    std::optional<RuleQuery> ruleWanted_;  // the selection whose rule is still to be looked up
+    uint64_t ruleGeneration_ = 0;          // counts the selections
+    bool lookingUpRule_ = false;
     std::shared_ptr<Core::DiskScanner> scanner_;  // of the running scan, for the progress line
     Core::Native::ShellDelete shell_ = Core::Native::ShellDelete::Real();
     ExplorerShow showInExplorer_ = &Core::Processes::ShowInExplorer;

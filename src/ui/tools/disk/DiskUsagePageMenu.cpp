@@ -30,11 +30,21 @@ const wchar_t* IconOf(Command command) {
 
 }  // namespace
 
-void DiskUsagePage::OpenMenu(HWND owner, POINT screen) {
+void DiskUsagePage::OpenMenu(HWND owner, POINT screen) { Fire(OpenMenuAsync(owner, screen)); }
+
+Task<> DiskUsagePage::OpenMenuAsync(HWND owner, POINT screen) {
+    const auto page = Hold();
     // The menu acts on what it was opened for; its loop runs the dispatcher, so the items
     // carry paths, found again in the tree when one is chosen.
     const CommandTarget target = TargetNow();
-    const auto rule = RuleFor(nav_.Selected());
+    std::optional<Core::SpaceRule> rule = rule_;
+    if (ruleWanted_) {
+        // A right click selects as it opens the menu: the menu waits for the new selection's
+        // rule, and is dropped when the selection changed meanwhile.
+        const uint64_t generation = ruleGeneration_;
+        rule = co_await SelectionRuleAsync();
+        if (!page || generation != ruleGeneration_) co_return;
+    }
     PopupMenu menu;
     for (const auto& entry :
          DiskUsageMenu::Entries(nav_.Selected(), bar_.Busy(), rule ? std::optional(rule->Title) : std::nullopt)) {
@@ -46,8 +56,7 @@ void DiskUsagePage::OpenMenu(HWND owner, POINT screen) {
                  IconOf(entry.command), entry.command == Command::Delete);
         menu.Items().back().enabled = entry.enabled;
     }
-    const auto self = Self();  // kept until the menu closes
-    (void)menu.Show(owner ? owner : Owner(), screen);
+    (void)menu.Show(owner ? owner : Owner(), screen);  // the page is held until the menu closes
 }
 
 DiskUsagePage::CommandTarget DiskUsagePage::TargetNow() const { return nav_.TargetOf(list_->Selected()); }

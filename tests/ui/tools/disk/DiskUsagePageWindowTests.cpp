@@ -251,6 +251,7 @@ protected:
         ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
         ListView_SetItemState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         PumpPending();
+        EXPECT_TRUE(PumpUntil([&] { return !page_->LookingUpRule(); })) << "the row's rule was looked up";
     }
 
     Fixture::TempFolder folder_;
@@ -800,6 +801,7 @@ TEST_F(DiskUsagePageWindow, AnInstalledProgramsFolderOffersItsUninstallOrADeleti
     const DiskNode* root = page.Root();
 
     page.Select(Child(*root, L"Games"), true);
+    ASSERT_TRUE(PumpUntil([&] { return !page.LookingUpRule(); }));
     EXPECT_TRUE(ById<ButtonNode>(Root(), L"disk.safe").IsVisible());
     EXPECT_TRUE(TextOf(L"disk.detailText").ends_with(L"Installed program: use \"Remove safely\" to free this space the supported way."));
     // Delete asks the rule first; "Uninstall program" runs the wizard and the gone folder leaves the tree.
@@ -828,6 +830,84 @@ TEST_F(DiskUsagePageWindow, AnInstalledProgramsFolderOffersItsUninstallOrADeleti
     PumpUntil(AppState::ReloadAsync());
 }
 
+// The rules ask the guard, which reads the disk: every worker is held here, as a share that
+// stopped answering would hold the guard's look at the folder.
+TEST_F(DiskUsagePageWindow, AFoldersRuleIsLookedUpOnAWorkerAndTheNewestSelectionWins) {
+    const std::wstring games = folder_.Path() + L"\\Games";
+    AppState::Inventory = [&](bool, bool) {
+        Core::ProgramList list;
+        auto entry = std::make_shared<Core::ProgramEntry>();
+        entry->DisplayName = L"Game Suite";
+        entry->InstallLocation = games + L"\\part 0";  // Games holds it: the guard is asked about Games
+        list.push_back(entry);
+        return list;
+    };
+    PumpUntil(AppState::ReloadAsync());
+    DiskUsagePage& page = Open();
+    Scan(folder_.Path());
+    const DiskNode* root = page.Root();
+    ButtonNode& safe = ById<ButtonNode>(Root(), L"disk.safe");
+    const auto ruleShown = [&] {
+        return safe.IsVisible() &&
+               TextOf(L"disk.detailText").ends_with(L"Installed program: use \"Remove safely\" to free this space the supported way.");
+    };
+    const auto goesOn = [] {
+        bool answered = false;
+        Dispatcher::Post([&] { answered = true; });
+        return PumpUntil([&] { return answered; });
+    };
+
+    // A newer selection while the lookup waits: its answer wins (Music has no rule).
+    {
+        Fixture::HeldWorkers held;
+        page.Select(Child(*root, L"Games"), true);
+        EXPECT_TRUE(goesOn()) << "the window went on with other work";
+        EXPECT_TRUE(page.LookingUpRule());
+        EXPECT_FALSE(safe.IsVisible());
+        EXPECT_FALSE(TextOf(L"disk.detailText").ends_with(L"the supported way."));
+        page.Select(Child(*root, L"Music"), true);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !page.LookingUpRule(); }));
+    Fixture::PumpUntilWorkersIdle();
+    EXPECT_FALSE(safe.IsVisible());
+
+    // And the other way round; a menu opened meanwhile waits for the rule and offers it.
+    std::wstring pick = L"(nothing)";
+    AnswerMenusWith(&pick);
+    {
+        Fixture::HeldWorkers held;
+        page.Select(Child(*root, L"Music"), true);
+        page.Select(Child(*root, L"Games"), true);
+        ShiftF10(page.Treemap().Hwnd());
+        EXPECT_TRUE(goesOn()) << "the window went on with other work";
+        EXPECT_TRUE(offered_.empty()) << "the menu waits for the rule";
+        EXPECT_FALSE(safe.IsVisible());
+    }
+    ASSERT_TRUE(PumpUntil([&] { return offered_.size() == 1u && ruleShown(); }));
+    EXPECT_EQ(offered_[0][5], L"Installed program: remove safely...");
+    EXPECT_EQ(safe.tooltip, L"Installed program");
+
+    // Delete looks the rules up again while the bar says so; the question follows.
+    Kit::AnswerHook = [this](const Kit::AskSpec& request) -> std::optional<int> {
+        asked_.push_back(request.title);
+        return -1;  // Cancel: nothing happens
+    };
+    {
+        Fixture::HeldWorkers held;
+        EXPECT_TRUE(Key(VK_DELETE));
+        EXPECT_TRUE(goesOn()) << "the window went on with other work";
+        EXPECT_TRUE(page.Busy());
+        EXPECT_EQ(ById<TextNode>(Root(), L"operation.status").Text(), L"Checking...");
+        EXPECT_TRUE(asked_.empty());
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy(); }));
+    EXPECT_EQ(asked_, std::vector<std::wstring>{L"Installed program"});
+    EXPECT_TRUE(Fixture::Exists(games));
+    EXPECT_TRUE(UiErrors().empty());
+    AppState::Inventory = nullptr;
+    PumpUntil(AppState::ReloadAsync());
+}
+
 TEST_F(DiskUsagePageWindow, TheListsMenuOffersItsItemsAndActsOnTheRowsItWasOpenedFor) {
     DiskUsagePage& page = Open();
     Scan(folder_.Path());
@@ -840,7 +920,7 @@ TEST_F(DiskUsagePageWindow, TheListsMenuOffersItsItemsAndActsOnTheRowsItWasOpene
     SelectRow(1);
     pick = L"Open folder";
     ShiftF10(list);
-    ASSERT_EQ(offered_.size(), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return offered_.size() == 1u; }));  // after the rule's lookup
     EXPECT_EQ(offered_[0], (std::vector<std::wstring>{L"Open folder", L"Show in Explorer", L"Copy path", L"Rescan", L"-",
                                                       L"Move to Recycle Bin", L"Delete permanently"}));
     EXPECT_EQ(page.Current(), Child(*root, L"Games"));
@@ -851,7 +931,7 @@ TEST_F(DiskUsagePageWindow, TheListsMenuOffersItsItemsAndActsOnTheRowsItWasOpene
     SelectRow(4);
     pick = L"Copy path";
     ::SendMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(-1, -1));
-    ASSERT_EQ(offered_.size(), 2u);
+    ASSERT_TRUE(PumpUntil([&] { return offered_.size() == 2u; }));  // after the rule's lookup
     EXPECT_EQ(offered_[1][0], L"Open folder (off)");
     EXPECT_EQ(offered_[1][3], L"Rescan (off)");
     EXPECT_TRUE(PumpUntil([&] { return ClipboardText(host_->Hwnd()) == folder_.Path() + L"\\small.txt"; }));
@@ -928,7 +1008,7 @@ TEST_F(DiskUsagePageWindow, AChartsMenuActsOnTheBlockARightClickSelected) {
     const std::wstring filePath = file->FullPath();
     pick = L"Delete permanently";
     RightClick(page.Treemap(), TileOf(file));
-    ASSERT_EQ(offered_.size(), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return offered_.size() == 1u; }));  // after the rule's lookup
     EXPECT_EQ(offered_[0], (std::vector<std::wstring>{L"Open folder (off)", L"Show in Explorer", L"Copy path", L"Rescan (off)",
                                                       L"-", L"Move to Recycle Bin", L"Delete permanently"}));
     ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy(); }));
@@ -953,7 +1033,7 @@ TEST_F(DiskUsagePageWindow, AChartsMenuActsOnTheBlockARightClickSelected) {
     pick = L"Rescan";
     asked_.clear();
     ShiftF10(page.Sunburst().Hwnd());
-    ASSERT_EQ(offered_.size(), 2u);
+    ASSERT_TRUE(PumpUntil([&] { return offered_.size() == 2u; }));  // after the rule's lookup
     EXPECT_EQ(offered_[1][0], L"Open folder");
     ASSERT_TRUE(PumpUntil([&] {
         return !page.Busy() && ById<TextNode>(Root(), L"operation.status").Text().starts_with(L"Folder rescanned.");
@@ -1116,7 +1196,7 @@ TEST_F(DiskUsagePageWindow, AStorageAreasActionFromTheChartsMenuRunsItsToolThrou
     std::wstring pick = L"Windows component store: remove safely...";
     AnswerMenusWith(&pick);
     RightClick(page.Treemap(), PointOn(page.Treemap(), component));
-    ASSERT_EQ(offered_.size(), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return offered_.size() == 1u; }));  // after the rule's lookup
     EXPECT_EQ(offered_[0], (std::vector<std::wstring>{L"Open folder", L"Show in Explorer", L"Copy path", L"Rescan", L"-",
                                                       L"Windows component store: remove safely...", L"Move to Recycle Bin",
                                                       L"Delete permanently"}));
