@@ -11,7 +11,6 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +41,7 @@
 #include "ui/layout/Panels.h"
 #include "ui/pages/UninstallerChecks.h"
 #include "ui/pages/programs/ProgramsPage.h"
+#include "support/HeldExplorer.h"
 #include "support/HeldWorkers.h"
 #include "support/Watchdog.h"
 #include "ui/runtime/Dispatcher.h"
@@ -325,39 +325,32 @@ TEST_F(ProgramsPageWindow, OpenInstallFolderLooksForTheFolderOnAWorkerWhileTheWi
     ProgramsPage& page = OpenPage();
     Type(page, L"VantorelPage Omega");
     ClickRow(page, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !page.LoadingIcons(); }));
     PumpPending();
-    ButtonNode* open = ButtonWithTip(page.Details(), L"Open install folder");
-    ASSERT_NE(open, nullptr);
+    // The details are built again when facts arrive: the button is found for each press.
+    const auto press = [&] {
+        ButtonNode* open = ButtonWithTip(page.Details(), L"Open install folder");
+        ASSERT_NE(open, nullptr);
+        ::SendMessageW(open->Hwnd(), BM_CLICK, 0, 0);
+    };
     Fixture::Gate gate;
-    std::mutex lock;
-    std::vector<std::wstring> shown;
-    page.SetExplorer([&](const std::wstring& path) {
-        {
-            std::lock_guard guard(lock);
-            shown.push_back(path);
-        }
-        gate.Wait();  // the share stopped answering
-    });
+    Fixture::HeldExplorer explorer(gate);
+    page.SetExplorer(explorer.Show());
     {
         Fixture::Watchdog watchdog(window_->Hwnd(), gate);
-        ::SendMessageW(open->Hwnd(), BM_CLICK, 0, 0);
+        press();
         ASSERT_TRUE(PumpUntil([&] { return watchdog.Done(); }));
         EXPECT_TRUE(watchdog.Answered()) << "the window waited for the install folder";
     }
     // A second press while the first still waits starts no second lookup.
-    ::SendMessageW(open->Hwnd(), BM_CLICK, 0, 0);
+    press();
     gate.Open();
     Fixture::PumpUntilWorkersIdle();
-    {
-        std::lock_guard guard(lock);
-        EXPECT_EQ(shown, std::vector<std::wstring>{installed});
-    }
+    EXPECT_EQ(explorer.Shown(), std::vector<std::wstring>{installed});
     // Once it ended, a press opens the folder again.
-    ::SendMessageW(open->Hwnd(), BM_CLICK, 0, 0);
-    EXPECT_TRUE(PumpUntil([&] {
-        std::lock_guard guard(lock);
-        return shown.size() == 2;
-    }));
+    press();
+    EXPECT_TRUE(PumpUntil([&] { return explorer.Shown().size() == 2; }));
+    Fixture::PumpUntilWorkersIdle();
     EXPECT_TRUE(UiErrors().empty());
 }
 

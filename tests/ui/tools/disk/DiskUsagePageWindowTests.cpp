@@ -13,7 +13,6 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "app/AppState.h"
@@ -27,6 +26,7 @@
 #include "core/support/Text.h"
 #include "core/uninstall/ProgramEntry.h"
 #include "support/Fixtures.h"
+#include "support/HeldExplorer.h"
 #include "support/HeldWorkers.h"
 #include "support/HostLink.h"
 #include "support/Watchdog.h"
@@ -969,27 +969,19 @@ TEST_F(DiskUsagePageWindow, ShowInExplorerLooksAtThePathOnAWorkerWhileTheWindowG
     page.Select(games, true);
     PumpPending();
     Fixture::Gate gate;
-    std::mutex lock;
-    std::vector<std::wstring> shown;
-    page.SetExplorer([&](const std::wstring& path) {
-        {
-            std::lock_guard guard(lock);
-            shown.push_back(path);
-        }
-        gate.Wait();  // the share stopped answering
-    });
-    ButtonNode& explorer = ById<ButtonNode>(Root(), L"disk.explorer");
+    Fixture::HeldExplorer explorer(gate);
+    page.SetExplorer(explorer.Show());
+    ButtonNode& button = ById<ButtonNode>(Root(), L"disk.explorer");
     {
         Fixture::Watchdog watchdog(host_->Hwnd(), gate);
-        explorer.Click();
+        button.Click();
         ASSERT_TRUE(PumpUntil([&] { return watchdog.Done(); }));
         EXPECT_TRUE(watchdog.Answered()) << "the window waited for Explorer";
     }
-    explorer.Click();  // a second press meanwhile asks nothing more
+    button.Click();  // a second press meanwhile asks nothing more
     gate.Open();
     Fixture::PumpUntilWorkersIdle();
-    std::lock_guard guard(lock);
-    EXPECT_EQ(shown, std::vector<std::wstring>{folder_.Path() + L"\\Games"});
+    EXPECT_EQ(explorer.Shown(), std::vector<std::wstring>{folder_.Path() + L"\\Games"});
     EXPECT_TRUE(UiErrors().empty());
 }
 
