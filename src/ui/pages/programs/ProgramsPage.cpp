@@ -29,7 +29,6 @@
 #include "ui/hosts/ScrollNode.h"
 #include "ui/kit/Kit.h"
 #include "ui/pages/programs/ProgramDetails.h"
-#include "ui/runtime/BusyGuard.h"
 #include "ui/runtime/Worker.h"
 #include "ui/windows/Window.h"
 
@@ -512,9 +511,10 @@ void ProgramsPage::ShowOne(size_t index) {
 
 Task<> ProgramsPage::OpenInstallFolderAsync(EntryPtr entry) {
     // One lookup at a time: a share that stopped answering holds one worker, not one a click.
-    if (!entry || openingFolder_) co_return;
+    if (!entry) co_return;
     const auto page = Hold();
-    BusyGuard busy(openingFolder_);
+    const std::optional<OperationFlow> opening = openingFolder_.Begin();
+    if (!opening) co_return;
     const ExplorerShow show = explorer_;
     co_await Worker([&] {
         for (const auto& folder : Core::ProgramInventory::InstallDirs(*entry)) show(folder);

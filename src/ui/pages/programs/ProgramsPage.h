@@ -142,7 +142,7 @@ private:
     BatchLoader<std::shared_ptr<const ImagePixels>> icons_;
     BatchLoader<std::optional<bool>> probes_;
     ExplorerShow explorer_ = &Core::Processes::ShowInExplorer;
-    bool openingFolder_ = false;  // a worker looks for an install folder
+    Operation openingFolder_;  // a worker looks for an install folder
     bool syncingHeader_ = false;
     bool detailsPending_ = false;
     // An uninstall or an entry's removal, from its first question to the reload after it; the

@@ -164,11 +164,11 @@ private:
     std::optional<Core::SpaceRule> rule_;  // of the selected item, once a worker looked it up
     std::optional<RuleQuery> ruleWanted_;  // the selection whose rule is still to be looked up
     uint64_t ruleGeneration_ = 0;          // counts the selections
-    bool lookingUpRule_ = false;
+    Operation lookingUpRule_;              // a worker looks up the selection's rule
     std::shared_ptr<Core::DiskScanner> scanner_;  // of the running scan, for the progress line
     Core::Native::ShellDelete shell_ = Core::Native::ShellDelete::Real();
     ExplorerShow showInExplorer_ = &Core::Processes::ShowInExplorer;
-    bool showingInExplorer_ = false;  // a worker waits for Explorer's look at the path
+    Operation showingInExplorer_;  // a worker waits for Explorer's look at the path
     DiskNavigator nav_;
     bool syncing_ = false;  // while the view sets the list's selection itself
 

@@ -5,7 +5,6 @@
 #include "ui/controls/PopupMenu.h"
 #include "ui/graphics/CommonIcons.h"
 #include "ui/kit/Kit.h"
-#include "ui/runtime/BusyGuard.h"
 #include "ui/runtime/Worker.h"
 
 namespace Vantorel::Ui {
@@ -83,9 +82,9 @@ void DiskUsagePage::Run(Command command, const CommandTarget& target) {
 
 Task<> DiskUsagePage::ShowInExplorerAsync(std::wstring path) {
     // One at a time: a share that stopped answering holds one worker, not one a press.
-    if (showingInExplorer_) co_return;
     const auto page = Hold();
-    BusyGuard busy(showingInExplorer_);
+    const std::optional<OperationFlow> showing = showingInExplorer_.Begin();
+    if (!showing) co_return;
     const ExplorerShow show = showInExplorer_;
     co_await Worker([&] { show(path); });
 }

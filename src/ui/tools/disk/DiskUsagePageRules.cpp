@@ -13,7 +13,6 @@
 #include "core/support/Text.h"
 #include "tools/spaces/SystemSpaces.h"
 #include "ui/layout/Visuals.h"
-#include "ui/runtime/BusyGuard.h"
 #include "ui/runtime/Worker.h"
 #include "ui/tools/disk/DiskDeletion.h"
 
@@ -64,9 +63,9 @@ void DiskUsagePage::LookUpSelectionRule(const DiskNode* node) {
 
 Task<> DiskUsagePage::LookUpSelectionRuleAsync() {
     // One lookup at a time; the one running takes the newest selection when it ends.
-    if (lookingUpRule_) co_return;
     const auto page = Hold();
-    BusyGuard looking(lookingUpRule_);
+    const std::optional<OperationFlow> looking = lookingUpRule_.Begin();
+    if (!looking) co_return;
     while (ruleWanted_) {
         const uint64_t generation = ruleGeneration_;
         std::optional<Core::SpaceRule> rule = co_await SelectionRuleAsync();
