@@ -60,18 +60,24 @@ TEST_F(UiBatchLoader, AReplacedListStopsAndItsBatchesOnTheWayAreDropped) {
         },
         1);
     // Items 0 and 1 of the old list pass at once (their batches are posted, not yet taken);
-    // item 2 waits until the new list has arrived.
-    std::atomic<size_t> producedOld{0}, allowed{2};
-    loader.Load(1, 1000, [&](size_t i) -> Value {
-        ++producedOld;
-        while (i >= allowed) std::this_thread::sleep_for(1ms);
+    // item 2 waits until the new list has arrived. The old load keeps what it counts, as every
+    // produce keeps what it captures: a starved worker may still be in item 2 after the new
+    // list has ended, and the test knows the old load has ended when it lets go of it.
+    struct OldList {
+        std::atomic<size_t> produced{0}, allowed{2};
+    };
+    const auto old = std::make_shared<OldList>();
+    loader.Load(1, 1000, [old](size_t i) -> Value {
+        ++old->produced;
+        while (i >= old->allowed) std::this_thread::sleep_for(1ms);
         return std::make_shared<const int>(1);
     });
-    ASSERT_TRUE(Fixture::WaitUntil([&] { return producedOld >= 3; }));
+    ASSERT_TRUE(Fixture::WaitUntil([&] { return old->produced >= 3; }));
     loader.Load(2, 3, [](size_t) { return std::make_shared<const int>(2); });
-    allowed = 1000;
+    old->allowed = 1000;
     ASSERT_TRUE(RunUntil([&] { return !loader.Loading(); }));
-    EXPECT_EQ(producedOld.load(), 3u) << "the old load stopped at its next item";
+    ASSERT_TRUE(Fixture::WaitUntil([&] { return old.use_count() == 1; })) << "the old load ended";
+    EXPECT_EQ(old->produced.load(), 3u) << "the old load stopped at its next item";
     ASSERT_EQ(taken.size(), 3u);
     for (const Taken& t : taken) EXPECT_EQ(t.generation, 2u) << "nothing of the replaced list";
 }
