@@ -133,7 +133,16 @@ protected:
 
     // With its uninstallers looked for: step 1 shows what was found.
     std::shared_ptr<UninstallWizard> Open(std::vector<Core::ScanTarget> targets, std::wstring title, bool scanOnly) {
-        auto wizard = UninstallWizard::Open(nullptr, std::move(targets), std::move(title), scanOnly);
+        return Checked(UninstallWizard::Open(nullptr, std::move(targets), std::move(title), scanOnly));
+    }
+    // The first wizard a run opened, once its uninstallers were looked for: until then Start
+    // cannot be pressed, and a starved worker may take its time.
+    std::shared_ptr<UninstallWizard> FirstOpened() {
+        EXPECT_TRUE(PumpUntil([&] { return !opened_.empty(); }));
+        return opened_.empty() ? nullptr : Checked(opened_.front().lock());
+    }
+    static std::shared_ptr<UninstallWizard> Checked(std::shared_ptr<UninstallWizard> wizard) {
+        if (!wizard) return wizard;
         EXPECT_TRUE(PumpUntil([&] { return !wizard->CheckingUninstallers(); }));
         PumpPending();  // step 1 shown again with what was found
         return wizard;
@@ -271,8 +280,8 @@ TEST_F(WizardWindow, ClosingDuringTheWaitEndsItAndStartsNoFurtherUninstaller) {
     std::vector<Core::ScanTarget> targets = {TestProgram(L"Alpha", L"forever"),
                                              TestProgram(L"Beta", L"record " + Quoted(record))};
     Task<> run = UninstallWizard::RunTargets(nullptr, std::move(targets), L"2 programs", false);
-    ASSERT_TRUE(PumpUntil([&] { return !opened_.empty(); }));
-    std::shared_ptr<UninstallWizard> wizard = opened_.front().lock();
+    std::shared_ptr<UninstallWizard> wizard = FirstOpened();
+    ASSERT_NE(wizard, nullptr);
     Get<ButtonNode>(wizard, L"wizard.start").Click();
     ASSERT_TRUE(
         PumpUntil([&] { return wizard->Stage() == WizardStage::Waiting && RunningTestUninstallers().size() == 1; }));
@@ -660,8 +669,8 @@ TEST_F(WizardWindow, RealNsisProgramFromUninstallToResult) {
 
     Core::Settings::ScanMode = 1;
     Task<> run = UninstallWizard::Run(nullptr, {entry}, false);
-    ASSERT_TRUE(PumpUntil([&] { return !opened_.empty(); }));
-    std::shared_ptr<UninstallWizard> wizard = opened_.front().lock();
+    std::shared_ptr<UninstallWizard> wizard = FirstOpened();
+    ASSERT_NE(wizard, nullptr);
     EXPECT_EQ(WindowText(wizard->Hwnd()), L"Uninstall \u2014 Vantorel Leftover Nsis");
     EXPECT_EQ(TextOf(wizard, L"wizard.title"), L"Vantorel Leftover Nsis");
     // One program: the silent box starts unticked; the user ticks it (no uninstaller window).
