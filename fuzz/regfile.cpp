@@ -25,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         VANTOREL_FUZZ_CHECK(!key.Path.empty() && RegFile::CanNameKey(key.Path));
         text += L"[" + std::wstring(key.Root == RegFile::RootKey::LocalMachine ? L"HKEY_LOCAL_MACHINE\\" : L"HKEY_USERS\\") +
                 key.Path + L"]\r\n";
-        for (const auto& value : key.Values) RegFile::AppendValue(text, value.Name, value.Type, value.Data);
+        for (const auto& value : key.Values) {
+            if (value.Deleted) RegFile::AppendDeletion(text, value.Name);
+            else RegFile::AppendValue(text, value.Name, value.Type, value.Data);
+        }
         text += L"\r\n";
     }
     RegFile::Document again;
@@ -37,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t v = 0; v < again.Keys[k].Values.size(); ++v) {
             const auto& a = again.Keys[k].Values[v];
             const auto& b = document.Keys[k].Values[v];
-            VANTOREL_FUZZ_CHECK(a.Name == b.Name && a.Type == b.Type && a.Data == b.Data);
-            VANTOREL_FUZZ_CHECK(RegFile::ImportedAs(b, a.Type, a.Data));
+            VANTOREL_FUZZ_CHECK(a.Name == b.Name && a.Deleted == b.Deleted && a.Type == b.Type && a.Data == b.Data);
+            VANTOREL_FUZZ_CHECK(b.Deleted || RegFile::ImportedAs(b, a.Type, a.Data));
         }
     }
     VANTOREL_FUZZ_CHECK(RegFile::FinalState(document).size() <= document.Keys.size());

@@ -302,21 +302,27 @@ bool BackupSession::SaveValue(const RegLoc& key, std::wstring_view valueName) no
         if (key.Path.empty()) return false;
         UniqueKey handle;
         const LONG opened = OpenForReading(key.HiveKey(), key.Path, handle);
-        if (opened == ERROR_FILE_NOT_FOUND) return true;
-        if (opened != ERROR_SUCCESS) return false;
-        const std::wstring name(valueName);
+        if (opened != ERROR_SUCCESS && opened != ERROR_FILE_NOT_FOUND) return false;
         std::string data;
         DWORD type = 0, size = 0;
-        LONG rc = ::RegQueryValueExW(handle.get(), name.c_str(), nullptr, &type, nullptr, &size);
-        for (int attempt = 0; rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA; ++attempt) {
-            if (attempt == 8) return false;
-            data.resize(size);
-            rc = ::RegQueryValueExW(handle.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
-            if (rc == ERROR_SUCCESS) break;
+        LONG rc = ERROR_FILE_NOT_FOUND;
+        if (opened == ERROR_SUCCESS) {
+            const std::wstring name(valueName);
+            rc = ::RegQueryValueExW(handle.get(), name.c_str(), nullptr, &type, nullptr, &size);
+            for (int attempt = 0; rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA; ++attempt) {
+                if (attempt == 8) return false;
+                data.resize(size);
+                rc = ::RegQueryValueExW(handle.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                                        &size);
+                if (rc == ERROR_SUCCESS) break;
+            }
+            if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) return false;
         }
-        if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) return false;
         std::wstring block = L"[" + RootName(key.Hive) + L"\\" + key.Path + L"]\r\n";
+        // A value that is not there is saved as its deletion: the change about to be made may
+        // create it (a tweak's SetDword), and the earlier state a restore returns to is without it.
         if (rc == ERROR_SUCCESS) RegFile::AppendValue(block, valueName, type, std::string_view(data.data(), size));
+        else RegFile::AppendDeletion(block, valueName);
         block += L"\r\n";
         return Append(block);
     } catch (...) {

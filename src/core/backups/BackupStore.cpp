@@ -116,8 +116,10 @@ std::optional<std::wstring> CompareWithRegistry(const std::vector<RegFile::Key>&
         for (const auto& value : key.Values) {
             ++checked;
             const auto found = stored.find(value.Name);
-            if (found == stored.end() || !RegFile::ImportedAs(value, found->second.Type, found->second.Data))
-                differs(ValueDisplay(location, value.Name));
+            const bool asSaved = value.Deleted ? found == stored.end()
+                                               : found != stored.end() &&
+                                                     RegFile::ImportedAs(value, found->second.Type, found->second.Data);
+            if (!asSaved) differs(ValueDisplay(location, value.Name));
         }
     }
     if (differing == 0) return std::nullopt;

@@ -96,7 +96,10 @@ void AppendHex(std::wstring& out, std::wstring_view prefix, std::string_view byt
     }
 }
 
-void AppendValue(std::wstring& out, std::wstring_view name, uint32_t type, std::string_view data) {
+namespace {
+
+// "@" for the default value, else the escaped name between double quotes; its length.
+size_t AppendName(std::wstring& out, std::wstring_view name) {
     const size_t lineStart = out.size();
     if (name.empty()) {
         out.push_back(L'@');
@@ -105,7 +108,13 @@ void AppendValue(std::wstring& out, std::wstring_view name, uint32_t type, std::
         out += Escape(name);
         out.push_back(L'"');
     }
-    const size_t nameLength = out.size() - lineStart;
+    return out.size() - lineStart;
+}
+
+}  // namespace
+
+void AppendValue(std::wstring& out, std::wstring_view name, uint32_t type, std::string_view data) {
+    const size_t nameLength = AppendName(out, name);
     out.push_back(L'=');
     if (type == kSz && IsPlainText(data)) {
         out.push_back(L'"');
@@ -125,6 +134,11 @@ void AppendValue(std::wstring& out, std::wstring_view name, uint32_t type, std::
         AppendHex(out, prefix, data, nameLength + 1 + prefix.size());
     }
     out += L"\r\n";
+}
+
+void AppendDeletion(std::wstring& out, std::wstring_view name) {
+    AppendName(out, name);
+    out += L"=-\r\n";
 }
 
 bool CanNameKey(std::wstring_view name) noexcept {

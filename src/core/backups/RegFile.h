@@ -27,6 +27,10 @@ void AppendHex(std::wstring& out, std::wstring_view prefix, std::string_view byt
 // and its type number in hex(N) form.
 void AppendValue(std::wstring& out, std::wstring_view name, uint32_t type, std::string_view data);
 
+// The line that deletes a value ("name"=- or @=-), ended by CR LF: what a backup holds for a
+// value that did not exist, so that a restore removes what the change created.
+void AppendDeletion(std::wstring& out, std::wstring_view name);
+
 // A key name that can stand inside "[...]": no line break and no NUL.
 [[nodiscard]] bool CanNameKey(std::wstring_view name) noexcept;
 
@@ -39,6 +43,7 @@ struct Value {
     std::wstring Name;  // empty for the default value
     uint32_t Type = 0;
     std::string Data;   // the bytes `reg import` stores
+    bool Deleted = false;  // a "=-" line: the import removes the value (Type and Data unused)
 };
 
 struct Key {
@@ -54,7 +59,8 @@ struct Document {
 // Reads a file in exactly the form this program writes (UTF-16 with its byte-order mark, CR LF
 // line ends, the header, key blocks each ended by an empty line, "; " comments between them).
 // Refuses, with the reason and its line, anything else: keys outside HKEY_LOCAL_MACHINE and
-// HKEY_USERS, deletions of keys or values, malformed or cut-short lines, an unknown escape.
+// HKEY_USERS, deletions of keys (a value's deletion is read: it is how a backup records a value
+// that did not exist), malformed or cut-short lines, an unknown escape.
 // Nothing on success, else why; `out` is empty then.
 [[nodiscard]] std::optional<std::wstring> Parse(std::string_view fileBytes, Document& out);
 
@@ -78,7 +84,8 @@ struct CompletePart {
 [[nodiscard]] bool ImportedAs(const Value& expected, uint32_t type, std::string_view data) noexcept;
 
 // What the registry holds after importing the document: each key once (in the order of first
-// appearance), each of its values once with the data of its last line. Key paths and value
+// appearance), each of its values once with the data of its last line (Deleted when that line
+// deletes it). Key paths and value
 // names compare ignoring case, as the registry compares them.
 [[nodiscard]] std::vector<Key> FinalState(const Document& document);
 

@@ -106,8 +106,9 @@ private:
         }
         if (!line.starts_with(L'=')) return Fail(L"a value has no \"=\"");
         line.remove_prefix(1);
-        if (line == L"-") return Fail(L"the file deletes a value");
-        if (line.starts_with(L'"')) {
+        if (line == L"-") {
+            value.Deleted = true;
+        } else if (line.starts_with(L'"')) {
             const auto text = Quoted(line);
             if (!text || !line.empty()) return Fail(L"a text value is malformed");
             value.Type = kSz;

@@ -193,7 +193,7 @@ std::optional<std::wstring> TweakRun::Recall(std::wstring_view what) {
     return earlier_.Recall(tweakId_, what);
 }
 
-std::optional<RegValue> TweakRun::SavedByRecordingApply(std::wstring_view what, const RegLoc& location,
+std::optional<std::optional<RegValue>> TweakRun::SavedByRecordingApply(std::wstring_view what, const RegLoc& location,
                                                         std::wstring_view name) {
     const auto folder = earlier_.Source(tweakId_, what);
     if (!folder) return std::nullopt;
@@ -209,7 +209,8 @@ std::optional<RegValue> TweakRun::SavedByRecordingApply(std::wstring_view what, 
         if (key.Root != root || !Text::IEquals(key.Path, location.Path)) continue;
         for (const auto& value : key.Values)
             if (Text::IEquals(value.Name, name))
-                return RegValue{value.Type, std::vector<uint8_t>(value.Data.begin(), value.Data.end())};
+                return value.Deleted ? std::optional<RegValue>()
+                                     : RegValue{value.Type, std::vector<uint8_t>(value.Data.begin(), value.Data.end())};
     }
     return std::nullopt;
 }

@@ -48,8 +48,9 @@ public:
     }
     // Revert, where the newest record of a registry value cannot be used: the value as the apply
     // that wrote the record saved it in its own registry backup before changing it (the first
-    // save of it there). Nothing when that backup cannot be trusted or read, or does not hold it.
-    [[nodiscard]] std::optional<RegValue> SavedByRecordingApply(std::wstring_view what, const RegLoc& location,
+    // save of it there; a missing value when the backup holds its deletion). Nothing when that
+    // backup cannot be trusted or read, or does not hold it.
+    [[nodiscard]] std::optional<std::optional<RegValue>> SavedByRecordingApply(std::wstring_view what, const RegLoc& location,
                                                                 std::wstring_view name);
     // A record that is there but cannot be used: the tweak puts back Windows' default, and says so.
     void NoteDamaged(std::wstring_view what);

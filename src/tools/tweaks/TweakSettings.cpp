@@ -27,11 +27,11 @@ std::optional<std::optional<RegValue>> SavedBeforeDamagedRecord(const TweakSetti
     const std::wstring what = What(setting);
     auto saved = run.SavedByRecordingApply(what, TweakSettings::Location(setting.Key), setting.Name);
     if (!saved) return std::nullopt;
-    if (TweakSettings::Matches(saved, setting.Applied)) {
+    if (TweakSettings::Matches(*saved, setting.Applied)) {
         const auto older = run.RecallOlder(what);
         if (auto before = older ? TweakSettings::ParseState(*older) : std::nullopt) return before;
     }
-    return std::make_optional(std::move(saved));
+    return saved;
 }
 
 }  // namespace

@@ -68,13 +68,18 @@ TEST(BackupSessionExport, SingleValuesAndMissingItems) {
     root.SetDword(L"", L"Keep", 7);
     BackupSession session(L"Values");
     EXPECT_TRUE(session.SaveKey(root.Loc().Child(L"missing")));
-    EXPECT_TRUE(session.SaveValue(root.Loc().Child(L"missing"), L"x"));
     EXPECT_FALSE(session.HasRegistry());
+    // A value that is not there is saved as its deletion, in a missing key too: the change that
+    // follows may create both, and a restore returns to the state without the value.
+    EXPECT_TRUE(session.SaveValue(root.Loc().Child(L"missing"), L"x"));
+    EXPECT_TRUE(session.HasRegistry());
     EXPECT_TRUE(session.SaveValue(root.Loc(), L"Keep"));
     EXPECT_TRUE(session.SaveValue(root.Loc(), L"Gone"));
+    EXPECT_TRUE(session.SaveValue(root.Loc(), L""));
     const std::wstring top = FullPath(root.Loc());
-    EXPECT_EQ(session.Reg(), L"Windows Registry Editor Version 5.00\r\n\r\n[" + top + L"]\r\n\"Keep\"=dword:00000007\r\n\r\n[" +
-                                 top + L"]\r\n\r\n");
+    EXPECT_EQ(session.Reg(), L"Windows Registry Editor Version 5.00\r\n\r\n[" + top + L"\\missing]\r\n\"x\"=-\r\n\r\n[" + top +
+                                 L"]\r\n\"Keep\"=dword:00000007\r\n\r\n[" + top + L"]\r\n\"Gone\"=-\r\n\r\n[" + top +
+                                 L"]\r\n@=-\r\n\r\n");
     Fixture::RemoveTree(session.Folder());
 }
 

@@ -98,6 +98,46 @@ TEST(BackupStoreRestore, PutsTheKeyBackAndLogsIt) {
     Fixture::RemoveTree(session.Folder());
 }
 
+// A change that creates values (as a tweak's apply does) is undone by its backup's restore: what
+// did not exist before is removed again, and what did comes back as it was.
+TEST(BackupStoreRestore, ValuesThatDidNotExistAreRemovedAgain) {
+    Fixture::TempKey key;
+    key.SetDword(L"", L"Kept", 1);
+    const RegLoc created = key.Loc().Child(L"Created by the change");
+    BackupSession session(L"Created values");
+    for (const auto& [location, name] : {std::pair{key.Loc(), L"Kept"}, std::pair{key.Loc(), L"New"},
+                                         std::pair{key.Loc(), L""}, std::pair{created, L"Inside"}})
+        ASSERT_TRUE(session.SaveValue(location, name));
+    session.Commit();
+    key.SetDword(L"", L"Kept", 2);
+    key.SetDword(L"", L"New", 3);
+    key.SetString(L"", L"", L"default");
+    key.SetDword(L"Created by the change", L"Inside", 4);
+    key.SetDword(L"", L"Untouched", 5);  // never saved: a restore leaves it alone
+
+    const auto list = BackupStore::List();
+    const BackupInfo* info = Find(list, session.Folder());
+    ASSERT_TRUE(info);
+    const auto error = BackupStore::Restore(*info);
+    EXPECT_FALSE(error) << Text::ToUtf8(*error);
+    EXPECT_EQ(Reg::GetString(key.Loc(), L"Kept"), L"1");
+    EXPECT_FALSE(Reg::GetString(key.Loc(), L"New"));
+    EXPECT_FALSE(Reg::GetString(key.Loc(), L""));
+    EXPECT_FALSE(Reg::GetString(created, L"Inside"));
+    EXPECT_EQ(Reg::GetString(key.Loc(), L"Untouched"), L"5");
+
+    // A value that came back is a restore that did not put back the earlier state.
+    {
+        Fixture::ToolRecorder reg(L"reg");
+        reg.Answer(0);
+        key.SetDword(L"", L"New", 3);
+        const auto incomplete = BackupStore::Restore(*info);
+        ASSERT_TRUE(incomplete);
+        EXPECT_NE(incomplete->find(L"New"), std::wstring::npos) << Text::ToUtf8(*incomplete);
+    }
+    Fixture::RemoveTree(session.Folder());
+}
+
 DWORD ValueSize(const RegLoc& key, const wchar_t* name) {
     DWORD size = 0;
     const auto handle = key.Open();
@@ -203,8 +243,6 @@ TEST_F(BackupStoreRestoreTest, DamagedOrForeignFilesAreRefusedBeforeTheImport) {
          L"outside HKEY_LOCAL_MACHINE"},
         {"\xFF\xFE" + Text::ToUtf16Le(head + L"[HKEY_CLASSES_ROOT\\.vantorelplanted]\r\n@=\"x\"\r\n\r\n"), L"outside HKEY_LOCAL_MACHINE"},
         {"\xFF\xFE" + Text::ToUtf16Le(head + L"[-HKEY_LOCAL_MACHINE\\" + existing.Loc().Path + L"]\r\n\r\n"), L"deletes a key"},
-        {"\xFF\xFE" + Text::ToUtf16Le(head + L"[HKEY_LOCAL_MACHINE\\" + existing.Loc().Path + L"]\r\n\"Keep\"=-\r\n\r\n"),
-         L"deletes a value"},
         {"", L"the file is empty"},
     };
     std::vector<std::wstring> log;

@@ -98,7 +98,8 @@ TEST(RegFileParse, RefusesWhatTheProgramDidNotWrite) {
         {head + key + L"\"a\"=hex(123456789):00\r\n\r\n", L"type is malformed"},
         {head + key + L"\"a\"=string\r\n\r\n", L"no known form"},
         {head + key + L"\"a\"\r\n\r\n", L"no \"=\""},
-        {head + key + L"\"a\"=-\r\n\r\n", L"deletes a value"},
+        {head + key + L"\"a\"=-1\r\n\r\n", L"no known form"},
+        {head + key + L"\"a\"=- \r\n\r\n", L"no known form"},
         {head + L"[-HKEY_LOCAL_MACHINE\\SOFTWARE\\V]\r\n\r\n", L"deletes a key"},
         {head + L"[HKEY_CURRENT_USER\\Software\\V]\r\n\r\n", L"outside HKEY_LOCAL_MACHINE"},
         {head + L"[HKEY_CLASSES_ROOT\\.txt]\r\n\r\n", L"outside HKEY_LOCAL_MACHINE"},
@@ -193,6 +194,39 @@ TEST(RegFileParse, CompletePartOfACutFileHoldsTheWholeBlocks) {
             }
         }
     }
+}
+
+// A value that did not exist when it was saved is written as its deletion; it reads back as one,
+// and the last line of a value decides, a deletion as well as data.
+TEST(RegFileParse, ADeletionLineReadsBackAndDecidesTheFinalState) {
+    std::wstring text(RegFile::Header);
+    text += L"[HKEY_LOCAL_MACHINE\\SOFTWARE\\V]\r\n";
+    RegFile::AppendDeletion(text, L"Created \"quoted\"");
+    RegFile::AppendDeletion(text, L"");
+    text += L"\r\n";
+    text += Block(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\V", L"Later", kDword, std::string("\x01\0\0\0", 4));
+    text += L"[HKEY_LOCAL_MACHINE\\SOFTWARE\\V]\r\n";
+    RegFile::AppendDeletion(text, L"later");
+    text += L"\r\n";
+    EXPECT_NE(text.find(L"\"Created \\\"quoted\\\"\"=-\r\n@=-\r\n"), std::wstring::npos) << Text::ToUtf8(text);
+
+    RegFile::Document document;
+    ASSERT_EQ(ParseText(text, document), std::nullopt);
+    ASSERT_EQ(document.Keys.size(), 3u);
+    ASSERT_EQ(document.Keys[0].Values.size(), 2u);
+    EXPECT_EQ(document.Keys[0].Values[0].Name, L"Created \"quoted\"");
+    EXPECT_TRUE(document.Keys[0].Values[0].Deleted);
+    EXPECT_EQ(document.Keys[0].Values[1].Name, L"");
+    EXPECT_TRUE(document.Keys[0].Values[1].Deleted);
+    EXPECT_FALSE(document.Keys[1].Values[0].Deleted);
+
+    const auto state = RegFile::FinalState(document);
+    ASSERT_EQ(state.size(), 1u);
+    ASSERT_EQ(state[0].Values.size(), 3u);
+    EXPECT_TRUE(state[0].Values[0].Deleted);
+    EXPECT_TRUE(state[0].Values[1].Deleted);
+    EXPECT_TRUE(Text::IEquals(state[0].Values[2].Name, L"Later"));
+    EXPECT_TRUE(state[0].Values[2].Deleted);
 }
 
 TEST(RegFileParse, FinalStateKeepsTheLastLineOfEachValue) {

@@ -85,6 +85,27 @@ TEST(TweakKill, RevertAfterAKilledApplyAndACompleteOnePutsBackTheUsersState) {
     });
 }
 
+// Restoring the backup of an apply killed at any step from Backups & log puts back the user's
+// state too: the values the apply created (HideFileExt, TaskbarDa) are removed again.
+TEST(TweakKill, RestoringTheBackupOfAKilledApplyPutsBackTheUsersState) {
+    const UsersState user;
+    const long kills = Fixture::KillAtEveryStep(
+        L"tweaks explorer_show_ext_thispc disable_widgets",
+        [&] {
+            user.Plant();
+            Fixture::RemoveTree(BackupStore::Folder());
+        },
+        [&](const Fixture::KillRun&) {
+            for (const auto& backup : BackupStore::List()) {
+                if (!backup.HasRegistry) continue;  // killed before its first save: nothing was changed yet
+                const auto error = BackupStore::Restore(backup);
+                EXPECT_FALSE(error) << Text::ToUtf8(*error);
+            }
+            user.ExpectBack();
+        });
+    EXPECT_GE(kills, 8);
+}
+
 // The user had the applied values already: Revert leaves them, not Windows' defaults.
 TEST(TweakAlreadyApplied, RevertKeepsSettingsTheUserHadAlready) {
     const RegLoc advanced = TweakSettings::Location(K::Advanced);
@@ -209,6 +230,31 @@ TEST(TweakRecordDamaged, RevertFallsBackToTheValueTheApplySavedInItsBackup) {
         EXPECT_NE(reverted.Notes[0].find(L"value:Advanced\\LaunchTo is damaged"), std::wstring::npos);
         EXPECT_NE(reverted.Notes[0].find(L"registry backup was put back"), std::wstring::npos) << Text::ToUtf8(reverted.Notes[0]);
     }
+}
+
+// The same for a value the user did not have: the apply's backup holds its deletion, and Revert
+// removes it again rather than writing Windows' default.
+TEST(TweakRecordDamaged, RevertRemovesAValueTheApplysBackupSavedAsMissing) {
+    const RegLoc advanced = TweakSettings::Location(K::Advanced);
+    Fixture::RemoveTree(BackupStore::Folder());
+    ASSERT_EQ(Reg::SetValue(advanced, L"HideFileExt", RegValue::Dword(7)), ERROR_SUCCESS);
+    ASSERT_EQ(Reg::DeleteValue(advanced, L"LaunchTo"), ERROR_SUCCESS);
+    auto items = Tweaks({L"explorer_show_ext_thispc"});
+    const auto applied = SystemTweaks::ApplySelected(items);
+    ASSERT_EQ(applied.Count, 1) << Errors(applied);
+    ASSERT_EQ(SystemTweaks::ReadDword(advanced, L"LaunchTo"), 1u);
+    const std::wstring file = PathUtil::Combine(applied.BackupFolder, TweakHistory::FileName);
+    const std::string record = Fixture::ReadBytes(file);
+    const std::string last = "explorer_show_ext_thispc\tvalue:Advanced\\LaunchTo\tmissing\r\n";
+    ASSERT_TRUE(record.ends_with(last)) << record;
+    Fixture::WriteBytes(file, record.substr(0, record.size() - 6));  // "miss" of "missing", cut
+
+    const auto reverted = SystemTweaks::RevertItems(items);
+    EXPECT_EQ(reverted.Count, 1) << Errors(reverted);
+    EXPECT_EQ(Reg::GetValue(advanced, L"LaunchTo"), std::nullopt);
+    EXPECT_EQ(SystemTweaks::ReadDword(advanced, L"HideFileExt"), 7u);
+    ASSERT_EQ(reverted.Notes.size(), 1u);
+    EXPECT_NE(reverted.Notes[0].find(L"registry backup was put back"), std::wstring::npos) << Text::ToUtf8(reverted.Notes[0]);
 }
 
 TEST(TweakRecordDamaged, StatesWhoseLengthDoesNotFitTheirTypeAreRefused) {
