@@ -54,9 +54,9 @@ struct UsersState {
     }
 };
 
-// Kills the apply of two tweaks over the user's state at each of its steps; `then` runs after
-// each kill, and the user's state must be back after it.
-void AfterEveryKilledApply(const std::function<void(std::vector<TweakItem>&)>& then) {
+// Kills the apply of two tweaks over the user's state at each of its steps; after each kill,
+// `putBack` must bring the user's state back.
+void AfterEveryKilledApply(const std::function<void()>& putBack) {
     const UsersState user;
     const long kills = Fixture::KillAtEveryStep(
         L"tweaks explorer_show_ext_thispc disable_widgets",
@@ -65,21 +65,28 @@ void AfterEveryKilledApply(const std::function<void(std::vector<TweakItem>&)>& t
             Fixture::RemoveTree(BackupStore::Folder());
         },
         [&](const Fixture::KillRun&) {
-            auto items = Tweaks({L"explorer_show_ext_thispc", L"disable_widgets"});
-            then(items);
-            const auto reverted = SystemTweaks::RevertItems(items);
-            EXPECT_TRUE(reverted.Errors.empty()) << Errors(reverted);
+            putBack();
             user.ExpectBack();
         });
     EXPECT_GE(kills, 8);
 }
 
+// The same with Revert as the way back; `then` runs before it.
+void RevertAfterEveryKilledApply(const std::function<void(std::vector<TweakItem>&)>& then) {
+    AfterEveryKilledApply([&] {
+        auto items = Tweaks({L"explorer_show_ext_thispc", L"disable_widgets"});
+        then(items);
+        const auto reverted = SystemTweaks::RevertItems(items);
+        EXPECT_TRUE(reverted.Errors.empty()) << Errors(reverted);
+    });
+}
+
 TEST(TweakKill, RevertAfterAKilledApplyPutsBackTheUsersState) {
-    AfterEveryKilledApply([](std::vector<TweakItem>&) {});
+    RevertAfterEveryKilledApply([](std::vector<TweakItem>&) {});
 }
 
 TEST(TweakKill, RevertAfterAKilledApplyAndACompleteOnePutsBackTheUsersState) {
-    AfterEveryKilledApply([](std::vector<TweakItem>& items) {
+    RevertAfterEveryKilledApply([](std::vector<TweakItem>& items) {
         const auto applied = SystemTweaks::ApplySelected(items);
         EXPECT_EQ(applied.Count, 2) << Errors(applied);
     });
@@ -88,22 +95,13 @@ TEST(TweakKill, RevertAfterAKilledApplyAndACompleteOnePutsBackTheUsersState) {
 // Restoring the backup of an apply killed at any step from Backups & log puts back the user's
 // state too: the values the apply created (HideFileExt, TaskbarDa) are removed again.
 TEST(TweakKill, RestoringTheBackupOfAKilledApplyPutsBackTheUsersState) {
-    const UsersState user;
-    const long kills = Fixture::KillAtEveryStep(
-        L"tweaks explorer_show_ext_thispc disable_widgets",
-        [&] {
-            user.Plant();
-            Fixture::RemoveTree(BackupStore::Folder());
-        },
-        [&](const Fixture::KillRun&) {
-            for (const auto& backup : BackupStore::List()) {
-                if (!backup.HasRegistry) continue;  // killed before its first save: nothing was changed yet
-                const auto error = BackupStore::Restore(backup);
-                EXPECT_FALSE(error) << Text::ToUtf8(*error);
-            }
-            user.ExpectBack();
-        });
-    EXPECT_GE(kills, 8);
+    AfterEveryKilledApply([] {
+        for (const auto& backup : BackupStore::List()) {
+            if (!backup.HasRegistry) continue;  // killed before its first save: nothing was changed yet
+            const auto error = BackupStore::Restore(backup);
+            EXPECT_FALSE(error) << Text::ToUtf8(*error);
+        }
+    });
 }
 
 // The user had the applied values already: Revert leaves them, not Windows' defaults.
