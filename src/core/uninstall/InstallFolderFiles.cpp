@@ -24,7 +24,8 @@ constexpr size_t kShortestNameBeginning = 2;
 }  // namespace
 
 InstallFolderFiles::InstallFolderFiles(std::wstring_view name, const std::vector<std::wstring>& extraNames,
-                                       std::wstring_view publisher, const KeySet* stayingNames)
+                                       std::wstring_view publisher, const KeySet* stayingNames,
+                                       const KeySet& stayingMakers)
     : makerWords_(LeftoverMatch::MakerWords(publisher)), stayingNames_(stayingNames) {
     AddNew(words_, LeftoverMatch::DistinctWords(name));
     AddNew(wholeNames_, LeftoverMatch::WholeNameKeys(name));
@@ -32,6 +33,9 @@ InstallFolderFiles::InstallFolderFiles(std::wstring_view name, const std::vector
         AddNew(words_, LeftoverMatch::DistinctWords(extra));
         AddNew(wholeNames_, LeftoverMatch::WholeNameKeys(extra));
     }
+    auto carryMaker = [&](const std::wstring& key) { return LeftoverMatch::Carries(key, makerWords_); };
+    makerStays_ = std::any_of(stayingMakers.begin(), stayingMakers.end(), carryMaker) ||
+                  (stayingNames && std::any_of(stayingNames->begin(), stayingNames->end(), carryMaker));
 }
 
 bool InstallFolderFiles::NamesFolder(std::wstring_view folderName) const {
@@ -56,11 +60,10 @@ InstallFolderFiles::Owner InstallFolderFiles::OwnerOf(std::wstring_view fileName
     const bool executable = Text::IEndsWith(fileName, L".exe");
     // A staying program's own name says more than a word the removed program shares with it:
     // "FabrikamSync.exe" is Fabrikam Sync's when Fabrikam goes and Fabrikam Sync stays.
-    if (executable && stayingNames_ && stayingNames_->contains(key) && !LeftoverMatch::IsGenericKey(key))
-        return Owner::Staying;
+    if (stayingNames_ && stayingNames_->contains(key) && !LeftoverMatch::IsGenericKey(key)) return Owner::Staying;
     if (NamedAfterProgram(stem)) return Owner::Program;
     if (!executable || key.starts_with(L"unins")) return Owner::Unknown;
-    if (LeftoverMatch::Carries(stem, makerWords_)) return Owner::Maker;
+    if (LeftoverMatch::Carries(stem, makerWords_)) return makerStays_ ? Owner::Other : Owner::Maker;
     return LeftoverMatch::DistinctWords(stem).empty() ? Owner::Unnamed : Owner::Other;
 }
 

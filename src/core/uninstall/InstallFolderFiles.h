@@ -17,18 +17,19 @@ class InstallFolderFiles {
 public:
     enum class Owner {
         Program,  // started by its registration or named after it
-        Maker,    // an executable named after the program's maker: the family's
-        Staying,  // an executable named after a program that stays installed
+        Maker,    // an executable named after the program's maker while no other program of
+                  // that maker stays: the family's
+        Staying,  // a file named after a program that stays installed
         Other,    // an executable named after something else: another program's
         Unnamed,  // an executable named by generic words alone or too short to name anything
         Unknown,  // not an executable, or an uninstaller: tells nothing of whose the folder is
     };
 
-    // The program's display name, its further names and its publisher; `stayingNames` are the
+    // The program's display name, its further names and its publisher. `stayingNames` are the
     // name keys of the programs that stay installed (kept by the caller for as long as this
-    // object is used; none when null).
+    // object is used; none when null), `stayingMakers` the vendor keys of their makers.
     InstallFolderFiles(std::wstring_view name, const std::vector<std::wstring>& extraNames,
-                       std::wstring_view publisher, const KeySet* stayingNames);
+                       std::wstring_view publisher, const KeySet* stayingNames, const KeySet& stayingMakers);
 
     // Whether a folder of this name is named after the program: it carries a word that tells
     // the program apart, or it is the program's whole name, with or without its version,
@@ -45,6 +46,8 @@ private:
     std::vector<std::wstring> wholeNames_;  // the keys of its whole names
     std::vector<std::wstring> makerWords_;
     const KeySet* stayingNames_;
+    // Another program of the same maker stays: an executable named after the maker may be its.
+    bool makerStays_ = false;
 };
 
 }  // namespace Vantorel::Core

@@ -83,7 +83,7 @@ void LeftoverScanner::SortInstallDirs(const ScanTarget& target, std::vector<std:
     ownDirs_.clear();
     sharedDirs_.clear();
     mixedDirs_.clear();
-    const InstallFolderFiles files(target.Name, target.ExtraNames, target.Publisher, &otherNames_);
+    const InstallFolderFiles files(target.Name, target.ExtraNames, target.Publisher, &otherNames_, otherVendors_);
     const std::vector<std::wstring> referred = target.Entry ? ReferredFiles(*target.Entry) : std::vector<std::wstring>();
 
     std::vector<std::wstring> seen;

@@ -58,13 +58,13 @@ TEST(InstallFolderFiles, FoldersNamedAfterTheProgram) {
         {kPlain, L"", false},
     };
     for (const auto& c : cases) {
-        const InstallFolderFiles files(c.program.name, {}, c.program.publisher, nullptr);
+        const InstallFolderFiles files(c.program.name, {}, c.program.publisher, nullptr, {});
         EXPECT_EQ(files.NamesFolder(c.folder), c.named) << Text::ToUtf8(std::wstring(c.program.name) + L": " + c.folder);
     }
 }
 
 TEST(InstallFolderFiles, WhoseEachFileIs) {
-    const KeySet staying{L"fabrikamsync", L"putty", L"launcher"};
+    const KeySet staying{L"qvsync", L"putty", L"launcher"};  // none of them by the programs' makers
     const struct {
         Program program;
         const wchar_t* file;
@@ -86,8 +86,9 @@ TEST(InstallFolderFiles, WhoseEachFileIs) {
         // The maker's family.
         {kTwoLetters, L"FabrikamUpdate.exe", false, Owner::Maker},
         {kGeneric, L"fabrikam_crash.exe", false, Owner::Maker},
-        // A program that stays, though its name carries the removed program's word or maker.
-        {kTwoLetters, L"FabrikamSync.exe", false, Owner::Staying},
+        // A program that stays, though its name begins with the removed program's.
+        {kTwoLetters, L"QVSync.exe", false, Owner::Staying},
+        {kTwoLetters, L"QVSync.ini", false, Owner::Staying},
         {kPlain, L"PuTTY.exe", false, Owner::Staying},
         // Named after something else.
         {kTwoLetters, L"keepass.exe", false, Owner::Other},
@@ -105,21 +106,41 @@ TEST(InstallFolderFiles, WhoseEachFileIs) {
         {kPlain, L"unins000.exe", false, Owner::Unknown},
         {kPlain, L"keepass.dll", false, Owner::Unknown},
         {kPlain, L"readme.txt", false, Owner::Unknown},
-        {kTwoLetters, L"FabrikamSync.ini", false, Owner::Unknown},
     };
     for (const auto& c : cases) {
-        const InstallFolderFiles files(c.program.name, {}, c.program.publisher, &staying);
+        const InstallFolderFiles files(c.program.name, {}, c.program.publisher, &staying, {});
         EXPECT_STREQ(NameOf(files.OwnerOf(c.file, c.started)), NameOf(c.owner))
             << Text::ToUtf8(std::wstring(c.program.name) + L": " + c.file);
     }
 }
 
+// While another program of the maker stays, what is named after the maker may be that program's.
+TEST(InstallFolderFiles, TheMakersExecutablesWhileAnotherProgramOfTheMakerStays) {
+    const struct {
+        const char* row;
+        KeySet stayingNames, stayingMakers;
+        Owner owner;
+    } cases[] = {
+        {"no other program", {}, {}, Owner::Maker},
+        {"another maker's", {L"contosomail"}, {L"contoso"}, Owner::Maker},
+        {"by its publisher", {L"northwindmail"}, {L"fabrikam"}, Owner::Other},
+        {"by the folder it lies in", {L"mail"}, {L"fabrikamlabs"}, Owner::Other},
+        {"by its name", {L"fabrikammail"}, {}, Owner::Other},
+    };
+    for (const auto& c : cases) {
+        const InstallFolderFiles files(kTwoLetters.name, {}, kTwoLetters.publisher, &c.stayingNames, c.stayingMakers);
+        EXPECT_STREQ(NameOf(files.OwnerOf(L"FabrikamSyncClient.exe", false)), NameOf(c.owner)) << c.row;
+        // The program's own files stay its own.
+        EXPECT_EQ(files.OwnerOf(L"QVService.exe", false), Owner::Program) << c.row;
+    }
+}
+
 TEST(InstallFolderFiles, FurtherNamesAndOneLetterNames) {
-    const InstallFolderFiles withExtra(L"QV", {L"Contoso Sync"}, L"", nullptr);
+    const InstallFolderFiles withExtra(L"QV", {L"Contoso Sync"}, L"", nullptr, {});
     EXPECT_TRUE(withExtra.NamesFolder(L"Contoso Sync"));
     EXPECT_EQ(withExtra.OwnerOf(L"ContosoSyncAgent.exe", false), Owner::Program);
     // A name of one letter begins too many names: only the file of exactly that name is its own.
-    const InstallFolderFiles oneLetter(L"R 4.3.1", {}, L"", nullptr);
+    const InstallFolderFiles oneLetter(L"R 4.3.1", {}, L"", nullptr, {});
     EXPECT_TRUE(oneLetter.NamesFolder(L"R"));
     EXPECT_TRUE(oneLetter.NamesFolder(L"R-4.3.1"));
     EXPECT_EQ(oneLetter.OwnerOf(L"R.exe", false), Owner::Program);

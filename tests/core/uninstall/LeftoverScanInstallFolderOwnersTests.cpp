@@ -214,6 +214,9 @@ TEST(LeftoverScanInstallFolderOwners, TheProgramsOwnFolderAndWhatStartsItsFilesW
         {"its maker's folder holding a staying sibling named after the maker", L"QV 2.4", L"<maker>", L"<maker>",
          Registered::Location, {L"QV.exe", L"<maker>Sync.exe", L"unins000.exe"}, L"unins000.exe", L"<maker> Sync",
          L"listed", {L"QV.exe", L"unins000.exe"}},
+        {"its maker's folder holding an executable of the maker while a sibling stays", L"QV 2.4", L"<maker>",
+         L"<maker>", Registered::Location, {L"QV.exe", L"<maker>SyncClient.exe", L"unins000.exe"}, L"unins000.exe",
+         L"<maker> Sync", L"listed", {L"QV.exe", L"unins000.exe"}},
         // A registered folder holding nothing of the program's but executables of any name.
         {"a folder holding a two-letter executable", L"<word> Viewer", L"", L"Kits<maker>", Registered::Location,
          {L"xx.exe", L"notes.txt"}, L"", L"", L"listed", {}},
