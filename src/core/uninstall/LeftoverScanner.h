@@ -82,8 +82,9 @@ private:
     void SortInstallDirs(const ScanTarget& target, std::vector<std::wstring>& pathsOfProgram);
     // Whether an install folder is the program's alone: it is named after the program and no
     // staying program keeps something inside, or nothing in it is plainly another program's.
-    // `ownFiles` gets the program's own files directly in it (those `referred` to by its
-    // registration or named after it); `referred` is null for a target without registration.
+    // `ownFiles` gets the program's own files in it: those `referred` to by its registration,
+    // and those directly in it named after it; `referred` is null for a target without
+    // registration.
     [[nodiscard]] bool IsProgramsAlone(const std::wstring& folder, const InstallFolderFiles& files,
                                        const std::vector<std::wstring>* referred,
                                        std::vector<std::wstring>& ownFiles) const;

@@ -40,13 +40,11 @@ constexpr int kFolderLevelsSearched = 2;
 
 // What an install folder holds, directly and in its subfolders down to kFolderLevelsSearched.
 struct FolderContents {
-    std::vector<std::wstring> ownFiles;  // the program's files directly in it
-    bool startedFiles = false;           // a file that the registration starts, at any level
-    bool others = false;                 // another program's executable
-    bool staying = false;                // a staying program's executable
-    bool unnamed = false;                // an executable named after nothing
-
-    [[nodiscard]] bool HoldsProgramsFiles() const { return startedFiles || !ownFiles.empty(); }
+    // The program's files directly in it, and those deeper that its registration starts.
+    std::vector<std::wstring> ownFiles;
+    bool others = false;   // another program's executable
+    bool staying = false;  // a file of a staying program
+    bool unnamed = false;  // an executable named after nothing
 };
 
 // False when the folder cannot be listed.
@@ -64,8 +62,7 @@ bool Survey(const std::wstring& folder, const InstallFolderFiles& files, const s
         const bool started = Holds(referred, path);
         switch (files.OwnerOf(entry.Name, started)) {
             case Owner::Program:
-                contents.startedFiles |= started;
-                if (top) contents.ownFiles.push_back(path);
+                if (top || started) contents.ownFiles.push_back(path);
                 break;
             case Owner::Staying: contents.staying = true; break;
             case Owner::Other: contents.others = true; break;
@@ -129,7 +126,7 @@ bool LeftoverScanner::IsProgramsAlone(const std::wstring& folder, const InstallF
     // program's own files they are its parts, in a registered folder without any they are not.
     // A folder that a person or a signature names for a program without registration is theirs
     // to say.
-    return !referred || !contents.unnamed || contents.HoldsProgramsFiles();
+    return !referred || !contents.unnamed || !ownFiles.empty();
 }
 
 }  // namespace Vantorel::Core
