@@ -204,6 +204,9 @@ TEST(LeftoverScanInstallFolderOwners, TheProgramsOwnFolderAndWhatStartsItsFilesW
         {"a two-letter name among portable programs", L"QV 2.4", L"", L"Kits<maker>", Registered::Location,
          {L"QV.exe", L"qvsync.exe", L"putty.exe", L"unins000.exe"}, L"unins000.exe", L"", L"listed",
          {L"QV.exe", L"qvsync.exe", L"unins000.exe"}},
+        {"among portable programs, its uninstaller in a subfolder", L"QV 2.4", L"", L"Kits<maker>",
+         Registered::Location, {L"putty.exe", L"bin\\engine.exe", L"Uninstall\\uninst.exe"}, L"Uninstall\\uninst.exe",
+         L"", L"listed", {L"Uninstall\\uninst.exe"}},
         // A staying program's things in a folder named after the removed program.
         {"its name's folder holding a staying program's executable", L"QV 2.4", L"", L"<maker>\\QV",
          Registered::Uninstaller, {L"QV.exe", L"<staying>.exe", L"unins000.exe"}, L"unins000.exe", L"<staying>",
