@@ -22,11 +22,13 @@ struct Row {
     const wchar_t* verdict;
 };
 
-std::wstring Named(std::wstring text, const std::wstring& word) {
-    for (size_t at = text.find(L"<name>"); at != std::wstring::npos; at = text.find(L"<name>"))
-        text.replace(at, 6, word);
+// The text with every `mark` in it replaced.
+std::wstring Replaced(std::wstring text, std::wstring_view mark, const std::wstring& value) {
+    for (size_t at = text.find(mark); at != std::wstring::npos; at = text.find(mark)) text.replace(at, mark.size(), value);
     return text;
 }
+
+std::wstring Named(std::wstring text, const std::wstring& word) { return Replaced(std::move(text), L"<name>", word); }
 
 std::shared_ptr<ProgramEntry> EntryFor(const Row& row, const std::wstring& word, const PlantedFolder& folder) {
     auto entry = std::make_shared<ProgramEntry>();
@@ -144,12 +146,7 @@ struct Words {
     std::wstring maker = UniqueWord(L"Mk"), word = UniqueWord(L"Wd"), staying = UniqueWord(L"St");
 
     [[nodiscard]] std::wstring operator()(std::wstring text) const {
-        for (const auto& [mark, value] : {std::pair<const wchar_t*, const std::wstring*>{L"<maker>", &maker},
-                                          {L"<word>", &word}, {L"<staying>", &staying}}) {
-            const std::wstring_view m(mark);
-            for (size_t at = text.find(m); at != std::wstring::npos; at = text.find(m)) text.replace(at, m.size(), *value);
-        }
-        return text;
+        return Replaced(Replaced(Replaced(std::move(text), L"<maker>", maker), L"<word>", word), L"<staying>", staying);
     }
 };
 
