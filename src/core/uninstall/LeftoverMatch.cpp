@@ -39,6 +39,11 @@ const Regex& VersionPrefix() {
     return re;
 }
 
+// Twice over: "Acme Software Inc." loses " Inc." first, then " Software".
+std::wstring WithoutCompanySuffixes(std::wstring_view publisher) {
+    return CompanySuffix().Replace(CompanySuffix().Replace(publisher, L" "), L" ");
+}
+
 std::wstring WithoutBracketsAndArch(std::wstring_view name) {
     const std::wstring replaced = Arch().Replace(Brackets().Replace(name, L" "), L" ");
     return std::wstring(Text::Trim(replaced));
@@ -245,13 +250,24 @@ std::wstring LeftoverMatch::CleanName(std::wstring_view name) {
 }
 
 void LeftoverMatch::AddKey(KeySet& set, const std::wstring& key, size_t minLength) {
-    if (key.size() < minLength) return;
-    const auto& stop = StopWords();
-    if (stop.contains(key)) return;
-    std::wstring letters;
-    std::copy_if(key.begin(), key.end(), std::back_inserter(letters), [](wchar_t c) { return !IsDigit(c); });
-    if (letters.size() < 3 || stop.contains(letters)) return;
+    if (key.size() < minLength || StopWords().contains(key)) return;
+    // A stop word with a version names one version of one product ("python312", "office2016"):
+    // only the letters' count rules out a bare version ("v2").
+    const auto letters = std::count_if(key.begin(), key.end(), [](wchar_t c) { return !IsDigit(c); });
+    if (letters < 3) return;
     set.insert(key);
+}
+
+std::vector<std::wstring> LeftoverMatch::WholeNameKeys(std::wstring_view name) {
+    std::vector<std::wstring> keys;
+    for (auto key : {PathUtil::Key(CleanName(name)), PathUtil::Key(WithoutBracketsAndArch(name))})
+        if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
+    return keys;
+}
+
+std::vector<std::wstring> LeftoverMatch::MakerWords(std::wstring_view publisher) {
+    if (Text::IsBlank(publisher)) return {};
+    return DistinctWords(WithoutCompanySuffixes(publisher));
 }
 
 KeySet LeftoverMatch::StrongKeys(std::wstring_view name, std::wstring_view uninstallKeyName,
@@ -280,8 +296,7 @@ KeySet LeftoverMatch::StrongKeys(std::wstring_view name, std::wstring_view unins
 
 std::wstring LeftoverMatch::PublisherKey(std::wstring_view publisher) {
     if (Text::IsBlank(publisher)) return {};
-    const std::wstring once = CompanySuffix().Replace(publisher, L" ");
-    const std::wstring key = PathUtil::Key(CompanySuffix().Replace(once, L" "));
+    const std::wstring key = PathUtil::Key(WithoutCompanySuffixes(publisher));
     if (key.size() <= 2 || GenericVendors().contains(key) || BeginsWithMicrosoft(key)) return {};
     return key;
 }
@@ -317,11 +332,19 @@ int LeftoverMatch::NameMatch(std::wstring_view name) const {
     if (key.empty()) return 0;
     if (Strong.contains(key)) return 2;
     if (Weak.contains(key)) return 1;
-    if (Mode == ScanMode::Advanced && !(OtherKeys && OtherKeys->contains(key))) {
-        for (const auto& strong : Strong)
-            if (strong.size() > 4 && strong.size() < key.size() && key.starts_with(strong)) return 1;
+    if (Mode != ScanMode::Advanced) return 0;
+    size_t prefix = 0;  // the longest strong key the name begins with
+    for (const auto& strong : Strong)
+        if (strong.size() > 4 && strong.size() < key.size() && strong.size() > prefix && key.starts_with(strong))
+            prefix = strong.size();
+    if (prefix == 0) return 0;
+    // A name that begins with a longer name of a staying program is that program's: "FooStudio2"
+    // is Foo Studio's when Foo goes and Foo Studio stays.
+    for (size_t length = prefix + 1; length <= key.size(); ++length) {
+        const std::wstring begin = key.substr(0, length);
+        if ((OtherKeys && OtherKeys->contains(begin)) || (OtherNames && OtherNames->contains(begin))) return 0;
     }
-    return 0;
+    return 1;
 }
 
 bool LeftoverMatch::InsideOtherFolder(std::wstring_view upperText, size_t position) const {

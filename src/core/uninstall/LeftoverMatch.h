@@ -28,10 +28,15 @@ public:
     // The strong keys of a program; its weak keys are added to `weak`.
     [[nodiscard]] static KeySet StrongKeys(std::wstring_view name, std::wstring_view uninstallKeyName,
                                            const std::vector<std::wstring>& folders, KeySet& weak);
-    // Adds `key` when it has at least minLength characters and is not generic: not a stop
-    // word, not only digits, and with its digits left out still three letters long and not a
-    // stop word ("tools20" or "v2" never name a program on their own).
+    // Adds `key` when it has at least minLength characters, is not a stop word and has at least
+    // three letters besides its digits ("v2" or "2024" never name a program on their own; a stop
+    // word with its version, "python312", does).
     static void AddKey(KeySet& set, const std::wstring& key, size_t minLength);
+    // The name keys of a program's whole name, without and with its version, however short or
+    // generic ("XY 2.0 (x64)": xy, xy20).
+    [[nodiscard]] static std::vector<std::wstring> WholeNameKeys(std::wstring_view name);
+    // The words of a publisher that tell its maker apart ("Fabrikam Software, Inc.": fabrikam).
+    [[nodiscard]] static std::vector<std::wstring> MakerWords(std::wstring_view publisher);
     // The vendor key of a publisher ("Acme Software Inc." → "acme"); empty for none.
     [[nodiscard]] static std::wstring PublisherKey(std::wstring_view publisher);
     [[nodiscard]] static bool IsVendorFolderName(std::wstring_view key);
@@ -62,7 +67,8 @@ public:
     KeySet Weak;     // a name equal to one of these is similar
     KeySet Vendors;  // names of folders and keys that may hold the program beside others
     KeySet ExeNames;
-    const KeySet* OtherKeys = nullptr;  // strong keys of every other installed program
+    const KeySet* OtherKeys = nullptr;   // strong keys of every other installed program
+    const KeySet* OtherNames = nullptr;  // their strong and weak keys: what else their names may be
 
     // The target's normalised install folders and path fragments, and the install folders of
     // every other installed program (kept by the caller for as long as this object is used).
@@ -71,7 +77,8 @@ public:
     [[nodiscard]] const std::vector<std::wstring>& TargetDirs() const noexcept { return targetDirs_; }
     [[nodiscard]] const std::vector<std::wstring>& Markers() const noexcept { return markers_; }
 
-    // 2 named after the program, 1 similar, 0 neither.
+    // 2 named after the program, 1 similar, 0 neither. In Advanced mode a name that begins with
+    // a strong key is similar, unless it begins with a longer name of another installed program.
     [[nodiscard]] int NameMatch(std::wstring_view name) const;
     // Whether a text whose environment references are already expanded points into the
     // program: one of its folders followed by a separator, a quote, a list separator or the

@@ -142,29 +142,22 @@ void LeftoverScanner::Prepare(const ScanTarget& target) {
     ownerSid_ = entry && entry->Scope == ProgramScope::User ? Text::ToUpper(entry->UserSid) : std::wstring();
     machineTarget_ = entry && entry->Scope != ProgramScope::User;
 
+    match_.Mode = mode_;
+    match_.OtherKeys = &otherKeys_;
+    match_.OtherNames = &otherNames_;
+    // Whose an install folder is looks at what in it is named after the program: by its names
+    // alone at first, then by its own folders' names as well.
+    ownDirs_.clear();
+    SetNameKeys(target);
     std::vector<std::wstring> dirs;
     SortInstallDirs(target, dirs);
+    SetNameKeys(target);
     std::vector<std::wstring> markers;
     for (const auto& marker : target.PathMarkers) {
         // A fragment without three letters or digits ("\", "a") would be found in every path.
         if (PathUtil::Key(marker).size() >= 3) markers.push_back(marker);
     }
-    match_.Mode = mode_;
-    match_.OtherKeys = &otherKeys_;
     match_.SetPaths(std::move(dirs), std::move(markers), &otherDirs_);
-
-    ownWeak_.clear();
-    // A folder skipped as shared gives no name: its name is as much the other program's.
-    ownStrong_ = LeftoverMatch::StrongKeys(target.Name, target.Entry ? target.Entry->KeyName : std::wstring(), ownDirs_,
-                                           ownWeak_);
-    for (const auto& name : target.ExtraNames) LeftoverMatch::AddKey(ownStrong_, PathUtil::Key(name), 3);
-    match_.Strong = ownStrong_;
-    match_.Weak = ownWeak_;
-    userNames_.clear();
-    for (const auto& key : otherKeys_) {
-        match_.Strong.erase(key);
-        match_.Weak.erase(key);
-    }
 
     match_.Vendors.clear();
     if (auto vendor = LeftoverMatch::PublisherKey(target.Publisher); !vendor.empty()) match_.Vendors.insert(vendor);
@@ -190,6 +183,21 @@ void LeftoverScanner::Prepare(const ScanTarget& target) {
                 continue;
             if (!otherKeys_.contains(key)) match_.ExeNames.insert(key);
         }
+    }
+}
+
+void LeftoverScanner::SetNameKeys(const ScanTarget& target) {
+    ownWeak_.clear();
+    // A folder skipped as shared gives no name: its name is as much the other program's.
+    ownStrong_ = LeftoverMatch::StrongKeys(target.Name, target.Entry ? target.Entry->KeyName : std::wstring(), ownDirs_,
+                                           ownWeak_);
+    for (const auto& name : target.ExtraNames) LeftoverMatch::AddKey(ownStrong_, PathUtil::Key(name), 3);
+    match_.Strong = ownStrong_;
+    match_.Weak = ownWeak_;
+    userNames_.clear();
+    for (const auto& key : otherKeys_) {
+        match_.Strong.erase(key);
+        match_.Weak.erase(key);
     }
 }
 

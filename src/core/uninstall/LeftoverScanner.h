@@ -25,6 +25,8 @@
 
 namespace Vantorel::Core {
 
+class InstallFolderFiles;
+
 class LeftoverScanner {
 public:
     using ProgressSink = std::function<void(const std::wstring&)>;
@@ -57,6 +59,8 @@ private:
     void CollectOthers(const std::vector<ScanTarget>& targets, const ProgramList& others);
     void ScanOne(const ScanTarget& target);
     void Prepare(const ScanTarget& target);
+    // The target's name keys from its names and the install folders that are its own so far.
+    void SetNameKeys(const ScanTarget& target);
     void Report(std::wstring_view suffix) const;
     void Add(Leftover item);
     void AddKey(const RegLoc& key, const wchar_t* reason, bool certain);
@@ -76,10 +80,13 @@ private:
 
     // ---- whose an install folder is (LeftoverScannerInstallDirs.cpp) ----
     void SortInstallDirs(const ScanTarget& target, std::vector<std::wstring>& pathsOfProgram);
-    // Whether an install folder is the program's alone: its name carries the program's, or
-    // nothing in it is plainly another program's. `ownFiles` gets the program's own files
-    // directly in it (those `referred` to by its registration or named after it).
-    [[nodiscard]] bool IsProgramsAlone(const std::wstring& folder, const std::vector<std::wstring>& referred,
+    // Whether an install folder is the program's alone: it is named after the program and no
+    // staying program keeps something inside, or nothing in it is plainly another program's.
+    // `ownFiles` gets the program's own files in it: those `referred` to by its registration,
+    // and those directly in it named after it; `referred` is null for a target without
+    // registration.
+    [[nodiscard]] bool IsProgramsAlone(const std::wstring& folder, const InstallFolderFiles& files,
+                                       const std::vector<std::wstring>* referred,
                                        std::vector<std::wstring>& ownFiles) const;
 
     // ---- the Safe-mode areas (LeftoverScannerNamed.cpp) ----
@@ -95,6 +102,8 @@ private:
     void AddNamedFolder(const std::wstring& folder, int score, bool byNameAlone);
     void AddNamedKey(const RegLoc& key, int score, bool byNameAlone);
     void ScanMsi(const std::wstring& code);
+    // A subfolder, one or two levels down, named after another installed program.
+    [[nodiscard]] bool OthersNamedDataUnder(const std::wstring& folder) const;
     [[nodiscard]] bool OthersKeepDataUnder(const std::wstring& folder) const;
     [[nodiscard]] bool OthersKeepDataUnder(const RegLoc& key) const;
 
@@ -133,7 +142,6 @@ private:
     // (its executables, its data): listed unticked, and only the program's own files in them
     // count as the program's.
     std::vector<std::wstring> mixedDirs_;
-    std::vector<std::wstring> programWords_;  // the words that tell the target apart (DistinctWords)
     // The user whose own installation the target is (upper case); empty for the machine's and
     // for a target without a registration.
     std::wstring ownerSid_;

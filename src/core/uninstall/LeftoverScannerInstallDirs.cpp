@@ -1,19 +1,22 @@
 // Whose an install folder is. A folder that the registration names or that its uninstaller
 // lies in is not always the program's alone: people install into D:\Tools or a folder of
-// portable programs. Such a folder is the program's only when its name carries the program's
-// name or nothing in it is plainly another program's; otherwise it is listed unticked and
-// only the program's own files in it count as the program's.
+// portable programs. Such a folder is the program's when it is named after the program and no
+// staying program keeps something inside, or when nothing in it is plainly another program's;
+// otherwise it is listed unticked and only the program's own files in it count as the program's.
 #include "core/uninstall/LeftoverScanner.h"
 
 #include "core/base/PathUtil.h"
 #include "core/files/FolderWalk.h"
 #include "core/safety/Safety.h"
 #include "core/uninstall/CommandTargets.h"
+#include "core/uninstall/InstallFolderFiles.h"
 
 #include <algorithm>
 
 namespace Vantorel::Core {
 namespace {
+
+using Owner = InstallFolderFiles::Owner;
 
 bool Holds(const std::vector<std::wstring>& paths, std::wstring_view path) {
     return std::any_of(paths.begin(), paths.end(), [&](const std::wstring& p) { return Text::IEquals(p, path); });
@@ -31,43 +34,44 @@ std::vector<std::wstring> ReferredFiles(const ProgramEntry& entry) {
     return files;
 }
 
-std::wstring_view Stem(std::wstring_view fileName) {
-    const size_t dot = fileName.rfind(L'.');
-    return dot == std::wstring_view::npos || dot == 0 ? fileName : fileName.substr(0, dot);
-}
-
-bool IsExecutable(std::wstring_view fileName) { return Text::IEndsWith(fileName, L".exe"); }
-
-// Which files in an install folder are the program's: those its registration starts and those
-// named after it.
-struct FilesOfProgram {
-    const std::vector<std::wstring>& Words;     // the program's distinct words
-    const std::vector<std::wstring>& Referred;  // the files its registration starts
-
-    [[nodiscard]] bool Own(const std::wstring& path, std::wstring_view fileName) const {
-        return Holds(Referred, path) || LeftoverMatch::Carries(Stem(fileName), Words);
-    }
-    // An executable that is not the program's and is named after something else: neither by
-    // generic words alone ("launcher.exe", "update.exe") nor as an uninstaller.
-    [[nodiscard]] bool Others(const std::wstring& path, std::wstring_view fileName) const {
-        if (!IsExecutable(fileName) || Own(path, fileName)) return false;
-        return !PathUtil::Key(fileName).starts_with(L"unins") && !LeftoverMatch::DistinctWords(Stem(fileName)).empty();
-    }
-};
-
 // How deep below an install folder another program kept in a folder of its own is looked for
 // (D:\Tools\Sysinternals\procexp.exe, D:\Tools\Portable\Foo\foo.exe).
 constexpr int kFolderLevelsSearched = 2;
 
-// Whether a folder, or one of its subfolders `levels` deep, holds another program's executable.
-bool OtherProgramIn(const std::wstring& folder, const FilesOfProgram& files, int levels) {
+// What an install folder holds, directly and in its subfolders down to kFolderLevelsSearched.
+struct FolderContents {
+    // The program's files directly in it, and those deeper that its registration starts.
+    std::vector<std::wstring> ownFiles;
+    bool others = false;   // another program's executable
+    bool staying = false;  // a file of a staying program
+    bool unnamed = false;  // an executable named after nothing
+};
+
+// False when the folder cannot be listed.
+bool Survey(const std::wstring& folder, const InstallFolderFiles& files, const std::vector<std::wstring>& referred,
+            int levels, FolderContents& contents) {
     std::vector<FolderWalk::Entry> entries;
     if (!FolderWalk::List(folder, entries)) return false;
-    return std::any_of(entries.begin(), entries.end(), [&](const FolderWalk::Entry& entry) {
+    const bool top = levels == kFolderLevelsSearched;
+    for (const auto& entry : entries) {
         const std::wstring path = PathUtil::Combine(folder, entry.Name);
-        if (!entry.IsFolder()) return files.Others(path, entry.Name);
-        return levels > 1 && !entry.IsLink() && OtherProgramIn(path, files, levels - 1);
-    });
+        if (entry.IsFolder()) {
+            if (levels > 0 && !entry.IsLink()) Survey(path, files, referred, levels - 1, contents);
+            continue;
+        }
+        const bool started = Holds(referred, path);
+        switch (files.OwnerOf(entry.Name, started)) {
+            case Owner::Program:
+                if (top || started) contents.ownFiles.push_back(path);
+                break;
+            case Owner::Staying: contents.staying = true; break;
+            case Owner::Other: contents.others = true; break;
+            case Owner::Unnamed: contents.unnamed = true; break;
+            case Owner::Maker:
+            case Owner::Unknown: break;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -76,14 +80,7 @@ void LeftoverScanner::SortInstallDirs(const ScanTarget& target, std::vector<std:
     ownDirs_.clear();
     sharedDirs_.clear();
     mixedDirs_.clear();
-    programWords_.clear();
-    auto addWords = [&](std::wstring_view name) {
-        for (auto& word : LeftoverMatch::DistinctWords(name))
-            if (std::find(programWords_.begin(), programWords_.end(), word) == programWords_.end())
-                programWords_.push_back(std::move(word));
-    };
-    addWords(target.Name);
-    for (const auto& name : target.ExtraNames) addWords(name);
+    const InstallFolderFiles files(target.Name, target.ExtraNames, target.Publisher, &otherNames_, otherVendors_);
     const std::vector<std::wstring> referred = target.Entry ? ReferredFiles(*target.Entry) : std::vector<std::wstring>();
 
     std::vector<std::wstring> seen;
@@ -100,7 +97,7 @@ void LeftoverScanner::SortInstallDirs(const ScanTarget& target, std::vector<std:
             continue;
         }
         std::vector<std::wstring> ownFiles;
-        if (IsProgramsAlone(*normal, referred, ownFiles)) {
+        if (IsProgramsAlone(*normal, files, target.Entry ? &referred : nullptr, ownFiles)) {
             ownDirs_.push_back(*normal);
             pathsOfProgram.push_back(std::move(*normal));
             continue;
@@ -111,26 +108,25 @@ void LeftoverScanner::SortInstallDirs(const ScanTarget& target, std::vector<std:
     }
 }
 
-bool LeftoverScanner::IsProgramsAlone(const std::wstring& folder, const std::vector<std::wstring>& referred,
+bool LeftoverScanner::IsProgramsAlone(const std::wstring& folder, const InstallFolderFiles& files,
+                                      const std::vector<std::wstring>* referred,
                                       std::vector<std::wstring>& ownFiles) const {
-    if (LeftoverMatch::Carries(LeftoverMatch::Leaf(folder), programWords_)) return true;
-    std::vector<FolderWalk::Entry> entries;
+    static const std::vector<std::wstring> none;
+    FolderContents contents;
+    const bool listed = Survey(folder, files, referred ? *referred : none, kFolderLevelsSearched, contents);
+    ownFiles = std::move(contents.ownFiles);
+    // Named after the program, however short or generic its name: its own, unless a program
+    // that stays keeps something inside.
+    if (files.NamesFolder(LeftoverMatch::Leaf(folder))) return !contents.staying && !OthersNamedDataUnder(folder);
     // A folder the uninstaller took away holds nothing of anyone's; one that cannot be read
     // may hold anything.
-    if (!FolderWalk::List(folder, entries)) return !PathUtil::FolderExists(folder);
-    const FilesOfProgram files{programWords_, referred};
-    bool alone = !OthersKeepDataUnder(folder);
-    for (const auto& entry : entries) {
-        const std::wstring path = PathUtil::Combine(folder, entry.Name);
-        if (entry.IsFolder()) {
-            if (!entry.IsLink() && OtherProgramIn(path, files, kFolderLevelsSearched)) alone = false;
-        } else if (files.Own(path, entry.Name)) {
-            ownFiles.push_back(path);
-        } else if (files.Others(path, entry.Name)) {
-            alone = false;
-        }
-    }
-    return alone;
+    if (!listed) return !PathUtil::FolderExists(folder);
+    if (contents.others || contents.staying || OthersKeepDataUnder(folder)) return false;
+    // Executables named after nothing ("xx.exe", "launcher.exe") may be anyone's: beside the
+    // program's own files they are its parts, in a registered folder without any they are not.
+    // A folder that a person or a signature names for a program without registration is theirs
+    // to say.
+    return !referred || !contents.unnamed || !ownFiles.empty();
 }
 
 }  // namespace Vantorel::Core

@@ -62,20 +62,26 @@ void LeftoverScanner::AddKnownFolders() {
     }
 }
 
-// Another program's data below a folder taken whole: a subfolder, one or two levels down,
-// named after another installed program (its install folder inside is refused outright), or,
-// in a folder named like a staying program's family, any subfolder not named after the program.
-bool LeftoverScanner::OthersKeepDataUnder(const std::wstring& folder) const {
+// Its install folder inside is refused outright; its data is recognised by its name.
+bool LeftoverScanner::OthersNamedDataUnder(const std::wstring& folder) const {
     const std::wstring_view name = LeftoverMatch::Leaf(folder);
-    const bool family = otherFamilies_.contains(PathUtil::Key(name));
     for (const auto& child : FolderWalk::Subfolders(folder)) {
         const std::wstring_view childName = LeftoverMatch::Leaf(child);
-        if (family && match_.NameMatch(childName) == 0) return true;
         if (LeftoverMatch::NamedAfterOneOf(otherNames_, name, childName)) return true;
         for (const auto& grandchild : FolderWalk::Subfolders(child))
             if (LeftoverMatch::NamedAfterOneOf(otherNames_, childName, LeftoverMatch::Leaf(grandchild))) return true;
     }
     return false;
+}
+
+// Another program's data below a folder taken whole: named after it, or, in a folder named like
+// a staying program's family, any subfolder not named after the program.
+bool LeftoverScanner::OthersKeepDataUnder(const std::wstring& folder) const {
+    if (OthersNamedDataUnder(folder)) return true;
+    if (!otherFamilies_.contains(PathUtil::Key(LeftoverMatch::Leaf(folder)))) return false;
+    const auto children = FolderWalk::Subfolders(folder);
+    return std::any_of(children.begin(), children.end(),
+                       [&](const std::wstring& child) { return match_.NameMatch(LeftoverMatch::Leaf(child)) == 0; });
 }
 
 bool LeftoverScanner::OthersKeepDataUnder(const RegLoc& key) const {
@@ -106,6 +112,7 @@ const LeftoverMatch& LeftoverScanner::NamesIn(const std::wstring& userSid) {
     };
     names.Mode = mode_;
     names.OtherKeys = &otherKeys_;
+    names.OtherNames = &otherNames_;
     std::copy_if(ownStrong_.begin(), ownStrong_.end(), std::inserter(names.Strong, names.Strong.end()), free);
     std::copy_if(ownWeak_.begin(), ownWeak_.end(), std::inserter(names.Weak, names.Weak.end()), free);
     return names;

@@ -1,3 +1,4 @@
 list(APPEND PORTABLE
   CommandTargets.cpp
+  InstallFolderFiles.cpp
   LeftoverMatch.cpp)

@@ -55,11 +55,18 @@ TEST(LeftoverNameKeys, StrongAndWeakKeysTable) {
         {L"Foo 1.2.3", L"", {}, {L"foo123", L"foo12"}, {}},
         {L"Foobar 1.2.3", L"", {}, {L"foobar123", L"foobar12"}, {L"foobar"}},
         {L"Widget Pro", L"", {}, {L"widgetpro"}, {}},
-        // Generic names never become keys: a stop word, digits only, a stop word with a version.
+        // Generic names never become keys: a stop word, digits only, a version with fewer than
+        // three letters.
         {L"Tools", L"", {}, {}, {}},
         {L"2024", L"", {}, {}, {}},
-        {L"Tools 2.0", L"", {}, {}, {}},
+        {L"Vx 2.0.1", L"", {}, {}, {}},
         {L"Update", L"", {L"C:\\Apps\\Update"}, {}, {}},
+        // A stop word with its version names one version of one product: its versioned folders
+        // are its own.
+        {L"Tools 2.0", L"", {}, {L"tools20"}, {}},
+        {L"Java 11.2.4 (x64)", L"", {}, {L"java1124", L"java112"}, {}},
+        {L"Office 2016", L"", {L"C:\\Apps\\Office16"}, {L"office2016", L"office16"}, {}},
+        {L"Python", L"", {L"C:\\Apps\\Python312"}, {L"python312"}, {}},
         // A folder name of three letters is enough, two are not.
         {L"Thing", L"", {L"C:\\Apps\\Xyz", L"C:\\Apps\\Ab"}, {L"thing", L"xyz"}, {}},
         // An uninstall key named like the program adds its key; a product code never does.
@@ -73,6 +80,39 @@ TEST(LeftoverNameKeys, StrongAndWeakKeysTable) {
         EXPECT_EQ(Sorted(strong), c.strong) << Text::ToUtf8(c.name);
         EXPECT_EQ(Sorted(weak), c.weak) << Text::ToUtf8(c.name);
     }
+}
+
+TEST(LeftoverNameKeys, WholeNameKeysTable) {
+    using Keys = std::vector<std::wstring>;
+    const struct {
+        const wchar_t* name;
+        Keys keys;
+    } cases[] = {
+        {L"XY 2.0 (x64)", {L"xy", L"xy20"}},
+        {L"Sync Manager", {L"syncmanager"}},
+        {L"Tools 3", {L"tools", L"tools3"}},
+        {L"R", {L"r"}},
+        {L"2024", {L"2024"}},
+        {L"", {}},
+        {L"  ", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LeftoverMatch::WholeNameKeys(c.name), c.keys) << Text::ToUtf8(c.name);
+}
+
+TEST(LeftoverNameKeys, MakerWordsTable) {
+    using Words = std::vector<std::wstring>;
+    const struct {
+        const wchar_t* publisher;
+        Words words;
+    } cases[] = {
+        {L"Fabrikam Software, Inc.", {L"fabrikam"}},
+        {L"Contoso Technologies GmbH", {L"contoso"}},
+        {L"Northwind Traders Limited", {L"northwind", L"traders"}},
+        {L"The Software Company", {}},
+        {L"AB", {}},
+        {L"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LeftoverMatch::MakerWords(c.publisher), c.words) << Text::ToUtf8(c.publisher);
 }
 
 TEST(LeftoverNameKeys, PublisherKeyTable) {
@@ -239,6 +279,33 @@ TEST(LeftoverNameMatch, ModesAndPrefixes) {
     shortKey.Strong = {L"abcd"};
     EXPECT_EQ(shortKey.NameMatch(L"abcdefgh"), 0);
     EXPECT_EQ(shortKey.NameMatch(L"ABCD"), 2);
+}
+
+// When Foo goes and Foo Studio stays, a name that begins with Foo Studio's name is Foo Studio's.
+TEST(LeftoverNameMatch, APrefixThatALongerNameOfAStayingProgramBeginsIsThatPrograms) {
+    const KeySet staying{L"foobarstudio20"};         // strong keys of "FooBar Studio 2.0"
+    const KeySet stayingNames{L"foobarstudio20", L"foobarstudio", L"foob"};  // with its weak one
+    LeftoverMatch advanced = Matcher(ScanMode::Advanced, staying);
+    advanced.OtherNames = &stayingNames;
+    const struct {
+        const wchar_t* name;
+        int score;
+    } cases[] = {
+        {L"FooBarStudio", 0},
+        {L"FooBar Studio Data", 0},
+        {L"FooBarStudio20Cache", 0},
+        {L"FOOBARSTUDIOS", 0},
+        {L"FooBarStud", 1},       // not the staying program's name
+        {L"FooBarTools", 1},
+        {L"FooBar", 2},
+        {L"FooBar 2.1 Studio", 1},  // begins with the program's own longer key
+    };
+    for (const auto& c : cases) EXPECT_EQ(advanced.NameMatch(c.name), c.score) << Text::ToUtf8(c.name);
+
+    // Without the weak names of the staying programs only their strong keys turn a name away.
+    const LeftoverMatch strongOnly = Matcher(ScanMode::Advanced, staying);
+    EXPECT_EQ(strongOnly.NameMatch(L"FooBarStudio20Cache"), 0);
+    EXPECT_EQ(strongOnly.NameMatch(L"FooBarStudio"), 1);
 }
 
 TEST(LeftoverPathHit, FoldersEndAtASeparatorAndNeverInsideAnotherProgram) {

@@ -167,5 +167,65 @@ TEST(LeftoverScanOwnNames, AGenericNameAloneIsListedNeverTicked) {
     places.Expect(Scan(ScanMode::Moderate, {Target(distinct)}), L"ticked");
 }
 
+// A stop word with its version names one version of one product: that version's folders and keys
+// are its own, and those of another version or another installation of the same one are not.
+TEST(LeftoverScanOwnNames, AStopWordWithItsVersionNamesItsOwnVersionedPlaces) {
+    const struct {
+        const char* row;
+        std::wstring name, spelling;
+        std::wstring staying;  // empty: none
+        const wchar_t* verdict;
+    } rows[] = {
+        {"its version run together", L"Python 3.12.4 (64-bit)", L"Python312", L"", L"ticked"},
+        {"its whole version", L"Python 3.12.4 (64-bit)", L"Python3124", L"", L"ticked"},
+        {"beside another version that stays", L"Python 3.12.4 (64-bit)", L"Python312", L"Python 3.11.9 (64-bit)",
+         L"ticked"},
+        {"the staying version's", L"Python 3.12.4 (64-bit)", L"Python311", L"Python 3.11.9 (64-bit)", L"not listed"},
+        {"the bare word", L"Python 3.12.4 (64-bit)", L"Python", L"", L"not listed"},
+        {"the same version installed once more", L"Python 3.12.4 (64-bit)", L"Python312", L"Python 3.12.4 (32-bit)",
+         L"not listed"},
+        // A generic word with its version is found, never ticked on its name alone.
+        {"a generic word", L"Media 5.2", L"Media52", L"", L"listed"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.row);
+        const NamedPlaces places(row.spelling);
+        places.Hold({}, false);
+        const PlantedFolder stayingFolder(ProgramFilesFolder(UniqueWord(L"Else")));
+        ProgramList others;
+        std::unique_ptr<StayingProgram> staying;
+        if (!row.staying.empty()) {
+            staying = std::make_unique<StayingProgram>(row.staying, stayingFolder.Path());
+            others.push_back(staying->Entry);
+        }
+        places.Expect(Scan(ScanMode::Safe, {Target(row.name)}, others), row.verdict);
+    }
+}
+
+// In Advanced mode a name that begins with the program's is similar, unless it begins with a
+// longer name of a program that stays: when Foo goes and Foo Studio stays, FooStudio is Foo Studio's.
+TEST(LeftoverScanOwnNames, ANameBeginningWithAStayingProgramsLongerNameIsThatPrograms) {
+    const std::wstring name = UniqueWord(L"Pfx");
+    const PlantedFolder stayingFolder(ProgramFilesFolder(UniqueWord(L"Else")));
+    const StayingProgram staying(name + L" Studio 2.0", stayingFolder.Path());
+    const struct {
+        std::wstring spelling;
+        const wchar_t* verdict;
+    } rows[] = {
+        {name + L"Studio", L"not listed"},
+        {name + L" Studio Cache", L"not listed"},
+        {name + L"Studio20", L"not listed"},
+        {name + L"Tools", L"listed"},
+        {name + L"Stud", L"listed"},
+        {name, L"ticked"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(Text::ToUtf8(row.spelling));
+        const NamedPlaces places(row.spelling);
+        places.Hold({}, false);
+        places.Expect(Scan(ScanMode::Advanced, {Target(name)}, {staying.Entry}), row.verdict);
+    }
+}
+
 }  // namespace
 }  // namespace Vantorel::Core

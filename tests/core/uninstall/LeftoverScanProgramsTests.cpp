@@ -141,17 +141,6 @@ TEST_F(LeftoverScanPrograms, DriverFilesOnlyForATargetThatMayRemoveThem) {
     ::DeleteFileW(sys.c_str());
 }
 
-// A task definition as Windows stores it: UTF-16 with a byte-order mark.
-void WriteTask(const std::wstring& file, const std::wstring& command, const std::wstring& arguments) {
-    const std::wstring xml = L"\uFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n"
-                             L"<Task version=\"1.2\" xmlns=\"http://schemas.microsoft.com/windows/2004/02/mit/task\">\r\n"
-                             L"  <Actions Context=\"Author\">\r\n    <Exec>\r\n      <Command>" +
-                             command + L"</Command>\r\n      <Arguments>" + arguments +
-                             L"</Arguments>\r\n    </Exec>\r\n  </Actions>\r\n</Task>\r\n";
-    MakeFolders(file.substr(0, file.find_last_of(L'\\')));
-    Fixture::WriteBytes(file, Text::ToUtf16Le(xml));
-}
-
 TEST_F(LeftoverScanPrograms, ScheduledTasksByWhatTheyRunOrTheirName) {
     const std::wstring tasks = PathUtil::System32() + L"\\Tasks";
     const std::wstring vendor = UniqueWord(L"Vendor");

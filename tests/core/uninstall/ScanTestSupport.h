@@ -81,6 +81,17 @@ inline std::wstring ProfileFolder(std::wstring_view sub) { return PathUtil::Comb
 inline RegLoc Machine(std::wstring_view path) { return RegLoc(RegHive::LocalMachine, path); }
 inline RegLoc UserKey(std::wstring_view path) { return RegLoc(RegHive::Users, CurrentSid() + L"\\" + std::wstring(path)); }
 
+// A task definition as Windows stores it: UTF-16 with a byte-order mark.
+inline void WriteTask(const std::wstring& file, const std::wstring& command, const std::wstring& arguments) {
+    const std::wstring xml = L"\uFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n"
+                             L"<Task version=\"1.2\" xmlns=\"http://schemas.microsoft.com/windows/2004/02/mit/task\">\r\n"
+                             L"  <Actions Context=\"Author\">\r\n    <Exec>\r\n      <Command>" +
+                             command + L"</Command>\r\n      <Arguments>" + arguments +
+                             L"</Arguments>\r\n    </Exec>\r\n  </Actions>\r\n</Task>\r\n";
+    MakeFolders(file.substr(0, file.find_last_of(L'\\')));
+    Fixture::WriteBytes(file, Text::ToUtf16Le(xml));
+}
+
 // One value in a key that others share (Run, SharedDLLs): only the value is removed at the end.
 class PlantedValue {
 public:

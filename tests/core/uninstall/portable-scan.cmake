@@ -1,3 +1,4 @@
 list(APPEND PORTABLE
   CommandTargetsTests.cpp
+  InstallFolderFilesTests.cpp
   LeftoverMatchTests.cpp)
