@@ -41,9 +41,11 @@ public:
 
 private:
     [[nodiscard]] bool NamedAfterProgram(std::wstring_view stem) const;
+    [[nodiscard]] bool NewWordAfter(std::wstring_view stem, const std::wstring& whole) const;
 
     std::vector<std::wstring> words_;       // the words that tell the program apart
     std::vector<std::wstring> wholeNames_;  // the keys of its whole names
+    std::vector<std::wstring> shortSpellings_;  // its whole names of two letters as it writes them ("QV")
     std::vector<std::wstring> makerWords_;
     const KeySet* stayingNames_;
     // Another program of the same maker stays: an executable named after the maker may be its.

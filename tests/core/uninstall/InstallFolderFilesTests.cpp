@@ -73,11 +73,19 @@ TEST(InstallFolderFiles, WhoseEachFileIs) {
     } cases[] = {
         // Named after the program: its whole name begins the file's, or a word that tells it apart.
         {kTwoLetters, L"QV.exe", false, Owner::Program},
-        {kTwoLetters, L"qvsvc.exe", false, Owner::Program},
         {kTwoLetters, L"QV_Tray.exe", false, Owner::Program},
+        {kTwoLetters, L"qv-svc.exe", false, Owner::Program},
         {kTwoLetters, L"qv24.dll", false, Owner::Program},
         {kGeneric, L"SyncManager.exe", false, Owner::Program},
         {kGeneric, L"SyncManagerService.exe", false, Owner::Program},
+        {kGeneric, L"syncmanager64.exe", false, Owner::Program},
+        // Its whole name begins another word: any followed by a lower-case letter, and a short
+        // one before a capital unless written as the program writes it ("PsExec" is not PS's).
+        {kTwoLetters, L"QVService.exe", false, Owner::Program},
+        {kTwoLetters, L"qvsvc.exe", false, Owner::Other},
+        {kTwoLetters, L"QVault.exe", false, Owner::Other},
+        {kTwoLetters, L"QvScan.exe", false, Owner::Other},
+        {kGeneric, L"SyncManagerial.exe", false, Owner::Other},
         {kPlain, L"ContosoNotesHost.exe", false, Owner::Program},
         {kPlain, L"contoso.exe", false, Owner::Program},
         // What the registration starts, whatever its name.

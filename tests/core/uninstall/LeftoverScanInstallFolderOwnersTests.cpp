@@ -199,8 +199,11 @@ TEST(LeftoverScanInstallFolderOwners, TheProgramsOwnFolderAndWhatStartsItsFilesW
          L"", L"ticked", {L"<word>.exe", L"<word>Sync.exe", L"<maker>Svc.exe", L"<maker>Crash.exe", L"unins000.exe"}},
         // Beside another program's: the folder is not its alone, yet its own files are found.
         {"a two-letter name among portable programs", L"QV 2.4", L"", L"Kits<maker>", Registered::Location,
-         {L"QV.exe", L"qvsync.exe", L"putty.exe", L"unins000.exe"}, L"unins000.exe", L"", L"listed",
-         {L"QV.exe", L"qvsync.exe", L"unins000.exe"}},
+         {L"QV.exe", L"QVSync.exe", L"putty.exe", L"unins000.exe"}, L"unins000.exe", L"", L"listed",
+         {L"QV.exe", L"QVSync.exe", L"unins000.exe"}},
+        {"a short name beginning others' tools", L"PS 1.2", L"", L"Kits<maker>", Registered::Location,
+         {L"PS.exe", L"PsExec.exe", L"pslist.exe", L"unins000.exe"}, L"unins000.exe", L"", L"listed",
+         {L"PS.exe", L"unins000.exe"}},
         {"among portable programs, its uninstaller in a subfolder", L"QV 2.4", L"", L"Kits<maker>",
          Registered::Location, {L"putty.exe", L"bin\\engine.exe", L"Uninstall\\uninst.exe"}, L"Uninstall\\uninst.exe",
          L"", L"listed", {L"Uninstall\\uninst.exe"}},
