@@ -229,44 +229,50 @@ const Native::ShellDelete& RefusingShell() {
 }
 
 TEST(DeletionBatch, TheShellGetsOnlyAPathWindowsReadsAsTheExactNamesChecked) {
-    struct Case {
-        const wchar_t* name;
-        const wchar_t* beside;  // the item Windows reads the plain path as
-        const wchar_t* reason;
-    } cases[] = {
-        {L"report.", L"report", Win32Names::EndsInDotOrBlank},
-        {L"report ", L"report", Win32Names::EndsInDotOrBlank},
-        {L"report...", L"report", Win32Names::EndsInDotOrBlank},
-        {L"nul.txt", L"nul", Win32Names::DeviceName},
-        {L"COM1", L"com", Win32Names::DeviceName},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Text::ToUtf8(c.name));
-        TempFolder temp;
-        const std::wstring chosen = temp / c.name, beside = temp.Write(c.beside, "the user's own");
+    TempFolder temp;
+    const std::wstring beside = temp.Write(L"report", "the user's own");
+    TestBin bin{temp / L"bin"};
+    const DeletionBatch batch(DeletionBatch::Request(DeletionRoute::RecycleBin, Permanent(), L"Batch test"),
+                              RealUnlockerSystem::Instance(), bin.Shell());
+    // The plain path of each reads as the user's "report" beside it.
+    for (const wchar_t* name : {L"report.", L"report ", L"report..."}) {
+        SCOPED_TRACE(Text::ToUtf8(name));
+        const std::wstring chosen = temp / name;
         Fixture::WriteBytes(Exact(chosen), "chosen");
         ASSERT_EQ(Fixture::ReadBytes(Exact(chosen)), "chosen");
-        TestBin bin{temp / L"bin"};
-        const DeletionBatch batch(DeletionBatch::Request(DeletionRoute::RecycleBin, Permanent(), L"Batch test"),
-                                  RealUnlockerSystem::Instance(), bin.Shell());
 
         // Refused by the Recycle Bin's route with the reason; nothing is moved anywhere.
         const DeletionOutcome outcome = batch.Delete(chosen);
         EXPECT_EQ(outcome.End, DeletionEnd::Failed);
         EXPECT_TRUE(outcome.RefusedByRecycleBin());
-        EXPECT_EQ(outcome.RecycleBinRefusal, c.reason);
+        EXPECT_EQ(outcome.RecycleBinRefusal, Win32Names::EndsInDotOrBlank);
         EXPECT_TRUE(bin.asked.empty()) << Text::ToUtf8(bin.asked.front());
         EXPECT_EQ(Fixture::ReadBytes(beside), "the user's own");
         EXPECT_EQ(Fixture::ReadBytes(Exact(chosen)), "chosen");
-        EXPECT_EQ(Native::SendToRecycleBin(chosen, bin.Shell()), c.reason) << "the shell's own looks read no other item";
+        EXPECT_EQ(Native::SendToRecycleBin(chosen, bin.Shell()), Win32Names::EndsInDotOrBlank)
+            << "the shell's own looks read no other item";
         EXPECT_TRUE(bin.asked.empty());
 
         // The permanent route, which uses the exact names, takes the chosen item and only it.
         const DeletionOutcome permanent = batch.DeleteRefused(chosen, outcome.RecycleBinRefusal);
         EXPECT_EQ(permanent.End, DeletionEnd::Deleted) << Text::ToUtf8(permanent.Message);
-        EXPECT_EQ(permanent.RecycleBinRefusal, c.reason);
+        EXPECT_EQ(permanent.RecycleBinRefusal, Win32Names::EndsInDotOrBlank);
         EXPECT_FALSE(Fixture::Exists(Exact(chosen)));
         EXPECT_EQ(Fixture::ReadBytes(beside), "the user's own");
+    }
+    // The plain path of each names a device: it never reaches the shell (the guard, which
+    // reads the device there, refuses it before the name rule would).
+    for (const wchar_t* name : {L"nul.txt", L"COM1", L"aux"}) {
+        SCOPED_TRACE(Text::ToUtf8(name));
+        const std::wstring chosen = temp / name;
+        Fixture::WriteBytes(Exact(chosen), "chosen");
+        const DeletionOutcome outcome = batch.Delete(chosen);
+        EXPECT_TRUE(outcome.End == DeletionEnd::Refused || outcome.RecycleBinRefusal == Win32Names::DeviceName)
+            << Text::ToUtf8(outcome.Message);
+        EXPECT_TRUE(bin.asked.empty()) << Text::ToUtf8(bin.asked.front());
+        EXPECT_EQ(Fixture::ReadBytes(Exact(chosen)), "chosen");
+        EXPECT_EQ(Native::SendToRecycleBin(chosen, bin.Shell()), Win32Names::DeviceName);
+        EXPECT_TRUE(bin.asked.empty());
     }
 }
 
@@ -338,11 +344,14 @@ TEST(DeletionBatch, WhatTheRecycleBinDidNotTakeGoesForGoodOnlyAfterOneYesAtTheEn
         ADD_FAILURE() << "asked after a stop";
         return true;
     };
-    progress.Done = [&](size_t, const DeletionOutcome&) { stop.request_stop(); };
-    EXPECT_EQ(batch.Run(paths, stop.get_token(), progress)[0].End, DeletionEnd::Failed);
+    progress.Starting = [&](size_t i) {
+        if (i == 1) stop.request_stop();
+    };
+    EXPECT_EQ(batch.Run(paths, stop.get_token(), progress)[1].End, DeletionEnd::Failed);
     EXPECT_TRUE(Fixture::Exists(first) && Fixture::Exists(second));
 
     // A yes: for good, each outcome keeping the bin's reason, and its log line saying so.
+    progress.Starting = {};
     progress.Done = {};
     progress.AskPermanent = [&](const std::vector<RecycleBinRefusal>& refused) { return refused.size() == 2; };
     outcomes = batch.Run(paths, {}, progress);

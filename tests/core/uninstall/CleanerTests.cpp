@@ -259,7 +259,7 @@ TEST(Cleaner, WhatTheRecycleBinDoesNotTakeIsDeletedForGoodOnlyAfterOneYes) {
             EXPECT_EQ(Fixture::ReadBytes(L"\\\\?\\" + file), "program");
             EXPECT_EQ(Fixture::ReadBytes(L"\\\\?\\" + folder + L"\\cache.bin"), "program");
             EXPECT_NE(info.find("! File: " + Text::ToUtf8(file) + " (not removed: "), std::string::npos) << info;
-            EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), L"FAILED File " + file + kept.substr(3)), log.lines.end());
+            EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), L"FAILED File " + file + L": " + kept.substr(3)), log.lines.end());
         } else {
             EXPECT_EQ(report.Removed, 3);
             EXPECT_TRUE(report.Errors.empty());

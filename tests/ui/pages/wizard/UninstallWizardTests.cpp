@@ -933,6 +933,7 @@ TEST_F(WizardWindow, DeleteWithNothingTickedClosesWithoutAskingOrSaving) {
 TEST_F(WizardWindow, WhatTheRecycleBinDoesNotTakeIsDeletedForGoodOnlyAfterTheUsersYes) {
     for (const int answer : {1, 0}) {
         SCOPED_TRACE(answer == 0 ? "deleted for good" : "kept");
+        Core::Settings::RecycleBin = false;  // the box is ticked below, as the user would
         ProbeProgram probe;
         const std::wstring dotted = probe.folder + L".";
         ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + dotted).c_str(), nullptr));

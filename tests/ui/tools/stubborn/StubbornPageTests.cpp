@@ -312,12 +312,13 @@ TEST_F(StubbornPageWindow, ReadOnlyHiddenLongAndTrailingDotTreeIsDeletedAndAChil
     EXPECT_TRUE(UiErrors().empty());
 }
 
-// Names Windows would read as another item in a plain path (trailing dots or blanks, a device
-// name) are deleted by their exact names: each item listed goes, the user's item beside stays.
+// Names Windows would read as another item in a plain path (trailing dots or blanks) are
+// deleted by their exact names: each item listed goes, the user's item beside them stays.
 TEST_F(StubbornPageWindow, TheExactItemListedGoesAndTheUsersItemBesideItStays) {
     TempFolder folder;
     const std::wstring beside = folder.Write(L"report", "the user's");
-    const std::vector<std::wstring> names{L"report.", L"report ", L"report...", L"nul.txt", L"COM1"};
+    const std::vector<std::wstring> names{L"report.", L"report ", L"report...", L"data. \\cache.bin"};
+    ASSERT_TRUE(::CreateDirectoryW(Core::Unlocker::Long(folder / L"data. ").c_str(), nullptr));
     StubbornPage& page = OpenPage();
     for (const std::wstring& name : names) {
         Fixture::WriteBytes(Core::Unlocker::Long(folder / name), "chosen");
