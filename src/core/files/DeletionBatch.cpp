@@ -63,15 +63,6 @@ Present What(UnlinkedFiles& walk, UnlockerSystem& files, HANDLE parent, std::wst
     return present;
 }
 
-// The caller's answer; a question that fails is a no.
-bool Agreed(const PermanentQuestion& ask, const std::vector<RecycleBinRefusal>& refused) {
-    try {
-        return ask(refused);
-    } catch (...) {
-        return false;
-    }
-}
-
 }  // namespace
 
 DeletionBatch::DeletionBatch(Request request)
@@ -176,7 +167,7 @@ std::vector<DeletionOutcome> DeletionBatch::Run(const std::vector<std::wstring>&
     if (notRecycled.empty()) return outcomes;
     std::vector<RecycleBinRefusal> refused;
     for (const size_t i : notRecycled) refused.push_back({paths[i], outcomes[i].RecycleBinRefusal});
-    const bool permanently = !stop.stop_requested() && Agreed(progress.AskPermanent, refused);
+    const bool permanently = !stop.stop_requested() && AgreedToPermanent(progress.AskPermanent, refused);
     for (const size_t i : notRecycled) {
         if (permanently) {
             if (progress.Starting) progress.Starting(i);

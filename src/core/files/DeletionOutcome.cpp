@@ -17,6 +17,15 @@ const wchar_t* ToString(DeletionEnd end) noexcept {
     return L"";
 }
 
+bool AgreedToPermanent(const PermanentQuestion& ask, const std::vector<RecycleBinRefusal>& refused) noexcept {
+    if (!ask) return false;
+    try {
+        return ask(refused);
+    } catch (...) {
+        return false;
+    }
+}
+
 std::wstring DeletionLogLine(std::wstring_view label, std::wstring_view path, const DeletionOutcome& outcome) {
     std::wstring line =
         std::wstring(label) + L" " + std::wstring(path) + L": " + ToString(outcome.End) + L" " + outcome.Message;

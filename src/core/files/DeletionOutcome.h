@@ -47,6 +47,8 @@ struct RecycleBinRefusal {
 // the items the Recycle Bin did not take for good; false leaves them where they are. The user
 // chose a way back: nothing is deleted for good without this yes.
 using PermanentQuestion = std::function<bool(const std::vector<RecycleBinRefusal>& refused)>;
+// The answer: no one to ask, or a question that fails, is a no.
+[[nodiscard]] bool AgreedToPermanent(const PermanentQuestion& ask, const std::vector<RecycleBinRefusal>& refused) noexcept;
 
 // What is at an item's place now, as a deletion would find it.
 enum class FoundAs { Nothing, File, Folder, Link, Unknown };

@@ -201,17 +201,6 @@ void Record(const Leftover& item, const Outcome& outcome, BackupSession& session
     }
 }
 
-// The user's answer on the items the Recycle Bin did not take; no one to ask, or a question
-// that fails, is a no.
-bool Asked(const PermanentQuestion& ask, const std::vector<RecycleBinRefusal>& refused) {
-    if (!ask) return false;
-    try {
-        return ask(refused);
-    } catch (...) {
-        return false;
-    }
-}
-
 }  // namespace
 
 int Cleaner::Rank(LeftoverKind kind) noexcept {
@@ -295,7 +284,7 @@ CleanReport Cleaner::Execute(const std::vector<Leftover>& items, const std::opti
     if (!notRecycled.empty()) {
         std::vector<RecycleBinRefusal> refused;
         for (const auto& [i, reason] : notRecycled) refused.push_back({ordered[i].Path, reason});
-        const bool permanently = Asked(askPermanent, refused);
+        const bool permanently = AgreedToPermanent(askPermanent, refused);
         for (const auto& [i, reason] : notRecycled) {
             const Leftover& item = ordered[i];
             if (progress && permanently) progress(item.Display());

@@ -41,27 +41,34 @@ struct TestBin {
     }
 };
 
-// The real file system, except that the folder named `name` is swapped for a link of the host
-// to `target` just before the walk opens it the first time: after every check made before the
-// walk (the guard, the look at the folders above by path). The real folder is kept aside.
-class SwapOnOpen final : public RealUnlockerSystem {
+// The real file system, with a change another program makes just before the walk opens a name:
+// after every check made before the walk (the guard, the look at the folders above by path).
+class ChangedOnOpen : public RealUnlockerSystem {
+public:
+    DWORD Open(HANDLE parent, std::wstring_view name, ACCESS_MASK access, UniqueFileHandle& entry) override {
+        Before(name);
+        return RealUnlockerSystem::Open(parent, name, access, entry);
+    }
+    DWORD Keep(HANDLE parent, std::wstring_view name, ACCESS_MASK access, UniqueFileHandle& entry) override {
+        Before(name);
+        return RealUnlockerSystem::Keep(parent, name, access, entry);
+    }
+
+protected:
+    virtual void Before(std::wstring_view name) = 0;
+};
+
+// The folder named `name` swapped for a link of the host to `target` the first time the walk
+// opens it. The real folder is kept aside.
+class SwapOnOpen final : public ChangedOnOpen {
 public:
     SwapOnOpen(std::wstring folder, std::wstring name, std::wstring target)
         : folder_(std::move(folder)), name_(std::move(name)), target_(std::move(target)) {}
     std::unique_ptr<HostLink> Link;
     bool InPlaceWhenOpened = false;
 
-    DWORD Open(HANDLE parent, std::wstring_view name, ACCESS_MASK access, UniqueFileHandle& entry) override {
-        SwapAt(name);
-        return RealUnlockerSystem::Open(parent, name, access, entry);
-    }
-    DWORD Keep(HANDLE parent, std::wstring_view name, ACCESS_MASK access, UniqueFileHandle& entry) override {
-        SwapAt(name);
-        return RealUnlockerSystem::Keep(parent, name, access, entry);
-    }
-
 private:
-    void SwapAt(std::wstring_view name) {
+    void Before(std::wstring_view name) override {
         if (Link || name != name_) return;
         const std::wstring path = folder_ + L"\\" + name_;
         if (!::MoveFileW(path.c_str(), (path + L".real").c_str())) return;
@@ -69,6 +76,21 @@ private:
         InPlaceWhenOpened = Link->InPlace();
     }
     std::wstring folder_, name_, target_;
+};
+
+// A link of the host named `linkName` to `target` made beside the folder the walk opens as
+// `trigger`, the first time it opens it.
+class LinkBesideOnOpen final : public ChangedOnOpen {
+public:
+    LinkBesideOnOpen(std::wstring folder, std::wstring trigger, std::wstring linkName, std::wstring target)
+        : folder_(std::move(folder)), trigger_(std::move(trigger)), linkName_(std::move(linkName)), target_(std::move(target)) {}
+    std::unique_ptr<HostLink> Link;
+
+private:
+    void Before(std::wstring_view name) override {
+        if (!Link && name == trigger_) Link = std::make_unique<HostLink>(folder_ + L"\\" + linkName_, target_);
+    }
+    std::wstring folder_, trigger_, linkName_, target_;
 };
 
 DeleteOptions Permanent() {
@@ -192,31 +214,6 @@ TEST(DeletionBatch, EachItemIsCheckedWhenItGoesAndAStopEndsTheBatchBetweenTwoIte
     EXPECT_EQ(rest[2].End, DeletionEnd::NotFound);
     EXPECT_FALSE(Fixture::Exists(first) || Fixture::Exists(third));
 }
-
-// The real file system, except that a link of the host named `linkName` to `target` appears
-// beside the folder the walk opens as `trigger`: after every check of the path by its exact
-// names, as another program could make it.
-class LinkBesideOnOpen final : public RealUnlockerSystem {
-public:
-    LinkBesideOnOpen(std::wstring folder, std::wstring trigger, std::wstring linkName, std::wstring target)
-        : folder_(std::move(folder)), trigger_(std::move(trigger)), linkName_(std::move(linkName)), target_(std::move(target)) {}
-    std::unique_ptr<HostLink> Link;
-
-    DWORD Open(HANDLE parent, std::wstring_view name, ACCESS_MASK access, UniqueFileHandle& entry) override {
-        MakeAt(name);
-        return RealUnlockerSystem::Open(parent, name, access, entry);
-    }
-    DWORD Keep(HANDLE parent, std::wstring_view name, ACCESS_MASK access, UniqueFileHandle& entry) override {
-        MakeAt(name);
-        return RealUnlockerSystem::Keep(parent, name, access, entry);
-    }
-
-private:
-    void MakeAt(std::wstring_view name) {
-        if (!Link && name == trigger_) Link = std::make_unique<HostLink>(folder_ + L"\\" + linkName_, target_);
-    }
-    std::wstring folder_, trigger_, linkName_, target_;
-};
 
 // A name made through an exact path: Windows reads the plain path as another item.
 std::wstring Exact(const std::wstring& path) { return L"\\\\?\\" + path; }
