@@ -2,6 +2,7 @@
 
 #include "core/base/Handles.h"
 #include "core/base/ShellCodes.h"
+#include "core/base/Win32Names.h"
 #include "core/base/WinError.h"
 
 #include <shellapi.h>
@@ -120,6 +121,9 @@ std::optional<std::wstring> SendToRecycleBin(std::wstring_view path) {
 
 std::optional<std::wstring> SendToRecycleBin(std::wstring_view path, const ShellDelete& shell) {
     if (!IsLocalPath(path)) return L"not a local path";
+    // The shell and the looks before and after it read the plain path: it must name exactly
+    // the item the caller checked, not the one beside it that Windows would read it as.
+    if (auto differs = Win32Names::PlainPathDiffers(path)) return differs;
     const std::wstring item(path);
     if (::GetFileAttributesW(item.c_str()) == INVALID_FILE_ATTRIBUTES) return ErrorMessage(::GetLastError());
     bool permanent = false;

@@ -31,8 +31,9 @@ struct ShellDelete {
 // any dialog. Nothing when the item really went to the Recycle Bin; else why not, in the
 // shell's own words where it gave a reason (English). Where Windows would delete it
 // permanently instead (no Recycle Bin on the drive, item too large for it), the operation
-// is stopped and nothing is deleted. Network paths are not touched. The path is handed to
-// the shell as it is: the caller has made sure it names what it checked.
+// is stopped and nothing is deleted. Network paths are not touched, nor a path (in the normal
+// form) that Windows would read as another item (Win32Names.h). The path is handed to the
+// shell as it is: the caller has made sure it names what it checked.
 [[nodiscard]] std::optional<std::wstring> SendToRecycleBin(std::wstring_view path);
 [[nodiscard]] std::optional<std::wstring> SendToRecycleBin(std::wstring_view path, const ShellDelete& shell);
 // The text for a code the shell's delete ended with.

@@ -4,4 +4,5 @@ list(APPEND PORTABLE
   FolderSecurity.cpp
   PathUtil.cpp
   Settings.cpp
-  ShellCodes.cpp)
+  ShellCodes.cpp
+  Win32Names.cpp)

@@ -6,8 +6,11 @@
 // by its handle and by its own folder's listing, never through a link. What the item is (a
 // link, a folder, a file) is read from the disk then, not taken from an earlier scan: a link is
 // removed as a link on either route and never counted as recycled. For the Recycle Bin, which
-// takes a path, the folders above stay open without delete sharing until the shell is done, so
-// that the path names what was checked. A stop ends the batch between two items. Every item
+// takes a plain path, the folders above stay open without delete sharing until the shell is
+// done, and the shell gets only a path whose plain reading is exactly the names that were
+// walked (Win32Names.h): any other item stays, refused by the Recycle Bin's route with the
+// reason. What the Recycle Bin did not take is deleted for good only after the caller's
+// question (once per run) was answered yes. A stop ends the batch between two items. Every item
 // tried gets one activity-log line.
 
 #include "core/base/Native.h"
@@ -37,8 +40,6 @@ public:
         DeleteOptions Force;
         // What the activity-log lines start with ("Stubborn delete", "Disk usage recycle").
         std::wstring LogLabel;
-        // An item the Recycle Bin did not take goes on to the force delete (the leftover cleaner).
-        bool ForceWhenRecycleBinRefuses = false;
         // The caller's own rule for what it may delete, asked with the guard (normal form in,
         // a reason out keeps the item: Refused).
         std::function<std::optional<std::wstring>(const std::wstring& normal)> Kept;
@@ -46,10 +47,12 @@ public:
         // place untouched (Failed), as for a backup whose files another program holds open.
         std::function<std::optional<std::wstring>(const std::wstring& normal)> Ready;
     };
-    // What an item's deletion went through, for the caller that shows it as it happens.
+    // What an item's deletion went through, for the caller that shows it as it happens, and the
+    // question for what the Recycle Bin did not take (none: those items stay).
     struct Progress {
         std::function<void(size_t index)> Starting;
         std::function<void(size_t index, const DeletionOutcome& outcome)> Done;
+        PermanentQuestion AskPermanent;
     };
 
     explicit DeletionBatch(Request request);
@@ -60,9 +63,18 @@ public:
     // Why the guard keeps the path now; nothing when it may go. For the pass that marks what
     // a confirmation will not count; the deletion asks again.
     [[nodiscard]] std::optional<std::wstring> Refusal(std::wstring_view path) const;
-    // One item, checked at this moment. Never throws.
+    // One item, checked at this moment, on the request's route or the one given. Never throws.
     [[nodiscard]] DeletionOutcome Delete(std::wstring_view path) const;
-    // The items in order, each with its log line; after a stop the rest stay NotTried.
+    [[nodiscard]] DeletionOutcome Delete(std::wstring_view path, DeletionRoute route) const;
+    // An item the Recycle Bin did not take, for good now that the user agreed; the outcome
+    // keeps the bin's reason.
+    [[nodiscard]] DeletionOutcome DeleteRefused(std::wstring_view path, const std::wstring& recycleBinRefusal) const;
+    // What is at the path now, reached as the deletion reaches it; Unknown when the guard's
+    // walk cannot tell (a link on the way, a folder that cannot be read). Never throws.
+    [[nodiscard]] FoundAs Look(std::wstring_view path) const;
+    // The items in order, each with its log line; after a stop the rest stay NotTried. The
+    // items the Recycle Bin did not take wait for the end of the run, then for the one question
+    // (not asked after a stop): their outcomes and log lines come after the answer.
     [[nodiscard]] std::vector<DeletionOutcome> Run(const std::vector<std::wstring>& paths, std::stop_token stop,
                                                    const Progress& progress = {}) const;
 
@@ -71,6 +83,8 @@ public:
 private:
     [[nodiscard]] DeletionOutcome Recycle(const std::wstring& normal) const;
     [[nodiscard]] DeletionOutcome Force(const std::wstring& normal) const;
+    void Finish(const std::vector<std::wstring>& paths, size_t index, const DeletionOutcome& outcome,
+                const Progress& progress) const;
 
     Request request_;
     UnlockerSystem& files_;

@@ -17,9 +17,20 @@ const wchar_t* ToString(DeletionEnd end) noexcept {
     return L"";
 }
 
+bool AgreedToPermanent(const PermanentQuestion& ask, const std::vector<RecycleBinRefusal>& refused) noexcept {
+    if (!ask) return false;
+    try {
+        return ask(refused);
+    } catch (...) {
+        return false;
+    }
+}
+
 std::wstring DeletionLogLine(std::wstring_view label, std::wstring_view path, const DeletionOutcome& outcome) {
-    const std::wstring line =
+    std::wstring line =
         std::wstring(label) + L" " + std::wstring(path) + L": " + ToString(outcome.End) + L" " + outcome.Message;
+    if (!outcome.RecycleBinRefusal.empty() && outcome.End != DeletionEnd::Failed)
+        line += L"(the Recycle Bin did not take it: " + outcome.RecycleBinRefusal + L")";
     // A path or a reason may hold line breaks: escaped, so that nothing passes for another entry.
     return Text::OneLine(line);
 }

@@ -15,7 +15,8 @@ struct CleanReport {
     int32_t Removed = 0;      // removed by this run
     int32_t AlreadyGone = 0;  // not there any more when their turn came (nothing to remove)
     int32_t Scheduled = 0;    // queued for deletion at the next restart
-    // Items the Recycle Bin did not take although it was chosen, deleted permanently instead.
+    // Items the Recycle Bin did not take although it was chosen, deleted permanently instead
+    // once the user agreed.
     std::vector<std::wstring> NotRecycled;
 };
 

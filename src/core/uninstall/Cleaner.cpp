@@ -73,6 +73,8 @@ struct Outcome {
     bool Scheduled = false;
     bool Gone = false;  // nothing was there to remove
     std::optional<std::wstring> Note;  // added to a removed item's lines
+    // The Recycle Bin did not take it (why): it waits for the question at the end of the run.
+    std::optional<std::wstring> NotRecycled;
 };
 
 // The kinds whose removal deletes what the backup saved just before.
@@ -119,6 +121,21 @@ size_t BatchEnd(const std::vector<Leftover>& ordered, size_t first) {
     return end;
 }
 
+// What the deletion of a file or folder came to.
+Outcome FromPathDeletion(const Leftover& item, DeletionOutcome result, CleanReport& report) {
+    for (auto& text : result.Closed) report.ClosedProcesses.push_back(std::move(text));
+    Outcome outcome;
+    outcome.Gone = result.End == DeletionEnd::NotFound;
+    if (result.End == DeletionEnd::Failed || result.End == DeletionEnd::Refused)
+        outcome.Error = result.Message.empty() ? ToString(result.End) : result.Message;
+    outcome.Scheduled = result.End == DeletionEnd::AtRestart;
+    if (!result.RecycleBinRefusal.empty() && (result.End == DeletionEnd::Deleted || outcome.Scheduled)) {
+        outcome.Note = L"deleted permanently: the Recycle Bin did not take it";
+        report.NotRecycled.push_back(item.Display());
+    }
+    return outcome;
+}
+
 Outcome RemoveItem(const Leftover& item, bool recycle, bool force, NameSet& removedServices, CleanReport& report) {
     switch (item.Kind) {
         case LeftoverKind::RegistryKey: return {Cleaner::DeleteKey(item.Key)};
@@ -135,20 +152,26 @@ Outcome RemoveItem(const Leftover& item, bool recycle, bool force, NameSet& remo
                 if (auto refusal = DriverStillServed(item.Path, removedServices)) return {refusal};
             }
             DeletionOutcome result = Cleaner::DeletePath(item, recycle, force);
-            for (auto& text : result.Closed) report.ClosedProcesses.push_back(std::move(text));
-            Outcome outcome;
-            outcome.Gone = result.End == DeletionEnd::NotFound;
-            if (result.End == DeletionEnd::Failed || result.End == DeletionEnd::Refused)
-                outcome.Error = result.Message.empty() ? ToString(result.End) : result.Message;
-            outcome.Scheduled = result.End == DeletionEnd::AtRestart;
-            if (!result.RecycleBinRefusal.empty() && (result.End == DeletionEnd::Deleted || outcome.Scheduled)) {
-                outcome.Note = L"deleted permanently: the Recycle Bin did not take it";
-                report.NotRecycled.push_back(item.Display());
+            if (result.RefusedByRecycleBin()) {
+                Outcome waiting;
+                waiting.NotRecycled = std::move(result.RecycleBinRefusal);
+                return waiting;
             }
-            return outcome;
+            return FromPathDeletion(item, std::move(result), report);
         }
     }
     return {L"unknown kind"};
+}
+
+// A file or folder the Recycle Bin did not take, after the user's answer: for good through the
+// force delete, or kept.
+Outcome AfterTheQuestion(const Leftover& item, const std::wstring& refusal, bool permanently, bool force,
+                         CleanReport& report) {
+    if (!permanently)
+        return {L"not removed: the Recycle Bin did not take it (" + refusal + L"), and deleting it permanently was declined"};
+    DeletionOutcome result = Cleaner::DeletePath(item, false, force);
+    result.RecycleBinRefusal = refusal;
+    return FromPathDeletion(item, std::move(result), report);
 }
 
 // The item's line in the backup and in the activity log, and its count in the report.
@@ -202,7 +225,8 @@ std::vector<Leftover> Cleaner::Ordered(const std::vector<Leftover>& items) {
 }
 
 CleanReport Cleaner::Execute(const std::vector<Leftover>& items, const std::optional<std::wstring>& backupTitle,
-                             bool recycle, bool force, const std::function<void(const std::wstring&)>& progress) {
+                             bool recycle, bool force, const std::function<void(const std::wstring&)>& progress,
+                             const PermanentQuestion& askPermanent) {
     CleanReport report;
     BackupSession session(backupTitle);
     report.BackupFolder = session.Folder();
@@ -218,6 +242,7 @@ CleanReport Cleaner::Execute(const std::vector<Leftover>& items, const std::opti
 
     NameSet removedServices;
     std::vector<std::optional<std::wstring>> refusals;
+    std::vector<std::pair<size_t, std::wstring>> notRecycled;  // index in `ordered`, the bin's reason
     for (size_t first = 0; first < ordered.size();) {
         const size_t end = BatchEnd(ordered, first);
         refusals.assign(end - first, std::nullopt);
@@ -251,9 +276,26 @@ CleanReport Cleaner::Execute(const std::vector<Leftover>& items, const std::opti
                 }
                 TestSeam::Step(L"cleaner.removed");
             }
-            Record(item, outcome, session, report);
+            if (outcome.NotRecycled) notRecycled.emplace_back(i, std::move(*outcome.NotRecycled));
+            else Record(item, outcome, session, report);
         }
         first = end;
+    }
+    if (!notRecycled.empty()) {
+        std::vector<RecycleBinRefusal> refused;
+        for (const auto& [i, reason] : notRecycled) refused.push_back({ordered[i].Path, reason});
+        const bool permanently = AgreedToPermanent(askPermanent, refused);
+        for (const auto& [i, reason] : notRecycled) {
+            const Leftover& item = ordered[i];
+            if (progress && permanently) progress(item.Display());
+            Outcome outcome;
+            try {
+                outcome = AfterTheQuestion(item, reason, permanently, force, report);
+            } catch (const std::exception& e) {
+                outcome = {Text::FromUtf8(e.what())};
+            }
+            Record(item, outcome, session, report);
+        }
     }
     session.Commit();
     return report;
@@ -315,7 +357,6 @@ DeletionOutcome Cleaner::DeletePath(const Leftover& item, bool recycle, bool for
     options.AllowTempAndOld = false;
     DeletionBatch::Request request(recycle && !driver ? DeletionRoute::RecycleBin : DeletionRoute::Permanent, options,
                                    L"Cleaner");
-    request.ForceWhenRecycleBinRefuses = true;
     return DeletionBatch(std::move(request)).Delete(item.Path);
 }
 

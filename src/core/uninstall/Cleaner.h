@@ -20,9 +20,14 @@ namespace Vantorel::Core {
 class Cleaner {
 public:
     // Throws std::runtime_error before removing anything when the backup cannot be created.
+    // With recycle, the files and folders the Recycle Bin does not take wait until every other
+    // item is done; then `askPermanent` is asked once (on this thread) about all of them: yes
+    // deletes them for good through the force delete, no (or no question) keeps them, each
+    // reported as not removed with the bin's reason. All in the one backup.
     [[nodiscard]] static CleanReport Execute(const std::vector<Leftover>& items, const std::optional<std::wstring>& backupTitle,
                                              bool recycle, bool force,
-                                             const std::function<void(const std::wstring&)>& progress = {});
+                                             const std::function<void(const std::wstring&)>& progress = {},
+                                             const PermanentQuestion& askPermanent = {});
 
     // Removal order: Service 0, Task 1, RegistryValue 2, RegistryKey 3, File 4, Folder 5.
     [[nodiscard]] static int Rank(LeftoverKind kind) noexcept;
@@ -34,8 +39,8 @@ public:
     [[nodiscard]] static std::optional<std::wstring> DeleteValue(const Leftover& item);
     [[nodiscard]] static std::optional<std::wstring> DeleteTask(const Leftover& item);
     // A file or folder through the one deletion of what the user chose: to the Recycle Bin
-    // when asked (never a driver file), the force delete for the rest and for what the
-    // Recycle Bin did not take.
+    // when asked (never a driver file; what it does not take stays, with its reason), the
+    // force delete for the rest.
     [[nodiscard]] static DeletionOutcome DeletePath(const Leftover& item, bool recycle, bool force);
 };
 

@@ -4,9 +4,45 @@
 #include "core/support/Cancel.h"
 #include "core/support/Text.h"
 #include "ui/kit/Kit.h"
+#include "ui/runtime/Dispatcher.h"
 #include "ui/runtime/Worker.h"
 
+#include <future>
+
 namespace Vantorel::Ui {
+namespace {
+
+Task<> AskPermanent(std::function<HWND()> owner, LifeToken::Watch alive, std::vector<Core::RecycleBinRefusal> refused,
+                    std::shared_ptr<std::promise<bool>> answer) {
+    bool yes = false;
+    try {
+        if (alive) {
+            const DeletionModel::Question question = DeletionModel::PermanentQuestion(refused);
+            yes = co_await Kit::Confirm(owner(), question.title, question.message, question.ok, true);
+        }
+    } catch (...) {
+        yes = false;
+    }
+    answer->set_value(yes && alive);
+}
+
+}  // namespace
+
+Core::PermanentQuestion PermanentQuestionFromWorker(std::function<HWND()> owner, LifeToken::Watch alive) {
+    return [owner = std::move(owner), alive = std::move(alive)](const std::vector<Core::RecycleBinRefusal>& refused) {
+        if (Dispatcher::OnUiThread()) return false;
+        // Held by the posted action, then by the dialog's task: whichever drops it unanswered
+        // (never run, ended with the program) breaks the promise, and the wait ends with a no.
+        auto answer = std::make_shared<std::promise<bool>>();
+        std::future<bool> answered = answer->get_future();
+        Kit::Ui([owner, alive, refused, answer] { Fire(AskPermanent(owner, alive, refused, answer)); });
+        try {
+            return answered.get();
+        } catch (const std::future_error&) {
+            return false;
+        }
+    };
+}
 
 Task<std::optional<DeletionRun>> DeletionFlow::Run(DeletionContext context,
                                                    std::shared_ptr<const Core::DeletionBatch> batch,
@@ -17,6 +53,7 @@ Task<std::optional<DeletionRun>> DeletionFlow::Run(DeletionContext context,
     // The guard reads the disk (every folder on the way, where it really leads): a drive that
     // stops answering holds the worker, never the window.
     std::vector<std::optional<std::wstring>> refusals(paths.size());
+    std::vector<Core::FoundAs> found(paths.size(), Core::FoundAs::Unknown);
     const Core::DeletionBatch& guard = *batch;
     const std::wstring before = bar_.Op().State().text;
     OperationEnd end = co_await bar_.Run(L::T(L"Checking..."), context.alive, context.stop,
@@ -24,11 +61,13 @@ Task<std::optional<DeletionRun>> DeletionFlow::Run(DeletionContext context,
                                              for (size_t i = 0; i < paths.size(); ++i) {
                                                  Core::ThrowIfStopped(stop);
                                                  refusals[i] = guard.Refusal(paths[i]);
+                                                 if (!refusals[i]) found[i] = guard.Look(paths[i]);
                                              }
                                          });
     if (end != OperationEnd::Finished || !context.alive) co_return std::nullopt;
     bar_.SetText(before);
-    const DeletionModel::Screened screened = DeletionModel::Screen(refusals);
+    DeletionModel::Screened screened = DeletionModel::Screen(refusals);
+    screened.found = std::move(found);
     if (onScreened) onScreened(screened);
     if (screened.allowed.empty()) {
         const auto refusal = allRefused ? allRefused(screened) : std::nullopt;
@@ -47,6 +86,7 @@ Task<std::optional<DeletionRun>> DeletionFlow::Run(DeletionContext context,
     const auto tell = onItem;
     const std::vector<size_t>& allowed = screened.allowed;
     const std::wstring working = L::T(L"Working...");
+    const Core::PermanentQuestion permanent = PermanentQuestionFromWorker(context.owner, context.alive);
     end = co_await bar_.Run(working, context.alive, context.stop, [&](std::stop_token stop, OperationProgress& progress) {
         Core::DeletionBatch::Progress each;
         each.Starting = [&](size_t i) {
@@ -60,6 +100,7 @@ Task<std::optional<DeletionRun>> DeletionFlow::Run(DeletionContext context,
                 if (alive) tell(index, &outcome);
             });
         };
+        each.AskPermanent = permanent;
         outcomes = batch->Run(chosen, stop, each);
     });
     if (end == OperationEnd::Detached || end == OperationEnd::Refused || !context.alive) co_return std::nullopt;

@@ -3,7 +3,8 @@
 // pass over the items on a worker while the page's operation bar says so, the question in the
 // danger style for what the guard let through, the deletion batch on the bar's worker (each
 // item checked again as it goes, Stop ending it between two items, the page told of each item
-// as it starts and ends), then the failure dialog and the restart question. The page keeps
+// as it starts and ends, what the Recycle Bin did not take offered the permanent route once),
+// then the failure dialog and the restart question. The page keeps
 // what only it knows: its question's words, its marks on the items, what it shows afterwards.
 //
 //   flow_.question = [this](const DeletionModel::Screened& s) { return MyQuestion(s); };
@@ -50,6 +51,13 @@ public:
     std::vector<std::wstring> paths;
     std::vector<Core::DeletionOutcome> outcomes;  // NotTried for what the guard kept or a stop left
 };
+
+// The question about what the Recycle Bin did not take, for the thread that deletes (a worker):
+// it shows DeletionModel::PermanentQuestion on the UI thread, over the owner asked then, and
+// waits for the answer. No answer is a no: the owner gone before or while it is open, a dialog
+// never shown (the program ending), or a call on the UI thread itself, which could never answer
+// while it waits.
+[[nodiscard]] Core::PermanentQuestion PermanentQuestionFromWorker(std::function<HWND()> owner, LifeToken::Watch alive);
 
 class DeletionFlow {
 public:

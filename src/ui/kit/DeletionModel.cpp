@@ -37,7 +37,9 @@ Tally Count(const std::vector<std::wstring>& paths, const std::vector<int64_t>& 
         tally.queued = tally.queued || outcome.Queued > 0 || outcome.End == Core::DeletionEnd::AtRestart;
         switch (outcome.End) {
             case Core::DeletionEnd::Recycled: ++tally.recycled; break;
-            case Core::DeletionEnd::Deleted: ++tally.deleted; break;
+            case Core::DeletionEnd::Deleted:
+                ++(outcome.RecycleBinRefusal.empty() ? tally.deleted : tally.permanent);
+                break;
             case Core::DeletionEnd::Failed:
             case Core::DeletionEnd::Refused: tally.failures.push_back(FailureLine(paths[i], Reason(outcome))); break;
             case Core::DeletionEnd::NotFound:
@@ -55,6 +57,8 @@ std::wstring Summary(Core::DeletionRoute route, const Tally& tally) {
         return Format(L::T(L"{0} items deleted, {1} freed."), tally.deleted, freed);
     std::wstring text = Format(L::T(L"{0} items moved to the Recycle Bin ({1})."), tally.recycled, freed);
     if (tally.deleted > 0) text += L" " + Format(L::T(L"{0} links removed; what they point to was kept."), tally.deleted);
+    if (tally.permanent > 0)
+        text += L" " + Format(L::T(L"{0} items the Recycle Bin did not take were deleted permanently."), tally.permanent);
     return text;
 }
 
@@ -69,6 +73,19 @@ Question RestartQuestion() {
     return {L::T(L"Restart needed"),
             L::T(L"Deletion has been queued for the next restart. Windows will try to remove these items then. Restart now?"),
             L::T(L"Restart now")};
+}
+
+
+Question PermanentQuestion(const std::vector<Core::RecycleBinRefusal>& refused) {
+    std::vector<std::wstring> lines;
+    lines.reserve(refused.size());
+    for (const Core::RecycleBinRefusal& item : refused)
+        lines.push_back(FailureLine(item.Path, Core::Text::Shown(L::T(item.Reason))));
+    std::wstring message = Format(L::T(L"{0} items could not go to the Recycle Bin:"), refused.size()) + L"\n\n" +
+                           DialogText::FirstLines(lines, ListedFailures) + L"\n\n" +
+                           L::T(L"Delete them permanently? They cannot be restored from the Recycle Bin. Cancel keeps "
+                                L"them where they are.");
+    return {L::T(L"Delete permanently?"), std::move(message), L::T(L"Delete permanently")};
 }
 
 }  // namespace Vantorel::Ui::DeletionModel

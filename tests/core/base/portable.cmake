@@ -2,4 +2,5 @@ list(APPEND PORTABLE
   BackgroundSaverTests.cpp
   FolderSecurityTests.cpp
   PathUtilTests.cpp
-  SettingsTests.cpp)
+  SettingsTests.cpp
+  Win32NamesTests.cpp)

@@ -7,6 +7,7 @@
 
 #include "core/base/AppLog.h"
 #include "core/base/PathUtil.h"
+#include "core/base/Win32Names.h"
 #include "core/base/WinError.h"
 #include "core/files/UnlockerSystem.h"
 #include "core/support/Text.h"
@@ -40,27 +41,34 @@ struct TestBin {
     }
 };
 
-// The real file system, except that the folder named `name` is swapped for a link of the host
-// to `target` just before the walk opens it the first time: after every check made before the
-// walk (the guard, the look at the folders above by path). The real folder is kept aside.
-class SwapOnOpen final : public RealUnlockerSystem {
+// The real file system, with a change another program makes just before the walk opens a name:
+// after every check made before the walk (the guard, the look at the folders above by path).
+class ChangedOnOpen : public RealUnlockerSystem {
+public:
+    DWORD Open(HANDLE parent, std::wstring_view name, ACCESS_MASK access, UniqueFileHandle& entry) override {
+        Before(name);
+        return RealUnlockerSystem::Open(parent, name, access, entry);
+    }
+    DWORD Keep(HANDLE parent, std::wstring_view name, ACCESS_MASK access, UniqueFileHandle& entry) override {
+        Before(name);
+        return RealUnlockerSystem::Keep(parent, name, access, entry);
+    }
+
+protected:
+    virtual void Before(std::wstring_view name) = 0;
+};
+
+// The folder named `name` swapped for a link of the host to `target` the first time the walk
+// opens it. The real folder is kept aside.
+class SwapOnOpen final : public ChangedOnOpen {
 public:
     SwapOnOpen(std::wstring folder, std::wstring name, std::wstring target)
         : folder_(std::move(folder)), name_(std::move(name)), target_(std::move(target)) {}
     std::unique_ptr<HostLink> Link;
     bool InPlaceWhenOpened = false;
 
-    DWORD Open(HANDLE parent, std::wstring_view name, ACCESS_MASK access, UniqueFileHandle& entry) override {
-        SwapAt(name);
-        return RealUnlockerSystem::Open(parent, name, access, entry);
-    }
-    DWORD Keep(HANDLE parent, std::wstring_view name, ACCESS_MASK access, UniqueFileHandle& entry) override {
-        SwapAt(name);
-        return RealUnlockerSystem::Keep(parent, name, access, entry);
-    }
-
 private:
-    void SwapAt(std::wstring_view name) {
+    void Before(std::wstring_view name) override {
         if (Link || name != name_) return;
         const std::wstring path = folder_ + L"\\" + name_;
         if (!::MoveFileW(path.c_str(), (path + L".real").c_str())) return;
@@ -68,6 +76,21 @@ private:
         InPlaceWhenOpened = Link->InPlace();
     }
     std::wstring folder_, name_, target_;
+};
+
+// A link of the host named `linkName` to `target` made beside the folder the walk opens as
+// `trigger`, the first time it opens it.
+class LinkBesideOnOpen final : public ChangedOnOpen {
+public:
+    LinkBesideOnOpen(std::wstring folder, std::wstring trigger, std::wstring linkName, std::wstring target)
+        : folder_(std::move(folder)), trigger_(std::move(trigger)), linkName_(std::move(linkName)), target_(std::move(target)) {}
+    std::unique_ptr<HostLink> Link;
+
+private:
+    void Before(std::wstring_view name) override {
+        if (!Link && name == trigger_) Link = std::make_unique<HostLink>(folder_ + L"\\" + linkName_, target_);
+    }
+    std::wstring folder_, trigger_, linkName_, target_;
 };
 
 DeleteOptions Permanent() {
@@ -192,24 +215,164 @@ TEST(DeletionBatch, EachItemIsCheckedWhenItGoesAndAStopEndsTheBatchBetweenTwoIte
     EXPECT_FALSE(Fixture::Exists(first) || Fixture::Exists(third));
 }
 
-TEST(DeletionBatch, TheRecycleBinsRefusalIsKeptWithItsReasonOrGoesOnToTheForceDeleteWhereAsked) {
-    TempFolder temp;
-    const std::wstring item = temp.Write(L"held.txt", "held");
-    const Native::ShellDelete refusing{[](const std::wstring&, const Native::ShellDelete::Proceed&) -> HRESULT {
+// A name made through an exact path: Windows reads the plain path as another item.
+std::wstring Exact(const std::wstring& path) { return L"\\\\?\\" + path; }
+
+const Native::ShellDelete& RefusingShell() {
+    static const Native::ShellDelete shell{[](const std::wstring&, const Native::ShellDelete::Proceed&) -> HRESULT {
         return HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION);
     }};
-    DeletionBatch::Request request(DeletionRoute::RecycleBin, Permanent(), L"Batch test");
-    const DeletionBatch keep(request, RealUnlockerSystem::Instance(), refusing);
-    const DeletionOutcome refused = keep.Delete(item);
-    EXPECT_EQ(refused.End, DeletionEnd::Failed);
-    EXPECT_EQ(refused.RecycleBinRefusal, ErrorMessage(ERROR_SHARING_VIOLATION));
-    EXPECT_EQ(Fixture::ReadBytes(item), "held");
+    return shell;
+}
 
-    request.ForceWhenRecycleBinRefuses = true;
-    const DeletionOutcome forced = DeletionBatch(request, RealUnlockerSystem::Instance(), refusing).Delete(item);
-    EXPECT_EQ(forced.End, DeletionEnd::Deleted);
-    EXPECT_FALSE(forced.RecycleBinRefusal.empty());
-    EXPECT_FALSE(Fixture::Exists(item));
+TEST(DeletionBatch, TheShellGetsOnlyAPathWindowsReadsAsTheExactNamesChecked) {
+    TempFolder temp;
+    const std::wstring beside = temp.Write(L"report", "the user's own");
+    TestBin bin{temp / L"bin"};
+    const DeletionBatch batch(DeletionBatch::Request(DeletionRoute::RecycleBin, Permanent(), L"Batch test"),
+                              RealUnlockerSystem::Instance(), bin.Shell());
+    // The plain path of each reads as the user's "report" beside it.
+    for (const wchar_t* name : {L"report.", L"report ", L"report..."}) {
+        SCOPED_TRACE(Text::ToUtf8(name));
+        const std::wstring chosen = temp / name;
+        Fixture::WriteBytes(Exact(chosen), "chosen");
+        ASSERT_EQ(Fixture::ReadBytes(Exact(chosen)), "chosen");
+
+        // Refused by the Recycle Bin's route with the reason; nothing is moved anywhere.
+        const DeletionOutcome outcome = batch.Delete(chosen);
+        EXPECT_EQ(outcome.End, DeletionEnd::Failed);
+        EXPECT_TRUE(outcome.RefusedByRecycleBin());
+        EXPECT_EQ(outcome.RecycleBinRefusal, Win32Names::EndsInDotOrBlank);
+        EXPECT_TRUE(bin.asked.empty()) << Text::ToUtf8(bin.asked.front());
+        EXPECT_EQ(Fixture::ReadBytes(beside), "the user's own");
+        EXPECT_EQ(Fixture::ReadBytes(Exact(chosen)), "chosen");
+        EXPECT_EQ(Native::SendToRecycleBin(chosen, bin.Shell()), Win32Names::EndsInDotOrBlank)
+            << "the shell's own looks read no other item";
+        EXPECT_TRUE(bin.asked.empty());
+
+        // The permanent route, which uses the exact names, takes the chosen item and only it.
+        const DeletionOutcome permanent = batch.DeleteRefused(chosen, outcome.RecycleBinRefusal);
+        EXPECT_EQ(permanent.End, DeletionEnd::Deleted) << Text::ToUtf8(permanent.Message);
+        EXPECT_EQ(permanent.RecycleBinRefusal, Win32Names::EndsInDotOrBlank);
+        EXPECT_FALSE(Fixture::Exists(Exact(chosen)));
+        EXPECT_EQ(Fixture::ReadBytes(beside), "the user's own");
+    }
+    // The plain path of each names a device: it never reaches the shell (the guard, which
+    // reads the device there, refuses it before the name rule would).
+    for (const wchar_t* name : {L"nul.txt", L"COM1", L"aux"}) {
+        SCOPED_TRACE(Text::ToUtf8(name));
+        const std::wstring chosen = temp / name;
+        Fixture::WriteBytes(Exact(chosen), "chosen");
+        const DeletionOutcome outcome = batch.Delete(chosen);
+        EXPECT_TRUE(outcome.End == DeletionEnd::Refused || outcome.RecycleBinRefusal == Win32Names::DeviceName)
+            << Text::ToUtf8(outcome.Message);
+        EXPECT_TRUE(bin.asked.empty()) << Text::ToUtf8(bin.asked.front());
+        EXPECT_EQ(Fixture::ReadBytes(Exact(chosen)), "chosen");
+        EXPECT_EQ(Native::SendToRecycleBin(chosen, bin.Shell()), Win32Names::DeviceName);
+        EXPECT_TRUE(bin.asked.empty());
+    }
+}
+
+TEST(DeletionBatch, AFolderOnTheWayEndingInADotWithALinkMadeBesideItAfterTheChecksSendsNothingThroughTheLink) {
+    TempFolder temp;
+    temp.MakeFolder(L"dir");
+    ASSERT_TRUE(::CreateDirectoryW(Exact(temp / L"dir\\data.").c_str(), nullptr));
+    const std::wstring chosen = temp / L"dir\\data.\\cache.bin";
+    Fixture::WriteBytes(Exact(chosen), "chosen");
+    const std::wstring behind = temp.Write(L"elsewhere\\cache.bin", "another program's");
+    LinkBesideOnOpen files(temp / L"dir", L"data.", L"data", temp / L"elsewhere");
+    TestBin bin{temp / L"bin"};
+    const DeletionBatch batch(DeletionBatch::Request(DeletionRoute::RecycleBin, Permanent(), L"Batch test"), files,
+                              bin.Shell());
+
+    const DeletionOutcome outcome = batch.Delete(chosen);
+
+    ASSERT_TRUE(files.Link) << "the link never appeared";
+    ASSERT_TRUE(files.Link->InPlace());
+    EXPECT_EQ(outcome.End, DeletionEnd::Failed);
+    EXPECT_EQ(outcome.RecycleBinRefusal, Win32Names::EndsInDotOrBlank);
+    EXPECT_TRUE(bin.asked.empty()) << Text::ToUtf8(bin.asked.front());
+    EXPECT_EQ(Fixture::ReadBytes(behind), "another program's");
+    EXPECT_EQ(Fixture::ReadBytes(Exact(chosen)), "chosen");
+}
+
+TEST(DeletionBatch, WhatTheRecycleBinDidNotTakeGoesForGoodOnlyAfterOneYesAtTheEndOfTheRun) {
+    TempFolder temp;
+    const std::wstring first = temp.Write(L"first.txt", "1"), second = temp.Write(L"second\\a.txt", "2");
+    const std::vector<std::wstring> paths{first, temp / L"second"};
+    const DeletionBatch batch(DeletionBatch::Request(DeletionRoute::RecycleBin, Permanent(), L"Batch test"),
+                              RealUnlockerSystem::Instance(), RefusingShell());
+
+    // No one to ask: the items stay, with the bin's reason.
+    Log log;
+    auto outcomes = batch.Run(paths, {}, {});
+    for (const auto& outcome : outcomes) {
+        EXPECT_EQ(outcome.End, DeletionEnd::Failed);
+        EXPECT_EQ(outcome.RecycleBinRefusal, ErrorMessage(ERROR_SHARING_VIOLATION));
+    }
+    EXPECT_TRUE(Fixture::Exists(first) && Fixture::Exists(second));
+
+    // Asked once, after every item was tried, about all of them; a no keeps them.
+    std::vector<std::vector<std::wstring>> asked;
+    std::vector<size_t> done;
+    DeletionBatch::Progress progress;
+    progress.Done = [&](size_t i, const DeletionOutcome&) { done.push_back(i); };
+    progress.AskPermanent = [&](const std::vector<RecycleBinRefusal>& refused) {
+        EXPECT_TRUE(done.empty()) << "their ends wait for the answer";
+        std::vector<std::wstring> items;
+        for (const auto& item : refused) {
+            items.push_back(item.Path);
+            EXPECT_EQ(item.Reason, ErrorMessage(ERROR_SHARING_VIOLATION));
+        }
+        asked.push_back(items);
+        return false;
+    };
+    outcomes = batch.Run(paths, {}, progress);
+    EXPECT_EQ(asked, std::vector<std::vector<std::wstring>>{paths});
+    EXPECT_EQ(done, (std::vector<size_t>{0, 1}));
+    EXPECT_EQ(outcomes[0].End, DeletionEnd::Failed);
+    EXPECT_TRUE(Fixture::Exists(first) && Fixture::Exists(second));
+
+    // A question that fails is a no; a stopped run asks nothing.
+    progress.AskPermanent = [&](const std::vector<RecycleBinRefusal>&) -> bool { throw std::runtime_error("gone"); };
+    EXPECT_EQ(batch.Run(paths, {}, progress)[1].End, DeletionEnd::Failed);
+    std::stop_source stop;
+    progress.AskPermanent = [&](const std::vector<RecycleBinRefusal>&) {
+        ADD_FAILURE() << "asked after a stop";
+        return true;
+    };
+    progress.Starting = [&](size_t i) {
+        if (i == 1) stop.request_stop();
+    };
+    EXPECT_EQ(batch.Run(paths, stop.get_token(), progress)[1].End, DeletionEnd::Failed);
+    EXPECT_TRUE(Fixture::Exists(first) && Fixture::Exists(second));
+
+    // A yes: for good, each outcome keeping the bin's reason, and its log line saying so.
+    progress.Starting = {};
+    progress.Done = {};
+    progress.AskPermanent = [&](const std::vector<RecycleBinRefusal>& refused) { return refused.size() == 2; };
+    outcomes = batch.Run(paths, {}, progress);
+    for (const auto& outcome : outcomes) {
+        EXPECT_EQ(outcome.End, DeletionEnd::Deleted);
+        EXPECT_EQ(outcome.RecycleBinRefusal, ErrorMessage(ERROR_SHARING_VIOLATION));
+    }
+    EXPECT_FALSE(Fixture::Exists(first) || Fixture::Exists(second));
+    EXPECT_EQ(log.Lines().back(), L"Batch test " + paths[1] + L": Deleted (the Recycle Bin did not take it: " +
+                                      ErrorMessage(ERROR_SHARING_VIOLATION) + L")");
+}
+
+TEST(DeletionBatch, ALookFindsWhatTheDeletionWouldFindThere) {
+    TempFolder temp;
+    const std::wstring file = temp.Write(L"file.txt"), folder = temp.MakeFolder(L"folder");
+    HostLink link(temp / L"link", folder);
+    ASSERT_TRUE(link.InPlace());
+    const DeletionBatch batch(DeletionBatch::Request(DeletionRoute::RecycleBin, Permanent(), L"Batch test"));
+    EXPECT_EQ(batch.Look(file), FoundAs::File);
+    EXPECT_EQ(batch.Look(folder), FoundAs::Folder);
+    EXPECT_EQ(batch.Look(temp / L"link"), FoundAs::Link);
+    EXPECT_EQ(batch.Look(temp / L"missing"), FoundAs::Nothing);
+    EXPECT_EQ(batch.Look(temp / L"link\\inside"), FoundAs::Unknown);
+    EXPECT_EQ(batch.Look(L"relative"), FoundAs::Unknown);
 }
 
 }  // namespace

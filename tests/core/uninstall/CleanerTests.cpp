@@ -3,6 +3,7 @@
 // and the lines it writes.
 #include "core/base/AppLog.h"
 #include "core/base/PathUtil.h"
+#include "core/base/Win32Names.h"
 #include "core/processes/Processes.h"
 #include "core/registry/Reg.h"
 #include "core/support/Text.h"
@@ -209,6 +210,67 @@ TEST(Cleaner, ServiceTaskAndDriverFile) {
     EXPECT_EQ(report.Removed, 1);
     EXPECT_TRUE(report.NotRecycled.empty());
     EXPECT_FALSE(Fixture::Exists(driver));
+}
+
+// With the Recycle Bin chosen, a file or folder it does not take (names the shell would read as
+// the user's items beside them) waits until everything else is done, then the one question
+// decides: no keeps each (an error with the bin's reason, in the backup's lines and the log),
+// yes deletes them for good in the same backup; no one to ask is a no.
+TEST(Cleaner, WhatTheRecycleBinDoesNotTakeIsDeletedForGoodOnlyAfterOneYes) {
+    TempKey root;
+    TempFolder temp;
+    const std::wstring file = temp / L"report.", folder = temp / L"data.";
+    const std::wstring besideFile = temp.Write(L"report", "the user's"), besideFolder = temp.Write(L"data\\keep.txt", "the user's");
+    for (const int round : {0, 1, 2}) {
+        SCOPED_TRACE(round);
+        Fixture::WriteBytes(L"\\\\?\\" + file, "program");
+        ::CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr);
+        Fixture::WriteBytes(L"\\\\?\\" + folder + L"\\cache.bin", "program");
+        root.SetString(L"Product", L"v", L"1");
+        LogLines log;
+        std::vector<std::vector<std::wstring>> asked;
+        PermanentQuestion ask = [&](const std::vector<RecycleBinRefusal>& refused) {
+            EXPECT_FALSE(root.Loc().Child(L"Product").Exists()) << "asked after every other item";
+            std::vector<std::wstring> paths;
+            for (const auto& item : refused) {
+                paths.push_back(item.Path);
+                EXPECT_EQ(item.Reason, Win32Names::EndsInDotOrBlank);
+            }
+            asked.push_back(paths);
+            return round == 2;
+        };
+        const auto report = Cleaner::Execute({Item(LeftoverKind::Folder, folder), Item(LeftoverKind::File, file),
+                                              Item(LeftoverKind::RegistryKey, {}, root.Loc().Child(L"Product"))},
+                                             L"Recycle test", true, false, nullptr, round == 0 ? PermanentQuestion() : ask);
+        EXPECT_EQ(asked, (round == 0 ? std::vector<std::vector<std::wstring>>{}
+                                     : std::vector<std::vector<std::wstring>>{{file, folder}}));
+        EXPECT_EQ(Fixture::ReadBytes(besideFile), "the user's");
+        EXPECT_EQ(Fixture::ReadBytes(besideFolder), "the user's");
+        const std::string info = Fixture::ReadBytes(PathUtil::Combine(report.BackupFolder, L"info.txt"));
+        EXPECT_NE(info.find("- RegistryKey: "), std::string::npos) << info;
+        if (round < 2) {
+            EXPECT_EQ(report.Removed, 1);
+            ASSERT_EQ(report.Errors.size(), 2u);
+            const std::wstring kept = std::wstring(L" \u2014 not removed: the Recycle Bin did not take it (") +
+                                      Win32Names::EndsInDotOrBlank + L"), and deleting it permanently was declined";
+            EXPECT_EQ(report.Errors[0], file + kept);
+            EXPECT_EQ(report.Errors[1], folder + kept);
+            EXPECT_TRUE(report.NotRecycled.empty());
+            EXPECT_EQ(Fixture::ReadBytes(L"\\\\?\\" + file), "program");
+            EXPECT_EQ(Fixture::ReadBytes(L"\\\\?\\" + folder + L"\\cache.bin"), "program");
+            EXPECT_NE(info.find("! File: " + Text::ToUtf8(file) + " (not removed: "), std::string::npos) << info;
+            EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), L"FAILED File " + file + L": " + kept.substr(3)), log.lines.end());
+        } else {
+            EXPECT_EQ(report.Removed, 3);
+            EXPECT_TRUE(report.Errors.empty());
+            EXPECT_EQ(report.NotRecycled, (std::vector<std::wstring>{file, folder}));
+            EXPECT_FALSE(Fixture::Exists(L"\\\\?\\" + file));
+            EXPECT_FALSE(Fixture::Exists(L"\\\\?\\" + folder));
+            EXPECT_NE(info.find("- Folder: " + Text::ToUtf8(folder) + " (deleted permanently: the Recycle Bin did not take it)"),
+                      std::string::npos)
+                << info;
+        }
+    }
 }
 
 TEST(Cleaner, EmptySelectionStillCommitsABackup) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/L.h"
+#include "core/support/Text.h"
 
 namespace Vantorel::Ui {
 namespace {
@@ -61,6 +62,17 @@ TEST(DeletionModel, TheSummaryNeverCallsRecycledWhatWasNot) {
     tally.deleted = 1;
     EXPECT_EQ(DeletionModel::Summary(DeletionRoute::RecycleBin, tally),
               L"2 items moved to the Recycle Bin (3.0 MB). 1 links removed; what they point to was kept.");
+    tally.permanent = 3;
+    EXPECT_EQ(DeletionModel::Summary(DeletionRoute::RecycleBin, tally),
+              L"2 items moved to the Recycle Bin (3.0 MB). 1 links removed; what they point to was kept. 3 items the "
+              L"Recycle Bin did not take were deleted permanently.");
+    EXPECT_EQ(tally.Removed(), 6);
+    DeletionOutcome afterYes = Ended(DeletionEnd::Deleted);
+    afterYes.RecycleBinRefusal = L"it is in use by another program";
+    const auto counted = DeletionModel::Count({L"C:\\a", L"C:\\b"}, {10, 20}, {afterYes, Ended(DeletionEnd::Deleted)});
+    EXPECT_EQ(counted.permanent, 1);
+    EXPECT_EQ(counted.deleted, 1) << "a link removed as a link";
+    EXPECT_EQ(counted.freed, 30);
     DeletionModel::Tally removed;
     removed.deleted = 1;
     removed.freed = 500;
@@ -93,6 +105,28 @@ TEST(DeletionModel, TheRecycleBinsReasonIsShownAsItsOwnAndTranslated) {
     EXPECT_EQ(vietnamese.find(L"Recycle Bin refused"), std::wstring::npos) << "the lead and the reason are translated";
     // The force delete's texts are shown as they are.
     EXPECT_EQ(DeletionModel::Reason(Ended(DeletionEnd::Refused, L"drive root")), L"drive root");
+}
+
+TEST(DeletionModel, TheQuestionForWhatTheRecycleBinDidNotTakeSaysHowManyAndWhy) {
+    L::Vi = false;
+    std::vector<Core::RecycleBinRefusal> refused;
+    for (int i = 0; i < 11; ++i) refused.push_back({L"C:\\F" + std::to_wstring(i), L"it is in use by another program"});
+    refused[0].Path = L"C:\\line\nbreak";
+    const auto question = DeletionModel::PermanentQuestion(refused);
+    EXPECT_EQ(question.title, L"Delete permanently?");
+    EXPECT_EQ(question.ok, L"Delete permanently");
+    EXPECT_TRUE(question.message.starts_with(L"11 items could not go to the Recycle Bin:\n\nC:\\line\\nbreak  \u2014  it is "
+                                             L"in use by another program\nC:\\F1  \u2014  "))
+        << Core::Text::ToUtf8(question.message);
+    EXPECT_TRUE(question.message.ends_with(L"C:\\F9  \u2014  it is in use by another program\n\u2026\n\nDelete them "
+                                           L"permanently? They cannot be restored from the Recycle Bin. Cancel keeps them "
+                                           L"where they are."))
+        << Core::Text::ToUtf8(question.message);
+    L::Vi = true;
+    const auto vietnamese = DeletionModel::PermanentQuestion(refused);
+    L::Vi = false;
+    EXPECT_EQ(vietnamese.message.find(L"in use by another program"), std::wstring::npos) << "the reasons are translated";
+    EXPECT_EQ(vietnamese.title, L"X\u00f3a v\u0129nh vi\u1ec5n?");
 }
 
 TEST(DeletionModel, TheRestartQuestion) {

@@ -15,6 +15,7 @@
 #include "ui/controls/CheckNode.h"
 #include "ui/graphics/CommonIcons.h"
 #include "ui/hosts/ScrollNode.h"
+#include "ui/kit/DeletionFlow.h"
 #include "ui/pages/review/LeftoverView.h"
 #include "ui/runtime/Dispatcher.h"
 #include "ui/runtime/Worker.h"
@@ -173,6 +174,13 @@ Task<> UninstallWizard::Delete(std::vector<Core::Leftover> items, bool recycle, 
     ShowDeleting();
     const std::wstring title = title_;
     const std::stop_token unstoppable;  // a deletion runs to its end: its backup is made first
+    // What the Recycle Bin does not take is asked about over the wizard, once, near the end.
+    const Core::PermanentQuestion askPermanent = PermanentQuestionFromWorker(
+        [weak = weak_from_this()] {
+            const auto wizard = weak.lock();
+            return wizard ? wizard->Hwnd() : nullptr;
+        },
+        open_.Watched());
     Core::CleanReport result;
     const OperationEnd end = co_await bar_.Run(
         L"", open_.Watched(), unstoppable, [&](std::stop_token, OperationProgress& progress) {
@@ -180,8 +188,8 @@ Task<> UninstallWizard::Delete(std::vector<Core::Leftover> items, bool recycle, 
                 result = CleanerHook(items, recycle, force);
                 return;
             }
-            result = Core::Cleaner::Execute(items, title, recycle, force,
-                                            [&](const std::wstring& text) { progress.Report(text); });
+            result = Core::Cleaner::Execute(
+                items, title, recycle, force, [&](const std::wstring& text) { progress.Report(text); }, askPermanent);
         });
     const std::exception_ptr failure = bar_.Op().Failure();
     if (end == OperationEnd::Detached || !IsOpen()) {

@@ -68,22 +68,39 @@ std::wstring ProtectedMessage(const std::vector<std::wstring>& protectedLines) {
     return text;
 }
 
+std::vector<Chosen> AsFoundNow(std::vector<Chosen> items, const std::vector<Core::FoundAs>& found) {
+    for (size_t i = 0; i < items.size() && i < found.size(); ++i) {
+        const Core::FoundAs now = found[i];
+        const bool seen = now == Core::FoundAs::File || now == Core::FoundAs::Folder || now == Core::FoundAs::Link;
+        if (seen && items[i].scannedAs != Core::FoundAs::Unknown && now != items[i].scannedAs) items[i].sizeKnown = false;
+    }
+    return items;
+}
+
 Confirmation Confirm(bool recycle, const std::vector<Chosen>& allowed, size_t protectedCount) {
     int64_t total = 0;
-    for (const Chosen& item : allowed) total += item.size;
-    const std::wstring size = Core::PathUtil::FormatAmount(total);
+    size_t unknown = 0;
+    for (const Chosen& item : allowed) {
+        if (item.sizeKnown) total += item.size;
+        else ++unknown;
+    }
+    const std::wstring notKnown = L::T(L"size not known");
+    const std::wstring size = unknown == 0 ? Core::PathUtil::FormatAmount(total)
+                              : unknown == allowed.size() ? notKnown
+                                                          : Format(L::T(L"at least {0}"), Core::PathUtil::FormatAmount(total));
     std::wstring message =
         recycle ? Format(L::T(L"Move {0} items ({1}) to the Recycle Bin?"), allowed.size(), size)
                 : Format(L::T(L"Delete {0} items ({1}) permanently? They will not go to the Recycle Bin."), allowed.size(),
                          size);
     message += L"\r\n\r\n";
     for (size_t i = 0; i < allowed.size() && i < ListedItems; ++i)
-        message += Core::Text::Shown(allowed[i].path) + L"   " + Core::PathUtil::FormatAmount(allowed[i].size) + L"\r\n";
+        message += Core::Text::Shown(allowed[i].path) + L"   " +
+                   (allowed[i].sizeKnown ? Core::PathUtil::FormatAmount(allowed[i].size) : notKnown) + L"\r\n";
     if (allowed.size() > ListedItems) message += L"\u2026\r\n";
     if (protectedCount > 0) message += L"\r\n" + Format(L::T(L"{0} protected items are skipped."), protectedCount) + L"\r\n";
     message += L"\r\n";
-    message += recycle ? L::T(L"The space is freed only when the Recycle Bin is emptied. Items too large for the "
-                              L"Recycle Bin are deleted permanently by Windows.")
+    message += recycle ? L::T(L"The space is freed only when the Recycle Bin is emptied. Items the Recycle Bin does "
+                              L"not take are deleted permanently only if you agree.")
                        : L::T(L"If access is denied, ownership and permissions are reset so the items can be removed.");
     return {recycle ? L::T(L"Move to Recycle Bin") : L::T(L"Delete permanently"), std::move(message),
             recycle ? L::T(L"Move to Recycle Bin") : L::T(L"Delete")};

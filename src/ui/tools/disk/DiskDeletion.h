@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files/DeletionOutcome.h"
 #include "tools/disk/DiskNode.h"
 
 namespace Vantorel::Ui::DiskDeletion {
@@ -51,7 +52,13 @@ struct ProgramFolder {
 struct Chosen {
     std::wstring path;
     int64_t size = 0;
+    Core::FoundAs scannedAs = Core::FoundAs::Unknown;  // what the scan saw there
+    bool sizeKnown = true;  // false once the disk holds something else there than the scan saw
 };
+// The items as the guard's pass found them just before the question (`found`, by index; may be
+// shorter): one that is now something else than the scan saw (a link that became a real
+// folder, a file that became a folder) has no known size.
+[[nodiscard]] std::vector<Chosen> AsFoundNow(std::vector<Chosen> items, const std::vector<Core::FoundAs>& found);
 struct Confirmation {
     std::wstring title, message, ok;
 };

@@ -105,7 +105,10 @@ std::vector<DiskDeletion::Chosen> DiskNavigator::Deletable(const std::vector<std
     std::vector<DiskDeletion::Chosen> items;
     for (const std::wstring& path : paths) {
         const DiskNode* node = Find(path);
-        if (node && node->Parent()) items.push_back({node->FullPath(), node->Size()});
+        if (!node || !node->Parent()) continue;
+        const Core::FoundAs scannedAs =
+            node->IsLink() ? Core::FoundAs::Link : node->IsDirectory() ? Core::FoundAs::Folder : Core::FoundAs::File;
+        items.push_back({node->FullPath(), node->Size(), scannedAs});
     }
     return items;
 }

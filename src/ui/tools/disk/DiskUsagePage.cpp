@@ -547,8 +547,9 @@ Task<> DiskUsagePage::DeletePathsAsync(bool recycle, std::vector<std::wstring> p
         return std::optional<DeletionModel::Question>({L::T(L"Protected"), DiskDeletion::ProtectedMessage(lines), {}});
     };
     flow_.question = [chosen, recycle](const DeletionModel::Screened& screened) {
+        const std::vector<DiskDeletion::Chosen> now = DiskDeletion::AsFoundNow(chosen, screened.found);
         std::vector<DiskDeletion::Chosen> allowed;
-        for (const size_t index : screened.allowed) allowed.push_back(chosen[index]);
+        for (const size_t index : screened.allowed) allowed.push_back(now[index]);
         const auto confirmation = DiskDeletion::Confirm(recycle, allowed, screened.refused.size());
         return std::optional<DeletionModel::Question>({confirmation.title, confirmation.message, confirmation.ok});
     };

@@ -19,6 +19,7 @@
 #include "core/processes/Processes.h"
 #include "core/shell/RestorePoint.h"
 #include "core/base/Settings.h"
+#include "core/base/Win32Names.h"
 #include "core/support/Text.h"
 #include "core/uninstall/Leftover.h"
 #include "core/uninstall/ProgramInventory.h"
@@ -923,6 +924,61 @@ TEST_F(WizardWindow, DeleteWithNothingTickedClosesWithoutAskingOrSaving) {
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(Core::Settings::RecycleBin);
     EXPECT_TRUE(probe.key.Loc().Exists());
+}
+
+// With the Recycle Bin chosen, what it does not take (here a folder whose name ends in a dot:
+// the shell would read its plain path as the user's folder beside it) is deleted for good only
+// after the user's yes, asked once over the wizard while the cleaner waits; a no keeps it and
+// the result page says so.
+TEST_F(WizardWindow, WhatTheRecycleBinDoesNotTakeIsDeletedForGoodOnlyAfterTheUsersYes) {
+    for (const int answer : {1, 0}) {
+        SCOPED_TRACE(answer == 0 ? "deleted for good" : "kept");
+        Core::Settings::RecycleBin = false;  // the box is ticked below, as the user would
+        ProbeProgram probe;
+        const std::wstring dotted = probe.folder + L".";
+        ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + dotted).c_str(), nullptr));
+        Fixture::WriteBytes(L"\\\\?\\" + dotted + L"\\cache.bin", "the program's");
+        Core::ScanTarget target;
+        target.Name = L"Vantorel Wizard Probe";
+        target.KnownFolders = {dotted};
+        std::vector<std::wstring> asked, messages;
+        Kit::AnswerHook = [&](const Kit::AskSpec& request) -> std::optional<int> {
+            asked.push_back(request.title);
+            messages.push_back(request.message);
+            return request.title == L"Delete permanently?" ? answer : 0;
+        };
+        auto wizard = Open({target}, L"Vantorel Wizard Probe", true);
+        Get<ButtonNode>(wizard, L"wizard.start").Click();
+        ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }));
+        ASSERT_EQ(TextOf(wizard, L"wizard.summary"), L"1 leftovers found \u2014 1 selected");
+        Get<CheckNode>(wizard, L"wizard.recycle").Click();
+        Get<ButtonNode>(wizard, L"wizard.delete").Click();
+        ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Result; }));
+
+        ASSERT_EQ(asked, std::vector<std::wstring>{L"Delete permanently?"});
+        EXPECT_EQ(messages[0], L"1 items could not go to the Recycle Bin:\n\n" + dotted + L"  \u2014  " +
+                                   Core::Win32Names::EndsInDotOrBlank +
+                                   L"\n\nDelete them permanently? They cannot be restored from the Recycle Bin. Cancel "
+                                   L"keeps them where they are.");
+        EXPECT_EQ(Fixture::ReadBytes(probe.folder + L"\\settings.ini"), "x=1") << "the folder beside it is the user's";
+        if (answer == 0) {
+            EXPECT_EQ(TextOf(wizard, L"wizard.counts"), L"Removed: 1   \u2022   At next restart: 0   \u2022   Failed: 0");
+            EXPECT_EQ(TextOf(wizard, L"wizard.notRecycled"),
+                      L"1 items could not go to the Recycle Bin and were deleted permanently:");
+            EXPECT_FALSE(Fixture::Exists(L"\\\\?\\" + dotted));
+        } else {
+            EXPECT_EQ(TextOf(wizard, L"wizard.counts"), L"Removed: 0   \u2022   At next restart: 0   \u2022   Failed: 1");
+            EXPECT_EQ(TextOf(wizard, L"wizard.error0"),
+                      L"\u2717 " + dotted + L" \u2014 not removed: the Recycle Bin did not take it (" +
+                          Core::Win32Names::EndsInDotOrBlank + L"), and deleting it permanently was declined");
+            EXPECT_EQ(wizard->Content().Find(L"wizard.notRecycled"), nullptr);
+            EXPECT_EQ(Fixture::ReadBytes(L"\\\\?\\" + dotted + L"\\cache.bin"), "the program's");
+            Fixture::RemoveTree(L"\\\\?\\" + dotted);
+        }
+        Get<ButtonNode>(wizard, L"wizard.close").Click();
+        EXPECT_TRUE(PumpUntil([&] { return !wizard->IsOpen(); }));
+    }
+    EXPECT_TRUE(UiErrors().empty());
 }
 
 }  // namespace

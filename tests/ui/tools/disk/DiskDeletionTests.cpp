@@ -3,6 +3,7 @@
 #include "ui/tools/disk/ChartTrees.h"
 #include "ui/tools/disk/DiskDeletion.h"
 
+#include "app/L.h"
 #include "core/support/Text.h"
 
 #include <gtest/gtest.h>
@@ -119,8 +120,8 @@ TEST(DiskDeletion, ConfirmationListsTwelveItemsWithSizesAndCountsTheProtected) {
     EXPECT_EQ(recycle.title, L"Move to Recycle Bin");
     EXPECT_EQ(recycle.ok, L"Move to Recycle Bin");
     EXPECT_EQ(recycle.message, L"Move 2 items (27 KB) to the Recycle Bin?\r\n\r\nC:\\R\\f13   14 KB\r\nC:\\R\\f12   13 KB\r\n"
-                               L"\r\nThe space is freed only when the Recycle Bin is emptied. Items too large for the "
-                               L"Recycle Bin are deleted permanently by Windows.");
+                               L"\r\nThe space is freed only when the Recycle Bin is emptied. Items the Recycle Bin does not "
+                               L"take are deleted permanently only if you agree.");
 
     const auto remove = Deletion::Confirm(false, all, 3);
     EXPECT_EQ(remove.title, L"Delete permanently");
@@ -130,6 +131,27 @@ TEST(DiskDeletion, ConfirmationListsTwelveItemsWithSizesAndCountsTheProtected) {
               std::wstring::npos);
     EXPECT_EQ(remove.message.find(L"C:\\R\\f1 "), std::wstring::npos);  // the 13th and 14th are not listed
     EXPECT_TRUE(remove.message.ends_with(L"If access is denied, ownership and permissions are reset so the items can be removed."));
+}
+
+TEST(DiskDeletion, AnItemThatIsNoLongerWhatTheScanSawHasNoKnownSizeInTheConfirmation) {
+    using Core::FoundAs;
+    const std::vector<Deletion::Chosen> scanned{{L"C:\\R\\was link", 0, FoundAs::Link},
+                                                {L"C:\\R\\file", 2048, FoundAs::File},
+                                                {L"C:\\R\\folder", 4096, FoundAs::Folder},
+                                                {L"C:\\R\\gone", 1024, FoundAs::File}};
+    const auto now = Deletion::AsFoundNow(scanned, {FoundAs::Folder, FoundAs::File, FoundAs::Unknown, FoundAs::Nothing});
+    EXPECT_FALSE(now[0].sizeKnown) << "a link that became a real folder";
+    EXPECT_TRUE(now[1].sizeKnown && now[2].sizeKnown && now[3].sizeKnown) << "the same, or nothing to tell";
+    EXPECT_FALSE(Deletion::AsFoundNow(scanned, {FoundAs::File, FoundAs::Folder})[1].sizeKnown);
+    EXPECT_TRUE(Deletion::AsFoundNow(scanned, {})[0].sizeKnown);
+
+    L::Vi = false;
+    const auto some = Deletion::Confirm(true, now, 0);
+    EXPECT_TRUE(some.message.starts_with(L"Move 4 items (at least 7.0 KB) to the Recycle Bin?\r\n\r\nC:\\R\\was link   "
+                                         L"size not known\r\nC:\\R\\file   2.0 KB\r\n"))
+        << Core::Text::ToUtf8(some.message);
+    const auto none = Deletion::Confirm(false, {now[0]}, 0);
+    EXPECT_TRUE(none.message.starts_with(L"Delete 1 items (size not known) permanently?")) << Core::Text::ToUtf8(none.message);
 }
 
 TEST(DiskDeletion, RefusalTexts) {

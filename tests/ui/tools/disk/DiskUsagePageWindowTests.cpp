@@ -20,6 +20,7 @@
 #include "core/base/AppLog.h"
 #include "core/base/Handles.h"
 #include "core/base/PathUtil.h"
+#include "core/base/Win32Names.h"
 #include "core/base/WinError.h"
 #include "core/base/Settings.h"
 #include "core/processes/Processes.h"
@@ -169,7 +170,8 @@ protected:
         Kit::AnswerHook = [this](const Kit::AskSpec& request) -> std::optional<int> {
             asked_.push_back(request.title);
             messages_.push_back(request.message);
-            return 0;
+            // What the Recycle Bin did not take stays unless a test says yes.
+            return request.title == L"Delete permanently?" ? permanentAnswer_ : 0;
         };
     }
     void TearDown() override {
@@ -258,6 +260,7 @@ protected:
     std::shared_ptr<Fixture::PageHostWindow> host_;
     std::shared_ptr<DiskUsagePage> page_;
     std::vector<std::wstring> asked_, messages_;
+    int permanentAnswer_ = 1;
     std::vector<std::vector<std::wstring>> offered_;
 };
 
@@ -620,7 +623,8 @@ TEST_F(DiskUsagePageWindow, TheRecycleBinTakesAnItemOrItsRefusalIsReportedAndThe
     EXPECT_EQ(Child(*root, L"small.txt"), nullptr);
     EXPECT_TRUE(ById<TextNode>(Root(), L"operation.status").Text().starts_with(L"1 items moved to the Recycle Bin (4 B)."));
 
-    // A refusal: the folder stays in the tree (rescanned) and the dialog says why.
+    // A refusal: the permanent route is offered; declined, the folder stays in the tree
+    // (rescanned) and the dialog says why.
     page.SetShellDelete(TestBin(bin, true, shellAsked));
     const DiskNode* music = Child(*root, L"Music");
     const int64_t musicSize = music->Size();
@@ -628,15 +632,91 @@ TEST_F(DiskUsagePageWindow, TheRecycleBinTakesAnItemOrItsRefusalIsReportedAndThe
     asked_.clear();
     messages_.clear();
     EXPECT_TRUE(Key(VK_DELETE));
-    ASSERT_TRUE(PumpUntil([&] { return asked_.size() == 2 && !page.Busy(); }));
-    EXPECT_EQ(asked_[1], L"Some items were not removed");
-    EXPECT_EQ(messages_[1], folder_.Path() + L"\\Music  \u2014  the Recycle Bin refused it: " +
+    ASSERT_TRUE(PumpUntil([&] { return asked_.size() == 3 && !page.Busy(); }));
+    EXPECT_EQ(asked_[1], L"Delete permanently?");
+    EXPECT_EQ(messages_[1], L"1 items could not go to the Recycle Bin:\n\n" + folder_.Path() + L"\\Music  \u2014  " +
+                                Core::ErrorMessage(ERROR_SHARING_VIOLATION) +
+                                L"\n\nDelete them permanently? They cannot be restored from the Recycle Bin. Cancel keeps "
+                                L"them where they are.");
+    EXPECT_EQ(asked_[2], L"Some items were not removed");
+    EXPECT_EQ(messages_[2], folder_.Path() + L"\\Music  \u2014  the Recycle Bin refused it: " +
                                 Core::ErrorMessage(ERROR_SHARING_VIOLATION) +
                                 L"\n\nTry \"Delete permanently\", or use Stubborn files for locked items.");
     ASSERT_NE(Child(*page.Root(), L"Music"), nullptr);
     EXPECT_EQ(Child(*page.Root(), L"Music")->Size(), musicSize);
     EXPECT_TRUE(Fixture::Exists(folder_.Path() + L"\\Music\\part 0\\file 0.bin"));
     Fixture::RemoveTree(bin);
+}
+
+// The Recycle Bin's route hands the shell only a path Windows reads as the exact name chosen: a
+// chosen "report." (the shell would read the user's "report" beside it) stays out of the bin,
+// and is offered the permanent route, which takes it by its exact name; "report" stays.
+TEST_F(DiskUsagePageWindow, AChosenNameEndingInADotIsOfferedThePermanentRouteAndTheUsersItemBesideItStays) {
+    const std::wstring beside = folder_.Write(L"report", "the user's");
+    const std::wstring chosen = folder_.Path() + L"\\report.";
+    Fixture::WriteBytes(L"\\\\?\\" + chosen, "chosen");
+    DiskUsagePage& page = Open();
+    Scan(folder_.Path());
+    std::vector<std::wstring> shellAsked;
+    const std::wstring bin = folder_.Path() + L"-bin";
+    page.SetShellDelete(TestBin(bin, false, shellAsked));
+    for (const int answer : {1, 0}) {
+        SCOPED_TRACE(answer == 0 ? "deleted for good" : "kept");
+        permanentAnswer_ = answer;
+        asked_.clear();
+        messages_.clear();
+        const DiskNode* item = Child(*page.Root(), L"report.");
+        ASSERT_NE(item, nullptr);
+        page.Select(item, true);
+        EXPECT_TRUE(Key(VK_DELETE));
+        ASSERT_TRUE(PumpUntil([&] { return asked_.size() == (answer == 0 ? 2u : 3u) && !page.Busy(); }));
+        EXPECT_EQ(asked_[0], L"Move to Recycle Bin");
+        EXPECT_EQ(asked_[1], L"Delete permanently?");
+        EXPECT_NE(messages_[1].find(chosen + L"  \u2014  " + Core::Win32Names::EndsInDotOrBlank), std::wstring::npos)
+            << Core::Text::ToUtf8(messages_[1]);
+        EXPECT_TRUE(shellAsked.empty()) << Core::Text::ToUtf8(shellAsked.front());
+        EXPECT_EQ(Fixture::ReadBytes(beside), "the user's");
+        ASSERT_NE(Child(*page.Root(), L"report"), nullptr);
+        if (answer == 1) {
+            EXPECT_EQ(asked_[2], L"Some items were not removed");
+            EXPECT_EQ(Fixture::ReadBytes(L"\\\\?\\" + chosen), "chosen");
+            EXPECT_NE(Child(*page.Root(), L"report."), nullptr);
+        } else {
+            EXPECT_FALSE(Fixture::Exists(L"\\\\?\\" + chosen));
+            EXPECT_EQ(Child(*page.Root(), L"report."), nullptr);
+            EXPECT_TRUE(ById<TextNode>(Root(), L"operation.status")
+                            .Text()
+                            .starts_with(L"0 items moved to the Recycle Bin (6 B). 1 items the Recycle Bin did not take "
+                                         L"were deleted permanently."))
+                << Core::Text::ToUtf8(ById<TextNode>(Root(), L"operation.status").Text());
+        }
+    }
+}
+
+// A link the scan saw that is a real folder when Delete is pressed: the confirmation does not
+// claim the scan's "0 B" for it.
+TEST_F(DiskUsagePageWindow, TheConfirmationSaysTheSizeIsNotKnownForALinkThatBecameARealFolder) {
+    Fixture::TempFolder targets;
+    targets.MakeFolder(L"moved");
+    auto link = std::make_unique<Fixture::HostLink>(folder_.Path() + L"\\was link", targets / L"moved");
+    DiskUsagePage& page = Open();
+    Scan(folder_.Path());
+    ASSERT_TRUE(Child(*page.Root(), L"was link") && Child(*page.Root(), L"was link")->IsLink());
+    link.reset();
+    folder_.Write(L"was link\\precious.txt", "a real folder now");
+    page.Select(Child(*page.Root(), L"was link"), true);
+    Kit::AnswerHook = [&](const Kit::AskSpec& request) -> std::optional<int> {
+        asked_.push_back(request.title);
+        messages_.push_back(request.message);
+        return 1;
+    };
+    EXPECT_TRUE(Key(VK_DELETE, true));
+    ASSERT_TRUE(PumpUntil([&] { return !asked_.empty() && !page.Busy(); }));
+    EXPECT_EQ(asked_, std::vector<std::wstring>{L"Delete permanently"});
+    EXPECT_TRUE(messages_[0].starts_with(L"Delete 1 items (size not known) permanently?")) << Core::Text::ToUtf8(messages_[0]);
+    EXPECT_NE(messages_[0].find(folder_.Path() + L"\\was link   size not known\r\n"), std::wstring::npos)
+        << Core::Text::ToUtf8(messages_[0]);
+    EXPECT_EQ(Fixture::ReadBytes(folder_.Path() + L"\\was link\\precious.txt"), "a real folder now");
 }
 
 TEST_F(DiskUsagePageWindow, AProtectedItemIsRefusedAndNothingIsTouched) {

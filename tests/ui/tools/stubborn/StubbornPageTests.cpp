@@ -312,6 +312,27 @@ TEST_F(StubbornPageWindow, ReadOnlyHiddenLongAndTrailingDotTreeIsDeletedAndAChil
     EXPECT_TRUE(UiErrors().empty());
 }
 
+// Names Windows would read as another item in a plain path (trailing dots or blanks) are
+// deleted by their exact names: each item listed goes, the user's item beside them stays.
+TEST_F(StubbornPageWindow, TheExactItemListedGoesAndTheUsersItemBesideItStays) {
+    TempFolder folder;
+    const std::wstring beside = folder.Write(L"report", "the user's");
+    const std::vector<std::wstring> names{L"report.", L"report ", L"report...", L"data. \\cache.bin"};
+    ASSERT_TRUE(::CreateDirectoryW(Core::Unlocker::Long(folder / L"data. ").c_str(), nullptr));
+    StubbornPage& page = OpenPage();
+    for (const std::wstring& name : names) {
+        Fixture::WriteBytes(Core::Unlocker::Long(folder / name), "chosen");
+        page.Add(folder / name);
+    }
+    Press(page, L"stubborn.delete");
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(Status(page, i), L"Deleted") << Core::Text::ToUtf8(names[i]);
+        EXPECT_TRUE(Gone(folder / names[i])) << Core::Text::ToUtf8(names[i]);
+    }
+    EXPECT_EQ(Fixture::ReadBytes(beside), "the user's");
+    EXPECT_TRUE(UiErrors().empty());
+}
+
 // Names that differ only in case sit side by side (Wine keeps names made through its Unix side
 // apart; so does a Windows folder that tells case apart): an item below another spelling of a
 // deleted folder is its own and is deleted too, and each item is found again by its own path.
