@@ -7,13 +7,28 @@
 #include "ui/runtime/Dispatcher.h"
 #include "ui/runtime/Worker.h"
 
+#include <atomic>
 #include <future>
+#include <stop_token>
 
 namespace Vantorel::Ui {
 namespace {
 
+// The one answer to one question: the dialog's, or a no from a stop, whichever comes first.
+class PermanentAnswer {
+public:
+    std::future<bool> Future() { return promise_.get_future(); }
+    void Give(bool yes) {
+        if (!given_.test_and_set()) promise_.set_value(yes);
+    }
+
+private:
+    std::promise<bool> promise_;
+    std::atomic_flag given_;
+};
+
 Task<> AskPermanent(std::function<HWND()> owner, LifeToken::Watch alive, std::vector<Core::RecycleBinRefusal> refused,
-                    std::shared_ptr<std::promise<bool>> answer) {
+                    std::shared_ptr<PermanentAnswer> answer) {
     bool yes = false;
     try {
         if (alive) {
@@ -23,18 +38,23 @@ Task<> AskPermanent(std::function<HWND()> owner, LifeToken::Watch alive, std::ve
     } catch (...) {
         yes = false;
     }
-    answer->set_value(yes && alive);
+    answer->Give(yes && alive);
 }
 
 }  // namespace
 
-Core::PermanentQuestion PermanentQuestionFromWorker(std::function<HWND()> owner, LifeToken::Watch alive) {
-    return [owner = std::move(owner), alive = std::move(alive)](const std::vector<Core::RecycleBinRefusal>& refused) {
+Core::PermanentQuestion PermanentQuestionFromWorker(std::function<HWND()> owner, LifeToken::Watch alive,
+                                                    std::stop_token stop) {
+    return [owner = std::move(owner), alive = std::move(alive),
+            stop = std::move(stop)](const std::vector<Core::RecycleBinRefusal>& refused) {
         if (Dispatcher::OnUiThread()) return false;
         // Held by the posted action, then by the dialog's task: whichever drops it unanswered
-        // (never run, ended with the program) breaks the promise, and the wait ends with a no.
-        auto answer = std::make_shared<std::promise<bool>>();
-        std::future<bool> answered = answer->get_future();
+        // breaks the promise, and the wait ends with a no. The dispatcher keeps an action that
+        // never ran (the loop ended before it) for good, so a stop (the main window closing)
+        // answers no as well: a worker waiting here would hold the program's exit.
+        auto answer = std::make_shared<PermanentAnswer>();
+        std::future<bool> answered = answer->Future();
+        const std::stop_callback onStop(stop, [answer] { answer->Give(false); });
         Kit::Ui([owner, alive, refused, answer] { Fire(AskPermanent(owner, alive, refused, answer)); });
         try {
             return answered.get();
@@ -86,7 +106,7 @@ Task<std::optional<DeletionRun>> DeletionFlow::Run(DeletionContext context,
     const auto tell = onItem;
     const std::vector<size_t>& allowed = screened.allowed;
     const std::wstring working = L::T(L"Working...");
-    const Core::PermanentQuestion permanent = PermanentQuestionFromWorker(context.owner, context.alive);
+    const Core::PermanentQuestion permanent = PermanentQuestionFromWorker(context.owner, context.alive, context.stop);
     end = co_await bar_.Run(working, context.alive, context.stop, [&](std::stop_token stop, OperationProgress& progress) {
         Core::DeletionBatch::Progress each;
         each.Starting = [&](size_t i) {

@@ -55,9 +55,10 @@ public:
 // The question about what the Recycle Bin did not take, for the thread that deletes (a worker):
 // it shows DeletionModel::PermanentQuestion on the UI thread, over the owner asked then, and
 // waits for the answer. No answer is a no: the owner gone before or while it is open, a dialog
-// never shown (the program ending), or a call on the UI thread itself, which could never answer
-// while it waits.
-[[nodiscard]] Core::PermanentQuestion PermanentQuestionFromWorker(std::function<HWND()> owner, LifeToken::Watch alive);
+// never shown (the program ending), a stop, or a call on the UI thread itself, which could never
+// answer while it waits.
+[[nodiscard]] Core::PermanentQuestion PermanentQuestionFromWorker(std::function<HWND()> owner, LifeToken::Watch alive,
+                                                                  std::stop_token stop = {});
 
 class DeletionFlow {
 public:

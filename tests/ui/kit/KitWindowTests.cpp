@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
 #include <map>
+#include <optional>
+#include <thread>
 
 #include "support/Pump.h"
 #include "ui/controls/CheckNode.h"
 #include "ui/controls/ComboNode.h"
 #include "ui/controls/EditNode.h"
 #include "ui/graphics/Fonts.h"
+#include "ui/kit/DeletionFlow.h"
 #include "ui/kit/KitFixture.h"
 #include "ui/controls/LogBoxNode.h"
 #include "ui/hosts/ScrollNode.h"
@@ -207,6 +211,51 @@ TEST_F(KitWindows, AskWithoutOwnerBlocksNothing) {
     EXPECT_FALSE(pressed.Done());
     ::SendMessageW(dialog, WM_CLOSE, 0, 0);
     EXPECT_EQ(PumpUntil(pressed), -1);
+}
+
+// The question about what the Recycle Bin did not take, asked from the deleting worker: the
+// user's answer over the owner; no when the owner is gone, when asked on the UI thread (which
+// could never answer while it waits), and at a stop even while the question waits to be shown.
+TEST_F(KitWindows, ThePermanentQuestionFromAWorkerIsTheUsersAnswerOrNo) {
+    auto window = Open(Kit::Text(L"owner", 14, 400, Key::Text, false));
+    const HWND owner = window->Hwnd();
+    const std::vector<Core::RecycleBinRefusal> refused{{L"C:\\Data\\report.", L"its name ends in a dot"}};
+    std::vector<std::wstring> asked;
+    int answer = 0;
+    Kit::AnswerHook = [&](const Kit::AskSpec& request) -> std::optional<int> {
+        asked.push_back(request.title);
+        return answer;
+    };
+    auto askFromWorker = [&](const Core::PermanentQuestion& question) {
+        std::atomic<int> result{-1};
+        std::thread worker([&] { result = question(refused) ? 1 : 0; });
+        const bool ended = PumpUntil([&] { return result >= 0; });
+        worker.join();
+        return ended ? std::optional<bool>(result == 1) : std::nullopt;
+    };
+    LifeToken life;
+    const auto question = PermanentQuestionFromWorker([owner] { return owner; }, life.Watched());
+    EXPECT_EQ(askFromWorker(question), true);
+    answer = 1;
+    EXPECT_EQ(askFromWorker(question), false);
+    EXPECT_EQ(asked, (std::vector<std::wstring>{L"Delete permanently?", L"Delete permanently?"}));
+    EXPECT_FALSE(question(refused)) << "on the UI thread";
+
+    // A stop ends the wait with a no although the UI thread never ran the question.
+    std::stop_source stop;
+    const auto stoppable = PermanentQuestionFromWorker([owner] { return owner; }, life.Watched(), stop.get_token());
+    std::atomic<int> result{-1};
+    std::thread worker([&] { result = stoppable(refused) ? 1 : 0; });
+    stop.request_stop();
+    worker.join();
+    EXPECT_EQ(result, 0);
+    answer = 0;
+    PumpPending();  // the question posted before the stop: a late yes changes nothing
+
+    asked.clear();
+    life.End();
+    EXPECT_EQ(askFromWorker(question), false);
+    EXPECT_TRUE(asked.empty()) << "nothing is asked over an owner that has gone";
 }
 
 TEST_F(KitWindows, CloseVetoKeepsTheWindowOpen) {
