@@ -38,7 +38,8 @@ struct OwnToken {
 
     [[nodiscard]] LimitedTokenPlan Plan() const {
         std::vector<std::wstring> groupSids, privilegeNames;
-        for (DWORD i = 0; i < Groups().GroupCount; ++i) groupSids.push_back(SidText(Groups().Groups[i].Sid).value_or(L""));
+        for (DWORD i = 0; i < Groups().GroupCount; ++i)
+            groupSids.push_back(SidText(Groups().Groups[i].Sid).value_or(L""));
         for (DWORD i = 0; i < Privileges().PrivilegeCount; ++i) {
             wchar_t name[128];
             DWORD length = ARRAYSIZE(name);
@@ -62,9 +63,10 @@ bool SetInformation(HANDLE token, TOKEN_INFORMATION_CLASS kind, Info info, DWORD
 // open. The user and SYSTEM get them, as in an unelevated token.
 bool SetDefaultAccess(HANDLE token, PSID user) {
     const std::optional<std::wstring> userText = SidText(user);
+    if (!userText) return false;
+    const std::wstring sddl = L"D:(A;;GA;;;" + *userText + L")(A;;GA;;;SY)";
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!userText || !::ConvertStringSecurityDescriptorToSecurityDescriptorW(
-                         (L"D:(A;;GA;;;" + *userText + L")(A;;GA;;;SY)").c_str(), SDDL_REVISION_1, &descriptor, nullptr))
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
         return false;
     const UniqueLocal owner(descriptor);
     BOOL present = FALSE, defaulted = FALSE;

@@ -40,7 +40,8 @@ TEST(LimitedTokenPlan, AdministrativeGroupsAreTheOnesWindowsLeavesOutOfAnUneleva
         {L"", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LimitedTokenRules::IsAdministrativeGroup(c.sid), c.administrative) << testing::PrintToString(std::wstring(c.sid));
+        EXPECT_EQ(LimitedTokenRules::IsAdministrativeGroup(c.sid), c.administrative)
+            << testing::PrintToString(std::wstring(c.sid));
 }
 
 TEST(LimitedTokenPlan, AdministratorsOnlyDenyEveryPrivilegeButPassingThroughGoesAndTheUserOwns) {

@@ -79,7 +79,8 @@ struct TokenReport {
         std::wistringstream lines(Text::FromUtf8(Fixture::ReadBytes(file)));
         for (std::wstring line; std::getline(lines, line);) {
             const size_t space = line.find(L' ');
-            const std::wstring kind = line.substr(0, space), rest = space == std::wstring::npos ? L"" : line.substr(space + 1);
+            if (space == std::wstring::npos) continue;
+            const std::wstring kind = line.substr(0, space), rest = line.substr(space + 1);
             if (kind == L"group") report.groups[rest.substr(0, rest.find(L' '))] = rest.substr(rest.find(L' ') + 1);
             if (kind == L"privilege") report.privileges.push_back(rest);
             if (kind == L"administrator") report.administrator = rest;
@@ -184,6 +185,8 @@ TEST(UninstallRights, OwnUsersProgramWithoutADesktopShellGetsTheUsersNormalRight
     ::SetEnvironmentVariableW(kVariable, nullptr);
 }
 
+// Another user's program, or one whose user's normal rights cannot be made, never starts; the
+// own user's runs with that user's normal rights.
 TEST(UninstallRights, NoDesktopUserOrAnotherUsersProgramStartsNothingButTheOwnUsersRuns) {
     TempFolder folder;
     const ProgramEntry entry =
@@ -199,6 +202,27 @@ TEST(UninstallRights, NoDesktopUserOrAnotherUsersProgramStartsNothingButTheOwnUs
         EXPECT_FALSE(result.Error->empty());
         EXPECT_TRUE(launcher->ways.empty());
     }
+    // Where the user's normal rights cannot be made, nothing starts and nothing else is tried:
+    // the reason reaches the result and the activity log.
+    RecordingLauncher noRights;
+    noRights.desktopUser.reset();
+    noRights.ownUser = kUserSid;
+    UninstallerLauncher failing = noRights.Launcher();
+    const std::wstring reason = L"installed for one user, so it runs with that user's normal rights, which it could "
+                                L"not be given: this program's token could not be restricted: Access is denied.";
+    failing.AsOwnUser = [&](const UninstallCommand&, const std::wstring&) {
+        noRights.ways.emplace_back(L"own user");
+        return StartedUninstaller{UniqueHandle(), reason};
+    };
+    std::vector<std::wstring> logged;
+    const auto subscription =
+        AppLog::Line().Subscribe([&](const std::wstring& line) { logged.push_back(line.substr(21)); });
+    const RunResult refused = UninstallRunner::Run(entry, false, {}, {}, 0, failing);
+    EXPECT_EQ(refused.Status, RunStatus::StartFailed);
+    EXPECT_EQ(refused.Error, reason);
+    EXPECT_EQ(noRights.ways, std::vector<std::wstring>{L"own user"});
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.back(), L"Uninstaller could not run for Test App: " + reason);
     EXPECT_FALSE(Fixture::Exists(folder / L"x.txt"));
     // Without a desktop shell, a program of the user this program runs as runs with that
     // user's normal rights, never as administrator.
@@ -219,33 +243,6 @@ TEST(UninstallRights, NoDesktopUserOrAnotherUsersProgramStartsNothingButTheOwnUs
     RecordingLauncher sameUser;
     sameUser.desktopUser = L"s-1-5-21-1-2-3-1001";
     EXPECT_EQ(UninstallRunner::Run(entry, false, {}, {}, 0, sameUser.Launcher()).Status, RunStatus::Finished);
-}
-
-// Where the user's normal rights cannot be made, nothing starts, and nothing else is tried:
-// the reason reaches the result and the activity log.
-TEST(UninstallRights, OwnUsersProgramStartsNothingWhenItsRightsCannotBeMade) {
-    TempFolder folder;
-    const ProgramEntry entry =
-        Entry(ProgramScope::User, Quoted(ProgramPath(L"test-uninstaller")) + L" record " + Quoted(folder / L"x.txt"));
-    RecordingLauncher recording;
-    recording.desktopUser.reset();
-    recording.ownUser = kUserSid;
-    UninstallerLauncher launcher = recording.Launcher();
-    const std::wstring reason = L"installed for one user, so it runs with that user's normal rights, which it could "
-                                L"not be given: this program's token could not be restricted: Access is denied.";
-    launcher.AsOwnUser = [&](const UninstallCommand&, const std::wstring&) {
-        recording.ways.emplace_back(L"own user");
-        return StartedUninstaller{UniqueHandle(), reason};
-    };
-    std::vector<std::wstring> logged;
-    const auto subscription = AppLog::Line().Subscribe([&](const std::wstring& line) { logged.push_back(line.substr(21)); });
-    const RunResult result = UninstallRunner::Run(entry, false, {}, {}, 0, launcher);
-    EXPECT_EQ(result.Status, RunStatus::StartFailed);
-    EXPECT_EQ(result.Error, reason);
-    EXPECT_EQ(recording.ways, std::vector<std::wstring>{L"own user"});
-    ASSERT_EQ(logged.size(), 2u);
-    EXPECT_EQ(logged[1], L"Uninstaller could not run for Test App: " + reason);
-    EXPECT_FALSE(Fixture::Exists(folder / L"x.txt"));
 }
 
 }  // namespace

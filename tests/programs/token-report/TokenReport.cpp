@@ -43,12 +43,15 @@ std::wstring Facts(const std::wstring& variable) {
             wchar_t name[128];
             DWORD length = ARRAYSIZE(name);
             LUID luid = privileges.Privileges[i].Luid;
-            if (::LookupPrivilegeNameW(nullptr, &luid, name, &length)) facts += L"privilege " + std::wstring(name, length) + L"\n";
+            if (::LookupPrivilegeNameW(nullptr, &luid, name, &length))
+                facts += L"privilege " + std::wstring(name, length) + L"\n";
         }
     }
     const auto label = ReadTokenInformation(token.get(), TokenIntegrityLevel);
-    if (!label.empty())
-        facts += L"integrity " + SidText(reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(label.data())->Label.Sid).value_or(L"?") + L"\n";
+    if (!label.empty()) {
+        const PSID level = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(label.data())->Label.Sid;
+        facts += L"integrity " + SidText(level).value_or(L"?") + L"\n";
+    }
     BYTE administrators[SECURITY_MAX_SID_SIZE];
     DWORD size = sizeof(administrators);
     BOOL member = FALSE;
@@ -60,7 +63,8 @@ std::wstring Facts(const std::wstring& variable) {
         facts += L"folder " + std::wstring(folder, length) + L"\n";
     if (!variable.empty()) {
         std::wstring value(32767, L'\0');
-        const DWORD length = ::GetEnvironmentVariableW(variable.c_str(), value.data(), static_cast<DWORD>(value.size()));
+        const DWORD length =
+            ::GetEnvironmentVariableW(variable.c_str(), value.data(), static_cast<DWORD>(value.size()));
         facts += length > 0 ? L"variable " + variable + L"=" + value.substr(0, length) + L"\n"
                             : L"variable " + variable + L" absent\n";
     }

@@ -364,7 +364,8 @@ TEST_F(WizardWindow, TheCloseQuestionHoldsTheQueueUntilItIsAnswered) {
         ASSERT_TRUE(PumpUntil(
             [&] { return wizard->Stage() == WizardStage::Waiting && RunningTestUninstallers().size() == 1; }));
         ::SendMessageW(wizard->Hwnd(), WM_CLOSE, 0, 0);
-        ASSERT_TRUE(PumpUntil([&] { return ::FindWindowW(L"Vantorel.Window", L"Stop waiting and close?") != nullptr; }));
+        const wchar_t* const question = L"Stop waiting and close?";
+        ASSERT_TRUE(PumpUntil([&] { return ::FindWindowW(L"Vantorel.Window", question) != nullptr; }));
 
         Fixture::WriteBytes(release, "go");
         ASSERT_TRUE(PumpUntil([&] { return TextOf(wizard, L"wizard.queueStatus0") == L"Uninstalled"; }));
@@ -377,7 +378,7 @@ TEST_F(WizardWindow, TheCloseQuestionHoldsTheQueueUntilItIsAnswered) {
         EXPECT_EQ(TextOf(wizard, L"wizard.status"), L"Waiting for your answer before going on...");
         EXPECT_TRUE(wizard->IsOpen());
 
-        AnswerBox(L"Stop waiting and close?", answer);
+        AnswerBox(question, answer);
         if (answer == 1) {
             ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }));
             EXPECT_TRUE(Fixture::Exists(record)) << "the batch went on with Beta";
