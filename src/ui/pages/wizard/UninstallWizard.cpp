@@ -458,7 +458,8 @@ Task<> UninstallWizard::RunQueue(bool silent) {
         if (stillRegistered) AddLog(queue_->StillRegistered());
         // The uninstaller ended while the user is asked whether to close: neither the next
         // one nor the scan starts before the answer.
-        if (!co_await HoldForCloseAnswer()) co_return;
+        const bool goOn = co_await HoldForCloseAnswer();
+        if (!goOn) co_return;
     }
 }
 
