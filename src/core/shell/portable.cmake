@@ -1,2 +1,3 @@
 list(APPEND PORTABLE
+  LimitedTokenPlan.cpp
   LnkReader.cpp)

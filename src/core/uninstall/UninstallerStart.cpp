@@ -1,13 +1,16 @@
 #include "core/uninstall/UninstallerStart.h"
 
+#include "core/base/TokenInfo.h"
+#include "core/base/WinError.h"
 #include "core/registry/Reg.h"
+#include "core/shell/LimitedToken.h"
 #include "core/support/Text.h"
 #include "core/uninstall/UninstallRunner.h"
-#include "core/base/WinError.h"
 
-#include <sddl.h>
 #include <shellapi.h>
+#include <userenv.h>
 
+#include <memory>
 #include <vector>
 
 namespace Vantorel::Core {
@@ -54,14 +57,9 @@ std::optional<std::wstring> DesktopShellSid() {
     const UniqueHandle shell = OpenDesktopShell(PROCESS_QUERY_LIMITED_INFORMATION);
     UniqueHandle token;
     if (!shell || !::OpenProcessToken(shell.get(), TOKEN_QUERY, token.put())) return std::nullopt;
-    DWORD size = 0;
-    ::GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
-    std::vector<unsigned char> buffer(size);
-    if (size == 0 || !::GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size)) return std::nullopt;
-    wchar_t* text = nullptr;
-    if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) return std::nullopt;
-    UniqueLocal owner(text);
-    return std::wstring(text);
+    const std::vector<unsigned char> user = ReadTokenInformation(token.get(), TokenUser);
+    if (user.empty()) return std::nullopt;
+    return SidText(reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid);
 }
 
 // A child of the desktop shell takes the shell's token: the signed-in user's, not elevated.
@@ -97,10 +95,38 @@ StartedUninstaller StartAsDesktopUser(const UninstallCommand& command, const std
     return started;
 }
 
+constexpr const wchar_t* kUserRights = L"installed for one user, so it runs with that user's normal rights";
+
+// With a limited token made from this program's own. There is no second try through the
+// shell, as for an administrator's start: the shell would start it with this program's token.
+StartedUninstaller StartAsOwnUser(const UninstallCommand& command, const std::wstring& folder) {
+    const LimitedToken limited = LimitedToken::FromOwnToken();
+    const std::wstring notGiven = kUserRights + std::wstring(L", which it could not be given: ");
+    if (!limited.Token) return {UniqueHandle(), notGiven + limited.Error.value_or(L"")};
+    // The user's own environment, as a new sign-in gives it, not this program's: whatever an
+    // elevated start put there (a compatibility layer that elevates) stays out.
+    void* block = nullptr;
+    if (!::CreateEnvironmentBlock(&block, limited.Token.get(), FALSE))
+        return {UniqueHandle(),
+                notGiven + L"the user's environment could not be made: " + ErrorMessage(::GetLastError())};
+    const std::unique_ptr<void, BOOL(WINAPI*)(LPVOID)> environment(block, ::DestroyEnvironmentBlock);
+    std::wstring line = CommandLine(command);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    if (!::CreateProcessAsUserW(limited.Token.get(), command.Executable.c_str(), line.data(), nullptr, nullptr, FALSE,
+                                CREATE_UNICODE_ENVIRONMENT, environment.get(), folder.c_str(), &startup, &info))
+        return {UniqueHandle(),
+                kUserRights + (L", and it could not start with them: " + ErrorMessage(::GetLastError()))};
+    UniqueHandle thread(info.hThread);
+    return {UniqueHandle(info.hProcess), std::nullopt};
+}
+
 }  // namespace
 
 UninstallerLauncher UninstallerLauncher::Real() {
-    return UninstallerLauncher{StartElevated, StartAsDesktopUser, DesktopShellSid, [] { return Reg::CurrentSid(); }};
+    return UninstallerLauncher{StartElevated, StartAsDesktopUser, StartAsOwnUser, DesktopShellSid,
+                               [] { return Reg::CurrentSid(); }};
 }
 
 bool RunsWithUserRights(const ProgramEntry& entry) {
@@ -117,7 +143,7 @@ StartedUninstaller StartUninstaller(const ProgramEntry& entry, const UninstallCo
     if (!desktopUser) {
         const auto ownUser = launcher.OwnUserSid();
         if (ownUser && !entry.UserSid.empty() && Text::IEquals(*ownUser, entry.UserSid))
-            return launcher.AsAdministrator(command, folder);
+            return launcher.AsOwnUser(command, folder);
         return {UniqueHandle(), L"installed for one user, so it runs with that user's rights, but no signed-in "
                                 L"desktop user was found, and this program runs as another user"};
     }

@@ -1,2 +1,3 @@
 list(APPEND PORTABLE
+  LimitedTokenPlanTests.cpp
   LnkReaderTests.cpp)

@@ -1,9 +1,11 @@
-// Real uninstallers end to end: an NSIS installer and a Windows Installer package are
-// installed into the test prefix, then removed through the runner as the wizard does it.
+// Real uninstallers end to end: NSIS installers (per machine and per user) and a Windows
+// Installer package are installed into the test prefix, then removed through the runner as
+// the wizard does it.
 #include "core/uninstall/UninstallRunner.h"
 
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
+#include "core/registry/Reg.h"
 #include "core/uninstall/ProgramInventory.h"
 #include "support/Fixtures.h"
 
@@ -44,6 +46,32 @@ TEST(UninstallRealNsis, SilentRunWithGuessedSwitchRemovesFilesAndEntry) {
     EXPECT_FALSE(Exists(folder + L"\\uninst.exe"));
     EXPECT_FALSE(Exists(folder));
     EXPECT_FALSE(kUninstall.Child(L"VantorelNsisFixture").Exists());
+}
+
+// A program installed for the user this program runs as: with no desktop shell (as in the test
+// prefix) its uninstaller runs with that user's normal rights, and still removes what it
+// installed, the copy of itself it starts from the user's Temp folder included.
+TEST(UninstallRealUserNsis, SilentRunWithTheUsersNormalRightsRemovesFilesAndEntry) {
+    const auto install =
+        Processes::Run(Fixture::BuiltFixture(L"tryout-user-nsis.exe"), L"/S", Fixture::PatienceMs(), false);
+    ASSERT_EQ(install.ExitCode, 0) << Text::ToUtf8(install.Output);
+    std::shared_ptr<ProgramEntry> entry;
+    for (const auto& e : ProgramInventory::Load(true, true))
+        if (e->KeyName == L"TryoutJournal") entry = e;
+    ASSERT_TRUE(entry);
+    ASSERT_EQ(entry->Scope, ProgramScope::User);
+    ASSERT_TRUE(Reg::CurrentSid());
+    ASSERT_TRUE(Text::IEquals(entry->UserSid, *Reg::CurrentSid()));
+    const std::wstring folder = entry->InstallLocation;
+    ASSERT_TRUE(Exists(folder + L"\\readme.txt"));
+
+    const RunResult result = UninstallRunner::Run(*entry, true, {}, {}, UninstallRunner::SilentTimeoutSeconds);
+    EXPECT_EQ(result.Status, RunStatus::Finished) << Text::ToUtf8(result.Error.value_or(L""));
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_FALSE(Exists(folder + L"\\readme.txt"));
+    EXPECT_FALSE(Exists(folder + L"\\uninst.exe"));
+    EXPECT_FALSE(Exists(folder));
+    EXPECT_FALSE(entry->Location.Exists());
 }
 
 TEST(UninstallRealMsi, SilentRunThroughMsiexecRemovesFilesAndEntry) {

@@ -102,6 +102,20 @@ protected:
         ::SetKeyboardState(state);
     }
 
+    // Waits for the kit's box with this title (Kit::Ask and the boxes built on it) and closes it
+    // as the pointer does, on its button `index`; returns when the box is gone.
+    static void AnswerBox(const std::wstring& title, int index) {
+        ASSERT_TRUE(PumpUntil([&] { return ::FindWindowW(L"Vantorel.Window", title.c_str()) != nullptr; }));
+        const HWND box = ::FindWindowW(L"Vantorel.Window", title.c_str());
+        const Ui::Surface* content = Ui::Surface::FromHwnd(::GetWindow(box, GW_CHILD));
+        ASSERT_NE(content, nullptr);
+        auto* button = dynamic_cast<Ui::ControlNode*>(content->Find(L"ask.button" + std::to_wstring(index)));
+        ASSERT_NE(button, nullptr);
+        ::SendMessageW(button->Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+        ::SendMessageW(button->Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+        ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(box); }));
+    }
+
 private:
     std::unique_ptr<TempFolder> folder_;
 };
@@ -129,19 +143,6 @@ protected:
         windows_.clear();
         PumpFor(std::chrono::milliseconds(20));
         KitFixture::TearDown();
-    }
-    // Waits for the kit's box with this title (Kit::Ask and the boxes built on it) and closes it
-    // as the pointer does, on its button `index`; returns when the box is gone.
-    static void AnswerBox(const std::wstring& title, int index) {
-        ASSERT_TRUE(PumpUntil([&] { return ::FindWindowW(L"Vantorel.Window", title.c_str()) != nullptr; }));
-        const HWND box = ::FindWindowW(L"Vantorel.Window", title.c_str());
-        const Ui::Surface* content = Ui::Surface::FromHwnd(::GetWindow(box, GW_CHILD));
-        ASSERT_NE(content, nullptr);
-        auto* button = dynamic_cast<Ui::ControlNode*>(content->Find(L"ask.button" + std::to_wstring(index)));
-        ASSERT_NE(button, nullptr);
-        ::SendMessageW(button->Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
-        ::SendMessageW(button->Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
-        ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(box); }));
     }
     // The clipboard's text; empty while another window holds it open or without text.
     static std::wstring ClipboardText() {

@@ -116,21 +116,34 @@ UninstallWizard::UninstallWizard(std::vector<Core::ScanTarget> targets, std::wst
             case WizardFlow::CloseRule::Ask: break;
         }
         // Esc and the close box alike: never an end of the batch without the user's word.
-        if (!askingToClose_) Fire(AskToClose());
+        if (!closeAnswered_) Fire(AskToClose());
         return false;
     };
 }
 
 Task<> UninstallWizard::AskToClose() {
     auto self = shared_from_this();
-    askingToClose_ = true;
+    Signal<> answered;
+    closeAnswered_ = answered;
     const bool close = co_await Kit::Confirm(Hwnd(), WizardFlow::CloseQuestionTitle(), WizardFlow::CloseQuestion(),
                                              L::T(L"Close"), true);
-    askingToClose_ = false;
-    if (!close || !IsOpen()) co_return;
-    // The uninstaller may have ended while the question was up, and work that must not be cut
-    // off begun: that refuses the close as it would have refused the close box.
-    if (WizardFlow::OnClose(stage_) != WizardFlow::CloseRule::Refuse) Destroy();
+    closeAnswered_.reset();
+    // The queue has not moved on while the question was open (HoldForCloseAnswer): the wizard
+    // is still where a close ends the wait, the batch and the scan.
+    if (close && IsOpen()) Destroy();
+    answered.Set();
+}
+
+Task<bool> UninstallWizard::HoldForCloseAnswer() {
+    auto self = shared_from_this();
+    if (closeAnswered_) {
+        const Signal<> answered = *closeAnswered_;
+        stage_ = WizardStage::Held;
+        SetStatus(WizardFlow::HeldText());
+        co_await answered;
+        if (IsOpen()) stage_ = WizardStage::Preparing;
+    }
+    co_return IsOpen();
 }
 
 bool UninstallWizard::RunsUninstaller(size_t index) const {
@@ -443,6 +456,10 @@ Task<> UninstallWizard::RunQueue(bool silent) {
         SetWaitButtons(false, queue_->StopRequested());
         Apply(queue_->Finish(result));
         if (stillRegistered) AddLog(queue_->StillRegistered());
+        // The uninstaller ended while the user is asked whether to close: neither the next
+        // one nor the scan starts before the answer.
+        const bool goOn = co_await HoldForCloseAnswer();
+        if (!goOn) co_return;
     }
 }
 

@@ -28,6 +28,7 @@
 #include "ui/layout/Panels.h"
 #include "ui/layout/Visuals.h"
 #include "ui/pages/wizard/WizardFlow.h"
+#include "ui/runtime/Signal.h"
 #include "ui/runtime/Task.h"
 #include "ui/windows/Window.h"
 
@@ -76,6 +77,9 @@ private:
     void BuildFrame();
     // The question before a close during an uninstaller wait; closes when the user says so.
     [[nodiscard]] Task<> AskToClose();
+    // Between two steps of the queue: while the close question is open nothing further starts,
+    // whatever ended meanwhile; the answer decides. False when the wizard closed.
+    [[nodiscard]] Task<bool> HoldForCloseAnswer();
     // ---- step 1 and step 2 (UninstallWizard.cpp) ----
     void ShowOptions();
     [[nodiscard]] NodePtr ProgramList() const;
@@ -146,7 +150,8 @@ private:
     std::shared_ptr<std::vector<Core::Leftover>> found_ = std::make_shared<std::vector<Core::Leftover>>();
     NodeRef<CheckNode> recycleBox_;
     bool closeLocked_ = true;  // the review's choice, kept when the review is shown again
-    bool askingToClose_ = false;
+    // Set while the close question is open; signalled once it is answered.
+    std::optional<Signal<>> closeAnswered_;
     Core::Subscription selectionChanged_;
 };
 

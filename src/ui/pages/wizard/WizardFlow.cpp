@@ -38,6 +38,7 @@ WizardFlow::CloseRule WizardFlow::OnClose(WizardStage stage) noexcept {
         case WizardStage::Deleting:
             return CloseRule::Refuse;
         case WizardStage::Waiting:
+        case WizardStage::Held:
             return CloseRule::Ask;
         case WizardStage::Options:
         case WizardStage::Review:
@@ -54,6 +55,8 @@ std::wstring WizardFlow::CloseQuestion() {
     return L::T(L"An uninstaller is still running. Closing stops waiting for it: it goes on by itself, no further "
                 L"uninstaller runs and no leftover scan follows.");
 }
+
+std::wstring WizardFlow::HeldText() { return L::T(L"Waiting for your answer before going on..."); }
 
 std::wstring WizardFlow::StartText(bool leftoversOnly) {
     return leftoversOnly ? L::T(L"Scan for leftovers") : L::T(L"Start uninstall");

@@ -23,6 +23,7 @@ enum class WizardStage : unsigned char {
     Options,    // step 1
     Preparing,  // step 2 between uninstallers: settings, restore point, the next start
     Waiting,    // step 2 while an uninstaller runs
+    Held,       // step 2: an uninstaller ended while the close question is open; its answer decides
     Scanning,   // step 3: inventory and leftover scan
     Review,     // the review list or the nothing-found screen
     Deleting,   // the cleaner runs
@@ -83,13 +84,16 @@ public:
     [[nodiscard]] static std::wstring QueueStatusSpoken(std::wstring_view program, std::wstring_view status);
 
     // What a close (the close box, Esc, a step's button) does: refused while work that must not
-    // be cut off runs; during an uninstaller wait it first asks, because closing ends the wait,
-    // the batch and the leftover scan; otherwise the window closes.
+    // be cut off runs; during an uninstaller wait, and while the queue is held for the answer, it
+    // first asks, because closing ends the wait, the batch and the leftover scan; otherwise the
+    // window closes.
     enum class CloseRule : unsigned char { Close, Ask, Refuse };
     [[nodiscard]] static CloseRule OnClose(WizardStage stage) noexcept;
     // The question before a close during an uninstaller wait: its title and message.
     [[nodiscard]] static std::wstring CloseQuestionTitle();
     [[nodiscard]] static std::wstring CloseQuestion();
+    // The status line while the queue is held for that question's answer.
+    [[nodiscard]] static std::wstring HeldText();
 
     // ---- step 1 ----
     // No uninstaller will run: the caller asked for a scan only, or no target has an entry

@@ -350,10 +350,56 @@ TEST_F(WizardWindow, EscDuringTheWaitAsksAndCancelKeepsTheBatchGoing) {
     EXPECT_TRUE(UiErrors().empty());
 }
 
+// While "Stop waiting and close?" is open the queue holds: an uninstaller that ends meanwhile
+// starts neither the next one nor the scan. The question is answered for real, only after the
+// first uninstaller has ended: "Cancel" lets the batch go on from there, "Close" closes the
+// wizard with nothing further run.
+TEST_F(WizardWindow, TheCloseQuestionHoldsTheQueueUntilItIsAnswered) {
+    for (const int answer : {1, 0}) {  // "Cancel", then "Close"
+        TempFolder folder;
+        const std::wstring release = folder / L"release", record = folder / L"second.txt";
+        auto wizard = Open({TestProgram(L"Alpha", L"wait " + Quoted(release)),
+                            TestProgram(L"Beta", L"record " + Quoted(record))},
+                           L"2 programs", false);
+        Get<ButtonNode>(wizard, L"wizard.start").Click();
+        ASSERT_TRUE(PumpUntil(
+            [&] { return wizard->Stage() == WizardStage::Waiting && RunningTestUninstallers().size() == 1; }));
+        ::SendMessageW(wizard->Hwnd(), WM_CLOSE, 0, 0);
+        const wchar_t* const question = L"Stop waiting and close?";
+        ASSERT_TRUE(PumpUntil([&] { return ::FindWindowW(L"Vantorel.Window", question) != nullptr; }));
+
+        Fixture::WriteBytes(release, "go");
+        ASSERT_TRUE(PumpUntil([&] { return TextOf(wizard, L"wizard.queueStatus0") == L"Uninstalled"; }));
+        // Whatever the end of Alpha's run set going has run by now, a second uninstaller and a
+        // scan on their workers included.
+        Fixture::PumpUntilWorkersIdle();
+        EXPECT_FALSE(Fixture::Exists(record)) << "Beta's uninstaller started while the question was open";
+        EXPECT_EQ(TextOf(wizard, L"wizard.queueStatus1"), L"Waiting");
+        EXPECT_EQ(wizard->Stage(), WizardStage::Held);
+        EXPECT_EQ(TextOf(wizard, L"wizard.status"), L"Waiting for your answer before going on...");
+        EXPECT_TRUE(wizard->IsOpen());
+
+        AnswerBox(question, answer);
+        if (answer == 1) {
+            ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }));
+            EXPECT_TRUE(Fixture::Exists(record)) << "the batch went on with Beta";
+            wizard->Destroy();
+        } else {
+            EXPECT_TRUE(PumpUntil([&] { return !wizard->IsOpen(); })) << "the Close was not honoured";
+            Fixture::PumpUntilWorkersIdle();
+            EXPECT_FALSE(Fixture::Exists(record)) << "an uninstaller ran after the Close";
+            EXPECT_EQ(wizard->Stage(), WizardStage::Held) << "no scan followed the Close";
+        }
+        EXPECT_TRUE(PumpUntil([&] { return !wizard->IsOpen(); }));
+    }
+    EXPECT_TRUE(UiErrors().empty());
+    EXPECT_TRUE(BackgroundErrors().empty());
+}
+
 // Programs installed for one user, with no desktop shell to lend the signed-in user's rights
-// (as under scripts/run): the one of the user this program runs as is uninstalled as that
-// user; another user's is not started, and its reason stays on its queue row, on the end
-// screen and in the activity log.
+// (as under scripts/run): the one of the user this program runs as is uninstalled with that
+// user's normal rights; another user's is not started, and its reason stays on its queue row,
+// on the end screen and in the activity log.
 TEST_F(WizardWindow, PerUserProgramsWithoutADesktopShellRunAsTheirOwnUserOrSayWhyNot) {
     TempFolder folder;
     const std::wstring own = folder / L"own.txt", other = folder / L"other.txt";

@@ -180,9 +180,11 @@ TEST(WizardQueue, OneProgramHasNoPositionPrefix) {
 TEST(WizardFlowRules, ClosingIsRefusedWhileWorkMustNotBeCutOffAndAskedDuringAWait) {
     using Rule = WizardFlow::CloseRule;
     const std::pair<WizardStage, Rule> cases[] = {
-        {WizardStage::Options, Rule::Close},    {WizardStage::Preparing, Rule::Refuse}, {WizardStage::Waiting, Rule::Ask},
-        {WizardStage::Scanning, Rule::Refuse}, {WizardStage::Review, Rule::Close},     {WizardStage::Deleting, Rule::Refuse},
-        {WizardStage::Result, Rule::Close},     {WizardStage::Ended, Rule::Close},
+        {WizardStage::Options, Rule::Close},    {WizardStage::Preparing, Rule::Refuse},
+        {WizardStage::Waiting, Rule::Ask},      {WizardStage::Held, Rule::Ask},
+        {WizardStage::Scanning, Rule::Refuse},  {WizardStage::Review, Rule::Close},
+        {WizardStage::Deleting, Rule::Refuse},  {WizardStage::Result, Rule::Close},
+        {WizardStage::Ended, Rule::Close},
     };
     for (const auto& [stage, rule] : cases) EXPECT_EQ(WizardFlow::OnClose(stage), rule) << static_cast<int>(stage);
 }
