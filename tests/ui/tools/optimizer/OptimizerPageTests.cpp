@@ -40,6 +40,7 @@
 #include "ui/controls/EditNode.h"
 #include "ui/controls/LogBoxNode.h"
 #include "ui/graphics/AppTheme.h"
+#include "ui/graphics/Palette.h"
 #include "ui/hosts/TabStripNode.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/KitFixture.h"
@@ -49,6 +50,7 @@
 #include "tools/tweaks/TweakSettings.h"
 #include "core/shell/RestorePoint.h"
 #include "ui/pages/PageTable.h"
+#include "ui/tools/optimizer/CleanupModel.h"
 #include "ui/tools/optimizer/OptimizerPage.h"
 
 namespace Vantorel::Ui {
@@ -407,6 +409,42 @@ TEST_F(OptimizerPageWindow, WhatATemporaryFolderKeepsIsSaidOnTheCardTheSummaryAn
     ASSERT_NE(line, logged.end());
     EXPECT_EQ(line->find(L"freed ,"), std::wstring::npos) << "never an empty amount";
     EXPECT_NE(line->find(L"files kept (newer than a day)"), std::wstring::npos) << Core::Text::ToUtf8(*line);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// Wine's shell cannot empty the Recycle Bin: that target fails beside one that is cleaned. The
+// failed card says so in the failure colour, the cleaned one labels what it freed, and the
+// summary counts the failure apart instead of as a cleaned category.
+TEST_F(OptimizerPageWindow, AFailedTargetLooksFailedAndIsNotCountedAsCleaned) {
+    constexpr int kRecycleBin = 2;
+    Plant(temp_ + L"vantorel-opt-old.bin", true);
+    OptimizerPage& page = OpenPage();
+    WaitIdle(page);
+    Click(ById<ButtonNode>(Root(page), L"cleanup.selectNone"));
+    ClickTick(page, kWinTemp);
+    ClickTick(page, kRecycleBin);
+    AnswerFirst();
+    Click(ById<ButtonNode>(Root(page), L"cleanup.clean"));
+    EXPECT_TRUE(PumpUntil([&] { return asked_.size() == 2; }));
+    WaitIdle(page);
+    ASSERT_EQ(asked_.size(), 2U);
+
+    const Core::CleanupItem& bin = page.Cleanup().Targets()[kRecycleBin];
+    ASSERT_TRUE(bin.Failed) << "as under Wine: " << Core::Text::ToUtf8(bin.Status.value_or(L"no status"));
+    const std::vector<RowBadge> failed = CleanupModel::Badges(bin);
+    ASSERT_FALSE(failed.empty());
+    EXPECT_EQ(failed.back().colour, Colors::Danger);
+    EXPECT_EQ(failed.back().text, L"Failed: " + *bin.Status);
+    EXPECT_NE(page.Cleanup().Cards().cardText(kRecycleBin).find(L"Failed: "), std::wstring::npos);
+
+    const Core::CleanupItem& winTemp = page.Cleanup().Targets()[kWinTemp];
+    ASSERT_FALSE(winTemp.Failed);
+    EXPECT_EQ(CleanupModel::Badges(winTemp).back(), (RowBadge{L"Freed " + *winTemp.Status, Colors::Violet}));
+
+    EXPECT_TRUE(asked_[1].starts_with(L"Quick cleanup|Cleaned 1 categories \u2022 Freed ~"))
+        << Core::Text::ToUtf8(asked_[1]);
+    EXPECT_NE(asked_[1].find(L"\n1 categories could not be cleaned; their cards say why."), std::wstring::npos)
+        << Core::Text::ToUtf8(asked_[1]);
     EXPECT_TRUE(UiErrors().empty());
 }
 
