@@ -18,8 +18,8 @@ const wchar_t* ToString(DeletionEnd end) noexcept {
 }
 
 std::wstring DeletionLogLine(std::wstring_view label, std::wstring_view path, const DeletionOutcome& outcome) {
-    const std::wstring line =
-        std::wstring(label) + L" " + std::wstring(path) + L": " + ToString(outcome.End) + L" " + outcome.Message;
+    std::wstring line = std::wstring(label) + L" " + std::wstring(path) + L": " + ToString(outcome.End);
+    if (!outcome.Message.empty()) line += L": " + outcome.Message;
     // A path or a reason may hold line breaks: escaped, so that nothing passes for another entry.
     return Text::OneLine(line);
 }

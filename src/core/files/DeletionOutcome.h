@@ -36,7 +36,7 @@ struct DeletionOutcome {
 // The name the activity log gives an end: "Recycled", "Deleted", "NotFound", "ScheduledReboot"
 // (as the force delete names it), "Refused", "Failed", "NotTried".
 [[nodiscard]] const wchar_t* ToString(DeletionEnd end) noexcept;
-// One activity-log line: "<label> <path>: <end> <message>" (the message may be empty).
+// One activity-log line: "<label> <path>: <end>", then ": <message>" when there is one.
 [[nodiscard]] std::wstring DeletionLogLine(std::wstring_view label, std::wstring_view path,
                                            const DeletionOutcome& outcome);
 
