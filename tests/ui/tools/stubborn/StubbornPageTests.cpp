@@ -335,8 +335,8 @@ TEST_F(StubbornPageWindow, AnItemBelowAFolderThatDiffersOnlyInCaseFromADeletedOn
     EXPECT_FALSE(Fixture::Exists(upper));
     EXPECT_EQ(::GetFileAttributesW(Fixture::ThroughUnix(lower + L"\\file.txt").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(::GetFileAttributesW(Fixture::ThroughUnix(lower).c_str()), INVALID_FILE_ATTRIBUTES) << "only what was listed";
-    EXPECT_EQ(logged, (std::vector<std::wstring>{L"Stubborn delete " + folder / L"App" + L": Deleted ",
-                                                 L"Stubborn delete " + lower + L"\\file.txt: Deleted "}));
+    EXPECT_EQ(logged, (std::vector<std::wstring>{L"Stubborn delete " + folder / L"App" + L": Deleted",
+                                                 L"Stubborn delete " + lower + L"\\file.txt: Deleted"}));
 
     // Where Windows says the folder tells case apart, two spellings are two items, each found
     // again by its own path (Wine cannot say it; the page's seam does).
@@ -461,6 +461,41 @@ TEST_F(StubbornPageWindow, ALockerClosedFromItsRowOrByUnlockIsGoneFromTheRescan)
         ASSERT_TRUE(page.Model().Items()[0].Report);
         EXPECT_TRUE(page.Model().Items()[0].Report->Lockers.empty()) << "the rescan shows no locker";
         EXPECT_EQ(page.Lockers().Find(L"stubborn.closeLocker0"), nullptr);
+        EXPECT_EQ(CountLine(page), L"No locking process was found.") << "what the rescan found";
+        window_->Destroy();
+        window_.reset();
+        PumpFor(20ms);
+    }
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// Unlock that finds nothing to close asks nothing, and its status line says what it found
+// instead of going on looking: no process at all (the Restart Manager under Wine lists none),
+// or only one that is never closed.
+TEST_F(StubbornPageWindow, UnlockWithNothingToCloseSaysWhatItFound) {
+    TempFolder folder;
+    const std::wstring file = folder.Write(L"plain.txt");
+    for (const bool critical : {false, true}) {
+        SCOPED_TRACE(critical);
+        StubbornEngine engine = StubbornEngine::Real();
+        if (critical)
+            engine.Diagnose = [real = engine.Diagnose](const std::wstring& path, std::stop_token stop) {
+                Core::PathDiagnosticReport report = real(path, stop);
+                Core::LockerInfo system;
+                system.Pid = 4;
+                system.Name = L"System";
+                system.Critical = true;
+                report.Lockers.push_back(system);
+                return report;
+            };
+        asked_.clear();
+        StubbornPage& page = OpenPage(engine);
+        page.Add(file);
+        Press(page, L"stubborn.unlock");
+        EXPECT_TRUE(asked_.empty()) << Core::Text::ToUtf8(asked_.empty() ? L"" : asked_.front());
+        EXPECT_EQ(CountLine(page), critical ? L"Only protected system processes lock these files; they are never closed."
+                                            : L"No locking process was found.");
+        ASSERT_TRUE(page.Model().Items()[0].Report) << "the item was looked at";
         window_->Destroy();
         window_.reset();
         PumpFor(20ms);
