@@ -116,40 +116,38 @@ TEST(CleanupModel, ConfirmationListsTheTickedTargetsWithTheirKnownSizes) {
               L"\u2022 Target a (2.0 KB)\n\u2022 Target c\n\u2022 Target d");
 }
 
-TEST(CleanupModel, ResultSaysWhatWasFreedAndWhatWasInUse) {
+// What was freed, what was in use, and the targets that failed: those are not counted as
+// cleaned, and the summary says how many failed.
+TEST(CleanupModel, ResultSaysWhatWasFreedWhatFailedAndWhatWasInUse) {
+    const struct {
+        int32_t run, failed, inUse;
+        int64_t freed;
+        const wchar_t* message;
+    } cases[] = {
+        {3, 0, 0, 5 * 1024 * 1024, L"Cleaned 3 categories \u2022 Freed ~5.0 MB"},
+        {3, 0, 2, 5 * 1024 * 1024, L"Cleaned 3 categories \u2022 Freed ~5.0 MB\n2 files were in use and skipped safely."},
+        {7, 1, 0, 391 * 1024,
+         L"Cleaned 6 categories \u2022 Freed ~391 KB\n1 categories could not be cleaned; their cards say why."},
+        {7, 7, 0, 0, L"Cleaned 0 categories \u2022 Freed ~0 B\n7 categories could not be cleaned; their cards say why."},
+    };
     Core::CleanupRunReport report;
-    report.ItemsRun = 3;
-    report.FreedBytes = 5 * 1024 * 1024;
-    EXPECT_EQ(CleanupModel::ResultMessage(report), L"Cleaned 3 categories \u2022 Freed ~5.0 MB");
-    report.InUseSkipped = 2;
-    EXPECT_EQ(CleanupModel::ResultMessage(report),
-              L"Cleaned 3 categories \u2022 Freed ~5.0 MB\n2 files were in use and skipped safely.");
+    for (const auto& c : cases) {
+        report.ItemsRun = c.run;
+        report.Failed = c.failed;
+        report.InUseSkipped = c.inUse;
+        report.FreedBytes = c.freed;
+        EXPECT_EQ(CleanupModel::ResultMessage(report), c.message);
+    }
     L::Vi = true;
     const std::wstring vi = CleanupModel::ResultMessage(report);
     L::Vi = false;
     EXPECT_EQ(vi.find(L"categories"), std::wstring::npos);
-}
-
-// A target that failed is not counted as cleaned, and the summary says how many failed.
-TEST(CleanupModel, ResultCountsFailedTargetsApart) {
-    Core::CleanupRunReport report;
-    report.ItemsRun = 7;
-    report.Failed = 1;
-    report.FreedBytes = 391 * 1024;
-    EXPECT_EQ(CleanupModel::ResultMessage(report),
-              L"Cleaned 6 categories \u2022 Freed ~391 KB\n1 categories could not be cleaned; their cards say why.");
-    report.Failed = 7;
-    report.FreedBytes = 0;
-    EXPECT_EQ(CleanupModel::ResultMessage(report),
-              L"Cleaned 0 categories \u2022 Freed ~0 B\n7 categories could not be cleaned; their cards say why.");
-    L::Vi = true;
-    const std::wstring vi = CleanupModel::ResultMessage(report);
-    L::Vi = false;
     EXPECT_NE(vi.find(L"7 h\u1ea1ng m\u1ee5c kh\u00f4ng d\u1ecdn \u0111\u01b0\u1ee3c"), std::wstring::npos);
 }
 
-// What a temporary folder kept is said on the card and in the result, in either language; the
-// engine's statuses that the text table knows are translated, an in-use note included.
+// What a temporary folder kept is said on the card and in the result, in either language; a
+// target's last outcome is labelled ("Freed …", "Failed: …") and what the text table knows of
+// the engine's words is translated.
 TEST(CleanupModel, KeptFilesAndKnownStatusesAreSaidInTheUsersLanguage) {
     CleanupItem temp = Item(L"user_temp", true);
     Measure(temp, 0, 0);

@@ -152,6 +152,16 @@ protected:
         PumpPending();
     }
     static void ClickTick(OptimizerPage& page, int card) { ClickPart(page.Cleanup().Cards(), {card, 1}); }  // the check box
+    // Ticks only these cards, cleans them with the confirmation answered, and waits for the
+    // summary and the re-measure.
+    void CleanOnly(OptimizerPage& page, std::initializer_list<int> cards) {
+        Click(ById<ButtonNode>(Root(page), L"cleanup.selectNone"));
+        for (const int card : cards) ClickTick(page, card);
+        AnswerFirst();
+        Click(ById<ButtonNode>(Root(page), L"cleanup.clean"));
+        EXPECT_TRUE(PumpUntil([&] { return asked_.size() == 2; }));
+        WaitIdle(page);
+    }
     // Answers every dialog with its first button and keeps what it asked.
     void AnswerFirst() {
         Kit::AnswerHook = [this](const Kit::AskSpec& request) -> std::optional<int> {
@@ -392,12 +402,7 @@ TEST_F(OptimizerPageWindow, WhatATemporaryFolderKeepsIsSaidOnTheCardTheSummaryAn
     const auto card = [&] { return page.Cleanup().Cards().cardText(kWinTemp); };
     EXPECT_NE(card().find(L"kept: newer than a day"), std::wstring::npos) << Core::Text::ToUtf8(card());
 
-    Click(ById<ButtonNode>(Root(page), L"cleanup.selectNone"));
-    ClickTick(page, kWinTemp);
-    AnswerFirst();
-    Click(ById<ButtonNode>(Root(page), L"cleanup.clean"));
-    EXPECT_TRUE(PumpUntil([&] { return asked_.size() == 2; }));
-    WaitIdle(page);
+    CleanOnly(page, {kWinTemp});
     ASSERT_EQ(asked_.size(), 2U);
     EXPECT_NE(asked_[1].find(L"kept: newer than a day"), std::wstring::npos) << Core::Text::ToUtf8(asked_[1]);
     EXPECT_TRUE(fs::exists(temp_ + L"vantorel-opt-recent.bin"));
@@ -420,13 +425,7 @@ TEST_F(OptimizerPageWindow, AFailedTargetLooksFailedAndIsNotCountedAsCleaned) {
     Plant(temp_ + L"vantorel-opt-old.bin", true);
     OptimizerPage& page = OpenPage();
     WaitIdle(page);
-    Click(ById<ButtonNode>(Root(page), L"cleanup.selectNone"));
-    ClickTick(page, kWinTemp);
-    ClickTick(page, kRecycleBin);
-    AnswerFirst();
-    Click(ById<ButtonNode>(Root(page), L"cleanup.clean"));
-    EXPECT_TRUE(PumpUntil([&] { return asked_.size() == 2; }));
-    WaitIdle(page);
+    CleanOnly(page, {kWinTemp, kRecycleBin});
     ASSERT_EQ(asked_.size(), 2U);
 
     const Core::CleanupItem& bin = page.Cleanup().Targets()[kRecycleBin];

@@ -79,9 +79,7 @@ protected:
         };
     }
     void TearDown() override {
-        if (window_) window_->Destroy();
-        window_.reset();
-        PumpFor(20ms);
+        CloseWindow();
         Kit::AnswerHook = nullptr;
         KitWindowFixture::TearDown();
     }
@@ -96,6 +94,12 @@ protected:
         window_->Navigate(PageIndex::StubbornFiles);
         PumpPending();
         return *window_->PageAs<StubbornPage>(PageIndex::StubbornFiles);
+    }
+    // The main window and its pages gone, for a test that opens another.
+    void CloseWindow() {
+        if (window_) window_->Destroy();
+        window_.reset();
+        PumpFor(20ms);
     }
     Node* View(StubbornPage& page) { return page.View().get(); }
     void Press(StubbornPage& page, std::wstring_view id) {
@@ -422,21 +426,28 @@ TEST_F(StubbornPageWindow, APathGoneAfterTheScanEndsAsPathNotFound) {
 
 // Wine's Restart Manager names no process: the diagnosis is the real one, and the holder is
 // added to its lockers the way the Restart Manager would report it, while it runs.
-StubbornEngine ReportingHolder(const HeldFiles& holder, std::wstring held) {
+// The real engine whose diagnosis of a path also names the locker `extra` gives for it: the
+// Restart Manager under Wine names none.
+StubbornEngine ReportingLocker(std::function<std::optional<Core::LockerInfo>(const std::wstring& path)> extra) {
     StubbornEngine engine = StubbornEngine::Real();
-    engine.Diagnose = [real = engine.Diagnose, &holder, held](const std::wstring& path, std::stop_token stop) {
+    engine.Diagnose = [real = engine.Diagnose, extra](const std::wstring& path, std::stop_token stop) {
         Core::PathDiagnosticReport report = real(path, stop);
-        if (holder.Running() && Core::Text::IEquals(path, held)) {
-            Core::LockerInfo locker;
-            locker.Pid = static_cast<int32_t>(holder.Pid);
-            locker.ImagePath = Core::Processes::ImagePath(holder.Pid);
-            locker.Name = L"proctree.exe";
-            locker.StartTime = holder.StartTime;
-            report.Lockers.push_back(locker);
-        }
+        if (auto locker = extra(path)) report.Lockers.push_back(std::move(*locker));
         return report;
     };
     return engine;
+}
+
+StubbornEngine ReportingHolder(const HeldFiles& holder, std::wstring held) {
+    return ReportingLocker([&holder, held](const std::wstring& path) -> std::optional<Core::LockerInfo> {
+        if (!holder.Running() || !Core::Text::IEquals(path, held)) return std::nullopt;
+        Core::LockerInfo locker;
+        locker.Pid = static_cast<int32_t>(holder.Pid);
+        locker.ImagePath = Core::Processes::ImagePath(holder.Pid);
+        locker.Name = L"proctree.exe";
+        locker.StartTime = holder.StartTime;
+        return locker;
+    });
 }
 
 TEST_F(StubbornPageWindow, ALockerClosedFromItsRowOrByUnlockIsGoneFromTheRescan) {
@@ -462,9 +473,7 @@ TEST_F(StubbornPageWindow, ALockerClosedFromItsRowOrByUnlockIsGoneFromTheRescan)
         EXPECT_TRUE(page.Model().Items()[0].Report->Lockers.empty()) << "the rescan shows no locker";
         EXPECT_EQ(page.Lockers().Find(L"stubborn.closeLocker0"), nullptr);
         EXPECT_EQ(CountLine(page), L"No locking process was found.") << "what the rescan found";
-        window_->Destroy();
-        window_.reset();
-        PumpFor(20ms);
+        CloseWindow();
     }
     EXPECT_TRUE(UiErrors().empty());
 }
@@ -477,28 +486,22 @@ TEST_F(StubbornPageWindow, UnlockWithNothingToCloseSaysWhatItFound) {
     const std::wstring file = folder.Write(L"plain.txt");
     for (const bool critical : {false, true}) {
         SCOPED_TRACE(critical);
-        StubbornEngine engine = StubbornEngine::Real();
-        if (critical)
-            engine.Diagnose = [real = engine.Diagnose](const std::wstring& path, std::stop_token stop) {
-                Core::PathDiagnosticReport report = real(path, stop);
-                Core::LockerInfo system;
-                system.Pid = 4;
-                system.Name = L"System";
-                system.Critical = true;
-                report.Lockers.push_back(system);
-                return report;
-            };
         asked_.clear();
-        StubbornPage& page = OpenPage(engine);
+        StubbornPage& page = OpenPage(ReportingLocker([critical](const std::wstring&) -> std::optional<Core::LockerInfo> {
+            if (!critical) return std::nullopt;
+            Core::LockerInfo system;
+            system.Pid = 4;
+            system.Name = L"System";
+            system.Critical = true;
+            return system;
+        }));
         page.Add(file);
         Press(page, L"stubborn.unlock");
         EXPECT_TRUE(asked_.empty()) << Core::Text::ToUtf8(asked_.empty() ? L"" : asked_.front());
         EXPECT_EQ(CountLine(page), critical ? L"Only protected system processes lock these files; they are never closed."
                                             : L"No locking process was found.");
         ASSERT_TRUE(page.Model().Items()[0].Report) << "the item was looked at";
-        window_->Destroy();
-        window_.reset();
-        PumpFor(20ms);
+        CloseWindow();
     }
     EXPECT_TRUE(UiErrors().empty());
 }
