@@ -417,24 +417,29 @@ TEST_F(OptimizerPageWindow, WhatATemporaryFolderKeepsIsSaidOnTheCardTheSummaryAn
     EXPECT_TRUE(UiErrors().empty());
 }
 
-// Wine's shell cannot empty the Recycle Bin: that target fails beside one that is cleaned. The
-// failed card says so in the failure colour, the cleaned one labels what it freed, and the
-// summary counts the failure apart instead of as a cleaned category.
+// A target that fails beside one that is cleaned: the Delivery Optimization cache, whose
+// PowerShell command (the recorder) answers with an error. The failed card says so in the
+// failure colour, the cleaned one labels what it freed, and the summary counts the failure
+// apart instead of as a cleaned category.
 TEST_F(OptimizerPageWindow, AFailedTargetLooksFailedAndIsNotCountedAsCleaned) {
-    constexpr int kRecycleBin = 2;
+    constexpr int kDeliveryOptimization = 4;
     Plant(temp_ + L"vantorel-opt-old.bin", true);
+    Fixture::ToolRecorder powershell(L"powershell", Core::PathUtil::System32() + L"\\WindowsPowerShell\\v1.0");
+    powershell.AnswerWhen(L"Delete-DeliveryOptimizationCache", 1,
+                          "Delete-DeliveryOptimizationCache : The Delivery Optimization service is not running.\r\n");
     OptimizerPage& page = OpenPage();
     WaitIdle(page);
-    CleanOnly(page, {kWinTemp, kRecycleBin});
+    CleanOnly(page, {kWinTemp, kDeliveryOptimization});
     ASSERT_EQ(asked_.size(), 2U);
 
-    const Core::CleanupItem& bin = page.Cleanup().Targets()[kRecycleBin];
-    ASSERT_TRUE(bin.Failed) << "as under Wine: " << Core::Text::ToUtf8(bin.Status.value_or(L"no status"));
-    const std::vector<RowBadge> failed = CleanupModel::Badges(bin);
+    const Core::CleanupItem& cache = page.Cleanup().Targets()[kDeliveryOptimization];
+    ASSERT_TRUE(cache.Failed) << Core::Text::ToUtf8(cache.Status.value_or(L"no status"));
+    const std::vector<RowBadge> failed = CleanupModel::Badges(cache);
     ASSERT_FALSE(failed.empty());
     EXPECT_EQ(failed.back().colour, Colors::Danger);
-    EXPECT_EQ(failed.back().text, L"Failed: " + *bin.Status);
-    EXPECT_NE(page.Cleanup().Cards().cardText(kRecycleBin).find(L"Failed: "), std::wstring::npos);
+    EXPECT_EQ(failed.back().text,
+              L"Failed: Delete-DeliveryOptimizationCache : The Delivery Optimization service is not running.");
+    EXPECT_NE(page.Cleanup().Cards().cardText(kDeliveryOptimization).find(L"Failed: "), std::wstring::npos);
 
     const Core::CleanupItem& winTemp = page.Cleanup().Targets()[kWinTemp];
     ASSERT_FALSE(winTemp.Failed);
