@@ -615,6 +615,34 @@ TEST_F(ShellMainWindow, DetachingAPageStopsItsStopTokenAndItsHostCallsDoNothingA
     EXPECT_TRUE(UiErrors().empty());
 }
 
+// Hover ends when the pointer leaves, whatever held the window meanwhile. A message box that
+// closes under Wine holds the thread for two seconds while the pointer goes on over the side
+// bar and clicks an entry; those moves and the click are handled only afterwards, when the
+// pointer has left the entries they name (here: queued while the pointer is over the page).
+// No entry stays lit as if the pointer were on it.
+TEST_F(ShellMainWindow, SideBarEntriesReachedByMovesHandledLateDoNotStayHovered) {
+    MainWindow& w = OpenMain();
+    RECT window{};
+    ::GetWindowRect(w.Hwnd(), &window);
+    ASSERT_TRUE(::SetCursorPos((window.left + window.right) / 2 + 100, (window.top + window.bottom) / 2));
+    const LPARAM inside = MAKELPARAM(5, 5);
+    for (const int index : {PageIndex::StubbornFiles, PageIndex::BackupsAndLog, PageIndex::Settings})
+        ::PostMessageW(w.Entry(index).Hwnd(), WM_MOUSEMOVE, 0, inside);
+    HWND settings = w.Entry(PageIndex::Settings).Hwnd();
+    ::PostMessageW(settings, WM_LBUTTONDOWN, MK_LBUTTON, inside);
+    ::PostMessageW(settings, WM_LBUTTONUP, 0, inside);
+    ::PostMessageW(settings, WM_MOUSEMOVE, 0, inside);
+    const auto lit = [&] {
+        std::vector<int> entries;
+        for (int index = 0; index < PageCount; ++index)
+            if (w.Entry(index).hover) entries.push_back(index);
+        return entries;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return w.Entry(PageIndex::Settings).Selected() && lit().empty(); }))
+        << "still lit: " << testing::PrintToString(lit());
+    EXPECT_TRUE(UiErrors().empty());
+}
+
 TEST_F(ShellMainWindow, TheThemeButtonRelabelsItselfAndRebuildsNothing) {
     MainWindow& w = OpenMain();
     Ui::Page* page = &w.Page(0);

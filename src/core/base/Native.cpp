@@ -147,7 +147,8 @@ std::wstring ShellFailure(HRESULT code) {
     static constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
     std::wstring hex = L"0x";
     for (int shift = 28; shift >= 0; shift -= 4) hex.push_back(kDigits[(static_cast<uint32_t>(code) >> shift) & 0xF]);
-    return L"the shell failed with " + hex;
+    // The item's line already says that it failed: this says where, and the code.
+    return L"the shell stopped with error " + hex;
 }
 
 bool EnablePrivilege(const wchar_t* privilegeName) {

@@ -27,10 +27,10 @@ bool AgreedToPermanent(const PermanentQuestion& ask, const std::vector<RecycleBi
 }
 
 std::wstring DeletionLogLine(std::wstring_view label, std::wstring_view path, const DeletionOutcome& outcome) {
-    std::wstring line =
-        std::wstring(label) + L" " + std::wstring(path) + L": " + ToString(outcome.End) + L" " + outcome.Message;
+    std::wstring line = std::wstring(label) + L" " + std::wstring(path) + L": " + ToString(outcome.End);
+    if (!outcome.Message.empty()) line += L": " + outcome.Message;
     if (!outcome.RecycleBinRefusal.empty() && outcome.End != DeletionEnd::Failed)
-        line += L"(the Recycle Bin did not take it: " + outcome.RecycleBinRefusal + L")";
+        line += L" (the Recycle Bin did not take it: " + outcome.RecycleBinRefusal + L")";
     // A path or a reason may hold line breaks: escaped, so that nothing passes for another entry.
     return Text::OneLine(line);
 }

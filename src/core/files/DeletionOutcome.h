@@ -56,7 +56,7 @@ enum class FoundAs { Nothing, File, Folder, Link, Unknown };
 // The name the activity log gives an end: "Recycled", "Deleted", "NotFound", "ScheduledReboot"
 // (as the force delete names it), "Refused", "Failed", "NotTried".
 [[nodiscard]] const wchar_t* ToString(DeletionEnd end) noexcept;
-// One activity-log line: "<label> <path>: <end> <message>" (the message may be empty); an item
+// One activity-log line: "<label> <path>: <end>", then ": <message>" when there is one; an item
 // deleted for good after the Recycle Bin did not take it says so, with the bin's reason.
 [[nodiscard]] std::wstring DeletionLogLine(std::wstring_view label, std::wstring_view path,
                                            const DeletionOutcome& outcome);

@@ -151,6 +151,10 @@ std::optional<std::wstring> StoreApps::ListOutcome(std::wstring_view output, int
                                 timedOut);
 }
 
+std::wstring StoreApps::ListingLogLine(std::wstring_view error) {
+    return L"Get-AppxPackage: " + ScriptOutcome::LogText({}, std::wstring(error));
+}
+
 std::wstring StoreApps::RemoveScript(std::wstring_view packageFullName, bool allUsers) {
     const std::wstring data = Base64::Encode(Text::ToUtf16Le(packageFullName));
     return L"$n=[Text.Encoding]::Unicode.GetString([Convert]::FromBase64String('" + data +

@@ -42,8 +42,11 @@ struct StoreListing {
 class StoreApps {
 public:
     // Main packages only (no frameworks, resources or bundles), sorted by display name.
-    // Blocks for up to two minutes: call it on a worker.
+    // Blocks for up to two minutes: call it on a worker. A failure is not logged here: the
+    // caller logs it once (ListingLogLine), not at every try that fails the same way.
     [[nodiscard]] static StoreListing Load(bool allUsers);
+    // The activity-log line of a failed listing, on one line.
+    [[nodiscard]] static std::wstring ListingLogLine(std::wstring_view error);
     // Nothing on success, else why not (never an empty text). Blocks for up to five minutes.
     [[nodiscard]] static std::optional<std::wstring> Remove(const StoreApp& app, bool allUsers);
 

@@ -34,10 +34,7 @@ StoreListing StoreApps::Load(bool allUsers) {
     const auto result = Processes::PowerShell(ListScript(allUsers), ListTimeoutMs);
     StoreListing listing;
     listing.Error = ListOutcome(result.Output, result.ExitCode, result.TimedOut);
-    if (listing.Error) {
-        AppLog::Write(L"Get-AppxPackage: " + ScriptOutcome::LogText({}, listing.Error));
-        return listing;
-    }
+    if (listing.Error) return listing;
     listing.Apps = ParseListing(result.Output);
     for (auto& app : listing.Apps) ReadManifest(app);
     Sort(listing.Apps);

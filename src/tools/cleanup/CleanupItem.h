@@ -53,6 +53,7 @@ struct CleanupItem {
     // The outcome of the last cleaning: "OK" (nothing was there), the size freed ("0 B" when
     // only kept files were there), or an error; none before one.
     std::optional<std::wstring> Status;
+    bool Failed = false;  // the last cleaning ended with an error: Status holds it
     // Written by a size scan on a worker while the page may show the sums so far.
     SharedValue<int64_t> SizeBytes;
     SharedValue<int32_t> FileCount;
@@ -68,7 +69,8 @@ struct CleanupRunReport {
     // "Title: error" per target that failed, "Title: N in use" per target with entries left.
     std::vector<std::wstring> Notes;
     int64_t FreedBytes = 0;
-    int32_t ItemsRun = 0;
+    int32_t ItemsRun = 0;    // every target passed in, whatever its outcome
+    int32_t Failed = 0;      // of those, the targets that ended with an error
     int32_t InUseSkipped = 0;
     KeptFiles Kept;  // over all targets
 };

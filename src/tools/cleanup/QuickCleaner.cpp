@@ -6,9 +6,11 @@
 #include "core/support/Cancel.h"
 #include "core/support/Invariant.h"
 #include "core/support/Text.h"
+#include "tools/spaces/SystemSpaces.h"
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
 namespace Vantorel::Core {
 namespace {
@@ -104,6 +106,14 @@ Outcome ThroughAction(SpaceAction action, const std::optional<std::wstring>& fol
     const int64_t before = QuickCleaner::MeasureFolderSize(*folder, files, token, system);
     Outcome outcome;
     outcome.Error = system.RunSpaceAction(action, *folder);
+    // Entries in use that the emptying skipped are what every folder target keeps, not a
+    // failure of the target.
+    if (outcome.Error) {
+        if (const auto inUse = SystemSpaces::InUseCount(*outcome.Error)) {
+            outcome.Freed.InUse = static_cast<int32_t>(std::clamp<int64_t>(*inUse, 0, INT32_MAX));
+            outcome.Error.reset();
+        }
+    }
     const int64_t after = QuickCleaner::MeasureFolderSize(*folder, files, token, system);
     outcome.Freed.Bytes = std::max<int64_t>(0, before - after);
     return outcome;
@@ -279,7 +289,9 @@ CleanupRunReport QuickCleaner::Clean(std::vector<CleanupItem>& items, const Prog
         report.InUseSkipped += outcome.Freed.InUse;
         report.Kept.Add(kept);
         item.Kept.Set(kept);
+        item.Failed = outcome.Error.has_value();
         if (outcome.Error) {
+            ++report.Failed;
             item.Status = *outcome.Error;
             report.Notes.push_back(item.Title + L": " + *outcome.Error);
         } else {

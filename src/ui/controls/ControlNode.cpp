@@ -1,5 +1,7 @@
 #include "ui/controls/ControlNode.h"
 
+#include "ui/controls/HoverTracking.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -228,17 +230,13 @@ void ControlNode::OnThemeChanged() {
 
 void ControlNode::TrackHover(UINT message) {
     if (message == WM_MOUSEMOVE) {
-        if (!tracking_) {
-            TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, hwnd_, 0};
-            tracking_ = ::TrackMouseEvent(&tme) != FALSE;
-        }
+        HoverTracking::FollowPointer(hwnd_);
         if (!hover) {
             hover = true;
             ::InvalidateRect(hwnd_, nullptr, FALSE);
             Invalidate();
         }
     } else if (message == WM_MOUSELEAVE) {
-        tracking_ = false;
         if (hover) {
             hover = false;
             ::InvalidateRect(hwnd_, nullptr, FALSE);

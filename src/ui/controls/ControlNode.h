@@ -110,7 +110,6 @@ private:
     ControlHost* hostWindow_ = nullptr;
     UINT id_ = 0;
     bool enabled_ = true;
-    bool tracking_ = false;
     bool keyboardFocus_ = false;
     RECT initial_{0, 0, 0, 0};  // where Realize creates it
     bool initialShown_ = false;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "ui/controls/HoverTracking.h"
 #include "ui/controls/MessageParams.h"
 #include "ui/controls/PaintScope.h"
 #include "ui/graphics/AppTheme.h"
@@ -148,14 +149,10 @@ LRESULT CustomControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             Repaint();
             return 0;
         case WM_MOUSEMOVE:
-            if (!tracking_) {
-                TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, Hwnd(), 0};
-                tracking_ = ::TrackMouseEvent(&tme) != FALSE;
-            }
+            HoverTracking::FollowPointer(Hwnd());
             OnPointerMove(ToControl(lParam));
             return 0;
         case WM_MOUSELEAVE:
-            tracking_ = false;
             OnPointerLeave();
             return 0;
         case WM_LBUTTONDOWN:
@@ -177,7 +174,10 @@ LRESULT CustomControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP:
-            if (message == WM_LBUTTONUP && ::GetCapture() == Hwnd()) ::ReleaseCapture();
+            if (message == WM_LBUTTONUP && ::GetCapture() == Hwnd()) {
+                ::ReleaseCapture();
+                HoverTracking::FollowPointer(Hwnd());
+            }
             OnPointerUp(ToControl(lParam), message == WM_LBUTTONUP   ? PointerButton::Left
                                            : message == WM_RBUTTONUP ? PointerButton::Right
                                                                      : PointerButton::Middle);

@@ -98,7 +98,6 @@ private:
     BackBuffer cache_;
     SIZE cacheSize_{0, 0};
     bool dirty_ = true;
-    bool tracking_ = false;
     bool pressFocus_ = false;
     int cachedPaints_ = 0;
     mutable std::shared_ptr<const AccessibleSource> accessible_;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/support/Text.h"
+#include "ui/controls/HoverTracking.h"
 #include "ui/controls/MessageParams.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/graphics/GdiPainter.h"
@@ -337,14 +338,10 @@ LRESULT VirtualListNode::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return r;
         }
         case WM_MOUSEMOVE:
-            if (!tracking_) {
-                TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, Hwnd(), 0};
-                tracking_ = ::TrackMouseEvent(&tme) != FALSE;
-            }
+            HoverTracking::FollowPointer(Hwnd());
             SetHot(RowAt({XOf(lParam), YOf(lParam)}));
             break;
         case WM_MOUSELEAVE:
-            tracking_ = false;
             SetHot(-1);
             break;
         case WM_LBUTTONDOWN:

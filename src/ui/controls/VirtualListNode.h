@@ -89,7 +89,6 @@ private:
 
     int count_ = 0;
     int hot_ = -1;
-    bool tracking_ = false;
     std::wstring textBuffer_;
     BackBuffer rowBuffer_;
     mutable std::shared_ptr<const AccessibleSource> accessible_;

@@ -145,7 +145,6 @@ private:
     SizeF contentSize_;
     Node* hover_ = nullptr;
     Node* pressed_ = nullptr;
-    bool trackingLeave_ = false;
     std::vector<Node*> animating_;
     bool animationTimer_ = false;
     UINT nextId_ = 1000;

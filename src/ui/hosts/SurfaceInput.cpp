@@ -1,6 +1,7 @@
 // The pointer on painted nodes (hover, press, click with capture) and the wheel.
 #include <cmath>
 
+#include "ui/controls/HoverTracking.h"
 #include "ui/controls/MessageParams.h"
 #include "ui/hosts/Surface.h"
 
@@ -36,10 +37,7 @@ void Surface::SetHover(Node* node) {
 void Surface::UpdateHover(POINT client) {
     Node* hit = root_ ? root_->HitTest(ToContent(client)) : nullptr;
     SetHover(ClickableOf(hit));
-    if (!trackingLeave_) {
-        TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, hwnd_, 0};
-        trackingLeave_ = ::TrackMouseEvent(&tme) != FALSE;
-    }
+    HoverTracking::FollowPointer(hwnd_);
 }
 
 bool Surface::OnPointer(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -48,7 +46,6 @@ bool Surface::OnPointer(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_MOUSEMOVE: UpdateHover(PointOf(lParam)); return true;
         case WM_MOUSELEAVE:
-            trackingLeave_ = false;
             if (!pressed_) SetHover(nullptr);
             return true;
         case WM_LBUTTONDOWN:

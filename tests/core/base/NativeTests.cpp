@@ -79,7 +79,7 @@ TEST(NativeRecycle, ARefusalSaysTheReasonTheShellGave) {
         EXPECT_EQ(Native::SendToRecycleBin(item, shell.Shell()), c.reason) << std::hex << c.code;
         EXPECT_EQ(Fixture::ReadBytes(item), "a");
     }
-    EXPECT_EQ(Native::ShellFailure(static_cast<HRESULT>(0x80271234)), L"the shell failed with 0x80271234");
+    EXPECT_EQ(Native::ShellFailure(static_cast<HRESULT>(0x80271234)), L"the shell stopped with error 0x80271234");
 }
 
 TEST(NativeRecycle, ShellThatGoesOnDespiteTheRefusalIsNotBelieved) {

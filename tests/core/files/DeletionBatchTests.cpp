@@ -204,9 +204,9 @@ TEST(DeletionBatch, EachItemIsCheckedWhenItGoesAndAStopEndsTheBatchBetweenTwoIte
     EXPECT_EQ(outcomes[4].End, DeletionEnd::NotTried);
     EXPECT_EQ(started, (std::vector<size_t>{0, 1, 2}));
     EXPECT_TRUE(Fixture::Exists(first) && Fixture::Exists(second) && Fixture::Exists(third) && Fixture::Exists(kept));
-    EXPECT_EQ(log.Lines(), (std::vector<std::wstring>{L"Batch test C:\\: Refused drive root",
-                                                      L"Batch test " + (temp / L"kept") + L": Refused the caller keeps it",
-                                                      L"Batch test " + second + L": Failed in use"}));
+    EXPECT_EQ(log.Lines(), (std::vector<std::wstring>{L"Batch test C:\\: Refused: drive root",
+                                                      L"Batch test " + (temp / L"kept") + L": Refused: the caller keeps it",
+                                                      L"Batch test " + second + L": Failed: in use"}));
 
     const auto rest = batch.Run({first, third, temp / L"gone.txt"}, {}, {});
     EXPECT_EQ(rest[0].End, DeletionEnd::Deleted);

@@ -166,9 +166,12 @@ TEST_F(StoreAppsTest, AListingThatFailedSaysWhyAndListsNothing) {
         const StoreListing listing = StoreApps::Load(false);
         EXPECT_TRUE(listing.Apps.empty()) << c.output;
         EXPECT_EQ(listing.Error, c.error) << c.output;
-        ASSERT_FALSE(logged.empty());
-        EXPECT_EQ(logged.back().find(L'\n'), std::wstring::npos);
-        EXPECT_NE(logged.back().find(L"Get-AppxPackage: "), std::wstring::npos) << Text::ToUtf8(logged.back());
+        // The page logs a failure once, not the listing at every try.
+        EXPECT_TRUE(logged.empty()) << Text::ToUtf8(logged.empty() ? L"" : logged.back());
+        ASSERT_TRUE(listing.Error);
+        const std::wstring line = StoreApps::ListingLogLine(*listing.Error);
+        EXPECT_EQ(line.find_first_of(L"\r\n"), std::wstring::npos);
+        EXPECT_TRUE(line.starts_with(L"Get-AppxPackage: ")) << Text::ToUtf8(line);
     }
 }
 

@@ -184,6 +184,8 @@ TEST(QuickCleaner, RecycleBinsOfAllDrives) {
     auto report = Clean(items, machine);
     EXPECT_EQ(report.FreedBytes, 2000);
     EXPECT_EQ(items[0].Status, PathUtil::FormatSize(2000));
+    EXPECT_FALSE(items[0].Failed);
+    EXPECT_EQ(report.Failed, 0);
     report = Clean(items, machine);  // already empty
     EXPECT_EQ(items[0].Status, L"OK");
     EXPECT_TRUE(report.Notes.empty());
@@ -191,6 +193,9 @@ TEST(QuickCleaner, RecycleBinsOfAllDrives) {
     machine.EmptyResult = static_cast<int32_t>(0x80070005);
     report = Clean(items, machine);
     EXPECT_EQ(items[0].Status, L"HRESULT 0x80070005");
+    EXPECT_TRUE(items[0].Failed);
+    EXPECT_EQ(report.ItemsRun, 1);
+    EXPECT_EQ(report.Failed, 1);
     EXPECT_EQ(report.FreedBytes, 0);
     EXPECT_EQ(report.Notes, std::vector<std::wstring>{L"Recycle Bin: HRESULT 0x80070005"});
     // Never an empty amount.
@@ -211,18 +216,35 @@ TEST(QuickCleaner, CachesThroughTheStorageAreaActions) {
     };
     auto items = Items({L"wu_cache", L"delivery_opt", L"winsxs"});
     const auto report = Clean(items, machine);
-    EXPECT_EQ(report.FreedBytes, 4000);  // the drop, although the action reported an error
-    EXPECT_EQ(items[0].Status, L"1 items are in use and were skipped.");
+    EXPECT_EQ(report.FreedBytes, 4000);
+    // Entries in use that the emptying skipped are counted as in use, as every folder's are:
+    // the target did its work.
+    EXPECT_EQ(items[0].Status, PathUtil::FormatSize(4000));
+    EXPECT_FALSE(items[0].Failed);
+    EXPECT_EQ(report.InUseSkipped, 1);
     EXPECT_EQ(items[1].Status, L"OK");  // no cache there, nothing freed
     EXPECT_EQ(items[2].Status, L"Error: 0x800f0806");
+    EXPECT_TRUE(items[2].Failed);
+    EXPECT_EQ(report.Failed, 1);
     const std::vector<std::pair<SpaceAction, std::wstring>> actions{
         {SpaceAction::EmptyFolder, download},
         {SpaceAction::DeliveryOptimization,
          L"C:\\Windows\\ServiceProfiles\\NetworkService\\AppData\\Local\\Microsoft\\Windows\\DeliveryOptimization"},
         {SpaceAction::ComponentCleanup, L"C:\\Windows\\WinSxS"}};
     EXPECT_EQ(machine.ActionsRun, actions);
-    EXPECT_EQ(report.Notes, (std::vector<std::wstring>{L"Windows Update download cache: 1 items are in use and were skipped.",
+    EXPECT_EQ(report.Notes, (std::vector<std::wstring>{L"Windows Update download cache: 1 in use",
                                                       L"Windows component store (WinSxS): Error: 0x800f0806"}));
+    // An action's error that is no in-use note still fails the target, with the drop counted.
+    machine.File(download + L"\\c.cab", 300);
+    machine.Actions[SpaceAction::EmptyFolder] = [&](const std::wstring&) -> std::optional<std::wstring> {
+        machine.Erase(download + L"\\c.cab");
+        return L"Access is denied.";
+    };
+    auto updates = Items({L"wu_cache"});
+    const auto failed = Clean(updates, machine);
+    EXPECT_EQ(failed.FreedBytes, 300);
+    EXPECT_EQ(updates[0].Status, L"Access is denied.");
+    EXPECT_TRUE(updates[0].Failed);
 }
 
 TEST(QuickCleaner, CrashReportsAndAMemoryDumpThatStays) {

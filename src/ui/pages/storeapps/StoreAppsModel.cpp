@@ -11,7 +11,8 @@
 
 namespace Vantorel::Ui {
 
-void StoreAppsModel::Load(Core::StoreListing listing) {
+bool StoreAppsModel::Load(Core::StoreListing listing) {
+    const bool newFailure = listing.Error && listing.Error != failure_;
     apps_ = std::move(listing.Apps);
     failure_ = std::move(listing.Error);
     std::vector<std::wstring> ids;
@@ -20,6 +21,7 @@ void StoreAppsModel::Load(Core::StoreListing listing) {
     ticks_.Load(std::move(ids));
     visible_.clear();
     ++generation_;
+    return newFailure;
 }
 
 void StoreAppsModel::Apply(std::wstring_view search, bool showSystem) {
@@ -31,14 +33,21 @@ void StoreAppsModel::Apply(std::wstring_view search, bool showSystem) {
 }
 
 std::wstring StoreAppsModel::CountText() const {
-    if (failure_) {
-        // PowerShell's first line names the failure; the rest (where, which category) is in
-        // the activity log.
-        const std::wstring_view reason = *failure_;
-        return Format(L::T(L"Windows apps could not be listed: {0}"),
-                      Core::Text::Shown(Core::Text::Trim(reason.substr(0, reason.find_first_of(L"\r\n")))));
-    }
+    if (failure_) return L::T(L"Windows apps could not be listed.");
     return Format(L::T(L"{0} apps shown of {1}"), visible_.size(), apps_.size());
+}
+
+std::wstring StoreAppsModel::FailureText() const {
+    if (!failure_) return {};
+    // PowerShell's first line names the failure; the rest (where, which category) is in the
+    // activity log.
+    const std::wstring_view reason = *failure_;
+    return L::T(L"Windows PowerShell did not list the apps installed for this account, so none can be shown or "
+                L"removed. Press Refresh to try again; if it keeps failing, Windows PowerShell or the app deployment "
+                L"service may be turned off on this computer.") +
+           L"\n" +
+           Format(L::T(L"Details: {0}"),
+                  Core::Text::Shown(Core::Text::Trim(reason.substr(0, reason.find_first_of(L"\r\n")))));
 }
 
 std::vector<Core::StoreApp> StoreAppsModel::Targets(const std::vector<size_t>& selected) const {

@@ -24,8 +24,9 @@ class StoreAppsModel {
 public:
     // A newly loaded list; ticks stay on the same packages. Starts a new generation (logos
     // decoded for an older one are refused). A listing that failed leaves no packages and
-    // says why in the count line.
-    void Load(Core::StoreListing listing);
+    // says so in the count line and FailureText. True when it failed otherwise than the
+    // listing before it: a failure is logged once, not at every try that fails the same way.
+    bool Load(Core::StoreListing listing);
     // The last listing failed: nothing can be removed until one succeeds.
     [[nodiscard]] bool Failed() const noexcept { return failure_.has_value(); }
     [[nodiscard]] const std::vector<Core::StoreApp>& Apps() const noexcept { return apps_; }
@@ -35,8 +36,11 @@ public:
     // The view: the packages shown for this search text and "Show system apps", in load order.
     void Apply(std::wstring_view search, bool showSystem);
     [[nodiscard]] const std::vector<size_t>& Visible() const noexcept { return visible_; }
-    // "{0} apps shown of {1}", or why the packages could not be listed.
+    // "{0} apps shown of {1}", or that the packages could not be listed.
     [[nodiscard]] std::wstring CountText() const;
+    // Where the list would be after a failed listing: what failed and what the user can do,
+    // then PowerShell's first line as the detail. Empty when the listing worked.
+    [[nodiscard]] std::wstring FailureText() const;
 
     [[nodiscard]] TickSet& Ticks() noexcept { return ticks_; }
     // The packages an action works on: the ticked ones, else the selected ones.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/L.h"
+#include "core/base/AppLog.h"
 #include "core/base/LocalFile.h"
 #include "core/support/Text.h"
 #include "ui/controls/ButtonNode.h"
@@ -68,6 +69,12 @@ StoreAppsPage::StoreAppsPage(PageHost& host)
 }
 
 NodePtr StoreAppsPage::BuildList() {
+    // A failed listing is said where the list would be, wrapped: the list shows nothing then.
+    auto failure = Kit::Text(L"", 13, 400, Key::Text, true);
+    failure->id = L"storeApps.failure";
+    failure->margin = Thick(12);
+    failure->SetVisible(false);
+    failure_ = failure.get();
     auto list = std::make_unique<VirtualListNode>();
     list->rowHeight = RowHeight;
     list->id = L"storeApps.list";
@@ -80,7 +87,7 @@ NodePtr StoreAppsPage::BuildList() {
         .ticks = &model_.Ticks(),
     });
     list_ = list.get();
-    return list;
+    return Kit::Rows(L"Auto,*", std::move(failure), std::move(list));
 }
 
 NodePtr StoreAppsPage::BuildActionRow() {
@@ -121,9 +128,14 @@ Task<> StoreAppsPage::LoadAsync() {
         count_->SetText(model_.CountText());  // the list and the count stay as they are
         co_return;
     }
-    // A listing that failed is tried again at the next showing.
+    // A listing that failed is tried again at the next showing, and logged only when it
+    // failed otherwise than the try before.
     loaded_ = !listing.Error;
-    model_.Load(std::move(listing));
+    const std::optional<std::wstring> error = listing.Error;
+    if (model_.Load(std::move(listing))) Core::AppLog::Write(Core::StoreApps::ListingLogLine(*error));
+    failure_->SetText(model_.FailureText());
+    failure_->SetVisible(model_.Failed());
+    list_->SetVisible(!model_.Failed());
     Apply();
     // Nothing listed is nothing to remove: the button would do nothing.
     remove_->SetEnabled(!model_.Failed() && !removal_.Busy());

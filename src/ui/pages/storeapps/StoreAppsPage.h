@@ -64,6 +64,7 @@ private:
     CheckNode* showSystem_ = nullptr;
     CheckNode* allUsers_ = nullptr;
     TextNode* count_ = nullptr;
+    TextNode* failure_ = nullptr;  // in the list's place after a failed listing
     ButtonNode* refresh_ = nullptr;
     ButtonNode* remove_ = nullptr;
     // The count line says what each does: no operation bar.

@@ -125,8 +125,11 @@ void UninstallWizard::ShowNothingFound() {
     auto icon = std::make_unique<IconNode>(CommonIcons::Done, 40.0f, Ink::V(Colors::Success));
     icon->ha = Align::Start;
     const std::vector<std::wstring> notes = QueueNotes();
-    auto text = Kit::Text(WizardFlow::NothingFoundText(!notes.empty()), 15, 600, Key::Text, true);
+    const bool uninstalled = queue_ && queue_->EveryProgramUninstalled();
+    auto text = Kit::Text(WizardFlow::NothingFoundText(!notes.empty(), uninstalled), 15, 600, Key::Text, true);
     text->id = L"wizard.nothingFound";
+    // The run's ending is heard as it appears, as the deletion's result is.
+    text->alert = true;
     auto lines = Kit::V(10, std::move(icon), std::move(text));
     AddQueueNotes(*lines, notes);
     auto close = Kit::Btn(L::T(L"Close").c_str(), {}, BtnClass::Accent, Action(&UninstallWizard::Close), 38);

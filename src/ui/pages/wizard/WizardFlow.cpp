@@ -87,9 +87,10 @@ std::wstring WizardFlow::ReviewSummary(size_t found, size_t selected) {
     return Format(L::T(L"{0} leftovers found \u2014 {1} selected"), found, selected);
 }
 
-std::wstring WizardFlow::NothingFoundText(bool anyQueueNotes) {
-    return anyQueueNotes ? L::T(L"No leftovers found for the programs that were scanned.")
-                         : L::T(L"No leftovers found. The program was removed cleanly.");
+std::wstring WizardFlow::NothingFoundText(bool anyQueueNotes, bool everyProgramUninstalled) {
+    if (anyQueueNotes) return L::T(L"No leftovers found for the programs that were scanned.");
+    if (everyProgramUninstalled) return L::T(L"No leftovers found. The program was removed cleanly.");
+    return L::T(L"No leftovers found.");
 }
 
 WizardResult WizardFlow::Compose(const Core::CleanReport& report, std::vector<std::wstring> queueNotes) {
@@ -183,6 +184,7 @@ QueueUpdate UninstallQueue::Finish(const Core::RunResult& result) {
             // 3010 ("restart required") and every other non-zero code: it ran, but did not say it
             // succeeded, so the row does not claim "Uninstalled".
             const bool ok = result.ExitCode == 0;
+            if (ok) uninstalled_.push_back(current_);
             const Rgba colour = ok ? Colors::Success : Colors::Warn;
             return {current_, ok ? L::T(L"Uninstalled") : L::T(L"Finished"), colour,
                     WizardLine(Format(L::T(L"{0}: uninstaller finished (exit code {1})."), Name(), result.ExitCode),
@@ -221,7 +223,8 @@ std::vector<std::wstring> UninstallQueue::Notes() const {
     return notes;
 }
 
-WizardLine UninstallQueue::StillRegistered() const {
+WizardLine UninstallQueue::StillRegistered() {
+    std::erase(uninstalled_, current_);
     return {
         Format(
             L::T(L"{0} is still registered (uninstall cancelled or needs a restart). Leftovers will still be listed."),

@@ -135,9 +135,10 @@ public:
     [[nodiscard]] static bool NeedsWeakConfirm(const std::vector<Item>& selected) {
         return std::any_of(selected.begin(), selected.end(), [](const Item& item) { return !item.Certain; });
     }
-    // The nothing-found screen's sentence: a clean removal only when every program's
-    // uninstaller ran as asked (no queue notes).
-    [[nodiscard]] static std::wstring NothingFoundText(bool anyQueueNotes);
+    // The nothing-found screen's sentence: which programs were scanned when some uninstaller
+    // did not run as asked (queue notes), a clean removal only when every scanned program's
+    // uninstaller ran and succeeded, else only that nothing was found (a scan-only run).
+    [[nodiscard]] static std::wstring NothingFoundText(bool anyQueueNotes, bool everyProgramUninstalled);
     // queueNotes: UninstallQueue::Notes of the run.
     [[nodiscard]] static WizardResult Compose(const Core::CleanReport& report,
                                               std::vector<std::wstring> queueNotes = {});
@@ -167,8 +168,9 @@ public:
     [[nodiscard]] std::wstring WaitingText(std::wstring_view progress) const;
     // The current program's row and log line for its run's outcome.
     [[nodiscard]] QueueUpdate Finish(const Core::RunResult& result);
-    // The log line after a finished run whose registration is still there.
-    [[nodiscard]] WizardLine StillRegistered() const;
+    // The log line after a finished run whose registration is still there: that program no
+    // longer counts as uninstalled.
+    [[nodiscard]] WizardLine StillRegistered();
 
     void RequestStop() noexcept { stopRequested_ = true; }
     [[nodiscard]] bool StopRequested() const noexcept { return stopRequested_; }
@@ -178,6 +180,11 @@ public:
     // stopped before it started, not waited for (skipped, stopped or timed out), or unable to
     // start, each of the last with its reason. Empty when every uninstaller ran.
     [[nodiscard]] std::vector<std::wstring> Notes() const;
+    // Every program handed to the scan ran its uninstaller, which succeeded (exit code 0) and
+    // took its registration along; false for a scan-only run.
+    [[nodiscard]] bool EveryProgramUninstalled() const noexcept {
+        return !processed_.empty() && uninstalled_.size() == processed_.size();
+    }
     [[nodiscard]] size_t Count() const noexcept { return items_.size(); }
 
 private:
@@ -188,6 +195,7 @@ private:
     std::vector<size_t> processed_;
     std::vector<size_t> stopped_, notWaited_;  // for Notes, in queue order
     std::vector<WizardLine> failed_;           // the log line of each failed run, in queue order
+    std::vector<size_t> uninstalled_;          // the runs that succeeded
     size_t next_ = 0;      // the next index to look at
     size_t current_ = 0;   // the program whose uninstaller runs
     size_t position_ = 0;  // 1-based position of the current program

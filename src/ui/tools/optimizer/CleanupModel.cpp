@@ -27,15 +27,18 @@ std::vector<RowBadge> CleanupModel::Badges(const CleanupItem& item) {
                               Format(L::T(L"{0} files"), item.FileCount.Get()),
                           Colors::Accent});
     for (std::wstring& line : KeptLines(item.Kept.Get())) badges.push_back({std::move(line), Colors::Warn});
-    // The engine's own outcome ("OK", a size, the storage area's in-use note, an error that
-    // may quote a path).
-    if (item.Status && !item.Status->empty()) badges.push_back({StatusText(*item.Status), Colors::Violet});
+    if (item.Status && !item.Status->empty())
+        badges.push_back({StatusText(item), item.Failed ? Colors::Danger : Colors::Violet});
     return badges;
 }
 
-std::wstring CleanupModel::StatusText(const std::wstring& status) {
+std::wstring CleanupModel::StatusText(const CleanupItem& item) {
+    const std::wstring& status = item.Status.value_or(std::wstring());
+    // An error may quote a path, or be a storage area's note the text table knows.
+    if (item.Failed) return L::T(L"Failed: ") + Core::Text::Shown(DiskNames::ActionOutcome(status));
     if (status == L"OK") return L::T(L"OK");
-    return Core::Text::Shown(DiskNames::ActionOutcome(status));
+    // Beside the size the target holds now, what the cleaning freed says so.
+    return Format(L::T(L"Freed {0}"), status);
 }
 
 std::vector<std::wstring> CleanupModel::KeptLines(const Core::KeptFiles& kept) {
@@ -98,8 +101,10 @@ std::wstring CleanupModel::ConfirmMessage(const Items& items) {
 }
 
 std::wstring CleanupModel::ResultMessage(const Core::CleanupRunReport& report) {
-    std::wstring message = Format(L::T(L"Cleaned {0} categories \u2022 Freed ~{1}"), report.ItemsRun,
+    std::wstring message = Format(L::T(L"Cleaned {0} categories \u2022 Freed ~{1}"), report.ItemsRun - report.Failed,
                                   Core::PathUtil::FormatAmount(report.FreedBytes));
+    if (report.Failed >= 1)
+        message += L"\n" + Format(L::T(L"{0} categories could not be cleaned; their cards say why."), report.Failed);
     if (report.InUseSkipped >= 1)
         message += L"\n" + Format(L::T(L"{0} files were in use and skipped safely."), report.InUseSkipped);
     for (const std::wstring& line : KeptLines(report.Kept)) message += L"\n" + line;
@@ -109,7 +114,10 @@ std::wstring CleanupModel::ResultMessage(const Core::CleanupRunReport& report) {
 void CleanupModel::TakeStatuses(Items& items, const Items& cleaned) {
     for (const CleanupItem& done : cleaned)
         for (CleanupItem& item : items)
-            if (item.Id == done.Id) item.Status = done.Status;
+            if (item.Id == done.Id) {
+                item.Status = done.Status;
+                item.Failed = done.Failed;
+            }
 }
 
 }  // namespace Vantorel::Ui

@@ -20,11 +20,11 @@ public:
     enum class Pick : unsigned char { Defaults, All, None };
 
     // Kind ("DEFAULT", "OPTIONAL", "SLOW / OPTIONAL"), size or "DISM cleanup", what was kept
-    // and why, last status.
+    // and why, last outcome (in the failure colour when it failed).
     [[nodiscard]] static std::vector<RowBadge> Badges(const Core::CleanupItem& item);
-    // A target's status as the page shows it: the engine's words where the text table knows
-    // them ("OK", the in-use note), else as they are.
-    [[nodiscard]] static std::wstring StatusText(const std::wstring& status);
+    // A target's last outcome as the page shows it: "OK", "Freed …", or "Failed: " and the
+    // engine's words (translated where the text table knows them).
+    [[nodiscard]] static std::wstring StatusText(const Core::CleanupItem& item);
     // "{0} files ({1}) kept: newer than a day" and the running installation's line, as apply.
     [[nodiscard]] static std::vector<std::wstring> KeptLines(const Core::KeptFiles& kept);
     // What a screen reader hears for a card: its title, badges and description.
@@ -40,7 +40,8 @@ public:
 
     // The body of the confirmation: the ticked targets one per line with their known size.
     [[nodiscard]] static std::wstring ConfirmMessage(const Items& items);
-    // The summary dialog after a clean that ran to its end.
+    // The summary dialog after a clean that ran to its end: the targets cleaned (not those
+    // that failed), the space freed, how many failed and what stayed.
     [[nodiscard]] static std::wstring ResultMessage(const Core::CleanupRunReport& report);
     // Copies what a clean of `cleaned` (copies of some of `items`) wrote back by target.
     static void TakeStatuses(Items& items, const Items& cleaned);

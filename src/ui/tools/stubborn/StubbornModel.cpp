@@ -195,6 +195,13 @@ std::vector<Core::LockerInfo> StubbornModel::Closable(const std::vector<Core::Lo
     return closable;
 }
 
+std::wstring StubbornModel::LockersLine(const std::vector<Core::LockerInfo>& found) {
+    if (found.empty()) return L::T(L"No locking process was found.");
+    if (Closable(found).empty())
+        return L::T(L"Only protected system processes lock these files; they are never closed.");
+    return Format(L::T(L"{0} processes lock these files."), found.size());
+}
+
 std::wstring StubbornModel::CloseMessage(const std::vector<Core::LockerInfo>& lockers) {
     std::wstring message = L::T(L"These programs will be closed without saving:") + L"\n\n";
     for (size_t i = 0; i < lockers.size(); ++i) {

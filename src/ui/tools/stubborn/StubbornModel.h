@@ -100,6 +100,9 @@ public:
     // The lockers of several reports, the first of each process id, in order of first appearance.
     [[nodiscard]] static std::vector<Core::LockerInfo> Distinct(const std::vector<Core::LockerInfo>& lockers);
     [[nodiscard]] static std::vector<Core::LockerInfo> Closable(const std::vector<Core::LockerInfo>& lockers);
+    // What a look for lockers found (Distinct's list), for the status line: none, only
+    // processes that are never closed, or how many lock the files.
+    [[nodiscard]] static std::wstring LockersLine(const std::vector<Core::LockerInfo>& found);
     // "These programs will be closed without saving:" and the lockers, one a line.
     [[nodiscard]] static std::wstring CloseMessage(const std::vector<Core::LockerInfo>& lockers);
     // The two lines of a locker row.

@@ -446,7 +446,10 @@ Task<std::vector<Core::LockerInfo>> StubbornPage::FindLockers() {
         });
     if (end == OperationEnd::Failed) throw std::runtime_error(Core::Text::ToUtf8(FailureText()));
     if (end != OperationEnd::Finished) throw Core::Cancelled();
-    co_return StubbornModel::Distinct(found);
+    std::vector<Core::LockerInfo> distinct = StubbornModel::Distinct(found);
+    // The search's own line would stay for good: it says what it found instead, nothing included.
+    bar_.SetText(StubbornModel::LockersLine(distinct));
+    co_return distinct;
 }
 
 // ---- closing lockers ----

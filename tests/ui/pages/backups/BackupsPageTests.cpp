@@ -229,7 +229,7 @@ TEST_F(BackupsPageWindow, DeletingABackupChecksItAsItGoesLogsItAndNeverFollowsAL
     EXPECT_EQ(asked_, std::vector<std::wstring>{L"Delete backup | Uninstall Flow"});
     EXPECT_FALSE(Fixture::Exists(folder));
     EXPECT_EQ(IndexOf(page, folder), -1);
-    EXPECT_EQ(logged, std::vector<std::wstring>{L"Backup delete " + folder + L": Deleted "});
+    EXPECT_EQ(logged, std::vector<std::wstring>{L"Backup delete " + folder + L": Deleted"});
 
     Fixture::TempFolder elsewhere;
     const std::wstring precious = elsewhere.Write(L"info.txt", "not a backup");

@@ -351,6 +351,31 @@ TEST_F(ForcedPageWindow, AWixlMsiIsRemovedByItsPackedCodeWithItsUninstallerFirst
     EXPECT_TRUE(UiErrors().empty());
 }
 
+// A scan for traces that finds nothing says only that: nothing was uninstalled, so nothing
+// was "removed cleanly"; a screen reader hears that ending as it appears, as it hears a
+// deletion's result.
+TEST_F(ForcedPageWindow, AScanThatFindsNothingSaysOnlyThatAndIsHeard) {
+    ForcedPage& page = Open();
+    Type(page.NameBox(), Fixture::UniqueName(L"VantorelNothingLeft"));
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    const auto wizard = Wizard();
+    ASSERT_TRUE(wizard);
+    ASSERT_TRUE(PumpUntil([&] { return !wizard->CheckingUninstallers(); }));
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    InWizard<ButtonNode>(wizard, L"wizard.start").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }, 2 * Fixture::Patience()));
+    EXPECT_EQ(InWizard<TextNode>(wizard, L"wizard.nothingFound").Text(), L"No leftovers found.");
+    EXPECT_TRUE(PumpUntil([&] {
+        const auto alerts = events.Heard(EVENT_SYSTEM_ALERT);
+        return std::find(alerts.begin(), alerts.end(), L"No leftovers found.") != alerts.end();
+    }));
+    InWizard<ButtonNode>(wizard, L"wizard.close").Click();
+    ASSERT_TRUE(PumpUntil([&] { return !page_->Busy(); }));
+    EXPECT_TRUE(UiErrors().empty());
+}
+
 TEST_F(ForcedPageWindow, Screenshots) {
     const std::wstring folder = Fixture::ArtifactsFolder() + L"\\forced-uninstall";
     for (const bool vi : {false, true}) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/L.h"
+#include "core/support/Text.h"
 #include "ui/graphics/Palette.h"
 #include "ui/pages/storeapps/StoreAppsModel.h"
 
@@ -68,23 +69,46 @@ TEST(StoreAppsModel, FiltersSearchesAndCounts) {
     EXPECT_EQ(empty.CountText(), L"0 apps shown of 0");
 }
 
-// A listing that failed says why, by its first line, in the user's language; a later listing
-// that works clears it.
-TEST(StoreAppsModel, AFailedListingSaysWhyInsteadOfCountingNothing) {
+// A listing that failed says so on the count line and, where the list would be, what failed
+// and what the user can do, with PowerShell's first line as the detail, in the user's
+// language; a later listing that works clears it. A failure is new (to be logged) only when it
+// differs from the listing before it.
+TEST(StoreAppsModel, AFailedListingSaysWhatFailedInsteadOfCountingNothing) {
     StoreAppsModel model;
-    model.Load({{}, L"Get-AppxPackage : The service cannot be started\r\n+ CategoryInfo : NotSpecified"});
+    const std::wstring serviceDown = L"Get-AppxPackage : The service cannot be started\r\n+ CategoryInfo : NotSpecified";
+    EXPECT_TRUE(model.Load({{}, serviceDown}));
     model.Apply(L"", false);
     EXPECT_TRUE(model.Failed());
-    EXPECT_EQ(model.CountText(), L"Windows apps could not be listed: Get-AppxPackage : The service cannot be started");
+    EXPECT_EQ(model.CountText(), L"Windows apps could not be listed.");
+    EXPECT_EQ(model.FailureText(),
+              L"Windows PowerShell did not list the apps installed for this account, so none can be shown or removed. "
+              L"Press Refresh to try again; if it keeps failing, Windows PowerShell or the app deployment service may be "
+              L"turned off on this computer.\nDetails: Get-AppxPackage : The service cannot be started");
     L::Vi = true;
-    EXPECT_EQ(model.CountText(),
-              L"Kh\u00f4ng li\u1ec7t k\u00ea \u0111\u01b0\u1ee3c \u1ee9ng d\u1ee5ng Windows: Get-AppxPackage : The "
-              L"service cannot be started");
+    EXPECT_EQ(model.CountText(), L"Kh\u00f4ng li\u1ec7t k\u00ea \u0111\u01b0\u1ee3c \u1ee9ng d\u1ee5ng Windows.");
+    const std::wstring vi = model.FailureText();
     L::Vi = false;
+    EXPECT_TRUE(vi.starts_with(L"Windows PowerShell kh\u00f4ng li\u1ec7t k\u00ea")) << Core::Text::ToUtf8(vi);
+    EXPECT_TRUE(vi.ends_with(L"\nChi ti\u1ebft: Get-AppxPackage : The service cannot be started")) << Core::Text::ToUtf8(vi);
+
+    const struct {
+        std::optional<std::wstring> error;
+        bool newFailure;
+    } tries[] = {
+        {serviceDown, false},                                                    // the same failure again
+        {L"Get-AppxPackage did not confirm the listing (exit code 0).", true},  // another one
+        {std::nullopt, false},                                                   // it works
+        {L"Get-AppxPackage did not confirm the listing (exit code 0).", true},  // and fails again
+    };
+    for (const auto& t : tries) {
+        SCOPED_TRACE(Core::Text::ToUtf8(t.error.value_or(L"listed")));
+        EXPECT_EQ(model.Load({t.error ? std::vector<StoreApp>{} : Packages(), t.error}), t.newFailure);
+    }
     model.Load({Packages(), std::nullopt});
     model.Apply(L"", false);
     EXPECT_FALSE(model.Failed());
     EXPECT_EQ(model.CountText(), L"3 apps shown of 5");
+    EXPECT_EQ(model.FailureText(), L"");
 }
 
 TEST(StoreAppsModel, SearchIgnoresCaseTheSameWayOnEveryMachine) {

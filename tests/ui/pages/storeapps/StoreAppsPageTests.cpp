@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/L.h"
+#include "core/base/AppLog.h"
 #include "core/base/PathUtil.h"
 #include "core/processes/Processes.h"
 #include "core/support/Text.h"
@@ -160,9 +161,15 @@ TEST_F(StoreAppsPageWindow, FirstShowingLoadsWithLogosLaterOnesKeepTheListRefres
     EXPECT_TRUE(UiErrors().empty());
 }
 
-// A listing that failed is not an empty machine: the count line says why, nothing can be
-// removed, and the next showing tries again.
-TEST_F(StoreAppsPageWindow, AListingThatFailedSaysWhyAndDisablesRemoval) {
+// A listing that failed is not an empty machine: the count line says the apps could not be
+// listed, the list's place says in words what failed and what to do (wrapped, with
+// PowerShell's first line as the detail), nothing can be removed, and the next showing tries
+// again. A failure is logged once, not at every showing that fails the same way.
+TEST_F(StoreAppsPageWindow, AListingThatFailedSaysWhatFailedWhereTheListWouldBeAndDisablesRemoval) {
+    std::vector<std::wstring> logged;
+    const auto subscription = Core::AppLog::Line().Subscribe([&](const std::wstring& line) {
+        if (line.find(L"Get-AppxPackage") != std::wstring::npos) logged.push_back(line);
+    });
     const struct {
         int exitCode;
         std::string output;
@@ -177,16 +184,33 @@ TEST_F(StoreAppsPageWindow, AListingThatFailedSaysWhyAndDisablesRemoval) {
         SCOPED_TRACE(c.output);
         powershell_.Answer(c.exitCode, c.output);
         if (host_) host_->Destroy();
+        logged.clear();
         StoreAppsPage& page = Open();
         ASSERT_TRUE(PumpUntil([&] { return !page.Loading() && Listings() > 0; }));
         ASSERT_TRUE(PumpUntil([&] { return !page.Loading(); }));
-        EXPECT_EQ(CountText(), L"Windows apps could not be listed: " + c.reason);
+        EXPECT_EQ(CountText(), L"Windows apps could not be listed.");
         EXPECT_EQ(ById<TextNode>(page.View().get(), L"storeApps.count").GetInk(), Ink::V(Colors::Danger));
+        const TextNode& failure = ById<TextNode>(page.View().get(), L"storeApps.failure");
+        EXPECT_TRUE(failure.IsVisible());
+        EXPECT_FALSE(page.List().IsVisible()) << "the explanation stands in the list's place";
+        EXPECT_TRUE(failure.Text().starts_with(L"Windows PowerShell did not list the apps installed for this account"));
+        EXPECT_TRUE(failure.Text().ends_with(L"\nDetails: " + c.reason)) << Core::Text::ToUtf8(failure.Text());
+        // Wrapped inside the page, never cut at its edge.
+        EXPECT_TRUE(failure.wrap);
+        EXPECT_LE(failure.Bounds().Right(), page.View()->Bounds().Right());
+        EXPECT_GT(failure.Bounds().h, 3 * 13.0f) << "the explanation and its detail take several lines";
         EXPECT_FALSE(ById<ButtonNode>(page.View().get(), L"storeApps.remove").IsEnabled());
         EXPECT_FALSE(page.Loaded());
         EXPECT_EQ(page.List().Count(), 0);
+        // Shown again, it tries again and fails the same way: nothing more in the log.
+        const size_t before = Listings();
+        page.Hidden();
+        page.Shown();
+        ASSERT_TRUE(PumpUntil([&] { return !page.Loading() && Listings() == before + 1; }));
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged[0].find_first_of(L"\r\n"), std::wstring::npos);
     }
-    // The next showing lists again; a listing that works enables removal.
+    // The next showing lists again; a listing that works enables removal and shows the list.
     const size_t before = Listings();
     powershell_.AnswerWhen(L"Get-AppxPackage -PackageTypeFilter Main", 0, Listing());
     page_->Hidden();
@@ -196,6 +220,8 @@ TEST_F(StoreAppsPageWindow, AListingThatFailedSaysWhyAndDisablesRemoval) {
     EXPECT_EQ(CountText(), L"2 apps shown of 4");
     EXPECT_TRUE(ById<ButtonNode>(page_->View().get(), L"storeApps.remove").IsEnabled());
     EXPECT_EQ(ById<TextNode>(page_->View().get(), L"storeApps.count").GetInk(), Ink::K(Key::SubText));
+    EXPECT_FALSE(ById<TextNode>(page_->View().get(), L"storeApps.failure").IsVisible());
+    EXPECT_TRUE(page_->List().IsVisible());
     EXPECT_TRUE(UiErrors().empty());
 }
 
@@ -212,7 +238,7 @@ TEST_F(StoreAppsPageWindow, AReloadThatFailsAfterARemovalLeavesRemovalDisabled) 
     powershell_.AnswerCall(3, 1, "Get-AppxPackage : Deployment service is not running\r\n");
     PumpUntil(page.RemoveAsync());
     ASSERT_TRUE(PumpUntil([&] { return !page.Removing() && !page.Loading() && Listings() == 2; }));
-    EXPECT_TRUE(CountText().starts_with(L"Windows apps could not be listed: ")) << Core::Text::ToUtf8(CountText());
+    EXPECT_EQ(CountText(), L"Windows apps could not be listed.");
     EXPECT_FALSE(ById<ButtonNode>(page.View().get(), L"storeApps.remove").IsEnabled());
     EXPECT_TRUE(UiErrors().empty());
 }

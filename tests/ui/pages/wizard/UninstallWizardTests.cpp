@@ -609,6 +609,38 @@ TEST_F(WizardWindow, AScreenReaderHearsTheResult) {
     EXPECT_TRUE(UiErrors().empty());
 }
 
+// A run that finds nothing ends with what is true of it: "removed cleanly" after an uninstaller
+// that ran and succeeded, only "No leftovers found." when nothing was uninstalled. Either
+// ending is heard as it appears, as the deletion's result is.
+TEST_F(WizardWindow, TheNothingFoundEndingIsTrueAndHeard) {
+    const struct {
+        bool scanOnly;
+        const wchar_t* ending;
+    } cases[] = {
+        {true, L"No leftovers found."},
+        {false, L"No leftovers found. The program was removed cleanly."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scanOnly);
+        TempFolder folder;
+        const std::wstring name = Fixture::UniqueName(L"VantorelNothingLeft");
+        auto wizard = Open({TestProgram(name, L"record " + Quoted(folder / L"ran.txt"))}, name, c.scanOnly);
+        Fixture::WinEventLog events;
+        ASSERT_TRUE(events.Hooked());
+        Get<ButtonNode>(wizard, L"wizard.start").Click();
+        ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }));
+        EXPECT_EQ(Fixture::Exists(folder / L"ran.txt"), !c.scanOnly) << "the uninstaller ran only when asked";
+        EXPECT_EQ(TextOf(wizard, L"wizard.nothingFound"), c.ending);
+        EXPECT_TRUE(PumpUntil([&] {
+            const auto alerts = events.Heard(EVENT_SYSTEM_ALERT);
+            return std::find(alerts.begin(), alerts.end(), c.ending) != alerts.end();
+        }));
+        Get<ButtonNode>(wizard, L"wizard.close").Click();
+        EXPECT_TRUE(PumpUntil([&] { return !wizard->IsOpen(); }));
+    }
+    EXPECT_TRUE(UiErrors().empty());
+}
+
 TEST_F(WizardWindow, RestorePointRunsOnAWorkerWhileClosingIsRefused) {
     TempFolder folder;
     const std::wstring release = folder / L"release";

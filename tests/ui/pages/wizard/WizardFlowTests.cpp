@@ -104,7 +104,7 @@ TEST(WizardQueue, StopDuringTheSecondOfFourScansOnlyTheFirstTwo) {
     // The end screens say which programs were not uninstalled, never "removed cleanly".
     EXPECT_EQ(queue.Notes(), (std::vector<std::wstring>{L"Stopped before their uninstaller ran, not scanned: C, D",
                                                         L"Not waited for, their uninstaller may still be running: B"}));
-    EXPECT_EQ(WizardFlow::NothingFoundText(!queue.Notes().empty()),
+    EXPECT_EQ(WizardFlow::NothingFoundText(!queue.Notes().empty(), queue.EveryProgramUninstalled()),
               L"No leftovers found for the programs that were scanned.");
     L::Vi = true;
     EXPECT_EQ(queue.Notes().front(),
@@ -133,7 +133,52 @@ TEST(WizardQueue, NotesNameEveryProgramWhoseUninstallerDidNotRunToItsEnd) {
     (void)clean.Finish(Result(RunStatus::Finished));
     EXPECT_EQ(clean.Next(passed), std::nullopt);
     EXPECT_TRUE(clean.Notes().empty());
-    EXPECT_EQ(WizardFlow::NothingFoundText(false), L"No leftovers found. The program was removed cleanly.");
+}
+
+// "Removed cleanly" is said only where every scanned program's uninstaller ran and succeeded;
+// a run that uninstalled nothing, or not everything it scanned, only found nothing.
+TEST(WizardQueue, TheNothingFoundSentenceIsTrueForEachWayTheRunWent) {
+    const std::wstring removed = L"No leftovers found. The program was removed cleanly.";
+    const std::wstring nothing = L"No leftovers found.";
+    const std::wstring scanned = L"No leftovers found for the programs that were scanned.";
+    enum class After { Nothing, StillRegistered };
+    const struct {
+        const char* name;
+        std::vector<UninstallQueue::Item> programs;
+        bool leftoversOnly;
+        std::vector<RunResult> runs;  // one per program whose uninstaller runs, in order
+        After after;
+        const std::wstring& text;
+    } cases[] = {
+        {"scan only", Programs({{L"A", true}}), true, {}, After::Nothing, nothing},
+        {"scan only, no uninstaller", Programs({{L"A", false}}), false, {}, After::Nothing, nothing},
+        {"uninstalled", Programs({{L"A", true}}), false, {Result(RunStatus::Finished)}, After::Nothing, removed},
+        {"a batch uninstalled", Programs({{L"A", true}, {L"B", true}}), false,
+         {Result(RunStatus::Finished), Result(RunStatus::Finished)}, After::Nothing, removed},
+        {"still registered", Programs({{L"A", true}}), false, {Result(RunStatus::Finished)}, After::StillRegistered,
+         nothing},
+        {"restart required", Programs({{L"A", true}}), false, {Result(RunStatus::Finished, 3010)}, After::Nothing,
+         nothing},
+        {"one of two without uninstaller", Programs({{L"A", true}, {L"B", false}}), false,
+         {Result(RunStatus::Finished)}, After::Nothing, nothing},
+        {"not waited for", Programs({{L"A", true}}), false, {Result(RunStatus::TimedOut)}, After::Nothing, scanned},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UninstallQueue queue(c.programs, c.leftoversOnly);
+        std::vector<QueueUpdate> passed;
+        for (const RunResult& run : c.runs) {
+            ASSERT_TRUE(queue.Next(passed));
+            (void)queue.Finish(run);
+            if (c.after == After::StillRegistered) (void)queue.StillRegistered();
+        }
+        EXPECT_EQ(queue.Next(passed), std::nullopt);
+        EXPECT_EQ(WizardFlow::NothingFoundText(!queue.Notes().empty(), queue.EveryProgramUninstalled()), c.text);
+    }
+    L::Vi = true;
+    const std::wstring vi = WizardFlow::NothingFoundText(false, false);
+    L::Vi = false;
+    EXPECT_EQ(vi, L"Kh\u00f4ng t\u00ecm th\u1ea5y ph\u1ea7n c\u00f2n s\u00f3t.");
 }
 
 TEST(WizardQueue, ProgramsWithoutUninstallerAreScannedWithoutRunning) {

@@ -219,6 +219,18 @@ protected:
     [[nodiscard]] LPARAM At(PointF p) const {
         return MAKELPARAM(static_cast<int>(std::lround(p.x * Scale())), static_cast<int>(std::lround(p.y * Scale())));
     }
+    // The pointer on the treemap's tile of `node`, as a user's hover is: there on the screen,
+    // and the move Windows sends for it (a move that reaches a window the pointer is not over
+    // ends its hover at once).
+    void HoverTile(const DiskNode* node) {
+        HWND chart = page_->Treemap().Hwnd();
+        const LPARAM at = At(TileOf(node));
+        POINT screen{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+        ::ClientToScreen(chart, &screen);
+        ::SetCursorPos(screen.x, screen.y);
+        ::SendMessageW(chart, WM_MOUSEMOVE, 0, at);
+        PumpPending();
+    }
     // A point inside the treemap's tile of `node`.
     PointF TileOf(const DiskNode* node) {
         for (const auto& item : page_->Treemap().Geometry().Items)
@@ -506,9 +518,7 @@ TEST_F(DiskUsagePageWindow, ARescanUnderAHoveredAndSelectedNodeLeavesNoPointerTo
     const DiskNode* doomed = Child(*part2, L"file 0.bin");
     ASSERT_NE(doomed, nullptr);
     page.Select(doomed, true);
-    HWND chart = page.Treemap().Hwnd();
-    ::SendMessageW(chart, WM_MOUSEMOVE, 0, At(TileOf(doomed)));
-    PumpPending();
+    HoverTile(doomed);
     ASSERT_EQ(page.Treemap().Hovered(), doomed);
     EXPECT_NE(TextOf(L"disk.hover"), L"");
 
@@ -563,8 +573,7 @@ TEST_F(DiskUsagePageWindow, ShiftDeleteRemovesTheListsRowsPermanentlyAndPatchesT
     const int64_t gone = part0->Size() + part1->Size();
     const DiskNode* deep = Child(*part0, L"file 0.bin");
     // A block below a deleted row is hovered and then selected; both rows end up selected.
-    ::SendMessageW(page.Treemap().Hwnd(), WM_MOUSEMOVE, 0, At(TileOf(deep)));
-    PumpPending();
+    HoverTile(deep);
     ASSERT_EQ(page.Treemap().Hovered(), deep);
     HWND list = page.List().Hwnd();
     ListView_SetItemState(list, -1, 0, LVIS_SELECTED);

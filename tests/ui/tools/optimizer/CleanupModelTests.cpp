@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/L.h"
+#include "core/support/Text.h"
 #include "tools/cleanup/QuickCleaner.h"
 #include "ui/graphics/Palette.h"
 #include "ui/tools/optimizer/CleanupModel.h"
@@ -50,14 +51,25 @@ TEST(CleanupModel, BadgesSayTheKindTheSizeAndTheLastOutcome) {
     CleanupItem slow = Item(L"winsxs", false, true);
     Measure(slow, 0, 0);
     slow.Status = L"Access denied: C:\\x\n\u202Eevil";
+    slow.Failed = true;
     const auto badges = CleanupModel::Badges(slow);
     ASSERT_EQ(badges.size(), 3U);
     EXPECT_EQ(badges[0], (RowBadge{L"SLOW / OPTIONAL", Colors::Warn}));
     EXPECT_EQ(badges[1], (RowBadge{L"0 B", Colors::Muted}));
-    // An engine's error may quote a path: it is shown on one line with nothing in it acting.
-    EXPECT_EQ(badges[2].colour, Colors::Violet);
+    // A failure looks like one; an engine's error may quote a path: it is shown on one line
+    // with nothing in it acting.
+    EXPECT_EQ(badges[2].colour, Colors::Danger);
+    EXPECT_TRUE(badges[2].text.starts_with(L"Failed: Access denied: C:\\x")) << Core::Text::ToUtf8(badges[2].text);
     EXPECT_EQ(badges[2].text.find(L'\n'), std::wstring::npos);
     EXPECT_EQ(badges[2].text.find(L'\u202E'), std::wstring::npos);
+
+    // What a cleaning freed is labelled beside the size the target holds afterwards.
+    CleanupItem bin = Item(L"recycle_bin", true);
+    Measure(bin, 0, 0);
+    bin.Status = L"391 KB";
+    EXPECT_EQ(CleanupModel::Badges(bin), (std::vector<RowBadge>{{L"DEFAULT", Colors::Success}, {L"0 B", Colors::Muted},
+                                                                {L"Freed 391 KB", Colors::Violet}}));
+    EXPECT_EQ(CleanupModel::CardText(bin), L"Target recycle_bin, DEFAULT, 0 B, Freed 391 KB. What it holds");
 
     EXPECT_EQ(CleanupModel::Badges(Item(L"shader", false))[0], (RowBadge{L"OPTIONAL", Colors::Warn}));
 }
@@ -104,22 +116,38 @@ TEST(CleanupModel, ConfirmationListsTheTickedTargetsWithTheirKnownSizes) {
               L"\u2022 Target a (2.0 KB)\n\u2022 Target c\n\u2022 Target d");
 }
 
-TEST(CleanupModel, ResultSaysWhatWasFreedAndWhatWasInUse) {
+// What was freed, what was in use, and the targets that failed: those are not counted as
+// cleaned, and the summary says how many failed.
+TEST(CleanupModel, ResultSaysWhatWasFreedWhatFailedAndWhatWasInUse) {
+    const struct {
+        int32_t run, failed, inUse;
+        int64_t freed;
+        const wchar_t* message;
+    } cases[] = {
+        {3, 0, 0, 5 * 1024 * 1024, L"Cleaned 3 categories \u2022 Freed ~5.0 MB"},
+        {3, 0, 2, 5 * 1024 * 1024, L"Cleaned 3 categories \u2022 Freed ~5.0 MB\n2 files were in use and skipped safely."},
+        {7, 1, 0, 391 * 1024,
+         L"Cleaned 6 categories \u2022 Freed ~391 KB\n1 categories could not be cleaned; their cards say why."},
+        {7, 7, 0, 0, L"Cleaned 0 categories \u2022 Freed ~0 B\n7 categories could not be cleaned; their cards say why."},
+    };
     Core::CleanupRunReport report;
-    report.ItemsRun = 3;
-    report.FreedBytes = 5 * 1024 * 1024;
-    EXPECT_EQ(CleanupModel::ResultMessage(report), L"Cleaned 3 categories \u2022 Freed ~5.0 MB");
-    report.InUseSkipped = 2;
-    EXPECT_EQ(CleanupModel::ResultMessage(report),
-              L"Cleaned 3 categories \u2022 Freed ~5.0 MB\n2 files were in use and skipped safely.");
+    for (const auto& c : cases) {
+        report.ItemsRun = c.run;
+        report.Failed = c.failed;
+        report.InUseSkipped = c.inUse;
+        report.FreedBytes = c.freed;
+        EXPECT_EQ(CleanupModel::ResultMessage(report), c.message);
+    }
     L::Vi = true;
     const std::wstring vi = CleanupModel::ResultMessage(report);
     L::Vi = false;
     EXPECT_EQ(vi.find(L"categories"), std::wstring::npos);
+    EXPECT_NE(vi.find(L"7 h\u1ea1ng m\u1ee5c kh\u00f4ng d\u1ecdn \u0111\u01b0\u1ee3c"), std::wstring::npos);
 }
 
-// What a temporary folder kept is said on the card and in the result, in either language; the
-// engine's statuses that the text table knows are translated, an in-use note included.
+// What a temporary folder kept is said on the card and in the result, in either language; a
+// target's last outcome is labelled ("Freed …", "Failed: …") and what the text table knows of
+// the engine's words is translated.
 TEST(CleanupModel, KeptFilesAndKnownStatusesAreSaidInTheUsersLanguage) {
     CleanupItem temp = Item(L"user_temp", true);
     Measure(temp, 0, 0);
@@ -127,7 +155,7 @@ TEST(CleanupModel, KeptFilesAndKnownStatusesAreSaidInTheUsersLanguage) {
     temp.Status = L"0 B";
     EXPECT_EQ(Texts(CleanupModel::Badges(temp)),
               (std::vector<std::wstring>{L"DEFAULT", L"0 B", L"2 files (3.0 MB) kept: newer than a day",
-                                         L"1 files (400 B) kept: a running installation uses them", L"0 B"}));
+                                         L"1 files (400 B) kept: a running installation uses them", L"Freed 0 B"}));
     Core::CleanupRunReport report;
     report.ItemsRun = 2;
     report.Kept = temp.Kept.Get();
@@ -137,18 +165,24 @@ TEST(CleanupModel, KeptFilesAndKnownStatusesAreSaidInTheUsersLanguage) {
 
     const struct {
         const wchar_t* status;
+        bool failed;
         const wchar_t* english;
         const wchar_t* vietnamese;
     } statuses[] = {
-        {L"OK", L"OK", L"OK"},
-        {L"3 items are in use and were skipped.", L"3 items are in use and were skipped.",
-         L"3 m\u1ee5c \u0111ang \u0111\u01b0\u1ee3c d\u00f9ng n\u00ean \u0111\u00e3 b\u1ecf qua."},
-        {L"HRESULT 0x80070005", L"HRESULT 0x80070005", L"HRESULT 0x80070005"},
+        {L"OK", false, L"OK", L"OK"},
+        {L"391 KB", false, L"Freed 391 KB", L"\u0110\u00e3 gi\u1ea3i ph\u00f3ng 391 KB"},
+        {L"3 items are in use and were skipped.", true, L"Failed: 3 items are in use and were skipped.",
+         L"Th\u1ea5t b\u1ea1i: 3 m\u1ee5c \u0111ang \u0111\u01b0\u1ee3c d\u00f9ng n\u00ean \u0111\u00e3 b\u1ecf qua."},
+        {L"HRESULT 0x80004005", true, L"Failed: HRESULT 0x80004005", L"Th\u1ea5t b\u1ea1i: HRESULT 0x80004005"},
     };
     for (const auto& c : statuses) {
-        EXPECT_EQ(CleanupModel::StatusText(c.status), c.english);
+        SCOPED_TRACE(Core::Text::ToUtf8(c.status));
+        CleanupItem item = Item(L"x", true);
+        item.Status = c.status;
+        item.Failed = c.failed;
+        EXPECT_EQ(CleanupModel::StatusText(item), c.english);
         L::Vi = true;
-        EXPECT_EQ(CleanupModel::StatusText(c.status), c.vietnamese);
+        EXPECT_EQ(CleanupModel::StatusText(item), c.vietnamese);
         L::Vi = false;
     }
     L::Vi = true;
@@ -159,13 +193,18 @@ TEST(CleanupModel, KeptFilesAndKnownStatusesAreSaidInTheUsersLanguage) {
 
 TEST(CleanupModel, StatusesOfACleanedCopyGoBackToTheirTargets) {
     Items items{Item(L"a", true), Item(L"b", false), Item(L"c", true)};
+    items[2].Failed = true;  // at the cleaning before
     Items cleaned{items[2], items[0]};
     cleaned[0].Status = L"OK";
-    cleaned[1].Status = L"1.0 KB";
+    cleaned[0].Failed = false;
+    cleaned[1].Status = L"HRESULT 0x80004005";
+    cleaned[1].Failed = true;
     CleanupModel::TakeStatuses(items, cleaned);
-    EXPECT_EQ(items[0].Status, L"1.0 KB");
+    EXPECT_EQ(items[0].Status, L"HRESULT 0x80004005");
+    EXPECT_TRUE(items[0].Failed);
     EXPECT_FALSE(items[1].Status.has_value());
     EXPECT_EQ(items[2].Status, L"OK");
+    EXPECT_FALSE(items[2].Failed);
 }
 
 }  // namespace

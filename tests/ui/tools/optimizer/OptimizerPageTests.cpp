@@ -40,6 +40,7 @@
 #include "ui/controls/EditNode.h"
 #include "ui/controls/LogBoxNode.h"
 #include "ui/graphics/AppTheme.h"
+#include "ui/graphics/Palette.h"
 #include "ui/hosts/TabStripNode.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/KitFixture.h"
@@ -49,6 +50,7 @@
 #include "tools/tweaks/TweakSettings.h"
 #include "core/shell/RestorePoint.h"
 #include "ui/pages/PageTable.h"
+#include "ui/tools/optimizer/CleanupModel.h"
 #include "ui/tools/optimizer/OptimizerPage.h"
 
 namespace Vantorel::Ui {
@@ -150,6 +152,16 @@ protected:
         PumpPending();
     }
     static void ClickTick(OptimizerPage& page, int card) { ClickPart(page.Cleanup().Cards(), {card, 1}); }  // the check box
+    // Ticks only these cards, cleans them with the confirmation answered, and waits for the
+    // summary and the re-measure.
+    void CleanOnly(OptimizerPage& page, std::initializer_list<int> cards) {
+        Click(ById<ButtonNode>(Root(page), L"cleanup.selectNone"));
+        for (const int card : cards) ClickTick(page, card);
+        AnswerFirst();
+        Click(ById<ButtonNode>(Root(page), L"cleanup.clean"));
+        EXPECT_TRUE(PumpUntil([&] { return asked_.size() == 2; }));
+        WaitIdle(page);
+    }
     // Answers every dialog with its first button and keeps what it asked.
     void AnswerFirst() {
         Kit::AnswerHook = [this](const Kit::AskSpec& request) -> std::optional<int> {
@@ -390,12 +402,7 @@ TEST_F(OptimizerPageWindow, WhatATemporaryFolderKeepsIsSaidOnTheCardTheSummaryAn
     const auto card = [&] { return page.Cleanup().Cards().cardText(kWinTemp); };
     EXPECT_NE(card().find(L"kept: newer than a day"), std::wstring::npos) << Core::Text::ToUtf8(card());
 
-    Click(ById<ButtonNode>(Root(page), L"cleanup.selectNone"));
-    ClickTick(page, kWinTemp);
-    AnswerFirst();
-    Click(ById<ButtonNode>(Root(page), L"cleanup.clean"));
-    EXPECT_TRUE(PumpUntil([&] { return asked_.size() == 2; }));
-    WaitIdle(page);
+    CleanOnly(page, {kWinTemp});
     ASSERT_EQ(asked_.size(), 2U);
     EXPECT_NE(asked_[1].find(L"kept: newer than a day"), std::wstring::npos) << Core::Text::ToUtf8(asked_[1]);
     EXPECT_TRUE(fs::exists(temp_ + L"vantorel-opt-recent.bin"));
@@ -407,6 +414,41 @@ TEST_F(OptimizerPageWindow, WhatATemporaryFolderKeepsIsSaidOnTheCardTheSummaryAn
     ASSERT_NE(line, logged.end());
     EXPECT_EQ(line->find(L"freed ,"), std::wstring::npos) << "never an empty amount";
     EXPECT_NE(line->find(L"files kept (newer than a day)"), std::wstring::npos) << Core::Text::ToUtf8(*line);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// A target that fails beside one that is cleaned: the Delivery Optimization cache, whose
+// PowerShell command (the recorder) answers with an error. The failed card says so in the
+// failure colour, the cleaned one labels what it freed, and the summary counts the failure
+// apart instead of as a cleaned category.
+TEST_F(OptimizerPageWindow, AFailedTargetLooksFailedAndIsNotCountedAsCleaned) {
+    constexpr int kDeliveryOptimization = 4;
+    Plant(temp_ + L"vantorel-opt-old.bin", true);
+    Fixture::ToolRecorder powershell(L"powershell", Core::PathUtil::System32() + L"\\WindowsPowerShell\\v1.0");
+    powershell.AnswerWhen(L"Delete-DeliveryOptimizationCache", 1,
+                          "Delete-DeliveryOptimizationCache : The Delivery Optimization service is not running.\r\n");
+    OptimizerPage& page = OpenPage();
+    WaitIdle(page);
+    CleanOnly(page, {kWinTemp, kDeliveryOptimization});
+    ASSERT_EQ(asked_.size(), 2U);
+
+    const Core::CleanupItem& cache = page.Cleanup().Targets()[kDeliveryOptimization];
+    ASSERT_TRUE(cache.Failed) << Core::Text::ToUtf8(cache.Status.value_or(L"no status"));
+    const std::vector<RowBadge> failed = CleanupModel::Badges(cache);
+    ASSERT_FALSE(failed.empty());
+    EXPECT_EQ(failed.back().colour, Colors::Danger);
+    EXPECT_EQ(failed.back().text,
+              L"Failed: Delete-DeliveryOptimizationCache : The Delivery Optimization service is not running.");
+    EXPECT_NE(page.Cleanup().Cards().cardText(kDeliveryOptimization).find(L"Failed: "), std::wstring::npos);
+
+    const Core::CleanupItem& winTemp = page.Cleanup().Targets()[kWinTemp];
+    ASSERT_FALSE(winTemp.Failed);
+    EXPECT_EQ(CleanupModel::Badges(winTemp).back(), (RowBadge{L"Freed " + *winTemp.Status, Colors::Violet}));
+
+    EXPECT_TRUE(asked_[1].starts_with(L"Quick cleanup|Cleaned 1 categories \u2022 Freed ~"))
+        << Core::Text::ToUtf8(asked_[1]);
+    EXPECT_NE(asked_[1].find(L"\n1 categories could not be cleaned; their cards say why."), std::wstring::npos)
+        << Core::Text::ToUtf8(asked_[1]);
     EXPECT_TRUE(UiErrors().empty());
 }
 

@@ -237,6 +237,16 @@ TEST(StubbornModel, LockersOnePerProcessAndTheClosableOnes) {
     EXPECT_EQ(StubbornModel::LockerDetail(distinct[1]), L"Windows process \u2014 not closed. Dnscache");
     EXPECT_EQ(StubbornModel::LockerDetail(Locker(L"x.exe", 5, L"", false, L"C:\\T\\x.exe")), L"C:\\T\\x.exe");
     EXPECT_EQ(StubbornModel::LockerDetail(Locker(L"x.exe", 5)), L"");
+
+    // What a look for lockers found, on the status line.
+    EXPECT_EQ(StubbornModel::LockersLine({}), L"No locking process was found.");
+    EXPECT_EQ(StubbornModel::LockersLine({distinct[1]}),
+              L"Only protected system processes lock these files; they are never closed.");
+    EXPECT_EQ(StubbornModel::LockersLine(distinct), L"3 processes lock these files.");
+    L::Vi = true;
+    const std::wstring none = StubbornModel::LockersLine({});
+    L::Vi = false;
+    EXPECT_NE(none, L"No locking process was found.");
 }
 
 TEST(StubbornModel, AnItemIsFoundByItsExactPathFirstAndByAnotherCaseOnlyWhereItsFolderCannotTellThemApart) {
@@ -273,11 +283,15 @@ TEST(StubbornModel, TheDeletionsOutcomeInThePagesWords) {
 TEST(StubbornModel, LogLinesAreOneLine) {
     Core::DeletionOutcome deleted;
     deleted.End = Core::DeletionEnd::Deleted;
-    EXPECT_EQ(Core::DeletionLogLine(L"Stubborn delete", L"C:\\a", deleted), L"Stubborn delete C:\\a: Deleted ");
+    EXPECT_EQ(Core::DeletionLogLine(L"Stubborn delete", L"C:\\a", deleted), L"Stubborn delete C:\\a: Deleted");
     Core::DeletionOutcome failed;
     failed.End = Core::DeletionEnd::Failed;
     failed.Message = L"x\r\ny";
     EXPECT_EQ(Core::DeletionLogLine(L"Stubborn delete", L"C:\\a\nb", failed).find_first_of(L"\r\n"), std::wstring::npos);
+    // What failed is said once, then why.
+    failed.Message = L"the shell stopped with error 0x80004001";
+    EXPECT_EQ(Core::DeletionLogLine(L"Disk usage delete", L"C:\\a", failed),
+              L"Disk usage delete C:\\a: Failed: the shell stopped with error 0x80004001");
     EXPECT_EQ(StubbornModel::ClosedLogLine(Locker(L"a.exe", 10, L"Svc")), L"Closed a.exe (PID 10, service Svc)");
     EXPECT_EQ(StubbornModel::ClosedLogLine(Locker(L"a\n.exe", 10)).find(L'\n'), std::wstring::npos);
 }

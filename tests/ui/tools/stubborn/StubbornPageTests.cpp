@@ -79,9 +79,7 @@ protected:
         };
     }
     void TearDown() override {
-        if (window_) window_->Destroy();
-        window_.reset();
-        PumpFor(20ms);
+        CloseWindow();
         Kit::AnswerHook = nullptr;
         KitWindowFixture::TearDown();
     }
@@ -96,6 +94,12 @@ protected:
         window_->Navigate(PageIndex::StubbornFiles);
         PumpPending();
         return *window_->PageAs<StubbornPage>(PageIndex::StubbornFiles);
+    }
+    // The main window and its pages gone, for a test that opens another.
+    void CloseWindow() {
+        if (window_) window_->Destroy();
+        window_.reset();
+        PumpFor(20ms);
     }
     Node* View(StubbornPage& page) { return page.View().get(); }
     void Press(StubbornPage& page, std::wstring_view id) {
@@ -356,8 +360,8 @@ TEST_F(StubbornPageWindow, AnItemBelowAFolderThatDiffersOnlyInCaseFromADeletedOn
     EXPECT_FALSE(Fixture::Exists(upper));
     EXPECT_EQ(::GetFileAttributesW(Fixture::ThroughUnix(lower + L"\\file.txt").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(::GetFileAttributesW(Fixture::ThroughUnix(lower).c_str()), INVALID_FILE_ATTRIBUTES) << "only what was listed";
-    EXPECT_EQ(logged, (std::vector<std::wstring>{L"Stubborn delete " + folder / L"App" + L": Deleted ",
-                                                 L"Stubborn delete " + lower + L"\\file.txt: Deleted "}));
+    EXPECT_EQ(logged, (std::vector<std::wstring>{L"Stubborn delete " + folder / L"App" + L": Deleted",
+                                                 L"Stubborn delete " + lower + L"\\file.txt: Deleted"}));
 
     // Where Windows says the folder tells case apart, two spellings are two items, each found
     // again by its own path (Wine cannot say it; the page's seam does).
@@ -443,21 +447,28 @@ TEST_F(StubbornPageWindow, APathGoneAfterTheScanEndsAsPathNotFound) {
 
 // Wine's Restart Manager names no process: the diagnosis is the real one, and the holder is
 // added to its lockers the way the Restart Manager would report it, while it runs.
-StubbornEngine ReportingHolder(const HeldFiles& holder, std::wstring held) {
+// The real engine whose diagnosis of a path also names the locker `extra` gives for it: the
+// Restart Manager under Wine names none.
+StubbornEngine ReportingLocker(std::function<std::optional<Core::LockerInfo>(const std::wstring& path)> extra) {
     StubbornEngine engine = StubbornEngine::Real();
-    engine.Diagnose = [real = engine.Diagnose, &holder, held](const std::wstring& path, std::stop_token stop) {
+    engine.Diagnose = [real = engine.Diagnose, extra](const std::wstring& path, std::stop_token stop) {
         Core::PathDiagnosticReport report = real(path, stop);
-        if (holder.Running() && Core::Text::IEquals(path, held)) {
-            Core::LockerInfo locker;
-            locker.Pid = static_cast<int32_t>(holder.Pid);
-            locker.ImagePath = Core::Processes::ImagePath(holder.Pid);
-            locker.Name = L"proctree.exe";
-            locker.StartTime = holder.StartTime;
-            report.Lockers.push_back(locker);
-        }
+        if (auto locker = extra(path)) report.Lockers.push_back(std::move(*locker));
         return report;
     };
     return engine;
+}
+
+StubbornEngine ReportingHolder(const HeldFiles& holder, std::wstring held) {
+    return ReportingLocker([&holder, held](const std::wstring& path) -> std::optional<Core::LockerInfo> {
+        if (!holder.Running() || !Core::Text::IEquals(path, held)) return std::nullopt;
+        Core::LockerInfo locker;
+        locker.Pid = static_cast<int32_t>(holder.Pid);
+        locker.ImagePath = Core::Processes::ImagePath(holder.Pid);
+        locker.Name = L"proctree.exe";
+        locker.StartTime = holder.StartTime;
+        return locker;
+    });
 }
 
 TEST_F(StubbornPageWindow, ALockerClosedFromItsRowOrByUnlockIsGoneFromTheRescan) {
@@ -482,9 +493,36 @@ TEST_F(StubbornPageWindow, ALockerClosedFromItsRowOrByUnlockIsGoneFromTheRescan)
         ASSERT_TRUE(page.Model().Items()[0].Report);
         EXPECT_TRUE(page.Model().Items()[0].Report->Lockers.empty()) << "the rescan shows no locker";
         EXPECT_EQ(page.Lockers().Find(L"stubborn.closeLocker0"), nullptr);
-        window_->Destroy();
-        window_.reset();
-        PumpFor(20ms);
+        EXPECT_EQ(CountLine(page), L"No locking process was found.") << "what the rescan found";
+        CloseWindow();
+    }
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// Unlock that finds nothing to close asks nothing, and its status line says what it found
+// instead of going on looking: no process at all (the Restart Manager under Wine lists none),
+// or only one that is never closed.
+TEST_F(StubbornPageWindow, UnlockWithNothingToCloseSaysWhatItFound) {
+    TempFolder folder;
+    const std::wstring file = folder.Write(L"plain.txt");
+    for (const bool critical : {false, true}) {
+        SCOPED_TRACE(critical);
+        asked_.clear();
+        StubbornPage& page = OpenPage(ReportingLocker([critical](const std::wstring&) -> std::optional<Core::LockerInfo> {
+            if (!critical) return std::nullopt;
+            Core::LockerInfo system;
+            system.Pid = 4;
+            system.Name = L"System";
+            system.Critical = true;
+            return system;
+        }));
+        page.Add(file);
+        Press(page, L"stubborn.unlock");
+        EXPECT_TRUE(asked_.empty()) << Core::Text::ToUtf8(asked_.empty() ? L"" : asked_.front());
+        EXPECT_EQ(CountLine(page), critical ? L"Only protected system processes lock these files; they are never closed."
+                                            : L"No locking process was found.");
+        ASSERT_TRUE(page.Model().Items()[0].Report) << "the item was looked at";
+        CloseWindow();
     }
     EXPECT_TRUE(UiErrors().empty());
 }
