@@ -23,6 +23,7 @@
 #include "support/Fixtures.h"
 #include "support/HostLink.h"
 #include "support/HeldFiles.h"
+#include "support/Watchdog.h"
 #include "ui/NodeSearch.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/AccessibleProbe.h"
@@ -388,21 +389,21 @@ TEST_F(StubbornPageWindow, AnItemBelowAFolderThatDiffersOnlyInCaseFromADeletedOn
 TEST_F(StubbornPageWindow, AListedPathIsLookedAtOnAWorkerWhileTheWindowGoesOnAnswering) {
     TempFolder folder;
     const std::wstring sub = folder.MakeFolder(L"sub");
-    Core::UniqueHandle gate(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    std::atomic<bool> asked{false};
+    Fixture::Gate gate;
     StubbornEngine slow = StubbornEngine::Real();
-    slow.CaseOf = [&gate, &asked](const std::wstring&) {
-        asked = true;
-        ::WaitForSingleObject(gate.get(), 60000);  // a safety net: the test opens it
+    slow.CaseOf = [&gate](const std::wstring&) {
+        gate.Wait();
         return Core::FolderCase::Unknown;
     };
     StubbornPage& page = OpenPage(slow);
-    page.Add(sub);
-    ASSERT_TRUE(PumpUntil([&] { return asked.load(); }));
-    DWORD_PTR answer = 0;
-    EXPECT_NE(::SendMessageTimeoutW(window_->Hwnd(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer), 0);
+    {
+        Fixture::Watchdog watchdog(window_->Hwnd(), gate);
+        page.Add(sub);
+        ASSERT_TRUE(PumpUntil([&] { return watchdog.Done(); }));
+        EXPECT_TRUE(watchdog.Answered()) << "the window waited for the drive";
+    }
     EXPECT_FALSE(page.Model().Items()[0].Folder.has_value()) << "not known yet: the row's icon is muted";
-    ::SetEvent(gate.get());
+    gate.Open();
     ASSERT_TRUE(PumpUntil([&] { return page.Model().Items()[0].Folder.has_value(); }));
     EXPECT_TRUE(*page.Model().Items()[0].Folder);
 }
