@@ -384,6 +384,48 @@ TEST_F(StubbornPageWindow, AnItemBelowAFolderThatDiffersOnlyInCaseFromADeletedOn
     EXPECT_EQ(::GetFileAttributesW(Fixture::ThroughUnix(folder / L"data.bin").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// Enter as a new user presses it, the keypad's too: the "Invalid path" box that Enter in the
+// path box opened closes with Enter on the OK the box focused, and "Scan causes", focused by a
+// click, scans again on Enter.
+TEST_F(StubbornPageWindow, EnterAnswersTheInvalidPathBoxAndPressesAClickedScanButton) {
+    TempFolder folder;
+    const std::wstring file = folder.Write(L"scanned.txt");
+    std::atomic<int> scans = 0;
+    StubbornEngine counted = StubbornEngine::Real();
+    counted.Diagnose = [&scans, real = counted.Diagnose](const std::wstring& path, std::stop_token stop) {
+        ++scans;
+        return real(path, stop);
+    };
+    StubbornPage& page = OpenPage(counted);
+    answer_ = [](const Kit::AskSpec&) -> std::optional<int> { return std::nullopt; };  // the box itself
+    EditNode& box = ById<EditNode>(View(page), L"stubborn.path");
+    for (const bool keypad : {false, true}) {
+        SCOPED_TRACE(keypad ? "keypad Enter" : "Enter");
+        box.SetText(L"not\\absolute");
+        ::SetFocus(box.Hwnd());
+        PostKey(VK_RETURN, keypad);
+        HWND invalid = nullptr;
+        ASSERT_TRUE(PumpUntil([&] { return (invalid = ::FindWindowW(L"Vantorel.Window", L"Invalid path")) != nullptr; }));
+        PostKey(VK_RETURN, keypad);
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(invalid); }));
+    }
+    EXPECT_TRUE(page.Model().Items().empty());
+
+    box.SetText(L"");  // a typed path is scanned first
+    page.Add(file);
+    ASSERT_TRUE(PumpUntil([&] { return page.Model().Items()[0].Folder.has_value(); }));
+    HWND scan = ById<ButtonNode>(View(page), L"stubborn.scan").Hwnd();
+    ClickWithPointer(scan);
+    ASSERT_TRUE(PumpUntil([&] { return scans == 1 && !page.Busy(); }));
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == scan; })) << "the button has the focus back after its scan";
+    for (const bool keypad : {false, true}) {
+        const int before = scans;
+        PostKey(VK_RETURN, keypad);
+        EXPECT_TRUE(PumpUntil([&] { return scans == before + 1 && !page.Busy(); }));
+    }
+    EXPECT_EQ(Status(page, 0), L"No blocker detected");
+}
+
 // What is at a listed path is read on a worker: a drive that stops answering holds the worker,
 // never the window, and the row shows that it waits.
 TEST_F(StubbornPageWindow, AListedPathIsLookedAtOnAWorkerWhileTheWindowGoesOnAnswering) {
