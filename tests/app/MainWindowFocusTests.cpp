@@ -30,13 +30,6 @@ using Fixture::OnAUsableControl;
 using Fixture::PumpPending;
 using Fixture::PumpUntil;
 
-// A click as the pointer gives it: the control takes the focus, then acts.
-void ClickWithPointer(HWND control) {
-    ::SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
-    ::SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
-    PumpPending();
-}
-
 // The pages in the side bar's order.
 std::vector<int> SidebarOrder() {
     std::vector<int> order;

@@ -12,6 +12,7 @@
 #include "core/support/Text.h"
 #include "ui/controls/HoverTracking.h"
 #include "ui/controls/MessageParams.h"
+#include "ui/controls/RowsSpaceTicks.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/graphics/GdiPainter.h"
 
@@ -227,10 +228,12 @@ void VirtualListNode::SetHot(int row) {
     if (row >= 0) RedrawRows(row, row);
 }
 
-void VirtualListNode::ToggleSelected() {
+std::vector<int> VirtualListNode::RowsSpaceTicks() const { return Ui::RowsSpaceTicks(Selected(), Focused()); }
+
+void VirtualListNode::ToggleSpaceRows() {
     if (!onToggleCheck) return;
     auto toggle = onToggleCheck;
-    const std::vector<int> rows = Selected();
+    const std::vector<int> rows = RowsSpaceTicks();
     for (int row : rows) toggle(row);
     for (int row : rows) TicksChanged(row, row);
 }
@@ -374,7 +377,7 @@ LRESULT VirtualListNode::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 if (handler(static_cast<UINT>(wParam), ctrl)) return 0;
             }
             if (wParam == VK_SPACE && !ctrl) {
-                ToggleSelected();
+                ToggleSpaceRows();
                 return 0;
             }
             if (wParam == 'A' && ctrl) {

@@ -3,8 +3,8 @@
 // whose rows are painted by the page's row painter on a per-row buffer. The list keeps no
 // row data: the page's model answers by index at paint time (ticks included).
 // A click in the check column ticks without selecting. Keys go to the page first (onKey):
-// what it does not take, the list does — Space ticks the selected rows, Ctrl+A selects
-// all, Enter activates (so does a double click).
+// what it does not take, the list does — Space ticks the selected rows (or the focused row
+// when it is not selected), Ctrl+A selects all, Enter activates (so does a double click).
 
 #include <functional>
 #include <string>
@@ -56,6 +56,8 @@ public:
     void SetCount(int count);
     [[nodiscard]] std::vector<int> Selected() const;
     [[nodiscard]] int Focused() const;
+    // The rows Space ticks: the selected ones, or the focused one when it is not selected.
+    [[nodiscard]] std::vector<int> RowsSpaceTicks() const;
     void SetSelection(const std::vector<int>& rows, int focused = -1);
     void RedrawRows(int first, int last);
     // Rows whose ticks changed: repainted, and screen readers told of the new state (the
@@ -83,7 +85,7 @@ protected:
 private:
     [[nodiscard]] int RowAt(POINT client) const;
     void SetHot(int row);
-    void ToggleSelected();
+    void ToggleSpaceRows();
     friend class ListRows;
     void FitColumn();
 

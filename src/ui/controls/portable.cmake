@@ -1,4 +1,5 @@
 list(APPEND PORTABLE
   CardFocus.cpp
   LogLines.cpp
+  RowsSpaceTicks.cpp
   SpeakableText.cpp)

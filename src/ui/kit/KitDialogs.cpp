@@ -96,6 +96,8 @@ Task<int> Ask(HWND owner, std::wstring title, std::wstring message, std::vector<
             dialog->SizeToContent();
             dialog->CenterOver(owner);
             dialog->initialFocus = focus;
+            // Enter where no button has the focus gives the same safe answer.
+            dialog->defaultButton = focus;
             answer = dialog->answer;
             dialog->Show();
         } catch (...) {

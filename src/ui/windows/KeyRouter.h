@@ -5,6 +5,12 @@
 // the handlers of the message's top-level window before the dialog manager sees it
 // (MessageLoop.h).
 //
+// Enter (the keypad's too) that no handler took follows one rule in every window, whatever
+// gave the focus (Tab, a click, the program): it presses the focused push button, ticks or
+// unticks the focused check box as Space does, and elsewhere presses the window's default
+// button (Window::defaultButton: a message box's default answer). A text box and a control
+// that asks for Enter itself keep it as they always did. A held Enter acts once.
+//
 // A key is offered only when
 // - the top-level window is enabled (a modal window above it holds it: its keys are the
 //   modal window's), and

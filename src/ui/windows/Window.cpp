@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include <oleacc.h>
@@ -45,6 +47,13 @@ float Window::ScaleFor(HWND reference) {
     UINT dpi = reference ? ::GetDpiForWindow(reference) : 0;
     if (dpi == 0) dpi = ::GetDpiForSystem();
     return dpi ? static_cast<float>(dpi) / 96.0f : 1.0f;
+}
+
+Window* Window::FromHwnd(HWND window) {
+    wchar_t name[32]{};
+    if (!window || !::GetClassNameW(window, name, static_cast<int>(std::size(name))) || std::wstring_view(name) != ClassName)
+        return nullptr;
+    return reinterpret_cast<Window*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
 Window::~Window() {
@@ -248,7 +257,8 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             Destroy();
             return 0;
         case WM_COMMAND:
-            // IsDialogMessage sends Enter on a focused button here, to the top-level window.
+            // The dialog manager sends a button's press here, to the top-level window (Enter is
+            // pressed before it sees the key: KeyRouter).
             if (lParam) {
                 if (ControlNode* c = ControlNode::FromHwnd(reinterpret_cast<HWND>(lParam))) {
                     if (c->OnCommand(HIWORD(wParam))) return 0;

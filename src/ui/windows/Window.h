@@ -23,6 +23,7 @@
 
 #include "core/support/Event.h"
 #include "ui/runtime/Signal.h"
+#include "ui/layout/NodeRef.h"
 #include "ui/runtime/Task.h"
 #include "ui/windows/ModalScope.h"
 
@@ -72,6 +73,9 @@ public:
     // Raised once, when the window is destroyed.
     Core::Event<> Closed;
     ControlNode* initialFocus = nullptr;
+    // The button Enter presses where the focus is on no control that takes Enter itself (a
+    // message box's default answer); none by default.
+    NodeRef<ControlNode> defaultButton;
 
     // As the close box and Esc: canClose may refuse.
     void Close();
@@ -96,6 +100,8 @@ public:
     static inline std::optional<float> ScaleOverride;
     // The scale a window on `reference`'s monitor gets (null: the system DPI).
     [[nodiscard]] static float ScaleFor(HWND reference);
+    // The Window of one of our top-level windows; null for any other window.
+    [[nodiscard]] static Window* FromHwnd(HWND window);
 
 protected:
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);

@@ -6,10 +6,13 @@
 #include "core/uninstall/Bundleware.h"
 #include "core/uninstall/ProgramEntry.h"
 #include "support/Fixtures.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <source_location>
+#include <stdexcept>
 
 namespace Vantorel::Core {
 namespace {
@@ -29,26 +32,31 @@ std::shared_ptr<ProgramEntry> Program(const std::wstring& name) {
     return entry;
 }
 
-// A copy of the test program at `exe` (its folder made already), started and left running.
+// A copy of the test program at `exe` (its folder made already), started and held running
+// until it is ended; made only once it runs (its id is written).
 class Running {
 public:
-    explicit Running(const std::wstring& exe) {
+    explicit Running(const std::wstring& exe) : pidFile_(exe + L".pid") {
         if (!::CopyFileW(Fixture::ProgramPath(L"proctree").c_str(), exe.c_str(), FALSE))
             throw std::runtime_error("test could not copy its program");
-        process_ = Fixture::StartProgram(exe, L"--sleep 60000");
+        process_ = Fixture::StartProgram(exe, L"--pidfile \"" + pidFile_ + L"\" --sleep -1");
+        if (!Fixture::WaitUntil([&] { return Fixture::Exists(pidFile_); })) throw Fixture::GaveUp();
     }
     ~Running() {
-        if (IsRunning()) ::TerminateProcess(process_.get(), 1);
-        ::WaitForSingleObject(process_.get(), 10000);
+        ::TerminateProcess(process_.get(), 1);
+        (void)Fixture::Ends(process_.get());
     }
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;
 
     [[nodiscard]] bool IsRunning() const { return ::WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
-    // Waits for the end as long as a starved machine may need; true when it came.
-    [[nodiscard]] bool Ends() const { return ::WaitForSingleObject(process_.get(), 30000) == WAIT_OBJECT_0; }
+    // Waits for the end with the tests' patience; true when it came.
+    [[nodiscard]] bool Ends(std::source_location where = std::source_location::current()) const {
+        return Fixture::Ends(process_.get(), where);
+    }
 
 private:
+    std::wstring pidFile_;
     UniqueHandle process_;
 };
 

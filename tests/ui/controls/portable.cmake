@@ -1,4 +1,5 @@
 list(APPEND PORTABLE
   CardFocusTests.cpp
   LogLinesTests.cpp
+  RowsSpaceTicksTests.cpp
   SpeakableTextTests.cpp)

@@ -83,6 +83,18 @@ protected:
         state[VK_SHIFT] = state[VK_MENU] = 0;
         ::SetKeyboardState(state);
     }
+    // A key as the keyboard posts it to the program's own queue, to the window with the focus
+    // (the active window when none has it): down, then up; the loop's translation types its
+    // character. `extended` for a key of the extended keyboard (the keypad's Enter), `repeat`
+    // for the repeats of a held key. Runs what was posted.
+    static void PostKey(UINT vk, bool extended = false, bool repeat = false) {
+        HWND target = ::GetFocus() ? ::GetFocus() : ::GetActiveWindow();
+        const auto scan = static_cast<LPARAM>(::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+        const LPARAM down = 1 | scan << 16 | (extended ? LPARAM{1} << 24 : 0) | (repeat ? LPARAM{1} << 30 : 0);
+        ::PostMessageW(target, WM_KEYDOWN, vk, down);
+        ::PostMessageW(target, WM_KEYUP, vk, down | LPARAM{3} << 30);
+        PumpPending();
+    }
     // A key press as the keyboard delivers it to the focused window, through the program's
     // loop step (window keys, the dialog manager, then the window), Ctrl held or not, and
     // Shift held for it or left as it is.
@@ -111,9 +123,14 @@ protected:
         ASSERT_NE(content, nullptr);
         auto* button = dynamic_cast<Ui::ControlNode*>(content->Find(L"ask.button" + std::to_wstring(index)));
         ASSERT_NE(button, nullptr);
-        ::SendMessageW(button->Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
-        ::SendMessageW(button->Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+        ClickWithPointer(button->Hwnd());
         ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(box); }));
+    }
+    // A click as the pointer gives it: the control takes the focus, then acts.
+    static void ClickWithPointer(HWND control) {
+        ::SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+        ::SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+        PumpPending();
     }
 
 private:

@@ -156,10 +156,10 @@ void ProgramsModel::Apply() {
     }
 }
 
-KeyAction ProgramsModel::ActionFor(ListKey key, bool anySelected) const {
+KeyAction ProgramsModel::ActionFor(ListKey key, bool anySpaceTicks) const {
     switch (key) {
         case ListKey::Delete: return KeyAction::Uninstall;
-        case ListKey::Space: return anySelected ? KeyAction::ToggleSelectedTicks : KeyAction::None;
+        case ListKey::Space: return anySpaceTicks ? KeyAction::ToggleSpaceTicks : KeyAction::None;
         case ListKey::CtrlA: return KeyAction::TickAllVisible;
         case ListKey::Escape: return ticks_.Count() > 0 ? KeyAction::ClearTicks : KeyAction::None;
         case ListKey::Other: return KeyAction::None;

@@ -48,7 +48,7 @@ enum class ProgramSort : int { Name, Size, InstallDate, Publisher };
 // The keys the list hands its page first.
 enum class ListKey : unsigned char { Delete, Space, CtrlA, Escape, Other };
 // What a key does; None leaves the key to the list.
-enum class KeyAction : unsigned char { None, Uninstall, ToggleSelectedTicks, TickAllVisible, ClearTicks };
+enum class KeyAction : unsigned char { None, Uninstall, ToggleSpaceTicks, TickAllVisible, ClearTicks };
 
 class ProgramsModel {
 public:
@@ -105,11 +105,13 @@ public:
     // else ticks them all. False (nothing changed) for an empty view.
     bool ToggleAllVisible() { return ticks_.ToggleAll(visible_); }
     void TickAllVisible() { ticks_.SetAll(visible_, true); }
-    // Space on a selection: ticks all of it when any is unticked, else unticks all of it.
+    // Space on the selection (or the focused row): ticks all of it when any is unticked, else
+    // unticks all of it.
     void ToggleTicks(const std::vector<size_t>& indexes) { ticks_.ToggleEach(indexes); }
 
-    // What `key` does with this selection (indexes) and these ticks.
-    [[nodiscard]] KeyAction ActionFor(ListKey key, bool anySelected) const;
+    // What `key` does, with or without rows for Space to tick (the list's RowsSpaceTicks),
+    // and with these ticks.
+    [[nodiscard]] KeyAction ActionFor(ListKey key, bool anySpaceTicks) const;
 
     // The programs an action works on: the ticked ones in list order (also those the search
     // or filter hides) when there are any, else the selected ones.

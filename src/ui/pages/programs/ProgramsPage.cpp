@@ -365,11 +365,11 @@ bool ProgramsPage::OnListKey(UINT vk, bool ctrl) {
         key = ListKey::CtrlA;
     else if (vk == VK_ESCAPE && !ctrl)
         key = ListKey::Escape;
-    const std::vector<size_t> selected = SelectedIndexes();
-    switch (model_.ActionFor(key, !selected.empty())) {
+    const std::vector<size_t> spaceTicks = ListBinding::ItemsAt(model_.Visible(), list_->RowsSpaceTicks());
+    switch (model_.ActionFor(key, !spaceTicks.empty())) {
         case KeyAction::None: return false;
         case KeyAction::Uninstall: Fire(UninstallSelected(false)); return true;
-        case KeyAction::ToggleSelectedTicks: model_.ToggleTicks(selected); break;
+        case KeyAction::ToggleSpaceTicks: model_.ToggleTicks(spaceTicks); break;
         case KeyAction::TickAllVisible: model_.TickAllVisible(); break;
         case KeyAction::ClearTicks: model_.ClearTicks(); break;
     }

@@ -287,12 +287,12 @@ TEST_F(ProgramsModelTest, KeyTable) {
     Load({Program(L"One")});
     const struct {
         ListKey key;
-        bool selected, ticked;
+        bool spaceTicks, ticked;
         KeyAction expected;
     } cases[] = {
         {ListKey::Delete, false, false, KeyAction::Uninstall},
         {ListKey::Delete, true, true, KeyAction::Uninstall},
-        {ListKey::Space, true, false, KeyAction::ToggleSelectedTicks},
+        {ListKey::Space, true, false, KeyAction::ToggleSpaceTicks},
         {ListKey::Space, false, true, KeyAction::None},
         {ListKey::CtrlA, false, false, KeyAction::TickAllVisible},
         {ListKey::Escape, true, true, KeyAction::ClearTicks},
@@ -301,8 +301,8 @@ TEST_F(ProgramsModelTest, KeyTable) {
     };
     for (const auto& c : cases) {
         model.SetTicked(0, c.ticked);
-        EXPECT_EQ(model.ActionFor(c.key, c.selected), c.expected)
-            << static_cast<int>(c.key) << " selected " << c.selected << " ticked " << c.ticked;
+        EXPECT_EQ(model.ActionFor(c.key, c.spaceTicks), c.expected)
+            << static_cast<int>(c.key) << " space ticks " << c.spaceTicks << " ticked " << c.ticked;
     }
 }
 

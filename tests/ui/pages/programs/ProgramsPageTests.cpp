@@ -454,6 +454,25 @@ TEST_F(ProgramsPageWindow, TicksTheHeaderBoxAndTheKeysKeepTicksAcrossSearches) {
     EXPECT_TRUE(UiErrors().empty());
 }
 
+// A search that leaves one program: its row has the keyboard's focus but is not selected,
+// and Space ticks it as it ticks a selection.
+TEST_F(ProgramsPageWindow, SpaceTicksTheOneRowASearchLeftFocused) {
+    ProgramsPage& page = OpenPage();
+    Type(page, L"VantorelPage");
+    ClickRow(page, 0);  // Alpha: gone from the next view, its row's focus stays
+    Type(page, L"VantorelPage Beta");
+    ASSERT_EQ(page.Model().Visible().size(), 1u);
+    ::SetFocus(page.List().Hwnd());
+    ASSERT_TRUE(page.List().Selected().empty());
+    ASSERT_EQ(page.List().Focused(), 0);
+    PostKey(VK_SPACE);
+    EXPECT_TRUE(page.Model().IsTicked(page.Model().Visible()[0]));
+    EXPECT_EQ(page.UninstallButton().Text(), L"Uninstall (1)");
+    PostKey(VK_SPACE);
+    EXPECT_EQ(page.Model().TickCount(), 0u);
+    EXPECT_TRUE(UiErrors().empty());
+}
+
 TEST_F(ProgramsPageWindow, UninstallAsksForProtectedEntriesAndHandsTheTicksToTheWizard) {
     ProgramsPage& page = OpenPage();
     Type(page, L"VantorelPage");

@@ -114,6 +114,22 @@ TEST_F(OwnPagesWindow, SettingsSavesEachChangeAtOnceAndTheUpdatesOptionReloadsTh
     EXPECT_TRUE(UiErrors().empty());
 }
 
+// Enter on a focused box, or the keypad's Enter, ticks or unticks it as Space does, and the
+// change is saved at once.
+TEST_F(OwnPagesWindow, EnterOnAFocusedSettingsBoxChangesAndSavesIt) {
+    Node* page = OpenOn(PageIndex::Settings);
+    auto& box = ById<CheckNode>(page, L"settings.option1");
+    ASSERT_EQ(box.State(), CheckState::Checked);
+    ::SetFocus(box.Hwnd());
+    PostKey(VK_RETURN);
+    EXPECT_EQ(box.State(), CheckState::Unchecked);
+    EXPECT_NE(SettingsFile().find(L"RecycleBin=0\r\n"), std::wstring::npos) << SettingsFile();
+    PostKey(VK_RETURN, true);
+    EXPECT_EQ(box.State(), CheckState::Checked);
+    EXPECT_NE(SettingsFile().find(L"RecycleBin=1\r\n"), std::wstring::npos) << SettingsFile();
+    EXPECT_TRUE(UiErrors().empty());
+}
+
 // The uninstall wizard saves the scan mode and the restore-point choice too: the page shows
 // them as they are when it comes on screen, without saving or reloading anything itself.
 TEST_F(OwnPagesWindow, SettingsShowsWhatTheWizardSavedWhenShownAgain) {

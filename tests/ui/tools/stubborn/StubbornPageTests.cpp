@@ -23,6 +23,7 @@
 #include "support/Fixtures.h"
 #include "support/HostLink.h"
 #include "support/HeldFiles.h"
+#include "support/Watchdog.h"
 #include "ui/NodeSearch.h"
 #include "ui/Screenshot.h"
 #include "ui/controls/AccessibleProbe.h"
@@ -383,26 +384,68 @@ TEST_F(StubbornPageWindow, AnItemBelowAFolderThatDiffersOnlyInCaseFromADeletedOn
     EXPECT_EQ(::GetFileAttributesW(Fixture::ThroughUnix(folder / L"data.bin").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// Enter as a new user presses it, the keypad's too: the "Invalid path" box that Enter in the
+// path box opened closes with Enter on the OK the box focused, and "Scan causes", focused by a
+// click, scans again on Enter.
+TEST_F(StubbornPageWindow, EnterAnswersTheInvalidPathBoxAndPressesAClickedScanButton) {
+    TempFolder folder;
+    const std::wstring file = folder.Write(L"scanned.txt");
+    std::atomic<int> scans = 0;
+    StubbornEngine counted = StubbornEngine::Real();
+    counted.Diagnose = [&scans, real = counted.Diagnose](const std::wstring& path, std::stop_token stop) {
+        ++scans;
+        return real(path, stop);
+    };
+    StubbornPage& page = OpenPage(counted);
+    answer_ = [](const Kit::AskSpec&) -> std::optional<int> { return std::nullopt; };  // the box itself
+    EditNode& box = ById<EditNode>(View(page), L"stubborn.path");
+    for (const bool keypad : {false, true}) {
+        SCOPED_TRACE(keypad ? "keypad Enter" : "Enter");
+        box.SetText(L"not\\absolute");
+        ::SetFocus(box.Hwnd());
+        PostKey(VK_RETURN, keypad);
+        HWND invalid = nullptr;
+        ASSERT_TRUE(PumpUntil([&] { return (invalid = ::FindWindowW(L"Vantorel.Window", L"Invalid path")) != nullptr; }));
+        PostKey(VK_RETURN, keypad);
+        EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(invalid); }));
+    }
+    EXPECT_TRUE(page.Model().Items().empty());
+
+    box.SetText(L"");  // a typed path is scanned first
+    page.Add(file);
+    ASSERT_TRUE(PumpUntil([&] { return page.Model().Items()[0].Folder.has_value(); }));
+    HWND scan = ById<ButtonNode>(View(page), L"stubborn.scan").Hwnd();
+    ClickWithPointer(scan);
+    ASSERT_TRUE(PumpUntil([&] { return scans == 1 && !page.Busy(); }));
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == scan; })) << "the button has the focus back after its scan";
+    for (const bool keypad : {false, true}) {
+        const int before = scans;
+        PostKey(VK_RETURN, keypad);
+        EXPECT_TRUE(PumpUntil([&] { return scans == before + 1 && !page.Busy(); }));
+    }
+    EXPECT_EQ(Status(page, 0), L"No blocker detected");
+}
+
 // What is at a listed path is read on a worker: a drive that stops answering holds the worker,
 // never the window, and the row shows that it waits.
 TEST_F(StubbornPageWindow, AListedPathIsLookedAtOnAWorkerWhileTheWindowGoesOnAnswering) {
     TempFolder folder;
     const std::wstring sub = folder.MakeFolder(L"sub");
-    Core::UniqueHandle gate(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    std::atomic<bool> asked{false};
+    Fixture::Gate gate;
     StubbornEngine slow = StubbornEngine::Real();
-    slow.CaseOf = [&gate, &asked](const std::wstring&) {
-        asked = true;
-        ::WaitForSingleObject(gate.get(), 60000);  // a safety net: the test opens it
+    slow.CaseOf = [&gate](const std::wstring&) {
+        gate.Wait();
         return Core::FolderCase::Unknown;
     };
     StubbornPage& page = OpenPage(slow);
-    page.Add(sub);
-    ASSERT_TRUE(PumpUntil([&] { return asked.load(); }));
-    DWORD_PTR answer = 0;
-    EXPECT_NE(::SendMessageTimeoutW(window_->Hwnd(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer), 0);
+    {
+        Fixture::Watchdog watchdog(window_->Hwnd(), gate);
+        page.Add(sub);
+        ASSERT_TRUE(PumpUntil([&] { return watchdog.Done(); }));
+        EXPECT_TRUE(watchdog.Answered()) << "the window waited for the drive";
+    }
     EXPECT_FALSE(page.Model().Items()[0].Folder.has_value()) << "not known yet: the row's icon is muted";
-    ::SetEvent(gate.get());
+    gate.Open();
     ASSERT_TRUE(PumpUntil([&] { return page.Model().Items()[0].Folder.has_value(); }));
     EXPECT_TRUE(*page.Model().Items()[0].Folder);
 }
