@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -273,6 +274,7 @@ TEST_F(OptimizerPageWindow, AScreenReaderReadsEachCardOnceAndHearsATickOnce) {
     }));
     PumpPending();  // and whatever the same tick still had queued
     EXPECT_EQ(Fixture::Speak(cards).children[kWinTemp].state & STATE_SYSTEM_CHECKED, 0);
+    EXPECT_EQ(events.Count(EVENT_OBJECT_STATECHANGE, cards, list->children[kWinTemp].id), 1u) << "a tick is heard once";
     const auto heard = events.Heard(EVENT_OBJECT_NAMECHANGE);
     ASSERT_EQ(heard.size(), 1u) << "the count line once";
     EXPECT_NE(heard[0].find(L"5 of 9 cleanup tasks selected, "), std::wstring::npos) << Core::Text::ToUtf8(heard[0]);
@@ -280,6 +282,69 @@ TEST_F(OptimizerPageWindow, AScreenReaderReadsEachCardOnceAndHearsATickOnce) {
     page.Tabs().Select(3);
     PumpPending();  // the tab's layout
     EXPECT_EQ(Fixture::Speak(page.Maintenance().Log().Hwnd()).name, L"Tool output");
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// The tooltips of a window's tools that lie under a point of it (client pixels): every tooltip
+// window of the thread is asked, as the pointer's rest would ask it.
+std::vector<std::wstring> TipsAt(HWND window, POINT at) {
+    struct Search {
+        HWND window;
+        POINT at;
+        std::vector<std::wstring> found;
+    } search{window, at, {}};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND tip, LPARAM into) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(into);
+            wchar_t cls[64] = {};
+            ::GetClassNameW(tip, cls, 64);
+            if (std::wstring_view(cls) != TOOLTIPS_CLASSW) return TRUE;
+            const auto count = static_cast<UINT>(::SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0));
+            for (UINT i = 0; i < count; ++i) {
+                wchar_t text[256] = {};
+                TTTOOLINFOW info{};
+                info.cbSize = sizeof(info);
+                info.lpszText = text;
+                if (!::SendMessageW(tip, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&info))) continue;
+                if (info.hwnd == s.window && !(info.uFlags & TTF_IDISHWND) && ::PtInRect(&info.rect, s.at))
+                    s.found.emplace_back(text);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A startup item's tick says what it does when the pointer rests on it, and a screen reader
+// hears it change once, when the change is made (it takes a worker).
+TEST_F(OptimizerStartupWindow, TheTickHasItsTooltipAndIsHeardOnceWhenTheChangeIsMade) {
+    Fixture::SetRegistryString(UserRun(), L"VtOptAgent", L"C:\\windows\\notepad.exe");
+    OptimizerPage& page = OpenPage();
+    ASSERT_TRUE(PumpUntil([&] { return !page.Startup().Bar().Busy() && StartupCard(page, L"VtOptAgent") >= 0; }));
+    page.Tabs().Select(1);
+    PumpPending();
+    CardListNode& cards = page.Startup().Cards();
+    const int agent = StartupCard(page, L"VtOptAgent");
+    const float scale = static_cast<float>(::GetDpiForWindow(cards.Hwnd())) / 96.0f;
+    const RectF box = cards.PartRect({agent, 1});
+    const POINT middle{static_cast<LONG>((box.x + box.w / 2) * scale), static_cast<LONG>((box.y + box.h / 2) * scale)};
+    EXPECT_EQ(TipsAt(cards.Hwnd(), middle), std::vector<std::wstring>{L"Enable or disable this startup item"});
+    const RectF card = cards.PartRect({agent, 0});
+    EXPECT_TRUE(TipsAt(cards.Hwnd(), {static_cast<LONG>((card.x + card.w / 2) * scale), middle.y}).empty())
+        << "the card's text is no check box";
+
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    const long id = cards.ChildId({agent, 0});
+    ClickPart(cards, {agent, 1});
+    ASSERT_TRUE(PumpUntil([&] { return !page.Startup().Bar().Busy() && events.Saw(EVENT_OBJECT_STATECHANGE, cards.Hwnd(), id); }));
+    PumpPending();
+    EXPECT_EQ(events.Count(EVENT_OBJECT_STATECHANGE, cards.Hwnd(), id), 1u);
+    EXPECT_EQ(Fixture::AccessibleNumber(*Fixture::ClientObjectOf(cards.Hwnd()).get(), id, &IAccessible::get_accState) &
+                  STATE_SYSTEM_CHECKED,
+              0)
+        << "heard once it is off";
     EXPECT_TRUE(UiErrors().empty());
 }
 
