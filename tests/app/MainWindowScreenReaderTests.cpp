@@ -18,6 +18,7 @@
 #include "app/shell/MainWindow.h"
 #include "core/base/AppLog.h"
 #include "core/support/Text.h"
+#include "support/Fixtures.h"
 #include "support/HeldWorkers.h"
 #include "ui/NodeSearch.h"
 #include "ui/controls/AccessibleProbe.h"
@@ -134,6 +135,19 @@ TEST_F(ShellMainWindowScreenReader, FocusEventsNameOnlyTheControlThatHoldsTheFoc
     PumpPending();
     EXPECT_EQ(::GetFocus(), scan.Hwnd());
     EXPECT_TRUE(audit.Faults().empty()) << "Scan sizes:" << Faults(audit);
+
+    // The disk scan of a small folder: its Stop comes and goes within a moment.
+    audit.Clear();
+    GoTo(PageIndex::DiskUsage);
+    Fixture::TempFolder folder;
+    folder.Write(L"a\\b.txt");
+    OnPage<Ui::EditNode>(PageIndex::DiskUsage, L"disk.path").SetText(folder.Path());
+    Ui::ButtonNode& diskScan = OnPage<Ui::ButtonNode>(PageIndex::DiskUsage, L"disk.scan");
+    ClickWithPointer(diskScan.Hwnd());
+    Fixture::PumpUntilWorkersIdle();
+    ASSERT_TRUE(PumpUntil([&] { return ::IsWindowEnabled(diskScan.Hwnd()) != FALSE; }));
+    PumpPending();
+    EXPECT_TRUE(audit.Faults().empty()) << "the disk scan:" << Faults(audit);
 
     // The wizard over the window: the window behind says nothing while it is open, and the
     // focus comes back to the button that opened it.

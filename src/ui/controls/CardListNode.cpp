@@ -12,6 +12,15 @@
 #include "ui/graphics/CheckBoxLook.h"
 
 namespace Vantorel::Ui {
+namespace {
+
+// A part's rectangle (DIPs of the control) in the control's client pixels.
+RECT ToPixels(const RectF& r, float scale) {
+    return {static_cast<LONG>(std::lround(r.x * scale)), static_cast<LONG>(std::lround(r.y * scale)),
+            static_cast<LONG>(std::lround(r.Right() * scale)), static_cast<LONG>(std::lround(r.Bottom() * scale))};
+}
+
+}  // namespace
 
 // The cards and their buttons as screen readers' simple children, in reading order. A card's
 // check box is the card's own tick (a list item checked or not, as a row of a tick list),
@@ -214,10 +223,7 @@ void CardListNode::PlaceCheckTips() {
         const RectF r = PartRect({card, 1});
         if (r.Bottom() <= 0) continue;
         if (r.y >= height) break;
-        tools.push_back({nullptr,
-                         {static_cast<LONG>(std::lround(r.x * scale)), static_cast<LONG>(std::lround(r.y * scale)),
-                          static_cast<LONG>(std::lround(r.Right() * scale)), static_cast<LONG>(std::lround(r.Bottom() * scale))},
-                         checkTip});
+        tools.push_back({nullptr, ToPixels(r, scale), checkTip});
     }
     checkTips_->Set(std::move(tools));
 }
@@ -362,8 +368,7 @@ std::vector<AccessibleChild> CardListNode::AccessibleChildren() const {
     const float scale = Scale();
     const float height = Box().h;
     const auto place = [&](AccessibleChild& child, const RectF& r) {
-        child.rect = {static_cast<LONG>(std::lround(r.x * scale)), static_cast<LONG>(std::lround(r.y * scale)),
-                      static_cast<LONG>(std::lround(r.Right() * scale)), static_cast<LONG>(std::lround(r.Bottom() * scale))};
+        child.rect = ToPixels(r, scale);
         if (r.Bottom() <= 0 || r.y >= height) child.state |= STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
         child.state |= STATE_SYSTEM_FOCUSABLE;
         if (focusedId == static_cast<long>(children.size()) + 1) child.state |= STATE_SYSTEM_FOCUSED;

@@ -56,6 +56,10 @@ std::optional<std::wstring> WindowText(HWND window) {
     return text.empty() ? std::nullopt : std::optional<std::wstring>(std::move(text));
 }
 
+// A text changed while its surface is off screen (a window not shown yet, a hidden page) is
+// read when it shows: nothing is told of it then or later.
+bool OnScreen(const Surface& surface) { return surface.IsRealized() && ::IsWindowVisible(surface.Hwnd()); }
+
 void AddOnce(std::vector<long>& ids, long id) {
     if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
 }
@@ -101,13 +105,15 @@ std::weak_ptr<const AccessibleSource> Surface::Accessible() {
 // once per text, and only by a surface on screen.
 
 void Surface::TextChanged(const Node& node, bool announce) {
-    if (!announce || !IsRealized()) return;
+    if (!announce || !OnScreen(*this)) return;
     AddOnce(changedTexts_, node.AccessibleId());
     if (const auto* text = dynamic_cast<const TextNode*>(&node); text && text->alert) AddOnce(alerts_, node.AccessibleId());
     ScheduleAnnouncements();
 }
 
 void Surface::NewContent(const Node& subtree) {
+    // A surface made with its content (a scroll viewer of a new step) is shown by the layout
+    // that follows: what it brings is told once it is on screen.
     if (!IsRealized()) return;
     reordered_ = true;
     ForEachAlert(subtree, [&](const TextNode& text) { AddOnce(alerts_, text.AccessibleId()); });
@@ -134,15 +140,16 @@ void Surface::Announce() {
     const std::vector<long> alerts = std::exchange(alerts_, {});
     const bool reordered = std::exchange(reordered_, false);
     // A page that is not on screen (a hidden deck page, a hidden tab) says nothing.
-    if (!root_ || !IsRealized() || !::IsWindowVisible(hwnd_)) return;
+    if (!root_ || !OnScreen(*this)) return;
     if (reordered) RaiseAccessibleEvent(hwnd_, EVENT_OBJECT_REORDER);
     if (changed.empty() && alerts.empty()) return;
     const auto listed = [](const std::vector<long>& ids, long id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
     // Only what is still there to be read: a text emptied or hidden meanwhile is not named.
     ForEachChild(*this, *root_, [&](const Node&, const AccessibleChild& child) {
         if (child.window) return;
-        if (listed(changed, child.id)) RaiseAccessibleEvent(hwnd_, EVENT_OBJECT_NAMECHANGE, child.id);
+        // An alert is heard as an alert: a name change of it too would say it twice.
         if (listed(alerts, child.id)) RaiseAccessibleEvent(hwnd_, EVENT_SYSTEM_ALERT, child.id);
+        else if (listed(changed, child.id)) RaiseAccessibleEvent(hwnd_, EVENT_OBJECT_NAMECHANGE, child.id);
     });
 }
 

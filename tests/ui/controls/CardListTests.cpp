@@ -242,3 +242,30 @@ TEST_F(ControlCardList, ScreenReadersSeeEveryCardAndControlAndHearFocusAndTicks)
 
 }  // namespace
 }  // namespace Vantorel::Ui
+
+namespace Vantorel::Ui {
+namespace {
+
+// A tick whose page rebuilds the cards (the ticked card leaves the list) is told by the page
+// alone: the list names no card by a number that now belongs to another one.
+TEST_F(ControlCardList, ATickThatRebuildsTheCardsNamesNoCardThatIsGone) {
+    Build();
+    HWND list = list_->Hwnd();
+    list_->onToggle = [this](int card) {
+        std::vector<CardShape> shapes;
+        for (int other = 0; other < Cards; ++other)
+            if (other != card) shapes.push_back(ShapeOf(other));
+        list_->SetCards(std::move(shapes));
+    };
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    ::SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, PointOf({0, 1}));
+    ::SendMessageW(list, WM_LBUTTONUP, 0, PointOf({0, 1}));
+    EXPECT_TRUE(Fixture::PumpUntil([&] { return events.Saw(EVENT_OBJECT_REORDER, list); }));
+    Fixture::PumpPending();
+    EXPECT_EQ(list_->Count(), Cards - 1);
+    EXPECT_TRUE(events.Of(EVENT_OBJECT_STATECHANGE).empty()) << "card 1 is card 0 now, and was not ticked";
+}
+
+}  // namespace
+}  // namespace Vantorel::Ui

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <commctrl.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -40,6 +39,7 @@
 #include "ui/controls/CheckNode.h"
 #include "ui/controls/EditNode.h"
 #include "ui/controls/LogBoxNode.h"
+#include "ui/controls/TooltipProbe.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/hosts/TabStripNode.h"
 #include "ui/kit/Kit.h"
@@ -285,35 +285,12 @@ TEST_F(OptimizerPageWindow, AScreenReaderReadsEachCardOnceAndHearsATickOnce) {
     EXPECT_TRUE(UiErrors().empty());
 }
 
-// The tooltips of a window's tools that lie under a point of it (client pixels): every tooltip
-// window of the thread is asked, as the pointer's rest would ask it.
+// The tooltips a window shows where the pointer rests (client pixels).
 std::vector<std::wstring> TipsAt(HWND window, POINT at) {
-    struct Search {
-        HWND window;
-        POINT at;
-        std::vector<std::wstring> found;
-    } search{window, at, {}};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND tip, LPARAM into) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(into);
-            wchar_t cls[64] = {};
-            ::GetClassNameW(tip, cls, 64);
-            if (std::wstring_view(cls) != TOOLTIPS_CLASSW) return TRUE;
-            const auto count = static_cast<UINT>(::SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0));
-            for (UINT i = 0; i < count; ++i) {
-                wchar_t text[256] = {};
-                TTTOOLINFOW info{};
-                info.cbSize = sizeof(info);
-                info.lpszText = text;
-                if (!::SendMessageW(tip, TTM_ENUMTOOLSW, i, reinterpret_cast<LPARAM>(&info))) continue;
-                if (info.hwnd == s.window && !(info.uFlags & TTF_IDISHWND) && ::PtInRect(&info.rect, s.at))
-                    s.found.emplace_back(text);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    std::vector<std::wstring> found;
+    for (const Fixture::TooltipTool& tool : Fixture::TooltipToolsOf(window))
+        if (!tool.wholeWindow && ::PtInRect(&tool.rect, at)) found.push_back(tool.text);
+    return found;
 }
 
 // A startup item's tick says what it does when the pointer rests on it, and a screen reader
