@@ -166,16 +166,18 @@ void Window::Show() {
     ::UpdateWindow(hwnd_);
 }
 
+HWND Window::RestoredFocus() const {
+    if (!savedFocus_) return nullptr;
+    // Never back to a control that was hidden, disabled or destroyed meanwhile (a page left, a
+    // job running): the nearest usable control takes its place.
+    const bool there = ::IsWindow(savedFocus_) && ::IsChild(hwnd_, savedFocus_);
+    return !there                                  ? KeyboardFocus::FirstUsable(hwnd_)
+           : KeyboardFocus::CanHold(savedFocus_) ? savedFocus_
+                                                 : KeyboardFocus::Substitute(savedFocus_);
+}
+
 HWND Window::FocusOnActivation() const {
-    if (savedFocus_) {
-        // Never back to a control that was hidden, disabled or destroyed meanwhile (a page
-        // left, a job running): the nearest usable control takes its place.
-        const bool there = ::IsWindow(savedFocus_) && ::IsChild(hwnd_, savedFocus_);
-        const HWND restore = !there                                  ? KeyboardFocus::FirstUsable(hwnd_)
-                             : KeyboardFocus::CanHold(savedFocus_) ? savedFocus_
-                                                                   : KeyboardFocus::Substitute(savedFocus_);
-        if (restore) return restore;
-    }
+    if (const HWND restored = RestoredFocus()) return restored;
     if (initialFocus && KeyboardFocus::CanHold(initialFocus->Hwnd())) return initialFocus->Hwnd();
     return KeyboardFocus::FirstUsable(hwnd_);
 }
@@ -308,8 +310,8 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_SETFOCUS:
-            if (const HWND focus = FocusOnActivation()) {
-                ::SetFocus(focus);
+            if (const HWND restored = RestoredFocus()) {
+                ::SetFocus(restored);
                 return 0;
             }
             break;
