@@ -195,6 +195,7 @@ Ui::NodePtr MainWindow::BuildNavigation() {
 
 Ui::NodePtr MainWindow::BuildStatusBar() {
     auto text = Text(status_, 12, 400, Key::SubText, false);
+    text->id = L"shell.status";
     statusText_ = text.get();
     auto bar = std::make_unique<Ui::BoxNode>();
     bar->fill = Ui::Ink::K(Key::Sidebar);

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "core/base/Handles.h"
+#include "ui/controls/KeyboardFocus.h"
 #include "ui/controls/SpeakableText.h"
 
 namespace Vantorel::Ui {
@@ -194,7 +195,8 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
         if (IsSelf(child)) {
-            if (auto own = Own(&AccessibleSource::Description); own && text) return Text(*own, text);
+            // Read as its painted text is: a dialog's message with its bullets and line breaks.
+            if (auto own = Own(&AccessibleSource::Description); own && text) return Text(SpeakableText(*own), text);
         }
         return SelfOnly(child, text, [&] { return standard_->get_accDescription(child, text); });
     }
@@ -407,7 +409,14 @@ std::optional<LRESULT> AnswerAccessible(HWND window, WPARAM wParam, LPARAM lPara
 }
 
 void RaiseAccessibleEvent(HWND window, DWORD event, long child) {
-    if (window) ::NotifyWinEvent(event, window, OBJID_CLIENT, child);
+    // A window off screen (a hidden page, a tab not chosen) says nothing: a screen reader would
+    // read what the user cannot see. A focus event names only what holds the focus now, in the
+    // window the user is in (not one behind a modal window).
+    if (!window || !::IsWindowVisible(window)) return;
+    if (event == EVENT_OBJECT_FOCUS && (::GetFocus() != window || !KeyboardFocus::CanHold(window) ||
+                                        ::GetAncestor(window, GA_ROOT) != ::GetActiveWindow()))
+        return;
+    ::NotifyWinEvent(event, window, OBJID_CLIENT, child);
 }
 
 }  // namespace Vantorel::Ui

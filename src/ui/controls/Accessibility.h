@@ -85,7 +85,8 @@ private:
 };
 
 // Tells screen readers that something painted changed (EVENT_OBJECT_*): of the window
-// itself (CHILDID_SELF) or of a simple child by its id.
+// itself (CHILDID_SELF) or of a simple child by its id. Nothing from a window off screen; a
+// focus event only from the window that holds the focus, in the active window.
 void RaiseAccessibleEvent(HWND window, DWORD event, long child = 0);
 
 // The answer to WM_GETOBJECT(wParam, lParam) of `window` when it asks for the client area:

@@ -1,12 +1,15 @@
 #pragma once
 // Where the keyboard is in a card list, and what a key does there. A card list is one
 // focusable window of painted cards; each card holds up to a check box and a few buttons.
-// The focus roves over "parts": a card itself (part 0), then its check box, then its
-// buttons (parts 1..n). The arrows move between cards (Up/Down, keeping the part's column
-// where the next card has it) and within a card (Left/Right); Home/End go to the first or
-// last card, Page Up/Down by a page of cards; Tab and Shift+Tab walk the parts of the focused
-// card and leave the list past either end; Space and Enter act on the focused part. The
-// window and its painting are CardListNode's; this is its rulebook. Portable.
+// A card's parts are the card itself (part 0), then its check box, then its buttons (parts
+// 1..n). The focus stops on the card and on its buttons: the check box is the card's own tick
+// (Space on the card ticks it, a click on the box ticks the card and puts the focus on it),
+// so a screen reader hears a checkable list item and no silent second stop on the same card.
+// The arrows move between cards (Up/Down, keeping the button's column where the next card has
+// it) and within a card (Left/Right); Home/End go to the first or last card, Page Up/Down by a
+// page of cards; Tab and Shift+Tab walk the stops of the focused card and leave the list past
+// either end; Space and Enter act on the focused part. The window and its painting are
+// CardListNode's; this is its rulebook. Portable.
 
 #include <cstddef>
 #include <vector>
@@ -55,7 +58,8 @@ public:
     void SetCards(std::vector<CardShape> cards);
     [[nodiscard]] const std::vector<CardShape>& Cards() const noexcept { return cards_; }
     [[nodiscard]] CardSpot Focused() const noexcept { return focused_; }
-    // Puts the focus on a spot (a click); false for a spot that does not exist.
+    // Puts the focus on a spot (a click; on a check box: on its card); false for a spot that
+    // does not exist.
     bool Focus(CardSpot spot);
     // The spot the focus lands on when the list gets the keyboard focus: the one it had,
     // else the first card.
@@ -72,6 +76,13 @@ public:
 
 private:
     [[nodiscard]] bool Exists(CardSpot spot) const noexcept;
+    // Where the focus rests for an existing spot: a check box's is its card.
+    [[nodiscard]] CardSpot Stop(CardSpot spot) const noexcept;
+    [[nodiscard]] int FirstButton(int card) const noexcept;
+    // The spot of `card` in the column of `from` (its card, or its button by position).
+    [[nodiscard]] CardSpot ButtonColumn(int card, CardSpot from) const noexcept;
+    // The next stop of the focused card that way; card -1 past its end.
+    [[nodiscard]] CardSpot Next(bool backward) const noexcept;
     [[nodiscard]] CardOutcome MoveTo(CardSpot spot);
 
     std::vector<CardShape> cards_;

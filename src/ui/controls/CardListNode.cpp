@@ -12,6 +12,15 @@
 #include "ui/graphics/CheckBoxLook.h"
 
 namespace Vantorel::Ui {
+namespace {
+
+// A part's rectangle (DIPs of the control) in the control's client pixels.
+RECT ToPixels(const RectF& r, float scale) {
+    return {static_cast<LONG>(std::lround(r.x * scale)), static_cast<LONG>(std::lround(r.y * scale)),
+            static_cast<LONG>(std::lround(r.Right() * scale)), static_cast<LONG>(std::lround(r.Bottom() * scale))};
+}
+
+}  // namespace
 
 // The cards and their buttons as screen readers' simple children, in reading order. A card's
 // check box is the card's own tick (a list item checked or not, as a row of a tick list),
@@ -73,6 +82,7 @@ void CardListNode::SetCards(std::vector<CardShape> cards) {
     hot_ = {};
     offset_ = std::clamp(offset_, 0.0f, MaxOffset());
     UpdateScrollBar();
+    PlaceCheckTips();
     MarkDirty();
     RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_REORDER);
 }
@@ -203,12 +213,28 @@ void CardListNode::UpdateScrollBar() {
     ::SetScrollInfo(Hwnd(), SB_VERT, &info, TRUE);
 }
 
+void CardListNode::PlaceCheckTips() {
+    if (checkTip.empty() || !Hwnd()) return;
+    if (!checkTips_) checkTips_ = std::make_unique<Tooltips>(Hwnd(), Scale());
+    std::vector<Tooltips::Tool> tools;
+    const float scale = Scale(), height = Box().h;
+    for (int card = 0; card < Count(); ++card) {
+        if (!focus_.Cards()[static_cast<size_t>(card)].check) continue;
+        const RectF r = PartRect({card, 1});
+        if (r.Bottom() <= 0) continue;
+        if (r.y >= height) break;
+        tools.push_back({nullptr, ToPixels(r, scale), checkTip});
+    }
+    checkTips_->Set(std::move(tools));
+}
+
 void CardListNode::ScrollTo(float offset) {
     const float to = std::clamp(offset, 0.0f, MaxOffset());
     if (to == offset_) return;
     offset_ = to;
     hot_ = {};
     UpdateScrollBar();
+    PlaceCheckTips();
     MarkDirty();  // this window only: the page around it is not painted again
 }
 
@@ -230,7 +256,7 @@ void CardListNode::Moved(CardSpot from) {
     const CardSpot to = focus_.Focused();
     EnsureVisible(to.card);
     Repaint();
-    if (ChildId(to) != ChildId(from) && HasFocus()) RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_FOCUS, ChildId(to));
+    if (ChildId(to) != ChildId(from)) RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_FOCUS, ChildId(to));
 }
 
 void CardListNode::CardChanged(int card) {
@@ -243,10 +269,9 @@ void CardListNode::Act(const CardOutcome& outcome) {
     const int card = outcome.spot.card;
     switch (outcome.action) {
         case CardAction::Toggle:
-            if (auto toggle = onToggle) {
-                toggle(card);  // may rebuild the cards
-                CardChanged(card);
-            }
+            // The page says when the tick has changed (CardChanged), once: at once, or when a
+            // change that takes a worker is done.
+            if (auto toggle = onToggle) toggle(card);
             break;
         case CardAction::Press:
             if (auto press = onButton) press(card, outcome.button);
@@ -324,11 +349,14 @@ void CardListNode::OnFocusChanged(bool focused) {
 void CardListNode::OnScaleChanged() {
     CustomControl::OnScaleChanged();
     UpdateScrollBar();
+    if (checkTips_) checkTips_->ApplyTheme(Scale());
+    PlaceCheckTips();
 }
 
 void CardListNode::OnThemeChanged() {
     CustomControl::OnThemeChanged();
     if (Hwnd()) AppTheme::ApplyScrollBars(Hwnd());
+    if (checkTips_) checkTips_->ApplyTheme(Scale());
 }
 
 long CardListNode::AccessibleRole() const { return ROLE_SYSTEM_LIST; }
@@ -340,8 +368,7 @@ std::vector<AccessibleChild> CardListNode::AccessibleChildren() const {
     const float scale = Scale();
     const float height = Box().h;
     const auto place = [&](AccessibleChild& child, const RectF& r) {
-        child.rect = {static_cast<LONG>(std::lround(r.x * scale)), static_cast<LONG>(std::lround(r.y * scale)),
-                      static_cast<LONG>(std::lround(r.Right() * scale)), static_cast<LONG>(std::lround(r.Bottom() * scale))};
+        child.rect = ToPixels(r, scale);
         if (r.Bottom() <= 0 || r.y >= height) child.state |= STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
         child.state |= STATE_SYSTEM_FOCUSABLE;
         if (focusedId == static_cast<long>(children.size()) + 1) child.state |= STATE_SYSTEM_FOCUSED;
@@ -377,13 +404,20 @@ std::weak_ptr<const AccessibleSource> CardListNode::Accessible() const {
 }
 
 LRESULT CardListNode::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (checkTips_ && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
+        checkTips_->Relay(Hwnd(), message, wParam, lParam);
     switch (message) {
         case WM_SIZE: {
             const LRESULT r = CustomControl::WndProc(message, wParam, lParam);
             offset_ = std::clamp(offset_, 0.0f, MaxOffset());
             UpdateScrollBar();
+            PlaceCheckTips();
             return r;
         }
+        case WM_DESTROY:
+            // The tips belong to this window: a list shown again gets new ones with its new window.
+            checkTips_.reset();
+            break;
         case WM_GETDLGCODE: {
             LRESULT code = CustomControl::WndProc(message, wParam, lParam);
             // Tab walks the focused card's controls and leaves past either end.

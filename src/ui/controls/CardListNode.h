@@ -14,19 +14,21 @@
 //   cards->cardText = [this](int card) { return apps_[card].name; };
 //   cards->buttonText = [](int card, int button) { return button == 0 ? L"Open" : L"Remove"; };
 //   cards->isChecked = [this](int card) { return ticks_.IsTicked(card); };
-//   cards->onToggle = [this](int card) { ticks_.Toggle(card); };
+//   cards->onToggle = [this](int card) { ticks_.Toggle(card); cards_->CardChanged(card); };
 //   cards->onButton = [this](int card, int button) { ... };
 //   cards->SetCards(std::vector<CardShape>(apps_.size(), CardShape{true, 2}));
 //
 // UI thread only.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/controls/CustomControl.h"
 #include "ui/graphics/ButtonLook.h"
 #include "ui/controls/CardFocus.h"
+#include "ui/controls/Tooltips.h"
 
 namespace Vantorel::Ui {
 
@@ -47,8 +49,11 @@ public:
     std::function<std::wstring(int card)> cardText;
     std::function<std::wstring(int card, int button)> buttonText;
     std::function<bool(int card)> isChecked;
+    // What a card's check box does, shown as the pointer rests on it (none when empty).
+    std::wstring checkTip;
     // The user ticked or unticked a card, pressed a button of it, or pressed Enter on it.
-    // They may rebuild the cards: nothing of the list is used after them.
+    // They may rebuild the cards: nothing of the list is used after them. A tick is the
+    // page's to make and to tell: it calls CardChanged once the card's tick has changed.
     std::function<void(int card)> onToggle;
     std::function<void(int card, int button)> onButton;
     std::function<void(int card)> onActivate;
@@ -108,6 +113,8 @@ private:
     [[nodiscard]] BtnClass ButtonClass(int button) const;
     void PaintButton(Painter& p, int card, int button, const RectF& rect, ButtonState state) const;
     void UpdateScrollBar();
+    // The check boxes' tooltips follow the cards on screen (after a scroll, a resize, new cards).
+    void PlaceCheckTips();
     void EnsureVisible(int card);
     // Runs what a key or a click on a part does.
     void Act(const CardOutcome& outcome);
@@ -118,6 +125,7 @@ private:
     CardSpot hot_;
     float offset_ = 0;
     mutable std::shared_ptr<const AccessibleSource> accessible_;
+    std::unique_ptr<Tooltips> checkTips_;
 };
 
 }  // namespace Vantorel::Ui

@@ -213,7 +213,9 @@ HWND ControlNode::ReadyForFocus() {
 }
 
 void ControlNode::Focus() {
-    if (hwnd_) ::SetFocus(hwnd_);
+    // Only a control the user can reach takes the focus: a screen reader would announce one
+    // that is hidden, disabled, or in a window not shown yet (which the focus would activate).
+    if (const HWND window = ReadyForFocus(); window && KeyboardFocus::CanHold(window)) ::SetFocus(window);
 }
 
 bool ControlNode::HasFocus() const { return hwnd_ && ::GetFocus() == hwnd_; }

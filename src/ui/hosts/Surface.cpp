@@ -51,13 +51,14 @@ Surface* Surface::FromHwnd(HWND window) {
 }
 
 void Surface::AttachRoot(Node* root) {
-    // The focus on a control of the leaving tree waits on the surface itself while the tree's
-    // windows go (rather than hop from one dying control to the next), then goes to the new
-    // tree's first usable control.
+    // The focus on a control of the leaving tree waits nowhere while the tree's windows go
+    // (rather than hop from one dying control to the next, or rest on the surface, which a
+    // screen reader would announce as a focus of its own), then goes to the new tree's first
+    // usable control.
     const HWND focus = ::GetFocus();
     const bool focusParked = root_ && hwnd_ && focus && focus != hwnd_ && ::IsChild(hwnd_, focus) &&
                              KeyboardFocus::CanHold(hwnd_);
-    if (focusParked) ::SetFocus(hwnd_);
+    if (focusParked) ::SetFocus(nullptr);
     // A tree leaving this surface takes no windows with it: they die here, the nodes keep
     // their state and can be shown elsewhere. Also when the windows are gone already (the
     // top-level window was destroyed first): the controls must forget this surface.
@@ -76,8 +77,10 @@ void Surface::AttachRoot(Node* root) {
         root_->Realize(*this);
         realized_ = true;
         Layout();
-        if (focusParked && ::GetFocus() == hwnd_) {
-            if (HWND first = KeyboardFocus::FirstUsable(hwnd_)) ::SetFocus(first);
+        if (focusParked && !::GetFocus()) {
+            // Without a control to take it, the window keeps it: it answers every key.
+            const HWND first = KeyboardFocus::FirstUsable(hwnd_);
+            ::SetFocus(first ? first : ::GetAncestor(hwnd_, GA_ROOT));
         }
         NewContent(*root_);
     }

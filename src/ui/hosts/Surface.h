@@ -155,6 +155,9 @@ private:
     std::vector<long> changedTexts_, alerts_;  // by AccessibleId, until told
     bool reordered_ = false;
     bool announcePosted_ = false;
+    // How many times the telling waited for queued work of the same burst.
+    static constexpr int MaxAnnounceDeferrals = 32;
+    int announceDeferrals_ = 0;
     Core::Subscription themeChanged_;
 };
 

@@ -12,6 +12,7 @@
 #include "ui/hosts/Surface.h"
 #include "ui/hosts/SurfaceClass.h"
 #include "ui/layout/Visuals.h"
+#include "ui/runtime/Dispatcher.h"
 
 namespace Vantorel::Ui {
 namespace {
@@ -49,6 +50,16 @@ void ForEachAlert(const Node& node, Visit&& visit) {
     for (const auto& child : node.Children()) ForEachAlert(*child, visit);
 }
 
+std::optional<std::wstring> WindowText(HWND window) {
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text.empty() ? std::nullopt : std::optional<std::wstring>(std::move(text));
+}
+
+// A text changed while its surface is off screen (a window not shown yet, a hidden page) is
+// read when it shows: nothing is told of it then or later.
+bool OnScreen(const Surface& surface) { return surface.IsRealized() && ::IsWindowVisible(surface.Hwnd()); }
+
 void AddOnce(std::vector<long>& ids, long id) {
     if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
 }
@@ -57,11 +68,19 @@ class PaintedContent final : public AccessibleSource {
 public:
     explicit PaintedContent(const Surface& surface) : surface_(surface) {}
 
-    // A page's surface is named by its page (the title), a scroll host's by what it shows.
+    // A page's surface is named by its page (the title), a scroll host's by what it shows. One
+    // that its content does not name (a page's scrolling body, the window's own content) is
+    // named by the surface around it, the outermost by its window's title: wherever the focus
+    // lands, a screen reader can say where it is.
     [[nodiscard]] std::optional<std::wstring> Name() const override {
-        const Node* root = surface_.Root();
-        if (!root || root->accessibleName.empty()) return std::nullopt;
-        return root->accessibleName;
+        for (HWND w = surface_.Hwnd(); w; w = ::GetAncestor(w, GA_PARENT)) {
+            if (const Surface* around = Surface::FromHwnd(w)) {
+                const Node* root = around->Root();
+                if (root && !root->accessibleName.empty()) return root->accessibleName;
+            }
+            if (::GetAncestor(w, GA_ROOT) == w) return WindowText(w);
+        }
+        return std::nullopt;
     }
     [[nodiscard]] std::optional<std::vector<AccessibleChild>> Children() const override {
         std::vector<AccessibleChild> children;
@@ -82,16 +101,19 @@ std::weak_ptr<const AccessibleSource> Surface::Accessible() {
 }
 
 // What changed is told once the burst of changes is over (a page filling its details sets
-// many texts and adds many nodes in one go), once per text, and only by a surface on screen.
+// many texts and adds many nodes in one go, a worker hands back one result after another),
+// once per text, and only by a surface on screen.
 
 void Surface::TextChanged(const Node& node, bool announce) {
-    if (!announce || !IsRealized()) return;
+    if (!announce || !OnScreen(*this)) return;
     AddOnce(changedTexts_, node.AccessibleId());
     if (const auto* text = dynamic_cast<const TextNode*>(&node); text && text->alert) AddOnce(alerts_, node.AccessibleId());
     ScheduleAnnouncements();
 }
 
 void Surface::NewContent(const Node& subtree) {
+    // A surface made with its content (a scroll viewer of a new step) is shown by the layout
+    // that follows: what it brings is told once it is on screen.
     if (!IsRealized()) return;
     reordered_ = true;
     ForEachAlert(subtree, [&](const TextNode& text) { AddOnce(alerts_, text.AccessibleId()); });
@@ -104,20 +126,30 @@ void Surface::ScheduleAnnouncements() {
 }
 
 void Surface::Announce() {
+    // Work still coming back from a worker belongs to the same burst (log lines written one
+    // after another, a list filled in batches): told once it has run, so the burst is heard
+    // once. Bounded, so a worker that never pauses still lets the window speak.
+    if (Dispatcher::HasQueued() && announceDeferrals_ < MaxAnnounceDeferrals &&
+        ::PostMessageW(hwnd_, SurfaceAnnounceMessage, 0, 0)) {
+        ++announceDeferrals_;
+        return;
+    }
+    announceDeferrals_ = 0;
     announcePosted_ = false;
     const std::vector<long> changed = std::exchange(changedTexts_, {});
     const std::vector<long> alerts = std::exchange(alerts_, {});
     const bool reordered = std::exchange(reordered_, false);
     // A page that is not on screen (a hidden deck page, a hidden tab) says nothing.
-    if (!root_ || !IsRealized() || !::IsWindowVisible(hwnd_)) return;
+    if (!root_ || !OnScreen(*this)) return;
     if (reordered) RaiseAccessibleEvent(hwnd_, EVENT_OBJECT_REORDER);
     if (changed.empty() && alerts.empty()) return;
     const auto listed = [](const std::vector<long>& ids, long id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
     // Only what is still there to be read: a text emptied or hidden meanwhile is not named.
     ForEachChild(*this, *root_, [&](const Node&, const AccessibleChild& child) {
         if (child.window) return;
-        if (listed(changed, child.id)) RaiseAccessibleEvent(hwnd_, EVENT_OBJECT_NAMECHANGE, child.id);
+        // An alert is heard as an alert: a name change of it too would say it twice.
         if (listed(alerts, child.id)) RaiseAccessibleEvent(hwnd_, EVENT_SYSTEM_ALERT, child.id);
+        else if (listed(changed, child.id)) RaiseAccessibleEvent(hwnd_, EVENT_OBJECT_NAMECHANGE, child.id);
     });
 }
 

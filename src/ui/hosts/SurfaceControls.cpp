@@ -80,30 +80,40 @@ void Surface::PlaceWindows() {
         if (show != c.shown || !::EqualRect(&px, &c.placed)) moves.push_back({&c, px, show});
     });
     if (moves.empty()) return;
-    // A window hidden with the focus inside hands it on once the pass is done: to what this
-    // pass shows in its place (a deck's next page), else to the first usable control around.
+    // A window hidden with the focus inside hands it on before it goes: to what this pass shows
+    // in its place (a deck's next page), else to the first usable control around. Hidden with
+    // the focus, the system would first put the focus on the window around it, and a screen
+    // reader would hear that window instead of the control that takes the focus next.
     const HWND focus = ::GetFocus();
-    HWND focusHidden = nullptr, shownInstead = nullptr;
+    const Move* focusHidden = nullptr;
+    HWND shownInstead = nullptr;
     for (const Move& m : moves) {
         const HWND w = m.control->Hwnd();
-        if (!m.show && focus && (focus == w || ::IsChild(w, focus))) focusHidden = w;
+        if (!m.show && focus && (focus == w || ::IsChild(w, focus))) focusHidden = &m;
         if (m.show && !m.control->shown && !shownInstead) shownInstead = w;
     }
+    const auto place = [](const Move& m, HDWP batch, bool show) {
+        const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+        const int w = m.px.right - m.px.left, h = m.px.bottom - m.px.top;
+        if (batch) return ::DeferWindowPos(batch, m.control->Hwnd(), nullptr, m.px.left, m.px.top, w, h, flags);
+        ::SetWindowPos(m.control->Hwnd(), nullptr, m.px.left, m.px.top, w, h, flags);
+        return HDWP{};
+    };
     // Moved windows paint themselves anew rather than take their old pixels along: the moves
     // are made one after another, so a window's old place may already hold a neighbour that
     // moved in (Wine copies that, and custom-drawn controls would carry their old backdrop).
     HDWP batch = ::BeginDeferWindowPos(static_cast<int>(moves.size()));
     for (const Move& m : moves) {
-        const UINT flags =
-            SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | (m.show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
-        const int w = m.px.right - m.px.left, h = m.px.bottom - m.px.top;
-        if (batch) batch = ::DeferWindowPos(batch, m.control->Hwnd(), nullptr, m.px.left, m.px.top, w, h, flags);
-        else ::SetWindowPos(m.control->Hwnd(), nullptr, m.px.left, m.px.top, w, h, flags);
+        // The window that holds the focus stays shown until the focus has left it.
+        batch = place(m, batch, m.show || &m == focusHidden);
         m.control->placed = m.px;
         m.control->shown = m.show;
     }
     if (batch) ::EndDeferWindowPos(batch);
-    if (focusHidden) KeyboardFocus::Leave(focusHidden, KeyboardFocus::Leaving::Hidden, shownInstead);
+    if (focusHidden) {
+        KeyboardFocus::Leave(focusHidden->control->Hwnd(), KeyboardFocus::Leaving::Hidden, shownInstead);
+        place(*focusHidden, nullptr, false);
+    }
 }
 
 void Surface::RefreshTooltips() {

@@ -75,6 +75,11 @@ void TabStripNode::SetLabel(int tab, std::wstring label) {
 
 void TabStripNode::Bind(DeckNode& deck) {
     deck_ = &deck;
+    // A screen reader landing in a tab's page says which tab it is: the page is named by it.
+    for (int tab = 0; tab < std::min(Count(), deck.Count()); ++tab) {
+        Node* page = deck.Page(tab);
+        if (page && page->accessibleName.empty()) page->accessibleName = labels_[static_cast<size_t>(tab)];
+    }
     if (current_ < deck.Count()) deck.Show(current_);
 }
 
@@ -88,7 +93,7 @@ void TabStripNode::Show(int tab) {
     MarkDirty();
     if (deck_ && tab < deck_->Count()) deck_->Show(tab);
     RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_SELECTION, tab + 1);
-    if (HasFocus()) RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_FOCUS, tab + 1);
+    RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_FOCUS, tab + 1);
 }
 
 void TabStripNode::Choose(int tab) {

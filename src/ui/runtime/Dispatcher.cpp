@@ -133,6 +133,12 @@ std::size_t Dispatcher::RunQueued() {
     return ran;
 }
 
+bool Dispatcher::HasQueued() noexcept {
+    Queue& q = Q();
+    std::lock_guard lock(q.Mutex);
+    return !q.Waiting.empty();
+}
+
 void Dispatcher::ReportUiError(std::exception_ptr error) noexcept {
     try {
         if (OnUiError) {

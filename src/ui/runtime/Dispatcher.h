@@ -36,6 +36,9 @@ public:
     static void Attach(std::function<void()> wake);
     // Runs the actions that were queued when the wake came (UI thread); returns how many ran.
     static std::size_t RunQueued();
+    // Actions wait to run (posted since the last RunQueued): work is still coming back to the
+    // UI thread. Any thread.
+    [[nodiscard]] static bool HasQueued() noexcept;
     [[nodiscard]] static bool OnUiThread() noexcept;
 
     // From any thread: queues the action for the UI thread and returns at once. Actions run

@@ -165,14 +165,30 @@ void Window::Show() {
     // Said while the window is hidden: every control that repaints for it does so once,
     // in the first paint, instead of painting twice.
     ::SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+    // A dialog is read as it opens (its title, then its message), before the focused button:
+    // said before the showing, whose activation puts the focus on that button.
+    if (accessible_) ::NotifyWinEvent(EVENT_SYSTEM_DIALOGSTART, hwnd_, OBJID_WINDOW, CHILDID_SELF);
     ::ShowWindow(hwnd_, SW_SHOWNORMAL);
     ::SetForegroundWindow(hwnd_);
-    HWND focus = initialFocus && KeyboardFocus::CanHold(initialFocus->Hwnd()) ? initialFocus->Hwnd()
-                                                                              : KeyboardFocus::FirstUsable(hwnd_);
-    // A dialog is read as it opens (its title, then its message), before the focused button.
-    if (accessible_) ::NotifyWinEvent(EVENT_SYSTEM_DIALOGSTART, hwnd_, OBJID_WINDOW, CHILDID_SELF);
-    if (focus) ::SetFocus(focus);
+    // Shown without becoming active (another program in front): the focus waits there.
+    if (HWND focus = FocusOnActivation(); focus && ::GetFocus() != focus) ::SetFocus(focus);
     ::UpdateWindow(hwnd_);
+}
+
+HWND Window::RestoredFocus() const {
+    if (!savedFocus_) return nullptr;
+    // Never back to a control that was hidden, disabled or destroyed meanwhile (a page left, a
+    // job running): the nearest usable control takes its place.
+    const bool there = ::IsWindow(savedFocus_) && ::IsChild(hwnd_, savedFocus_);
+    return !there                                  ? KeyboardFocus::FirstUsable(hwnd_)
+           : KeyboardFocus::CanHold(savedFocus_) ? savedFocus_
+                                                 : KeyboardFocus::Substitute(savedFocus_);
+}
+
+HWND Window::FocusOnActivation() const {
+    if (const HWND restored = RestoredFocus()) return restored;
+    if (initialFocus && KeyboardFocus::CanHold(initialFocus->Hwnd())) return initialFocus->Hwnd();
+    return KeyboardFocus::FirstUsable(hwnd_);
 }
 
 void Window::DescribeAsDialog(std::function<std::wstring()> description) {
@@ -292,20 +308,21 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (LOWORD(wParam) == WA_INACTIVE) {
                 const HWND focus = ::GetFocus();
                 savedFocus_ = focus && ::IsChild(hwnd_, focus) ? focus : nullptr;
+                break;
+            }
+            // Straight to the control: the default puts the focus on the window first, and a
+            // screen reader would hear the window instead of the control that gets it next.
+            if (!HIWORD(wParam)) {
+                if (const HWND focus = FocusOnActivation()) {
+                    ::SetFocus(focus);
+                    return 0;
+                }
             }
             break;
         case WM_SETFOCUS:
-            if (savedFocus_) {
-                // Never back to a control that was hidden, disabled or destroyed meanwhile (a
-                // page left, a job running): the nearest usable control takes its place.
-                const bool there = ::IsWindow(savedFocus_) && ::IsChild(hwnd_, savedFocus_);
-                const HWND restore = !there                                  ? KeyboardFocus::FirstUsable(hwnd_)
-                                     : KeyboardFocus::CanHold(savedFocus_) ? savedFocus_
-                                                                           : KeyboardFocus::Substitute(savedFocus_);
-                if (restore) {
-                    ::SetFocus(restore);
-                    return 0;
-                }
+            if (const HWND restored = RestoredFocus()) {
+                ::SetFocus(restored);
+                return 0;
             }
             break;
         case WM_DESTROY: {

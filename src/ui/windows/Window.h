@@ -117,6 +117,12 @@ private:
     [[nodiscard]] SIZE OuterSize(float clientW, float clientH) const;
     // Sets the client area to exactly this many pixels, whatever the frame measures.
     void SetClientSize(float clientW, float clientH);
+    // Where the focus was when the window was left (the nearest usable control when that was
+    // hidden, disabled or destroyed meanwhile); null when it was on none.
+    [[nodiscard]] HWND RestoredFocus() const;
+    // The control the focus goes to when the window becomes active: where it was, else the
+    // initial focus or the first tab stop. Null when there is none.
+    [[nodiscard]] HWND FocusOnActivation() const;
 
     HWND hwnd_ = nullptr;
     std::unique_ptr<Surface> content_;

@@ -312,6 +312,16 @@ TEST_F(ControlAccessibility, AMessageBoxIsADialogReadAsItOpens) {
     EXPECT_EQ(ok->name, L"OK");
     ::SendMessageW(dialog, WM_CLOSE, 0, 0);
     EXPECT_EQ(Fixture::PumpUntil(answered), -1);
+
+    // A message with bullets and line breaks is described as its painted text reads: no
+    // "bullet" said aloud, no empty line that the box does not show.
+    auto listed = Kit::Error(owner->Hwnd(), L"Some items remain",
+                             L"Could not remove:\n\u2022 First \u2022 in use\r\n\u2022 Second\r\n");
+    HWND list = nullptr;
+    ASSERT_TRUE(Fixture::PumpUntil([&] { return (list = ::FindWindowW(L"Vantorel.Window", L"Some items remain")) != nullptr; }));
+    EXPECT_EQ(Fixture::Speak(list).description, L"Could not remove:\nFirst, in use\r\nSecond");
+    ::SendMessageW(list, WM_CLOSE, 0, 0);
+    EXPECT_EQ(Fixture::PumpUntil(listed), -1);
 }
 
 }  // namespace

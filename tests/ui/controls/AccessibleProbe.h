@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -233,6 +234,81 @@ private:
     static inline WinEventLog* current_ = nullptr;
     HWINEVENTHOOK hook_ = nullptr;
     std::vector<Event> events_;
+};
+
+
+// Every focus event checked at the moment it is raised (an in-context hook: the check runs
+// inside the call that raises it, before anything else can move the focus), as a screen
+// reader would want it: the event names the control that holds the focus then, shown, in the
+// active window (not one behind a modal window), and a control rather than the window or
+// page around it while that holds a control the focus could be on.
+class FocusEventAudit {
+public:
+    FocusEventAudit() {
+        current_ = this;
+        hook_ = ::SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, ::GetModuleHandleW(nullptr),
+                                  &FocusEventAudit::Check, ::GetCurrentProcessId(), ::GetCurrentThreadId(),
+                                  WINEVENT_INCONTEXT);
+    }
+    ~FocusEventAudit() {
+        if (hook_) ::UnhookWinEvent(hook_);
+        current_ = nullptr;
+    }
+    FocusEventAudit(const FocusEventAudit&) = delete;
+    FocusEventAudit& operator=(const FocusEventAudit&) = delete;
+
+    [[nodiscard]] bool Hooked() const { return hook_ != nullptr; }
+    [[nodiscard]] size_t Heard() const { return heard_; }
+    // What was wrong with each faulty event, in the order raised.
+    [[nodiscard]] const std::vector<std::string>& Faults() const { return faults_; }
+    void Clear() {
+        faults_.clear();
+        heard_ = 0;
+    }
+
+    // A window as a failure message names it: its class and text.
+    [[nodiscard]] static std::string Describe(HWND window) {
+        if (!window) return "nothing";
+        wchar_t cls[64] = {}, text[96] = {};
+        ::GetClassNameW(window, cls, 64);
+        ::GetWindowTextW(window, text, 96);
+        std::ostringstream out;
+        for (const wchar_t* c = cls; *c; ++c) out << static_cast<char>(*c < 128 ? *c : '?');
+        out << " \"";
+        for (const wchar_t* c = text; *c; ++c) out << static_cast<char>(*c < 128 ? *c : '?');
+        out << "\"";
+        return out.str();
+    }
+
+private:
+    static bool IsControl(HWND window) { return (::GetWindowLongW(window, GWL_STYLE) & WS_TABSTOP) != 0; }
+    // A shown, enabled control inside `scope`.
+    static bool HoldsAControl(HWND scope) {
+        for (HWND child = ::GetWindow(scope, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            const auto style = static_cast<DWORD>(::GetWindowLongW(child, GWL_STYLE));
+            if ((style & (WS_VISIBLE | WS_DISABLED)) != WS_VISIBLE) continue;
+            if ((style & WS_TABSTOP) || HoldsAControl(child)) return true;
+        }
+        return false;
+    }
+    static void CALLBACK Check(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG, DWORD, DWORD) {
+        FocusEventAudit* self = current_;
+        if (!self || event != EVENT_OBJECT_FOCUS || object != OBJID_CLIENT || !window) return;
+        ++self->heard_;
+        const HWND focus = ::GetFocus();
+        const HWND top = ::GetAncestor(window, GA_ROOT);
+        std::string fault;
+        if (window != focus) fault = "while " + Describe(focus) + " has the focus";
+        else if (!::IsWindowVisible(window)) fault = "hidden";
+        else if (!::IsWindowEnabled(top) || top != ::GetActiveWindow()) fault = "in a window behind the active one";
+        else if (!IsControl(window) && HoldsAControl(window)) fault = "instead of a control inside it";
+        if (!fault.empty()) self->faults_.push_back(Describe(window) + ": " + fault);
+    }
+
+    static inline FocusEventAudit* current_ = nullptr;
+    HWINEVENTHOOK hook_ = nullptr;
+    std::vector<std::string> faults_;
+    size_t heard_ = 0;
 };
 
 }  // namespace Vantorel::Fixture

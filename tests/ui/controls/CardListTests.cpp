@@ -37,7 +37,11 @@ protected:
         list_->cardText = [](int card) { return L"App " + std::to_wstring(card); };
         list_->buttonText = [](int, int button) { return button == 0 ? std::wstring(L"Open") : std::wstring(L"Remove"); };
         list_->isChecked = [this](int card) { return ticked_[static_cast<size_t>(card)]; };
-        list_->onToggle = [this](int card) { ticked_[static_cast<size_t>(card)] = !ticked_[static_cast<size_t>(card)]; };
+        // As a page does: it changes the tick, then says so.
+        list_->onToggle = [this](int card) {
+            ticked_[static_cast<size_t>(card)] = !ticked_[static_cast<size_t>(card)];
+            list_->CardChanged(card);
+        };
         list_->onButton = [this](int card, int button) { pressed_.emplace_back(card, button); };
         list_->onActivate = [this](int card) { activated_.push_back(card); };
         std::vector<CardShape> shapes;
@@ -78,10 +82,9 @@ TEST_F(ControlCardList, TheKeyboardWalksCardsAndTheirControlsAndTabLeavesAtTheEn
     ASSERT_EQ(::GetFocus(), list) << "Tab goes into the list: one stop for all its cards";
     EXPECT_EQ(list_->Focused(), (CardSpot{0, 0}));
     Press(list, VK_TAB);
-    EXPECT_EQ(list_->Focused(), (CardSpot{0, 1})) << "then through the card's check box";
+    EXPECT_EQ(list_->Focused(), (CardSpot{0, 2})) << "then its buttons: the check box is the card's own tick";
     Press(list, VK_TAB);
-    Press(list, VK_TAB);
-    EXPECT_EQ(list_->Focused(), (CardSpot{0, 3})) << "and its buttons";
+    EXPECT_EQ(list_->Focused(), (CardSpot{0, 3}));
     Press(list, VK_TAB);
     EXPECT_EQ(::GetFocus(), after_->Hwnd()) << "past the last control Tab leaves";
     Press(after_->Hwnd(), VK_TAB, false, true);
@@ -96,11 +99,11 @@ TEST_F(ControlCardList, TheKeyboardWalksCardsAndTheirControlsAndTabLeavesAtTheEn
     EXPECT_EQ(pressed_, (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}}));
     Press(list, VK_LEFT);
     Press(list, VK_LEFT);
+    EXPECT_EQ(list_->Focused(), (CardSpot{1, 0})) << "from the first button Left goes to the card";
     Press(list, VK_SPACE);
-    EXPECT_TRUE(ticked_[1]) << "Space on the check box ticks the card";
-    Press(list, VK_LEFT);
+    EXPECT_TRUE(ticked_[1]) << "Space on the card ticks it";
     Press(list, VK_SPACE);
-    EXPECT_FALSE(ticked_[1]) << "Space on the card itself ticks it too";
+    EXPECT_FALSE(ticked_[1]);
     Press(list, VK_RETURN);
     EXPECT_EQ(activated_, std::vector<int>{1}) << "Enter on the card opens it";
     Press(list, VK_TAB, false, true);
@@ -153,6 +156,7 @@ TEST_F(ControlCardList, ScrollsItselfAndClicksLandOnThePartUnderThePointer) {
     EXPECT_EQ(pressed_, (std::vector<std::pair<int, int>>{{Cards - 3, 1}}));
     click({Cards - 2, 1});
     EXPECT_TRUE(ticked_[Cards - 2]);
+    EXPECT_EQ(list_->Focused(), (CardSpot{Cards - 2, 0})) << "a click on the box puts the focus on its card";
     click({Cards - 2, 0});
     EXPECT_EQ(list_->Focused(), (CardSpot{Cards - 2, 0}));
     EXPECT_TRUE(activated_.empty());
@@ -210,12 +214,13 @@ TEST_F(ControlCardList, ScreenReadersSeeEveryCardAndControlAndHearFocusAndTicks)
     EXPECT_TRUE(ticked_[0]);
     EXPECT_NE(Fixture::AccessibleNumber(cards, 1, &IAccessible::get_accState) & STATE_SYSTEM_CHECKED, 0);
     EXPECT_EQ(Fixture::AccessibleText(cards, 1, &IAccessible::get_accDefaultAction), L"Uncheck");
-    EXPECT_TRUE(events.Saw(EVENT_OBJECT_STATECHANGE, list, 1));
+    Fixture::PumpPending();
+    EXPECT_EQ(events.Count(EVENT_OBJECT_STATECHANGE, list, 1), 1u) << "a tick is one state change";
     ASSERT_EQ(cards.accDoDefaultAction(Fixture::ChildVariant(3)), S_OK);
     EXPECT_EQ(pressed_, (std::vector<std::pair<int, int>>{{0, 1}}));
 
-    // Focus moving between painted parts is announced with the part's child number; moving
-    // onto the check box stays on the card, so nothing new is said.
+    // Focus moving between painted parts is announced with the part's child number; from
+    // the card the next stop is its first button, never a silent stop on its check box.
     Press(before_->Hwnd(), VK_TAB);
     Press(list, VK_DOWN);
     EXPECT_TRUE(Fixture::PumpUntil([&] { return events.Saw(EVENT_OBJECT_FOCUS, list, list_->ChildId({1, 0})); }));
@@ -227,15 +232,39 @@ TEST_F(ControlCardList, ScreenReadersSeeEveryCardAndControlAndHearFocusAndTicks)
     EXPECT_EQ(focus.vt, VT_I4);
     EXPECT_EQ(focus.lVal, list_->ChildId({1, 0}));
     events.Clear();
-    Press(list, VK_RIGHT);  // onto card 1's check box
-    Fixture::PumpPending();
-    EXPECT_EQ(list_->Focused(), (CardSpot{1, 1}));
-    EXPECT_FALSE(events.Saw(EVENT_OBJECT_FOCUS, list, list_->ChildId({1, 0})));
     Press(list, VK_RIGHT);  // onto its first button
+    EXPECT_EQ(list_->Focused(), (CardSpot{1, 2}));
     EXPECT_TRUE(Fixture::PumpUntil([&] { return events.Saw(EVENT_OBJECT_FOCUS, list, list_->ChildId({1, 2})); }));
     EXPECT_EQ(Fixture::AccessibleText(cards, list_->ChildId({1, 2})), L"Open");
     ASSERT_EQ(cards.accSelect(SELFLAG_TAKEFOCUS, Fixture::ChildVariant(list_->ChildId({1, 3}))), S_OK);
     EXPECT_EQ(list_->Focused(), (CardSpot{1, 3}));
+}
+
+}  // namespace
+}  // namespace Vantorel::Ui
+
+namespace Vantorel::Ui {
+namespace {
+
+// A tick whose page rebuilds the cards (the ticked card leaves the list) is told by the page
+// alone: the list names no card by a number that now belongs to another one.
+TEST_F(ControlCardList, ATickThatRebuildsTheCardsNamesNoCardThatIsGone) {
+    Build();
+    HWND list = list_->Hwnd();
+    list_->onToggle = [this](int card) {
+        std::vector<CardShape> shapes;
+        for (int other = 0; other < Cards; ++other)
+            if (other != card) shapes.push_back(ShapeOf(other));
+        list_->SetCards(std::move(shapes));
+    };
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    ::SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, PointOf({0, 1}));
+    ::SendMessageW(list, WM_LBUTTONUP, 0, PointOf({0, 1}));
+    EXPECT_TRUE(Fixture::PumpUntil([&] { return events.Saw(EVENT_OBJECT_REORDER, list); }));
+    Fixture::PumpPending();
+    EXPECT_EQ(list_->Count(), Cards - 1);
+    EXPECT_TRUE(events.Of(EVENT_OBJECT_STATECHANGE).empty()) << "card 1 is card 0 now, and was not ticked";
 }
 
 }  // namespace

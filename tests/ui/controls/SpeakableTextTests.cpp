@@ -26,6 +26,10 @@ TEST(UiSpeakableText, BulletsBecomePausesOrGoAndTheRestStays) {
         {L"\u2022", L""},
         {L"a\u2022b", L"a, b"},
         {L"Double-click: open  \u2022  Backspace: up", L"Double-click: open, Backspace: up"},
+        {L"Access is denied.\r\n", L"Access is denied."},
+        {L"\r\n  \r\nFirst\n\nSecond\n \n", L"First\n\nSecond"},
+        {L"  indented", L"  indented"},
+        {L"\u2022 Only\r\n", L"Only"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(SpeakableText(cases[i].shown), cases[i].spoken) << "case " << i;
 }

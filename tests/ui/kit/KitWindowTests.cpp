@@ -18,6 +18,7 @@
 #include "ui/kit/DeletionFlow.h"
 #include "ui/kit/KitFixture.h"
 #include "ui/controls/LogBoxNode.h"
+#include "ui/controls/TooltipProbe.h"
 #include "ui/hosts/ScrollNode.h"
 #include "ui/hosts/Surface.h"
 #include "ui/controls/VirtualListNode.h"
@@ -412,18 +413,7 @@ TEST_F(KitWindows, PaintedNodesTakeHoverClicksAndTooltips) {
     // One tooltip per surface: a rectangle for the painted box, the window for the button,
     // whose window text is its accessible name.
     std::vector<std::wstring> tips;
-    for (HWND w = ::FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); w;
-         w = ::FindWindowExW(nullptr, w, TOOLTIPS_CLASSW, nullptr)) {
-        const int count = static_cast<int>(::SendMessageW(w, TTM_GETTOOLCOUNT, 0, 0));
-        for (int k = 0; k < count; ++k) {
-            wchar_t text[80] = {};
-            TTTOOLINFOW info{};
-            info.cbSize = sizeof(info);
-            info.lpszText = text;
-            if (::SendMessageW(w, TTM_ENUMTOOLSW, k, reinterpret_cast<LPARAM>(&info)) && info.hwnd == s.Hwnd())
-                tips.emplace_back(text);
-        }
-    }
+    for (const Fixture::TooltipTool& tool : Fixture::TooltipToolsOf(s.Hwnd())) tips.push_back(tool.text);
     std::sort(tips.begin(), tips.end());
     EXPECT_EQ(tips, (std::vector<std::wstring>{L"Delete", L"Open"}));
     wchar_t name[32];

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/Format.h"
 #include "app/L.h"
 #include "core/base/AppPaths.h"
 #include "core/base/Product.h"
@@ -89,7 +90,8 @@ NodePtr AboutPage::BuildContact() {
     auto open = Kit::Btn(L::T(L"Open").c_str(), CommonIcons::ExternalLink, BtnClass::Ghost,
                          Bound([](AboutPage& page) { page.OpenWebsite(); }), 28);
     open->id = L"about.openSite";
-    open->accessibleName = L::T(L"Open website");
+    // Two buttons open the website: this one says it opens the address beside it, as shown.
+    open->accessibleName = Format(L::T(L"Open {0}"), Core::Product::Website);
     auto email = InfoRow(L::T(L"Email"), Core::Product::Email, L"about.email", std::move(copy));
     emailRow_ = email.get();
     return Kit::V(8, Kit::Text(L::T(L"Author & contact"), 14, 600, Key::Text, false),

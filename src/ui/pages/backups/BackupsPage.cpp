@@ -92,6 +92,7 @@ BackupsPage::BackupsPage(PageHost& host) : PageOf(host) {
     auto open = Kit::Btn(L::T(L"Open").c_str(), CommonIcons::Folder, BtnClass::Default,
                          Bound([](BackupsPage& page) { page.OpenSelected(); }), 34);
     open->id = L"backups.open";
+    open->accessibleName = L::T(L"Open backup folder");
     auto remove = Kit::Btn(L::T(L"Delete backup").c_str(), CommonIcons::Trash, BtnClass::Danger,
                            Bound([](BackupsPage& page) { Fire(page.DeleteAsync()); }), 34);
     remove->id = L"backups.delete";

@@ -214,8 +214,8 @@ void UninstallWizard::BuildFrame() {
 
 void UninstallWizard::SetBody(NodePtr content, ControlNode* focus) {
     // The old step's controls go with it, the focused one too: the keyboard lands on the new
-    // step's main button.
-    initialFocus = nullptr;
+    // step's main button, now or, before the window shows, as it shows.
+    initialFocus = focus;
     if (BoxNode* body = body_.get()) body->SetContent(std::move(content));
     if (focus && IsOpen()) focus->Focus();
 }

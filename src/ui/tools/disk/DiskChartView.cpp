@@ -238,7 +238,7 @@ void DiskChartView::TellSelection() {
     if (!selected || selected->Parent() != toldFolder_) return;
     const long id = BlockId(selected);
     RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_SELECTION, id);
-    if (HasFocus()) RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_FOCUS, id);
+    RaiseAccessibleEvent(Hwnd(), EVENT_OBJECT_FOCUS, id);
 }
 
 void DiskChartView::OnFocusChanged(bool focused) {

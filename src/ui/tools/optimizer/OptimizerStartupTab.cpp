@@ -1,5 +1,6 @@
 #include "ui/tools/optimizer/OptimizerStartupTab.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/L.h"
@@ -70,6 +71,7 @@ OptimizerStartupTab::OptimizerStartupTab(Page& page) : PagePartOf(page) {
         const auto buttons = StartupModel::Buttons(facts_[shown_[static_cast<size_t>(card)]]);
         return StartupModel::ButtonText(buttons[static_cast<size_t>(button)]);
     };
+    cards->checkTip = L::T(L"Enable or disable this startup item");
     cards->isChecked = [this](int card) {
         return !shown_.empty() && facts_[shown_[static_cast<size_t>(card)]].enabled;
     };
@@ -149,11 +151,15 @@ Task<> OptimizerStartupTab::ToggleAsync(size_t index) {
         [&](std::stop_token, OperationProgress&) { refused = Core::StartupManager::SetEnabled(entry, on); });
     if (!page || end == OperationEnd::Refused) co_return;
     if (end == OperationEnd::Failed) refused = Core::ExceptionMessage(bar_.Op().Failure());
-    if (end == OperationEnd::Finished && !refused) {
+    const bool changed = end == OperationEnd::Finished && !refused;
+    if (changed) {
         entries_[index].Enabled = entry.Enabled;
         facts_[index].enabled = entry.Enabled;
     }
     Render();
+    // The tick is told once it has really changed, on the card that shows the entry now.
+    if (const auto card = std::find(shown_.begin(), shown_.end(), index); changed && card != shown_.end())
+        cards_->CardChanged(static_cast<int>(card - shown_.begin()));
     if (refused)
         (void)co_await Kit::Error(Owner(), L::T(L"Could not update startup item"), Core::Text::Shown(*refused));
 }

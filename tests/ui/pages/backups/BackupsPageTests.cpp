@@ -337,6 +337,10 @@ TEST_F(BackupsPageWindow, AScreenReaderChoosesABackupByKeyboard) {
     const Fixture::SpokenWindow* log = Fixture::OfWindow(tree, page.LogBox().Hwnd());
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(log->name, L"Activity log (this month)");
+    const Fixture::SpokenWindow* open =
+        Fixture::OfWindow(tree, ById<ButtonNode>(page.View().get(), L"backups.open").Hwnd());
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->name, L"Open backup folder") << "the button says what it opens";
 
     // Tab from "Open data folder" lands in the list; the arrows choose.
     Press(ById<ButtonNode>(page.View().get(), L"backups.openDataFolder").Hwnd(), VK_TAB);

@@ -208,10 +208,16 @@ TEST_F(OwnPagesWindow, AScreenReaderWalksAboutAndHearsItChosen) {
     EXPECT_NE(Fixture::FindChild(tree, Core::Product::Email).child, nullptr);
     const Fixture::SpokenWindow* copy = Fixture::Named(tree, L"Copy email address", ROLE_SYSTEM_PUSHBUTTON);
     ASSERT_NE(copy, nullptr);
-    const auto websites = std::count_if(tree.begin(), tree.end(), [](const Fixture::SpokenWindow& s) {
-        return s.name == L"Open website" && s.role == ROLE_SYSTEM_PUSHBUTTON;
-    });
-    EXPECT_EQ(websites, 2) << "the header's button and the one beside the address";
+    // Two buttons open the website: each says so as the page shows it, and no two are named alike.
+    const auto named = [&](const std::wstring& name) {
+        return std::count_if(tree.begin(), tree.end(), [&](const Fixture::SpokenWindow& s) {
+            return s.name == name && s.role == ROLE_SYSTEM_PUSHBUTTON;
+        });
+    };
+    EXPECT_EQ(named(L"Open website"), 1) << "the product card's button";
+    EXPECT_EQ(named(L"Open " + std::wstring(Core::Product::Website)), 1) << "the button beside the address";
+    for (const Fixture::SpokenWindow& s : tree)
+        if (s.role == ROLE_SYSTEM_PUSHBUTTON) EXPECT_EQ(named(s.name), 1) << Core::Text::ToUtf8(s.name);
     EXPECT_EQ(Fixture::Named(tree, L"Open", ROLE_SYSTEM_PUSHBUTTON), nullptr);
     EXPECT_EQ(Fixture::Named(tree, L"Copy", ROLE_SYSTEM_PUSHBUTTON), nullptr);
 }

@@ -641,6 +641,26 @@ TEST_F(WizardWindow, TheNothingFoundEndingIsTrueAndHeard) {
     EXPECT_TRUE(UiErrors().empty());
 }
 
+// A scan-only run goes from the options straight to the leftovers: each step it shows is
+// heard once, as it comes, and each kind of event names it at most once.
+TEST_F(WizardWindow, AScanOnlyRunTellsEachStepOnce) {
+    ProbeProgram probe;
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    auto wizard = Open({probe.Target()}, L"Vantorel Wizard Probe", true);
+    Get<ButtonNode>(wizard, L"wizard.start").Click();
+    ASSERT_TRUE(PumpUntil([&] { return wizard->Stage() == WizardStage::Review; }));
+    PumpPending();  // whatever the review still had to tell
+    const std::wstring step = L"Step 3 of 3 \u2014 leftovers";
+    const auto alerts = events.Heard(EVENT_SYSTEM_ALERT);
+    EXPECT_EQ(std::count(alerts.begin(), alerts.end(), step), 1) << "the step is heard as it comes";
+    std::vector<std::wstring> told = events.Heard(EVENT_SYSTEM_ALERT);
+    const auto names = events.Heard(EVENT_OBJECT_NAMECHANGE);
+    told.insert(told.end(), names.begin(), names.end());
+    EXPECT_EQ(std::count(told.begin(), told.end(), step), 1) << "told once, as an alert or a change, not both";
+    EXPECT_TRUE(UiErrors().empty());
+}
+
 TEST_F(WizardWindow, RestorePointRunsOnAWorkerWhileClosingIsRefused) {
     TempFolder folder;
     const std::wstring release = folder / L"release";

@@ -39,6 +39,7 @@
 #include "ui/controls/CheckNode.h"
 #include "ui/controls/EditNode.h"
 #include "ui/controls/LogBoxNode.h"
+#include "ui/controls/TooltipProbe.h"
 #include "ui/graphics/AppTheme.h"
 #include "ui/graphics/Palette.h"
 #include "ui/hosts/TabStripNode.h"
@@ -285,6 +286,7 @@ TEST_F(OptimizerPageWindow, AScreenReaderReadsEachCardOnceAndHearsATickOnce) {
     }));
     PumpPending();  // and whatever the same tick still had queued
     EXPECT_EQ(Fixture::Speak(cards).children[kWinTemp].state & STATE_SYSTEM_CHECKED, 0);
+    EXPECT_EQ(events.Count(EVENT_OBJECT_STATECHANGE, cards, list->children[kWinTemp].id), 1u) << "a tick is heard once";
     const auto heard = events.Heard(EVENT_OBJECT_NAMECHANGE);
     ASSERT_EQ(heard.size(), 1u) << "the count line once";
     EXPECT_NE(heard[0].find(L"5 of 9 cleanup tasks selected, "), std::wstring::npos) << Core::Text::ToUtf8(heard[0]);
@@ -292,6 +294,46 @@ TEST_F(OptimizerPageWindow, AScreenReaderReadsEachCardOnceAndHearsATickOnce) {
     page.Tabs().Select(3);
     PumpPending();  // the tab's layout
     EXPECT_EQ(Fixture::Speak(page.Maintenance().Log().Hwnd()).name, L"Tool output");
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// The tooltips a window shows where the pointer rests (client pixels).
+std::vector<std::wstring> TipsAt(HWND window, POINT at) {
+    std::vector<std::wstring> found;
+    for (const Fixture::TooltipTool& tool : Fixture::TooltipToolsOf(window))
+        if (!tool.wholeWindow && ::PtInRect(&tool.rect, at)) found.push_back(tool.text);
+    return found;
+}
+
+// A startup item's tick says what it does when the pointer rests on it, and a screen reader
+// hears it change once, when the change is made (it takes a worker).
+TEST_F(OptimizerStartupWindow, TheTickHasItsTooltipAndIsHeardOnceWhenTheChangeIsMade) {
+    Fixture::SetRegistryString(UserRun(), L"VtOptAgent", L"C:\\windows\\notepad.exe");
+    OptimizerPage& page = OpenPage();
+    ASSERT_TRUE(PumpUntil([&] { return !page.Startup().Bar().Busy() && StartupCard(page, L"VtOptAgent") >= 0; }));
+    page.Tabs().Select(1);
+    PumpPending();
+    CardListNode& cards = page.Startup().Cards();
+    const int agent = StartupCard(page, L"VtOptAgent");
+    const float scale = static_cast<float>(::GetDpiForWindow(cards.Hwnd())) / 96.0f;
+    const RectF box = cards.PartRect({agent, 1});
+    const POINT middle{static_cast<LONG>((box.x + box.w / 2) * scale), static_cast<LONG>((box.y + box.h / 2) * scale)};
+    EXPECT_EQ(TipsAt(cards.Hwnd(), middle), std::vector<std::wstring>{L"Enable or disable this startup item"});
+    const RectF card = cards.PartRect({agent, 0});
+    EXPECT_TRUE(TipsAt(cards.Hwnd(), {static_cast<LONG>((card.x + card.w / 2) * scale), middle.y}).empty())
+        << "the card's text is no check box";
+
+    Fixture::WinEventLog events;
+    ASSERT_TRUE(events.Hooked());
+    const long id = cards.ChildId({agent, 0});
+    ClickPart(cards, {agent, 1});
+    ASSERT_TRUE(PumpUntil([&] { return !page.Startup().Bar().Busy() && events.Saw(EVENT_OBJECT_STATECHANGE, cards.Hwnd(), id); }));
+    PumpPending();
+    EXPECT_EQ(events.Count(EVENT_OBJECT_STATECHANGE, cards.Hwnd(), id), 1u);
+    EXPECT_EQ(Fixture::AccessibleNumber(*Fixture::ClientObjectOf(cards.Hwnd()).get(), id, &IAccessible::get_accState) &
+                  STATE_SYSTEM_CHECKED,
+              0)
+        << "heard once it is off";
     EXPECT_TRUE(UiErrors().empty());
 }
 
