@@ -119,6 +119,10 @@ void Surface::Invalidate(const RectF& content) {
     if (!hwnd_ || content.Empty()) return;
     RECT px = ToClient(content);
     ::InflateRect(&px, 2, 2);  // anti-aliased edges reach half a pixel out
+    if (inLayout_) {
+        layoutDamage_.push_back(px);
+        return;
+    }
     ::InvalidateRect(hwnd_, &px, FALSE);
 }
 

@@ -156,6 +156,8 @@ protected:
 
 private:
     void Limits(float& minWidth, float& maxWidth, float& minHeight, float& maxHeight) const;
+    // The arrange pass gave the node other bounds than `before`.
+    void Moved(const RectF& before);
 
     LifeToken life_;
     mutable long accessibleId_ = 0;
