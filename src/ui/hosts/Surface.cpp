@@ -131,7 +131,7 @@ void Surface::InvalidateNode(const Node& node) { Invalidate(node.Bounds()); }
 void Surface::StartAnimation(Node& node) {
     if (std::find(animating_.begin(), animating_.end(), &node) == animating_.end()) animating_.push_back(&node);
     if (!animationTimer_ && hwnd_) {
-        ::SetTimer(hwnd_, SurfaceAnimationTimer, 16, nullptr);
+        ::SetTimer(hwnd_, SurfaceAnimationTimer, AnimationFrameMs, nullptr);
         animationTimer_ = true;
     }
 }

@@ -42,7 +42,7 @@ public:
     virtual void Invalidate(const RectF& content) = 0;
     virtual void RequestLayout() = 0;
     virtual void Adopt(Node& subtree) = 0;
-    // Repaint `node` about every 16 ms while node.Animating() holds.
+    // Repaint `node` about every 30 ms while node.Animating() holds.
     virtual void StartAnimation(Node& node) = 0;
     // The node is being destroyed: drop every pointer to it.
     virtual void Forget(const Node& node) noexcept = 0;
