@@ -3,7 +3,8 @@
 // - the scan started from the page, with its progress line and its list, until the page holds
 //   the new tree, against DiskScanner::Scan alone with the same parallelism, in alternating
 //   rounds (the first paint of the new tree that follows is printed on its own, and is in the
-//   "back up" figures);
+//   "back up" figures); with the UI thread's processor time during it and what that thread
+//   handled meanwhile;
 // - navigation into the folder of 1,000 children and back, in the treemap and in the
 //   sunburst: from the call to the painted charts and list, median and maximum, and where the
 //   time of a step goes.
@@ -50,17 +51,24 @@ double ThreadSeconds() {
     return seconds(kernel) + seconds(user);
 }
 
+// What the UI thread handled while a scan ran.
+struct Handled {
+    int64_t paints = 0, timers = 0, others = 0;
+};
+
 // Runs messages one at a time until done() holds, so that what the loop would do next (the
-// paint of the new tree) is not counted.
-bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+// paint of the new tree) is not counted. Between messages it sleeps as the program's loop
+// does: what it is woken for is the page's.
+bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit, Handled& handled) {
     const auto end = std::chrono::steady_clock::now() + limit;
     MSG message{};
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
         if (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ++(message.message == WM_PAINT ? handled.paints : message.message == WM_TIMER ? handled.timers : handled.others);
             Ui::ProcessMessage(message);
         } else {
-            ::MsgWaitForMultipleObjectsEx(0, nullptr, 5, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            ::MsgWaitForMultipleObjectsEx(0, nullptr, 100, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         }
     }
     return true;
@@ -105,12 +113,13 @@ int wmain() {
         path->SetText(Bench::kRoot);
 
         std::vector<double> fromPage, firstPaint, alone, uiBusy;
+        Handled handled;
         for (int round = 0; round < kScanRounds; ++round) {
             const Core::DiskNode* before = page->Root();
             const double uiBefore = ThreadSeconds();
             fromPage.push_back(Bench::Seconds([&] {
                 scan->Click();
-                if (!RunUntil([&] { return !page->Busy() && page->Root() != before; }, std::chrono::minutes(5)))
+                if (!RunUntil([&] { return !page->Busy() && page->Root() != before; }, std::chrono::minutes(5), handled))
                     throw std::runtime_error("the page's scan did not finish");
             }));
             uiBusy.push_back(ThreadSeconds() - uiBefore);
@@ -154,6 +163,11 @@ int wmain() {
         wprintf(L"scan from the page median=%ls min=%ls\n", Ms(Bench::Median(fromPage)).c_str(), Ms(Bench::Min(fromPage)).c_str());
         wprintf(L"the UI thread's processor time during it median=%ls; then the new tree's first paint median=%ls\n",
                 Ms(Bench::Median(uiBusy)).c_str(), Ms(Bench::Median(firstPaint)).c_str());
+        double scanning = 0;
+        for (const double seconds : fromPage) scanning += seconds;
+        const auto perSecond = [&](int64_t count) { return Core::Invariant::Fixed(static_cast<double>(count) / scanning, 1); };
+        wprintf(L"the UI thread during it, per second: %ls paints, %ls timer ticks, %ls other messages\n",
+                perSecond(handled.paints).c_str(), perSecond(handled.timers).c_str(), perSecond(handled.others).c_str());
         wprintf(L"DiskScanner::Scan alone median=%ls min=%ls\n", Ms(Bench::Median(alone)).c_str(), Ms(Bench::Min(alone)).c_str());
         const std::wstring into = L"into the folder of " + std::to_wstring(thousand->Children().size()) + L" children";
         down.Print((L"treemap, " + into).c_str());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/Handles.h"
@@ -92,12 +93,35 @@ std::wstring ColourKey(Rgba c) {
 // Small shapes only: the cache holds few, and large boxes are cheap per pixel anyway.
 constexpr int SpriteMaxSide = 160;
 
+// Along one side of a box drawn from a sprite of its corners: the parts of the box and where
+// in the sprite each comes from. A side longer than two corners is the near corner, the
+// sprite's last line before the middle stretched along the rest, and the far corner; a
+// shorter side is the sprite's whole side.
+struct BoxSlice {
+    int from, to, toLength;  // in the sprite (one line when stretched), in the box
+    bool stretched;
+};
+struct BoxSlices {
+    int spriteLength;
+    std::vector<BoxSlice> slices;
+};
+BoxSlices Slices(int length, int corner) {
+    if (length <= 2 * corner) return {length, {{0, 0, length, false}}};
+    return {2 * corner, {{0, 0, corner, false}, {corner - 1, corner, length - 2 * corner, true}, {corner, length - corner, corner, false}}};
+}
+
 }  // namespace
 
 GdiPainter::GdiPainter(HDC dc, const Palette& palette, float scale, POINT originPx)
     : Painter(palette, scale), dc_(dc), origin_(originPx) {}
 
 GdiPainter::~GdiPainter() { SyncGdi(); }
+
+RECT GdiPainter::ToPixelsOutward(const RectF& r) const {
+    const float s = Scale();
+    return {origin_.x + static_cast<LONG>(std::floor(r.x * s)), origin_.y + static_cast<LONG>(std::floor(r.y * s)),
+            origin_.x + static_cast<LONG>(std::ceil(r.Right() * s)), origin_.y + static_cast<LONG>(std::ceil(r.Bottom() * s))};
+}
 
 RECT GdiPainter::ToPixels(const RectF& r) const {
     const float s = Scale();
@@ -128,8 +152,9 @@ bool GdiPainter::UseSprite(const RECT& px) const {
     return px.right - px.left <= SpriteMaxSide && px.bottom - px.top <= SpriteMaxSide;
 }
 
-void GdiPainter::DoFill(const RectF& r, Rgba colour) {
-    const RECT px = ToPixels(r);
+void GdiPainter::DoFill(const RectF& r, Rgba colour) { FillPixels(ToPixels(r), colour); }
+
+void GdiPainter::FillPixels(const RECT& px, Rgba colour) {
     if (px.right <= px.left || px.bottom <= px.top) return;
     if (colour.a == 255) {
         SyncGdi();
@@ -163,33 +188,56 @@ void GdiPainter::DoRound(const RectF& r, float radius, Rgba fill, Rgba border, f
         ::FillRect(dc_, &inner, dcBrush);
         return;
     }
-    // A repaint of a strip inside a large card (a progress bar's frames, a hovered row) need
-    // not draw the card's whole rounded path, which GDI+ under Wine rasterizes in full
-    // whatever the clip: where the part to repaint lies in the card's straight interior, the
-    // card there is its plain fill.
-    const RectF part = Intersection(r, clip);
-    if (part.w > 0 && part.h > 0 && (part.w < r.w || part.h < r.h)) {
-        const float edge = ring / s, corner = std::max(radius, edge);
-        const auto within = [&](float insetX, float insetY) {
-            return part.x >= r.x + insetX && part.Right() <= r.Right() - insetX && part.y >= r.y + insetY &&
-                   part.Bottom() <= r.Bottom() - insetY;
+    const std::wstring key = L"round|" + std::to_wstring(std::lround(rad * 4)) + L"|" + ColourKey(fill) + L"|" +
+                             ColourKey(border) + L"|" + std::to_wstring(static_cast<int>(ring));
+    const auto draw = [&](int spriteW, int spriteH) {
+        return [=](Gdiplus::Graphics& g) {
+            Shapes::FillRound(g, 0, 0, static_cast<float>(spriteW), static_cast<float>(spriteH), rad, fill, border, ring);
         };
-        if (within(edge, corner) || within(corner, edge)) {
-            if (fill.a > 0) DoFill(part, fill);
-            return;
-        }
-    }
+    };
     if (UseSprite(px)) {
         SyncGdi();
-        const std::wstring key = L"round|" + std::to_wstring(std::lround(rad * 4)) + L"|" + ColourKey(fill) + L"|" +
-                                 ColourKey(border) + L"|" + std::to_wstring(static_cast<int>(ring));
-        Sprites::Blit(dc_, px.left, px.top, w, h, key, [&](Gdiplus::Graphics& g) {
-            Shapes::FillRound(g, 0, 0, static_cast<float>(w), static_cast<float>(h), rad, fill, border, ring);
-        });
+        Sprites::Blit(dc_, px.left, px.top, w, h, key, draw(w, h));
         return;
     }
-    Shapes::FillRound(Plus(), static_cast<float>(px.left), static_cast<float>(px.top), static_cast<float>(w),
-                      static_cast<float>(h), rad, fill, border, ring);
+    // A larger box (a card, a long progress track) is put together from a sprite of the same
+    // corners: each corner as it is, one line of each straight edge stretched along the edge,
+    // the inside a plain fill; only what lies in the clip is drawn. GDI+ under Wine rasterizes
+    // a whole path whatever the clip, and a page's cards cost tens of milliseconds that way.
+    const int corner = static_cast<int>(std::ceil(std::max(rad, ring))) + 2;
+    if (2 * corner > SpriteMaxSide) {
+        Shapes::FillRound(Plus(), static_cast<float>(px.left), static_cast<float>(px.top), static_cast<float>(w),
+                          static_cast<float>(h), rad, fill, border, ring);
+        return;
+    }
+    const RectF shown = Intersection(r, clip);
+    if (shown.w <= 0 || shown.h <= 0) return;
+    const RECT visible = ToPixelsOutward(shown);
+    const BoxSlices across = Slices(w, corner), down = Slices(h, corner);
+    std::vector<Sprites::Part> parts;
+    for (const BoxSlice& x : across.slices) {
+        for (const BoxSlice& y : down.slices) {
+            RECT to{px.left + x.to, px.top + y.to, px.left + x.to + x.toLength, px.top + y.to + y.toLength};
+            RECT cut{};
+            if (!::IntersectRect(&cut, &to, &visible)) continue;
+            if (x.stretched && y.stretched) {
+                // Inside the ring: the fill alone.
+                if (fill.a > 0) FillPixels(cut, fill);
+                continue;
+            }
+            const auto from = [](const BoxSlice& slice, LONG start, LONG cutStart, LONG cutEnd) {
+                if (slice.stretched) return std::pair<LONG, LONG>{slice.from, slice.from + 1};
+                const LONG first = slice.from + (cutStart - start);
+                return std::pair<LONG, LONG>{first, first + (cutEnd - cutStart)};
+            };
+            const auto [fromLeft, fromRight] = from(x, to.left, cut.left, cut.right);
+            const auto [fromTop, fromBottom] = from(y, to.top, cut.top, cut.bottom);
+            parts.push_back({{fromLeft, fromTop, fromRight, fromBottom}, cut});
+        }
+    }
+    if (parts.empty()) return;
+    SyncGdi();
+    Sprites::BlitParts(dc_, across.spriteLength, down.spriteLength, key, draw(across.spriteLength, down.spriteLength), parts);
 }
 
 void GdiPainter::DoEllipse(const RectF& r, Rgba fill, Rgba border, float borderWidth) {

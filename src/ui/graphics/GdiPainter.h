@@ -35,6 +35,9 @@ private:
     Gdiplus::Graphics& Plus();
     void SyncGdi();  // GDI+ output reaches the DC before a GDI call draws over it
     [[nodiscard]] bool UseSprite(const RECT& px) const;
+    // Every pixel the rectangle touches.
+    [[nodiscard]] RECT ToPixelsOutward(const RectF& r) const;
+    void FillPixels(const RECT& px, Rgba colour);
 
     HDC dc_;
     POINT origin_;

@@ -51,6 +51,11 @@ Core::UniqueBitmap Render(int w, int h, const Sprites::Draw& draw) {
 }  // namespace
 
 void Sprites::Blit(HDC dc, int x, int y, int w, int h, const std::wstring& key, const Draw& draw) {
+    const Part whole{{0, 0, w, h}, {x, y, x + w, y + h}};
+    BlitParts(dc, w, h, key, draw, {&whole, 1});
+}
+
+void Sprites::BlitParts(HDC dc, int w, int h, const std::wstring& key, const Draw& draw, std::span<const Part> parts) {
     if (w <= 0 || h <= 0) return;
     Cache& cache = TheCache();
     std::lock_guard guard(cache.lock);
@@ -70,7 +75,13 @@ void Sprites::Blit(HDC dc, int x, int y, int w, int h, const std::wstring& key, 
     }
     Core::SelectedObject selected(cache.dc.get(), it->second.bitmap.get());
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    ::AlphaBlend(dc, x, y, w, h, cache.dc.get(), 0, 0, w, h, blend);
+    for (const Part& part : parts) {
+        const RECT& from = part.from;
+        const RECT& to = part.to;
+        if (to.right <= to.left || to.bottom <= to.top || from.right <= from.left || from.bottom <= from.top) continue;
+        ::AlphaBlend(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, cache.dc.get(), from.left, from.top,
+                     from.right - from.left, from.bottom - from.top, blend);
+    }
 }
 
 void Sprites::Clear() {

@@ -11,6 +11,7 @@
 #include <gdiplus.h>
 
 #include <functional>
+#include <span>
 #include <string>
 
 namespace Vantorel::Ui {
@@ -21,6 +22,13 @@ public:
     // Composites the w × h picture known by `key` (which must name everything it depends on
     // but the size) at (x, y) of `dc`, drawing it first when it is not cached.
     static void Blit(HDC dc, int x, int y, int w, int h, const std::wstring& key, const Draw& draw);
+    // One part of a picture: its pixels `from` composited at `to` of the dc, stretched where
+    // the sizes differ (one line of a straight edge drawn along a long box).
+    struct Part {
+        RECT from, to;
+    };
+    // Composites parts of the w × h picture known by `key`, as Blit does the whole.
+    static void BlitParts(HDC dc, int w, int h, const std::wstring& key, const Draw& draw, std::span<const Part> parts);
     static void Clear();
     [[nodiscard]] static size_t Count();
 };

@@ -122,6 +122,10 @@ void Surface::Invalidate(const RectF& content) {
     if (!hwnd_ || content.Empty()) return;
     RECT px = ToClient(content);
     ::InflateRect(&px, 2, 2);  // anti-aliased edges reach half a pixel out
+    if (inLayout_) {
+        layoutDamage_.push_back(px);
+        return;
+    }
     ::InvalidateRect(hwnd_, &px, FALSE);
 }
 
@@ -130,7 +134,7 @@ void Surface::InvalidateNode(const Node& node) { Invalidate(node.Bounds()); }
 void Surface::StartAnimation(Node& node) {
     if (std::find(animating_.begin(), animating_.end(), &node) == animating_.end()) animating_.push_back(&node);
     if (!animationTimer_ && hwnd_) {
-        ::SetTimer(hwnd_, SurfaceAnimationTimer, 16, nullptr);
+        ::SetTimer(hwnd_, SurfaceAnimationTimer, AnimationFrameMs, nullptr);
         animationTimer_ = true;
     }
 }

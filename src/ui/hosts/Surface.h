@@ -53,7 +53,8 @@ public:
     // Every size changes: fonts, item heights and layout follow (nested surfaces too).
     void SetScale(float scale);
 
-    // Lays the tree out now and places the child windows.
+    // Lays the tree out now, places the child windows and repaints everything (a new size,
+    // scale or tree).
     void Layout();
     // The content size of the last layout in DIPs (a scrollable surface's full height).
     [[nodiscard]] SizeF ContentSize() const { return contentSize_; }
@@ -104,6 +105,10 @@ private:
     void OnThemeChanged();
 
     // SurfaceLayout.cpp
+    // The layout a change of content asked for: only what moved is repainted (the changed
+    // node repaints itself).
+    void LayoutChanges();
+    void LayoutPass(bool repaintAll);
     void ArrangeTree();  // measures and arranges for the client area; no window is moved
     void UpdateScrollBar();
     void ScrollBy(int deltaPx);
@@ -140,6 +145,7 @@ private:
     bool layoutPending_ = false;
     bool inLayout_ = false;
     bool sizeChangedInLayout_ = false;
+    std::vector<RECT> layoutDamage_;  // what the layout pass moved, repainted when it ends
     bool barShown_ = false;
     int scrollPx_ = 0;
     SizeF contentSize_;

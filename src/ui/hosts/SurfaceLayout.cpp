@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/Handles.h"
 #include "ui/controls/ControlNode.h"
 #include "ui/graphics/TextMeasure.h"
 #include "ui/hosts/Surface.h"
@@ -27,19 +28,39 @@ void Surface::RequestLayout() {
     ::PostMessageW(hwnd_, SurfaceLayoutMessage, 0, 0);
 }
 
-void Surface::Layout() {
+void Surface::Layout() { LayoutPass(true); }
+
+void Surface::LayoutChanges() {
+    if (layoutPending_) LayoutPass(false);
+}
+
+void Surface::LayoutPass(bool repaintAll) {
     layoutPending_ = false;
     if (!root_ || !hwnd_ || inLayout_) return;
+    const int scrolled = scrollPx_;
+    layoutDamage_.clear();
     ArrangeTree();
     PlaceWindows();
     RefreshTooltips();
-    ::InvalidateRect(hwnd_, nullptr, FALSE);
+    // Repainting the whole page for a changed line of text costs a full paint of every card
+    // (a status line four times a second while a scan runs): only the places the pass moved
+    // are repainted, unless the content scrolled under them.
+    if (repaintAll || scrollPx_ != scrolled) {
+        ::InvalidateRect(hwnd_, nullptr, FALSE);
+    } else if (!layoutDamage_.empty()) {
+        Core::UniqueGdiObject damage(::CreateRectRgn(0, 0, 0, 0));
+        for (const RECT& moved : layoutDamage_) {
+            Core::UniqueGdiObject part(::CreateRectRgnIndirect(&moved));
+            ::CombineRgn(static_cast<HRGN>(damage.get()), static_cast<HRGN>(damage.get()), static_cast<HRGN>(part.get()),
+                         RGN_OR);
+        }
+        ::InvalidateRgn(hwnd_, static_cast<HRGN>(damage.get()), FALSE);
+    }
+    layoutDamage_.clear();
     LaidOut.Raise();
 }
 
-void Surface::PlaceNow() {
-    if (layoutPending_) Layout();
-}
+void Surface::PlaceNow() { LayoutChanges(); }
 
 void Surface::ArrangeTree() {
     if (!root_ || !hwnd_ || inLayout_) return;

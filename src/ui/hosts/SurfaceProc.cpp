@@ -31,7 +31,7 @@ LRESULT Surface::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             else Layout();
             return 0;
         case SurfaceLayoutMessage:
-            if (layoutPending_) Layout();
+            LayoutChanges();
             return 0;
         case SurfaceAnnounceMessage:
             Announce();

@@ -118,8 +118,10 @@ SizeF Node::DoMeasure(SizeF avail, LayoutCtx& ctx) {
 }
 
 void Node::DoArrange(RectF slot, LayoutCtx& ctx) {
+    const RectF before = bounds_;
     if (!visible_) {
         bounds_ = {slot.x, slot.y, 0, 0};
+        Moved(before);
         return;
     }
     const RectF inner = slot.Deflate(margin);
@@ -131,7 +133,18 @@ void Node::DoArrange(RectF slot, LayoutCtx& ctx) {
     w = Clamp(w, mnW, mxW);
     h = Clamp(h, mnH, mxH);
     bounds_ = {Place(ha, inner.x, inner.w, w), Place(va, inner.y, inner.h, h), w, h};
+    Moved(before);
     ArrangeCore(bounds_, ctx);
+}
+
+void Node::Moved(const RectF& before) {
+    // A layout repaints only what moved or changed size: where the node was and where it is.
+    // What changes in place asks for its own repaint (a text, a visibility).
+    if (before == bounds_) return;
+    if (NodeHost* host = Host()) {
+        host->Invalidate(before);
+        host->Invalidate(bounds_);
+    }
 }
 
 SizeF Node::MeasureCore(SizeF avail, LayoutCtx& ctx) {

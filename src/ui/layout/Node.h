@@ -42,7 +42,7 @@ public:
     virtual void Invalidate(const RectF& content) = 0;
     virtual void RequestLayout() = 0;
     virtual void Adopt(Node& subtree) = 0;
-    // Repaint `node` about every 16 ms while node.Animating() holds.
+    // Repaint `node` about every 30 ms while node.Animating() holds.
     virtual void StartAnimation(Node& node) = 0;
     // The node is being destroyed: drop every pointer to it.
     virtual void Forget(const Node& node) noexcept = 0;
@@ -156,6 +156,8 @@ protected:
 
 private:
     void Limits(float& minWidth, float& maxWidth, float& minHeight, float& maxHeight) const;
+    // The arrange pass gave the node other bounds than `before`.
+    void Moved(const RectF& before);
 
     LifeToken life_;
     mutable long accessibleId_ = 0;

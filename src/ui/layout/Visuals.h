@@ -96,7 +96,7 @@ private:
 };
 
 // A bar on a track ("Border"), rounded at both ends; height 4 unless set. Indeterminate: a
-// segment runs across the track, repainted about every 16 ms while shown.
+// segment runs across the track, repainted about every 30 ms while shown.
 class ProgressNode : public Node {
 public:
     ProgressNode();

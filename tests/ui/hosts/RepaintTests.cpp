@@ -13,6 +13,7 @@
 #include "ui/controls/CheckNode.h"
 #include "ui/controls/VirtualListNode.h"
 #include "ui/hosts/ScrollNode.h"
+#include "ui/hosts/SurfaceClass.h"
 #include "ui/kit/KitFixture.h"
 
 namespace Vantorel::Ui {
@@ -116,6 +117,32 @@ TEST_F(HostRepaint, AResizedOrReflowedPageShowsNoFragmentOfAMovedCheckBox) {
         change();
         EXPECT_EQ(StalePixels(window->Hwnd(), name), 0) << testing::PrintToString(std::wstring(name));
     }
+    EXPECT_TRUE(UiErrors().empty());
+}
+
+// A line of text that changes while work runs (a scan's counts, four times a second) repaints
+// its line, not the page around it: once the layout pass it asked for has run, only the line
+// waits to be painted, and the window then shows what a full repaint shows.
+TEST_F(HostRepaint, AChangedLineOfTextRepaintsItsLineAlone) {
+    auto status = Kit::Text(L"Scanning... 10 files, 2 folders", 12.5, 400, Key::SubText, false);
+    TextNode* statusNode = static_cast<TextNode*>(status.get());
+    auto card = Kit::Card(Kit::Text(L"Largest items", 13, 600, Key::Text, false), 14);
+    auto root = Kit::Rows(L"*,Auto", std::move(card), std::move(status));
+    root->margin = Thick(12);
+    auto window = Open(std::move(root), 480, 300);
+    Surface& surface = window->Content();
+
+    statusNode->SetText(L"Scanning... 2,000 files, 250 folders");
+    MSG message{};
+    while (::PeekMessageW(&message, surface.Hwnd(), SurfaceLayoutMessage, SurfaceLayoutMessage, PM_REMOVE))
+        ::DispatchMessageW(&message);
+    RECT waiting{}, line = surface.ToClient(statusNode->Bounds());
+    ::InflateRect(&line, 2, 2);
+    ASSERT_TRUE(::GetUpdateRect(surface.Hwnd(), &waiting, FALSE));
+    EXPECT_TRUE(waiting.left >= line.left && waiting.top >= line.top && waiting.right <= line.right &&
+                waiting.bottom <= line.bottom)
+        << "to paint: " << waiting.left << "," << waiting.top << " to " << waiting.right << "," << waiting.bottom;
+    EXPECT_EQ(StalePixels(window->Hwnd(), L"status-line"), 0);
     EXPECT_TRUE(UiErrors().empty());
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "ui/layout/Panels.h"
 #include "ui/layout/Visuals.h"
 #include "ui/layout/FakeTextMeasurer.h"
@@ -166,6 +169,55 @@ TEST(LayoutGrid, MeasuresEachTextOnceWhenNothingChanged) {
     t->SetText(L"hello again");
     Layout(g, 300, 100, m);
     EXPECT_GT(m.calls, first);
+}
+
+// The host of a laid-out tree, keeping what it was asked to repaint.
+class RepaintRecorder final : public NodeHost {
+public:
+    std::vector<RectF> repainted;
+    [[nodiscard]] Ink Background() const override { return Ink::K(Key::Bg); }
+    [[nodiscard]] bool IsRealized() const override { return false; }
+    void Invalidate(const RectF& content) override {
+        if (!content.Empty()) repainted.push_back(content);
+    }
+    void RequestLayout() override {}
+    void Adopt(Node&) override {}
+    void StartAnimation(Node&) override {}
+    void Forget(const Node&) noexcept override {}
+};
+
+TEST(LayoutNode, ALayoutRepaintsWhereNodesMovedAndNothingElse) {
+    // A status line at a fixed place above two texts side by side, the second after the first.
+    FakeTextMeasurer m;
+    RepaintRecorder host;
+    GridNode root(GridDefs::Parse(L"*"), GridDefs::Parse(L"Auto,Auto"));
+    root.SetHost(&host);
+    auto* status = root.Add(std::make_unique<TextNode>(L"Scanning 10 files", TextStyle{10}, Ink::K(Key::Text), false));
+    auto line = std::make_unique<StackNode>(Orientation::Horizontal, 8);
+    line->row = 1;
+    line->ha = Align::Start;
+    auto* name = line->Add(std::make_unique<TextNode>(L"Docs", TextStyle{10}, Ink::K(Key::Text), false));
+    auto* size = line->Add(std::make_unique<TextNode>(L"12 MB", TextStyle{10}, Ink::K(Key::Text), false));
+    root.Add(std::move(line));
+    Layout(root, 400, 100, m);
+    const RectF sizeBefore = size->Bounds();
+
+    // A new count in the status line: only the line itself, which its text asks for.
+    host.repainted.clear();
+    status->SetText(L"Scanning 20 files");
+    Layout(root, 400, 100, m);
+    EXPECT_EQ(host.repainted, (std::vector<RectF>{status->Bounds()}));
+
+    // A longer name pushes the size along: the name where it was and is, the size likewise.
+    host.repainted.clear();
+    name->SetText(L"Documents");
+    const RectF nameBefore = name->Bounds();
+    Layout(root, 400, 100, m);
+    ASSERT_NE(size->Bounds(), sizeBefore);
+    for (const RectF& place : {nameBefore, name->Bounds(), sizeBefore, size->Bounds()})
+        EXPECT_NE(std::find(host.repainted.begin(), host.repainted.end(), place), host.repainted.end());
+    EXPECT_EQ(std::find(host.repainted.begin(), host.repainted.end(), status->Bounds()), host.repainted.end());
+    root.SetHost(nullptr);
 }
 
 TEST(LayoutWrap, BreaksLinesWhereTheNextChildNoLongerFits) {

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "ui/graphics/Fonts.h"
 #include "ui/graphics/GdiPainter.h"
+#include "ui/graphics/Sprites.h"
 
 namespace Vantorel::Ui {
 namespace {
@@ -95,12 +97,31 @@ void ChartCanvas::OutlinePolygon(std::span<const PointF> points, Rgba colour, fl
 }
 
 void ChartCanvas::FillEllipse(const RectF& r, Rgba fill, Rgba outline, float outlineWidth) {
-    Gdiplus::SolidBrush brush(Ui::Plus(fill));
-    Plus().FillEllipse(&brush, r.x, r.y, r.w, r.h);
-    if (outlineWidth > 0) {
-        Gdiplus::Pen pen(Ui::Plus(outline), outlineWidth);
-        Plus().DrawEllipse(&pen, r.x, r.y, r.w, r.h);
-    }
+    // The sunburst's centre disc is drawn again on every hover change: it comes from the sprite
+    // cache, where GDI+ under Wine takes over a millisecond to fill and outline it each time.
+    // The sprite starts at a whole pixel; the disc keeps its place inside it to a quarter pixel.
+    const auto quarter = [](float v) { return std::round(v * 4) / 4; };
+    const float pen = outlineWidth > 0 ? outlineWidth * scale_ : 0;
+    const float x = r.x * scale_, y = r.y * scale_, w = quarter(r.w * scale_), h = quarter(r.h * scale_);
+    const int reach = static_cast<int>(std::ceil(pen / 2)) + 1;  // the pen is centred on the outline
+    const int left = static_cast<int>(std::floor(x)) - reach, top = static_cast<int>(std::floor(y)) - reach;
+    const float inX = quarter(x - static_cast<float>(left)), inY = quarter(y - static_cast<float>(top));
+    const int width = static_cast<int>(std::ceil(inX + w)) + reach, height = static_cast<int>(std::ceil(inY + h)) + reach;
+    const auto packed = [](Rgba c) {
+        return std::to_wstring((static_cast<uint32_t>(c.r) << 24) | (c.g << 16) | (c.b << 8) | c.a);
+    };
+    const std::wstring key = L"disc|" + packed(fill) + L"|" + packed(outline) + L"|" + std::to_wstring(std::lround(pen * 4)) +
+                             L"|" + std::to_wstring(std::lround(inX * 4)) + L"|" + std::to_wstring(std::lround(inY * 4)) +
+                             L"|" + std::to_wstring(std::lround(w * 4)) + L"|" + std::to_wstring(std::lround(h * 4));
+    Flush();
+    Sprites::Blit(dc_, left, top, width, height, key, [&](Gdiplus::Graphics& g) {
+        Gdiplus::SolidBrush brush(Ui::Plus(fill));
+        g.FillEllipse(&brush, inX, inY, w, h);
+        if (pen > 0) {
+            Gdiplus::Pen line(Ui::Plus(outline), pen);
+            g.DrawEllipse(&line, inX, inY, w, h);
+        }
+    });
 }
 
 void ChartCanvas::ExcludeClip(const RectF& r) {

@@ -2,7 +2,8 @@
 // What the disk charts draw with, in the control's DIPs, on the device context of their
 // cached picture or of the frame being painted: TileRaster for the rounded tiles and their
 // gradients, straight into the bitmap's pixels (the treemap draws thousands of them), GDI+
-// for the anti-aliased outlines and the flattened ring segments, GDI for labels (DrawTextW
+// for the anti-aliased outlines and the flattened ring segments, the sprite cache for the
+// sunburst's centre disc (drawn on every hover change), GDI for labels (DrawTextW
 // ends a label that does not fit with an ellipsis; GDI+ trimming ignores it under Wine).
 // Every GDI+ figure and GDI call is flushed before other drawing goes over it.
 
