@@ -23,11 +23,17 @@ using Ui::PointF;
 
 constexpr size_t kHovers = 300;
 
-// Times a move to each point in turn; milliseconds, in order.
+// Times a move to each point in turn; milliseconds, in order. The pointer is put there first,
+// outside the timing, as a user's hand puts it: a chart asks Windows to tell it when the pointer
+// leaves, and a move that reaches it with the pointer elsewhere ends its hover at once.
 std::vector<double> TimeMoves(HWND chart, float scale, const std::vector<PointF>& points) {
     std::vector<double> times;
     for (const PointF& p : points) {
-        const LPARAM at = MAKELPARAM(static_cast<int>(std::lround(p.x * scale)), static_cast<int>(std::lround(p.y * scale)));
+        POINT client{static_cast<int>(std::lround(p.x * scale)), static_cast<int>(std::lround(p.y * scale))};
+        const LPARAM at = MAKELPARAM(client.x, client.y);
+        POINT screen = client;
+        ::ClientToScreen(chart, &screen);
+        ::SetCursorPos(screen.x, screen.y);
         times.push_back(1000 * Seconds([&] {
                             ::SendMessageW(chart, WM_MOUSEMOVE, 0, at);
                             ::UpdateWindow(chart);
